@@ -1,0 +1,11 @@
+# morvane_module(<name> SOURCES <files...> DEPENDS <targets...>)
+# Defines the static library morvane_<name> with the alias morvane::<name>.
+# Sources include headers by their path below src/ ("model/tex.hpp").
+function(morvane_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(morvane_${name} STATIC ${M_SOURCES})
+  add_library(morvane::${name} ALIAS morvane_${name})
+  target_include_directories(morvane_${name} PUBLIC
+    ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(morvane_${name} PUBLIC ${M_DEPENDS} PRIVATE morvane_warnings)
+endfunction()

@@ -1,0 +1,34 @@
+#include "combinators/env.hpp"
+
+#include <functional>
+
+namespace morvane {
+
+std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const void*>()(k.segment);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(k.offset);
+  mix(k.point.line);
+  mix(k.point.column);
+  mix(std::hash<const void*>()(k.macros));
+  mix(std::hash<const void*>()(k.environments));
+  mix(static_cast<std::size_t>(k.reader));
+  return h;
+}
+
+FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at) {
+  return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
+             at.state.environmentState.identity(), reader};
+}
+
+const ParseError* FailureMemo::find(MemoReader reader, const Cursor& at) const {
+  if (failures_.empty()) return nullptr;
+  auto it = failures_.find(keyOf(reader, at));
+  return it == failures_.end() ? nullptr : &it->second;
+}
+
+void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error) {
+  failures_.emplace(keyOf(reader, at), error);
+}
+
+}  // namespace morvane

@@ -1,0 +1,83 @@
+// Env: the resources of one conversion that every reader shares: the arena for
+// nodes and texts, the error arena, the nesting counter, the failure memo and
+// the counters of inserted text. None of it is part of the parser state, so
+// backtracking does not restore it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "combinators/parse_error.hpp"
+#include "combinators/reply.hpp"
+#include "model/arena.hpp"
+#include "model/fatal_messages.hpp"
+#include "morvane/morvane.hpp"
+
+namespace morvane {
+
+struct Grammar;
+
+/// Readers whose failures are remembered (an unclosed group would otherwise be
+/// re-read once for every enclosing alternative that falls back past it).
+enum class MemoReader : std::uint8_t {
+  GroupArgTex, GroupArgMath, OptionalArgTex, GroupItemTex, GroupItemMath, GroupItemDef,
+  BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment, Count
+};
+
+class FailureMemo {
+ public:
+  /// The recorded failure of `reader` at `at`, or nullptr.
+  const ParseError* find(MemoReader reader, const Cursor& at) const;
+  void record(MemoReader reader, const Cursor& at, const ParseError& error);
+
+ private:
+  struct Key {
+    const void* segment;
+    std::uint32_t offset;
+    Point point;
+    const void* macros;
+    const void* environments;
+    MemoReader reader;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  static Key keyOf(MemoReader reader, const Cursor& at);
+  std::unordered_map<Key, ParseError, KeyHash> failures_;
+};
+
+struct Env {
+  Arena& arena;
+  ErrorArena errors;
+  const Grammar* grammar = nullptr;
+  FailureMemo memo;
+  std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
+
+  explicit Env(Arena& a) : arena(a) {}
+
+  //=== error shorthands ===//
+  ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }
+  ParseError merge(const ParseError& a, const ParseError& b) { return errors.on() ? errors.merge(a, b) : a; }
+};
+
+/// Raises the nesting counter for one reader's run; at more than kMaxNesting the run stops.
+class NestingGuard {
+ public:
+  static constexpr std::uint32_t kMaxNesting = 5000;  // far deeper than real documents; keeps the stack bounded
+  explicit NestingGuard(Env& env) : env_(env) {
+    if (++env_.depth > kMaxNesting) {
+      --env_.depth;
+      throw Fatal(std::string(messages::kNestingTooDeep));
+    }
+  }
+  ~NestingGuard() { --env_.depth; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  Env& env_;
+};
+
+}  // namespace morvane

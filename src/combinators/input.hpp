@@ -1,0 +1,82 @@
+// Input: the remaining input of a parse, a persistent stack of text segments.
+// An Input is a small value (segment, offset, position): keeping one at an
+// alternative and going back to it is free. Text put in front of the input
+// (macro expansions, user environments, conditional branches) becomes a new
+// segment above the current one; the rest of the document is never copied.
+#pragma once
+
+#include <cstdint>
+
+#include "model/arena.hpp"
+#include "model/tex.hpp"
+#include "model/text.hpp"
+
+namespace morvane {
+
+struct Segment {
+  const char32_t* data;
+  std::uint32_t length;
+  const Segment* below;       // what follows this text; nullptr at the end of the input
+  std::uint32_t belowOffset;  // where reading resumes in `below`
+  bool fromDocument;          // the characters are the document's own (not inserted text)
+  const char* trap;           // a fatal message raised when reading reaches this segment, or nullptr
+};
+
+class Input {
+ public:
+  Input() = default;
+  /// The whole of `text` as the document, from line 1, column 1.
+  static Input document(TextView text, Arena& arena);
+
+  bool atEnd() const { return seg_ == nullptr; }
+  /// The next character; only when !atEnd().
+  char32_t peek() const { return seg_->data[off_]; }
+  /// The position of the next character.
+  Point point() const { return pos_; }
+
+  /// Moves past the next character (which must exist), updating the position.
+  void advance() {
+    const char32_t c = seg_->data[off_];
+    if (c == U'\n') {
+      ++pos_.line;
+      pos_.column = 1;
+    } else if (c == U'\t') {
+      pos_.column += 8 - ((pos_.column - 1) % 8);
+    } else {
+      ++pos_.column;
+    }
+    if (++off_ == seg_->length) popSegments();
+  }
+  Input next() const {
+    Input r = *this;
+    r.advance();
+    return r;
+  }
+
+  /// Puts `text` in front of this input, at the same position. Costs O(1).
+  Input pushFront(TextView text, bool fromDocument, Arena& arena) const;
+
+  /// Whether the next character comes from the document itself.
+  bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }
+  /// Identity of the remaining input: equal identities mean the same remaining characters.
+  const Segment* segment() const { return seg_; }
+  std::uint32_t offset() const { return off_; }
+  /// Same remaining text and position.
+  bool sameAs(const Input& o) const { return seg_ == o.seg_ && off_ == o.off_ && pos_ == o.pos_; }
+
+  /// The remaining characters up to the end of the current segment (for fast scans).
+  TextView segmentRest() const { return atEnd() ? TextView() : TextView(seg_->data + off_, seg_->length - off_); }
+
+ private:
+  Input(const Segment* seg, std::uint32_t off, Point pos) : seg_(seg), off_(off), pos_(pos) { normalise(); }
+  void normalise() {
+    if (seg_ && off_ >= seg_->length) popSegments();
+  }
+  void popSegments();  // leaves seg_ at a segment with characters left, or nullptr
+
+  const Segment* seg_ = nullptr;
+  std::uint32_t off_ = 0;
+  Point pos_{1, 1};
+};
+
+}  // namespace morvane

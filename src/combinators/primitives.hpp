@@ -1,0 +1,176 @@
+// The facility's operations: character tests, keywords, sequence, ordered
+// alternatives, tentative readers, look-ahead, not-followed-by, repetition and
+// labels, with the commit rule and error merging of a Parsec-style parser:
+// `a` or else `b` tries `b` only when `a` failed without consuming input.
+//
+// A reader here is any callable taking a `const Cursor&` and returning a
+// Reply<T>; grammar code passes lambdas that capture the Env.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "combinators/env.hpp"
+#include "model/show_text.hpp"
+
+namespace morvane {
+
+template <class F>
+using ReplyOf = std::invoke_result_t<F&, const Cursor&>;
+
+//=== errors of the character readers ===//
+
+/// The error of a character test that met `at`'s next character (or the end).
+inline ParseError unexpectedHere(const Cursor& at, Env& env) {
+  if (!env.errors.on()) return {};
+  std::string found;
+  if (!at.input.atEnd()) {
+    const char32_t c = at.input.peek();
+    found = showQuotedText(TextView(&c, 1));
+  }
+  return env.errors.message(at.point(), MessageKind::SysUnexpected, std::move(found));
+}
+
+/// Replaces the expectations of an error made without consuming input by `text`.
+template <class T>
+Reply<T> labelled(Reply<T> r, Env& env, std::string_view text) {
+  if (!r.consumed && env.errors.on() && (!r.ok || r.error.hasMessages())) r.error = env.errors.label(r.error, text);
+  return r;
+}
+
+//=== character tests ===//
+
+/// One character satisfying `pred`; no expectation of its own.
+template <class P>
+Reply<char32_t> satisfy(const Cursor& at, Env& env, P&& pred) {
+  if (!at.input.atEnd()) {
+    const char32_t c = at.input.peek();
+    if (pred(c)) {
+      Cursor next{at.input.next(), at.state};
+      return succeed(next, c, true, env.noError(next));
+    }
+  }
+  return fail<char32_t>(unexpectedHere(at, env), false);
+}
+
+/// One character satisfying `pred`, expecting `label`.
+template <class P>
+Reply<char32_t> satisfyLabelled(const Cursor& at, Env& env, P&& pred, std::string_view label) {
+  if (!at.input.atEnd() && pred(at.input.peek())) {
+    Cursor next{at.input.next(), at.state};
+    return succeed(next, at.input.peek(), true, env.noError(next));
+  }
+  if (!env.errors.on()) return fail<char32_t>({}, false);
+  return fail<char32_t>(env.errors.label(unexpectedHere(at, env), label), false);
+}
+
+/// The single character c, expecting c shown between double quotes.
+Reply<char32_t> charReader(const Cursor& at, Env& env, char32_t c);
+
+/// The keyword t: fails without consuming when its first character is missing,
+/// after consuming when a later one is; either error stands at the keyword's start.
+Reply<TextView> keyword(const Cursor& at, Env& env, TextView t);
+
+//=== sequence and alternatives ===//
+
+/// The reply of "X, then Y": `second` was run on `first.next`.
+template <class A, class B>
+Reply<B> then(const Reply<A>& first, Reply<B> second, Env& env) {
+  if (second.consumed) return second;
+  second.consumed = first.consumed;
+  if (first.error.hasMessages()) second.error = env.merge(first.error, second.error);
+  return second;
+}
+
+/// "X or else Y": `second()` runs only when `first` failed without consuming input.
+template <class T, class F>
+Reply<T> orElse(Reply<T> first, Env& env, F&& second) {
+  if (first.ok || first.consumed) return first;
+  Reply<T> s = second();
+  if (!s.consumed) s.error = env.merge(first.error, s.error);
+  return s;
+}
+
+/// Tentative: a failure after consuming input becomes one without.
+template <class T>
+Reply<T> tentative(Reply<T> r) {
+  if (!r.ok) r.consumed = false;
+  return r;
+}
+
+/// Look-ahead: a success hands back the cursor it started from, with an empty error.
+template <class T>
+Reply<T> lookAhead(const Cursor& at, Env& env, Reply<T> r) {
+  if (r.ok) {
+    r.consumed = false;
+    r.next = at;
+    r.error = env.noError(at);
+  }
+  return r;
+}
+
+/// Not followed by X: fails (without consuming) when X succeeds, naming X's value,
+/// shown by `show`, as unexpected at the position after it.
+template <class F, class S>
+Reply<Unit> notFollowedBy(const Cursor& at, Env& env, F&& reader, S&& show) {
+  auto r = reader(at);
+  if (r.ok) {
+    if (!env.errors.on()) return fail<Unit>({}, false);
+    return fail<Unit>(env.errors.message(r.next.point(), MessageKind::Unexpected, show(r.value)), false);
+  }
+  return succeed(at, Unit{}, false, r.error);
+}
+
+/// Raises the fatal stop of a repetition whose item succeeded without consuming input.
+[[noreturn]] void noProgress();
+
+/// Zero or more X: `onItem(value)` for each item read.
+template <class F, class G>
+Reply<Unit> manyFold(const Cursor& at, Env& env, F&& item, G&& onItem) {
+  (void)env;
+  Cursor cur = at;
+  bool consumed = false;
+  for (;;) {
+    auto r = item(cur);
+    if (!r.ok) {
+      if (r.consumed) return fail<Unit>(r.error, true);
+      return succeed(cur, Unit{}, consumed, r.error);
+    }
+    if (!r.consumed) noProgress();
+    onItem(r.value);
+    cur = r.next;
+    consumed = true;
+  }
+}
+
+/// X up to Y: before each X, Y is tried; Y's success ends the loop (its value dropped).
+template <class F, class E, class G>
+Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onItem) {
+  Cursor cur = at;
+  bool consumed = false;
+  bool havePending = false;  // an error to merge in front of the next empty outcome
+  ParseError pending{};
+  auto withPending = [&](const ParseError& e) { return havePending ? env.merge(pending, e) : e; };
+  for (;;) {
+    auto e = end(cur);
+    if (e.ok) {
+      if (e.consumed) return succeed(e.next, Unit{}, true, e.error);
+      return succeed(e.next, Unit{}, consumed, withPending(e.error));
+    }
+    if (e.consumed) return fail<Unit>(e.error, true);
+    auto x = item(cur);
+    if (!x.ok) {
+      if (x.consumed) return fail<Unit>(x.error, true);
+      return fail<Unit>(withPending(env.merge(e.error, x.error)), consumed);
+    }
+    if (!x.consumed) noProgress();
+    onItem(x.value);
+    cur = x.next;
+    consumed = true;
+    pending = x.error;
+    havePending = x.error.hasMessages();
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,58 @@
+// Arena: the bump allocator that holds every node, text and table entry of one
+// conversion. Nothing allocated in it is ever freed on its own or destroyed;
+// the whole arena goes at once, so everything placed in it must be trivially
+// destructible.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace morvane {
+
+class Arena {
+ public:
+  Arena() = default;
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  /// Raw storage of `bytes` bytes aligned to `align` (a power of two up to 16).
+  void* allocate(std::size_t bytes, std::size_t align) {
+    auto p = (cursor_ + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
+    if (p + bytes > limit_) return allocateSlow(bytes, align);
+    cursor_ = p + bytes;
+    return reinterpret_cast<void*>(p);
+  }
+
+  /// Constructs a T in the arena.
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    return ::new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+  }
+
+  /// Uninitialised array of n T.
+  template <class T>
+  T* array(std::size_t n) {
+    static_assert(std::is_trivially_destructible_v<T>, "the arena never runs destructors");
+    return static_cast<T*>(allocate(sizeof(T) * (n == 0 ? 1 : n), alignof(T)));
+  }
+
+  /// Bytes handed out so far, chunk slack included.
+  std::size_t reserved() const { return reserved_; }
+
+ private:
+  void* allocateSlow(std::size_t bytes, std::size_t align);
+
+  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  std::uintptr_t cursor_ = 0;
+  std::uintptr_t limit_ = 0;
+  std::size_t reserved_ = 0;
+  std::size_t nextChunk_ = 64 * 1024;
+};
+
+}  // namespace morvane

@@ -1,0 +1,22 @@
+// Every fatal message of the system, byte for byte.
+#pragma once
+
+#include <string_view>
+
+namespace morvane::messages {
+
+inline constexpr std::string_view kNoMatch = "No match: ";
+inline constexpr std::string_view kCatcode = "\\catcode's are not supported!!!! Please remove them.";
+inline constexpr std::string_view kDefNumbering = "\\def arguments should be numbered consequtively !!!!";
+inline constexpr std::string_view kIndexTooLarge =
+    "Index too large. Probaly, an error in the deffinition of the macro!!!";
+inline constexpr std::string_view kIncremental = "Sorry. Incremetal arguments are not implemented yet!!!";
+inline constexpr std::string_view kDefArguments = "Error in scaning \\def argmuments!!!!";
+inline constexpr std::string_view kTooManyExpansions =
+    "Too many macro expansions. Probably a recursive definition.";
+inline constexpr std::string_view kNestingTooDeep =
+    "Nesting too deep: more than 5000 nested groups, arguments or environments.";
+inline constexpr std::string_view kReadNumber = "readNumber: no parse";
+inline constexpr std::string_view kNoProgress = "Internal error: a repeated reader made no progress.";
+
+}  // namespace morvane::messages

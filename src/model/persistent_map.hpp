@@ -1,0 +1,46 @@
+// PersistentMap: an ordered map from texts to nodes whose versions share
+// structure. Insertion returns a new version and leaves the old one valid
+// (AVL tree with path copying; nodes live in an arena and are never freed
+// apart from it), so keeping a state for backtracking costs one pointer.
+#pragma once
+
+#include <cstdint>
+
+#include "model/arena.hpp"
+#include "model/text.hpp"
+
+namespace morvane {
+
+struct Tex;
+
+class PersistentMap {
+ public:
+  PersistentMap() = default;
+
+  /// The node stored under an equal key, or nullptr.
+  const Tex* find(TextView key) const;
+  /// A new version holding `value` under `key`, replacing any earlier entry of that key.
+  [[nodiscard]] PersistentMap insert(Text key, const Tex* value, Arena& arena) const;
+  /// Number of entries (walks the tree; for tests and checks only).
+  std::size_t size() const;
+  /// Identifies this version: equal identities mean equal contents.
+  const void* identity() const { return root_; }
+
+ private:
+  struct Node {
+    Text key;
+    const Tex* value;
+    const Node* left;
+    const Node* right;
+    std::int32_t height;
+  };
+  explicit PersistentMap(const Node* root) : root_(root) {}
+  static const Node* insertAt(const Node* node, Text key, const Tex* value, Arena& arena);
+  static const Node* make(Text key, const Tex* value, const Node* left, const Node* right, Arena& arena);
+  static const Node* balance(Text key, const Tex* value, const Node* left, const Node* right, Arena& arena);
+  static std::int32_t height(const Node* n) { return n ? n->height : 0; }
+
+  const Node* root_ = nullptr;
+};
+
+}  // namespace morvane

@@ -1,0 +1,109 @@
+#include "model/tex.hpp"
+
+#include <cstring>
+
+namespace morvane {
+
+std::string_view texKindName(TexKind kind) {
+  static constexpr std::string_view kNames[kTexKindCount] = {
+      "TexComment", "TexCommand", "TexNewCommand", "TexNewEnvironment", "TexNewCommandArg",
+      "TexNewCommandArgExp", "TexDef", "TexDefArg", "TexDefArgExp", "TexToken", "TexDimention",
+      "TexDigit", "TexSymbol", "TexVerbatim", "TexVerbatimAllTT", "TexVerbatimListing", "Tex",
+      "TexSpace", "TexPar", "TexBraces", "TexMath", "TexMathDisp", "TexGroup", "TexEmpty",
+      "TexRegistry"};
+  return kNames[static_cast<int>(kind)];
+}
+
+NodeList NodeList::copy(std::span<const Tex* const> nodes, Arena& arena) {
+  if (nodes.empty()) return NodeList();
+  auto* items = arena.array<const Tex*>(nodes.size());
+  std::memcpy(static_cast<void*>(items), nodes.data(), nodes.size() * sizeof(const Tex*));
+  return NodeList(items, static_cast<std::uint32_t>(nodes.size()));
+}
+
+Text blankBeforeOf(const Tex& node) {
+  if (isTextKind(node.kind)) return node.as<TexTextNode>().blankBefore;
+  if (isDelimitedKind(node.kind)) return node.as<TexDelimited>().blankBefore;
+  switch (node.kind) {
+    case TexKind::Command: return node.as<TexCommand>().blankBefore;
+    case TexKind::NewCommand: return node.as<TexNewCommand>().blankBefore;
+    case TexKind::NewEnvironment: return node.as<TexNewEnvironment>().blankBefore;
+    case TexKind::NewCommandArg: return node.as<TexNewCommandArg>().blankBefore;
+    case TexKind::Def: return node.as<TexDef>().blankBefore;
+    case TexKind::Registry: return node.as<TexRegistry>().blankBefore;
+    default: return Text();
+  }
+}
+
+const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text text, Text blank) {
+  return a.make<TexTextNode>(TexTextNode{{kind}, start, stop, text, blank});
+}
+
+const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close,
+                         NodeList contents, Text blank) {
+  return a.make<TexDelimited>(TexDelimited{{kind}, start, stop, open, close, contents, blank});
+}
+
+const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank) {
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, name, arguments, blank});
+}
+
+const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,
+                          OptionalText defaultArgument, NodeList body, Text blank) {
+  return a.make<TexNewCommand>(
+      TexNewCommand{{TexKind::NewCommand}, start, stop, name, count, defaultArgument, body, blank});
+}
+
+const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,
+                              OptionalText defaultArgument, NodeList beginCode, NodeList endCode,
+                              Text blank) {
+  return a.make<TexNewEnvironment>(TexNewEnvironment{{TexKind::NewEnvironment}, start, stop, name,
+                                                     count, defaultArgument, beginCode, endCode, blank});
+}
+
+const Tex* makeNewCommandArg(Arena& a, Point start, Point stop, std::int64_t number, Text marker, Text blank) {
+  return a.make<TexNewCommandArg>(
+      TexNewCommandArg{{TexKind::NewCommandArg}, start, stop, number, marker, blank});
+}
+
+const Tex* makeNewCommandArgExp(Arena& a, Point start, Point stop, std::int64_t number) {
+  return a.make<TexNewCommandArgExp>(TexNewCommandArgExp{{TexKind::NewCommandArgExp}, start, stop, number});
+}
+
+const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters,
+                   NodeList body, Text blank) {
+  return a.make<TexDef>(TexDef{{TexKind::Def}, start, stop, name, parameters, body, blank});
+}
+
+const Tex* makeDefArg(Arena& a, Point start, Point stop, Text delimiter) {
+  return a.make<TexDefArg>(TexDefArg{{TexKind::DefArg}, start, stop, delimiter});
+}
+
+const Tex* makeDefArgExp(Arena& a, Point start, Point stop, std::int64_t number) {
+  return a.make<TexDefArgExp>(TexDefArgExp{{TexKind::DefArgExp}, start, stop, number});
+}
+
+const Tex* makeRoot(Arena& a, Point start, Point stop, NodeList contents) {
+  return a.make<TexRoot>(TexRoot{{TexKind::Tex}, start, stop, contents});
+}
+
+const Tex* makeEmpty(Arena& a, Text text) { return a.make<TexEmpty>(TexEmpty{{TexKind::Empty}, text}); }
+
+const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind,
+                        const Tex* value, Text blank) {
+  return a.make<TexRegistry>(TexRegistry{{TexKind::Registry}, start, stop, name, kind, value, blank});
+}
+
+namespace {
+constexpr TexEmpty kEmptyNode{{TexKind::Empty}, Text()};
+constexpr FixedText kZeroText{U"0"};
+constexpr FixedText kOneText{U"1"};
+const TexEmpty kEmptyZero{{TexKind::Empty}, kZeroText.text()};
+const TexEmpty kEmptyOne{{TexKind::Empty}, kOneText.text()};
+}  // namespace
+
+const Tex* emptyNode() { return &kEmptyNode; }
+const Tex* emptyNodeZero() { return &kEmptyZero; }
+const Tex* emptyNodeOne() { return &kEmptyOne; }
+
+}  // namespace morvane

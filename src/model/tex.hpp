@@ -1,0 +1,231 @@
+// The document tree: `Tex`, an immutable tagged variant of 25 kinds, and the
+// source positions its nodes carry. Nodes live in a conversion's arena (or in
+// static storage for the built-in ones) and are shared freely between the
+// tree, macro bodies and the parser state; no step changes a node once built.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <type_traits>
+
+#include "model/text.hpp"
+
+namespace morvane {
+
+/// The 25 node kinds, in declaration order: the order is part of a node's value.
+enum class TexKind : std::uint8_t {
+  Comment, Command, NewCommand, NewEnvironment, NewCommandArg, NewCommandArgExp,
+  Def, DefArg, DefArgExp, Token, Dimention, Digit, Symbol, Verbatim,
+  VerbatimAllTT, VerbatimListing, Tex, Space, Par, Braces, Math, MathDisp,
+  Group, Empty, Registry,
+};
+inline constexpr int kTexKindCount = 25;
+static_assert(static_cast<int>(TexKind::Registry) + 1 == kTexKindCount);
+
+/// The kind's name as the printed form writes it ("TexToken", "Tex", ...).
+std::string_view texKindName(TexKind kind);
+
+/// A line and a column in the parsed text, both from 1 (0 in built-in nodes).
+/// Whether it is a `Start` or a `Stop` follows from the field that holds it.
+struct Point {
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+/// A source position as a value of its own: `Start` or `Stop`, with a line and a column.
+struct Pos {
+  enum class Kind : std::uint8_t { Start, Stop };
+  Kind kind = Kind::Start;
+  std::int64_t posLine = 0;
+  std::int64_t posColumn = 0;
+};
+inline Pos Start(std::int64_t line, std::int64_t column) { return {Pos::Kind::Start, line, column}; }
+inline Pos Stop(std::int64_t line, std::int64_t column) { return {Pos::Kind::Stop, line, column}; }
+inline Pos startOf(Point p) { return Start(p.line, p.column); }
+inline Pos stopOf(Point p) { return Stop(p.line, p.column); }
+/// Line 0, column 0: the positions of built-in nodes.
+inline constexpr Point kEmptyPoint{0, 0};
+inline Pos emptyStart() { return Start(0, 0); }
+inline Pos emptyStop() { return Stop(0, 0); }
+
+struct Tex;
+
+/// An ordered, immutable list of nodes (arena storage).
+class NodeList {
+ public:
+  constexpr NodeList() = default;
+  NodeList(const Tex* const* items, std::uint32_t count) : items_(items), count_(count) {}
+  /// Copies `nodes` into the arena.
+  static NodeList copy(std::span<const Tex* const> nodes, Arena& arena);
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Tex* operator[](std::size_t i) const { return items_[i]; }
+  const Tex* const* begin() const { return items_; }
+  const Tex* const* end() const { return items_ + count_; }
+  std::span<const Tex* const> span() const { return {items_, count_}; }
+
+ private:
+  const Tex* const* items_ = nullptr;
+  std::uint32_t count_ = 0;
+};
+
+/// An optional text (`defaultArgument`).
+struct OptionalText {
+  bool present = false;
+  Text text;
+  static OptionalText just(Text t) { return {true, t}; }
+};
+
+struct Tex {
+  TexKind kind;
+  template <class T>
+  const T& as() const {
+    return static_cast<const T&>(*this);
+  }
+};
+
+// Kinds 0, 9 to 15, 17 and 18 share one layout.
+struct TexTextNode : Tex {
+  Point texStart, texStop;
+  Text texText, blankBefore;
+};
+// Kinds 19 to 22 share one layout.
+struct TexDelimited : Tex {
+  Point texStart, texStop;
+  Text openText, closeText;
+  NodeList contents;
+  Text blankBefore;
+};
+
+struct TexCommand : Tex {
+  Point texStart, texStop;
+  Text commandName;
+  NodeList commandArguments;
+  Text blankBefore;
+};
+struct TexNewCommand : Tex {
+  Point texStart, texStop;
+  const Tex* macroName;  // a TexCommand
+  std::int64_t argumentCount;
+  OptionalText defaultArgument;
+  NodeList macroBody;
+  Text blankBefore;
+};
+struct TexNewEnvironment : Tex {
+  Point texStart, texStop;
+  Text environmentName;
+  std::int64_t argumentCount;
+  OptionalText defaultArgument;
+  NodeList beginCode, endCode;
+  Text blankBefore;
+};
+struct TexNewCommandArg : Tex {
+  Point texStart, texStop;
+  std::int64_t parameterNumber;
+  Text parameterMarker;
+  Text blankBefore;
+};
+struct TexNewCommandArgExp : Tex {
+  Point texStart, texStop;
+  std::int64_t parameterNumber;
+};
+struct TexDef : Tex {
+  Point texStart, texStop;
+  const Tex* macroName;  // a TexCommand
+  NodeList parameterText, macroBody;
+  Text blankBefore;
+};
+struct TexDefArg : Tex {
+  Point texStart, texStop;
+  Text delimiterText;
+};
+struct TexDefArgExp : Tex {
+  Point texStart, texStop;
+  std::int64_t parameterNumber;
+};
+/// Kind `Tex`: the root of a document tree.
+struct TexRoot : Tex {
+  Point texStart, texStop;
+  NodeList contents;
+};
+struct TexEmpty : Tex {
+  Text emptyText;
+};
+struct TexRegistry : Tex {
+  Point texStart, texStop;
+  const Tex* registerName;  // a TexCommand without arguments
+  Text registerKind;        // "count", "dimen", "skip" or "token"
+  const Tex* registerValue;  // a TexEmpty holding the value text
+  Text blankBefore;
+};
+
+static_assert(std::is_trivially_destructible_v<TexTextNode>);
+static_assert(std::is_trivially_destructible_v<TexDelimited>);
+static_assert(std::is_trivially_destructible_v<TexNewEnvironment>);
+static_assert(sizeof(TexTextNode) <= 40, "one node per letter: keep the text node small");
+
+inline bool isTextKind(TexKind k) {
+  switch (k) {
+    case TexKind::Comment: case TexKind::Token: case TexKind::Dimention: case TexKind::Digit:
+    case TexKind::Symbol: case TexKind::Verbatim: case TexKind::VerbatimAllTT:
+    case TexKind::VerbatimListing: case TexKind::Space: case TexKind::Par:
+      return true;
+    default:
+      return false;
+  }
+}
+inline bool isDelimitedKind(TexKind k) {
+  return k == TexKind::Braces || k == TexKind::Math || k == TexKind::MathDisp || k == TexKind::Group;
+}
+
+/// The `blankBefore` of a node, or the empty text for the kinds without one (5, 7, 8, 16, 23).
+Text blankBeforeOf(const Tex& node);
+
+//=== constructors: one per kind, fields in declaration order ===//
+
+const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text text, Text blank);
+inline const Tex* texComment(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Comment, s, e, t, b); }
+inline const Tex* texToken(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Token, s, e, t, b); }
+inline const Tex* texDimention(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Dimention, s, e, t, b); }
+inline const Tex* texDigit(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Digit, s, e, t, b); }
+inline const Tex* texSymbol(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Symbol, s, e, t, b); }
+inline const Tex* texVerbatim(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Verbatim, s, e, t, b); }
+inline const Tex* texVerbatimAllTT(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::VerbatimAllTT, s, e, t, b); }
+inline const Tex* texVerbatimListing(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::VerbatimListing, s, e, t, b); }
+inline const Tex* texSpace(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Space, s, e, t, b); }
+inline const Tex* texPar(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Par, s, e, t, b); }
+
+const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close,
+                         NodeList contents, Text blank);
+inline const Tex* texBraces(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Braces, s, e, o, c, n, b); }
+inline const Tex* texMath(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Math, s, e, o, c, n, b); }
+inline const Tex* texMathDisp(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::MathDisp, s, e, o, c, n, b); }
+inline const Tex* texGroup(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Group, s, e, o, c, n, b); }
+
+const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank);
+const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,
+                          OptionalText defaultArgument, NodeList body, Text blank);
+const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,
+                              OptionalText defaultArgument, NodeList beginCode, NodeList endCode,
+                              Text blank);
+const Tex* makeNewCommandArg(Arena& a, Point start, Point stop, std::int64_t number, Text marker, Text blank);
+const Tex* makeNewCommandArgExp(Arena& a, Point start, Point stop, std::int64_t number);
+const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters,
+                   NodeList body, Text blank);
+const Tex* makeDefArg(Arena& a, Point start, Point stop, Text delimiter);
+const Tex* makeDefArgExp(Arena& a, Point start, Point stop, std::int64_t number);
+const Tex* makeRoot(Arena& a, Point start, Point stop, NodeList contents);
+const Tex* makeEmpty(Arena& a, Text text);
+const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind,
+                        const Tex* value, Text blank);
+
+/// The shared `TexEmpty` with the empty text (`emptyNode`).
+const Tex* emptyNode();
+/// The shared `TexEmpty` nodes holding "0" and "1" (default values of built-in registers).
+const Tex* emptyNodeZero();
+const Tex* emptyNodeOne();
+
+}  // namespace morvane

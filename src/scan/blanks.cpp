@@ -1,0 +1,195 @@
+#include "scan/blanks.hpp"
+
+#include <string>
+
+#include "model/chars.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/text_joiner.hpp"
+
+namespace morvane::scan {
+namespace {
+
+constexpr FixedText kParText{U"\\par"};
+constexpr FixedText kTwoLineFeeds{U"\n\n"};
+
+bool startsBlankItem(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+
+}  // namespace
+
+Reply<TextView> parseEndOfLine(const Cursor& at, Env& env) {
+  auto r = tentative(keyword(at, env, U"\r\n"));
+  r = orElse(r, env, [&] { return tentative(keyword(at, env, U"\n\r")); });
+  r = orElse(r, env, [&] { return tentative(keyword(at, env, U"\n")); });
+  return orElse(r, env, [&] { return tentative(keyword(at, env, U"\r")); });
+}
+
+Reply<TextView> labelledEndOfLine(const Cursor& at, Env& env) {
+  return labelled(parseEndOfLine(at, env), env, "end of line");
+}
+
+Reply<char32_t> inlineBlankChar(const Cursor& at, Env& env) {
+  auto r = satisfyLabelled(at, env, [](char32_t c) { return isWhite(c); }, "space");
+  if (r.ok && (r.value == U'\n' || r.value == U'\r')) {
+    return then(r, failWith<char32_t>(r.next, env, std::string()), env);
+  }
+  return r;
+}
+
+Reply<char32_t> inlineBlank(const Cursor& at, Env& env) {
+  auto r = tentative(inlineBlankChar(at, env));
+  r = orElse(r, env, [&] { return tildeChar(at, env); });
+  return orElse(r, env, [&] {
+    auto t = charReader(at, env, U'\t');
+    if (t.ok) t.value = U' ';
+    return t;
+  });
+}
+
+Reply<Text> lineEndRun(const Cursor& at, Env& env, TextView prefix) {
+  TextJoiner joined(env.arena);
+  joined.append(prefix);
+  auto first = labelledEndOfLine(at, env);
+  if (!first.ok) return failAs<Text>(first);
+  joined.append(first.value);
+  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return labelledEndOfLine(c, env); },
+                       [&](TextView t) { joined.append(t); });
+  auto r = then(first, rest, env);
+  if (!r.ok) return failAs<Text>(r);
+  return succeed(r.next, joined.text(), r.consumed, r.error);
+}
+
+Reply<Text> paragraphBreakItem(const Cursor& at, Env& env) {
+  auto par = tentative([&]() -> Reply<Text> {
+    auto k = keyword(at, env, kParText.view());
+    if (!k.ok) return failAs<Text>(k);
+    // Not followed by a letter: "\parbox" and "\paragraph" are no breaks.
+    auto nf = notFollowedBy(k.next, env, [&](const Cursor& c) { return letterChar(c, env); },
+                            [](char32_t c) { return showCharLiteral(c); });
+    auto r = then(k, nf, env);
+    if (!r.ok) return failAs<Text>(r);
+    return succeed(r.next, kTwoLineFeeds.text(), r.consumed, r.error);
+  }());
+  return orElse(par, env, [&]() -> Reply<Text> {
+    auto first = labelledEndOfLine(at, env);
+    if (!first.ok) return failAs<Text>(first);
+    return then(first, lineEndRun(first.next, env, first.value), env);
+  });
+}
+
+Reply<Text> paragraphBreakItems(const Cursor& at, Env& env) {
+  TextJoiner joined(env.arena);
+  auto first = paragraphBreakItem(at, env);
+  if (!first.ok) return first;
+  joined.append(first.value);
+  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return paragraphBreakItem(c, env); },
+                       [&](const Text& t) { joined.append(t); });
+  auto r = then(first, rest, env);
+  if (!r.ok) return failAs<Text>(r);
+  return succeed(r.next, joined.text(), r.consumed, r.error);
+}
+
+Reply<Text> paragraphBreakText(const Cursor& at, Env& env) {
+  auto blanks = manyFold(at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
+  if (!blanks.ok) return failAs<Text>(blanks);
+  return then(blanks, paragraphBreakItems(blanks.next, env), env);
+}
+
+Reply<Text> tentativeParagraphBreak(const Cursor& at, Env& env) {
+  return tentative(paragraphBreakText(at, env));
+}
+
+Reply<TextView> lineEndAhead(const Cursor& at, Env& env) {
+  return tentative(lookAhead(at, env, labelledEndOfLine(at, env)));
+}
+
+Reply<TextView> blankLine(const Cursor& at, Env& env) {
+  auto blanks = manyFold(at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
+  if (!blanks.ok) return tentative(failAs<TextView>(blanks));
+  return tentative(then(blanks, labelledEndOfLine(blanks.next, env), env));
+}
+
+Reply<TextView> notFollowedByBlankLine(const Cursor& at, Env& env, TextView value) {
+  auto nf = notFollowedBy(at, env, [&](const Cursor& c) { return blankLine(c, env); },
+                          [](TextView t) { return showQuotedText(t); });
+  if (!nf.ok) return failAs<TextView>(nf);
+  return succeed(at, value, false, nf.error);
+}
+
+Reply<const Tex*> parseComment(const Cursor& at, Env& env) {
+  const Point start = at.point();
+  auto percent = percentChar(at, env);
+  if (!percent.ok) return failAs<const Tex*>(percent);
+
+  // The text: every character up to a line end, or up to the end of the input.
+  std::u32string text = U"%";
+  auto endOfText = [&](const Cursor& c) -> Reply<Unit> {
+    auto eol = lineEndAhead(c, env);
+    if (eol.ok) return succeed(eol.next, Unit{}, false, eol.error);
+    return orElse(failAs<Unit>(eol), env, [&] {
+      auto eof = notFollowedBy(c, env, [&](const Cursor& d) { return anyCharacter(d, env); },
+                               [](char32_t ch) { return showQuotedText(TextView(&ch, 1)); });
+      return labelled(eof, env, "end of input");
+    });
+  };
+  auto body = manyTillFold(percent.next, env, [&](const Cursor& c) { return anyCharacter(c, env); }, endOfText,
+                           [&](char32_t c) { text.push_back(c); });
+  auto r = then(percent, body, env);
+  if (!r.ok) return failAs<const Tex*>(r);
+
+  Cursor after = r.next;
+  ParseError error = r.error;
+  if (!after.input.atEnd()) {
+    // A line end is next: the comment takes it unless an empty line follows.
+    auto breakAhead = lookAhead(after, env, tentativeParagraphBreak(after, env));
+    Reply<TextView> take;
+    if (breakAhead.ok) {
+      take = succeed(after, TextView(), false, breakAhead.error);
+    } else {
+      take = orElse(failAs<TextView>(breakAhead), env, [&] { return labelledEndOfLine(after, env); });
+    }
+    auto t = then(r, take, env);
+    if (!t.ok) return failAs<const Tex*>(t);
+    text.append(t.value);
+    after = t.next;
+    error = t.error;
+  }
+  const Tex* node = texComment(env.arena, start, after.point(), Text::copy(text, env.arena), Text());
+  return succeed(after, node, true, error);
+}
+
+Reply<const Tex*> parseParagraph(const Cursor& at, Env& env) {
+  const Point start = at.point();
+  auto r = paragraphBreakText(at, env);
+  if (!r.ok) return failAs<const Tex*>(r);
+  const Tex* node = texPar(env.arena, start, r.next.point(), kParText.text(), r.value);
+  return succeed(r.next, node, r.consumed, r.error);
+}
+
+Reply<Text> blankItem(const Cursor& at, Env& env) {
+  auto inlineItem = tentative(inlineBlank(at, env));
+  if (inlineItem.ok) return succeed(inlineItem.next, Text::single(inlineItem.value, env.arena), true, inlineItem.error);
+  auto r = orElse(failAs<Text>(inlineItem), env, [&]() -> Reply<Text> {
+    auto eol = labelledEndOfLine(at, env);
+    if (!eol.ok) return failAs<Text>(eol);
+    auto nf = then(eol, notFollowedByBlankLine(eol.next, env, eol.value), env);
+    if (!nf.ok) return tentative(failAs<Text>(nf));
+    return succeed(nf.next, Text::copy(nf.value, env.arena), nf.consumed, nf.error);
+  });
+  return orElse(r, env, [&]() -> Reply<Text> {
+    auto comment = tentative(parseComment(at, env));
+    if (!comment.ok) return failAs<Text>(comment);
+    return succeed(comment.next, Text(), comment.consumed, comment.error);
+  });
+}
+
+Reply<Text> parseBlanks(const Cursor& at, Env& env) {
+  // Nothing to read: the common case before a letter, decided by one character.
+  if (!env.errors.on() && (at.input.atEnd() || !startsBlankItem(at.input.peek())))
+    return succeed(at, Text(), false, ParseError{});
+  TextJoiner joined(env.arena);
+  auto r = manyFold(at, env, [&](const Cursor& c) { return blankItem(c, env); },
+                    [&](const Text& t) { joined.append(t); });
+  return succeed(r.next, joined.text(), r.consumed, r.error);
+}
+
+}  // namespace morvane::scan

@@ -1,0 +1,55 @@
+// Blank and comment scanner: line ends, inline blanks, '%' comments, blank
+// lines and paragraph breaks, and the blank text that nearly every reader
+// reads in front of the node it builds (`parseBlanks`).
+//
+// A comment adds nothing to blank text and takes the line end that closes its
+// line, unless an empty line follows; a line end that starts a blank line is
+// never part of blank text, so paragraph breaks stay in the input for
+// `parseParagraph`.
+#pragma once
+
+#include "combinators/primitives.hpp"
+#include "model/tex.hpp"
+
+namespace morvane::scan {
+
+/// One line end as read: "\r\n", "\n\r", "\n" or "\r", tried in this order.
+Reply<TextView> parseEndOfLine(const Cursor& at, Env& env);
+/// parseEndOfLine expecting "end of line".
+Reply<TextView> labelledEndOfLine(const Cursor& at, Env& env);
+/// True for every character but the line feed.
+inline bool notLineFeed(char32_t c) { return c != U'\n'; }
+
+/// One white-space character; a line feed or carriage return is consumed and then fails.
+Reply<char32_t> inlineBlankChar(const Cursor& at, Env& env);
+/// One inline blank as read: white space other than a line end, or '~'.
+Reply<char32_t> inlineBlank(const Cursor& at, Env& env);
+/// One or more line ends, yielded after `prefix`.
+Reply<Text> lineEndRun(const Cursor& at, Env& env, TextView prefix);
+/// "\par" that no letter follows (two line feeds), or two or more line ends in a row.
+Reply<Text> paragraphBreakItem(const Cursor& at, Env& env);
+/// One or more paragraph-break items, joined.
+Reply<Text> paragraphBreakItems(const Cursor& at, Env& env);
+/// Inline blanks (dropped), then paragraph-break items.
+Reply<Text> paragraphBreakText(const Cursor& at, Env& env);
+/// paragraphBreakText run tentatively.
+Reply<Text> tentativeParagraphBreak(const Cursor& at, Env& env);
+/// A line end ahead, consuming nothing.
+Reply<TextView> lineEndAhead(const Cursor& at, Env& env);
+
+/// Inline blanks and a line end (the line end is yielded); tentative.
+Reply<TextView> blankLine(const Cursor& at, Env& env);
+/// Yields `value` unless a blank line follows; consumes nothing.
+Reply<TextView> notFollowedByBlankLine(const Cursor& at, Env& env, TextView value);
+
+/// A '%' comment with the rest of its line, and its line end unless an empty line follows.
+Reply<const Tex*> parseComment(const Cursor& at, Env& env);
+/// A paragraph break ("\par" or an empty line) as a TexPar.
+Reply<const Tex*> parseParagraph(const Cursor& at, Env& env);
+
+/// One blank item: an inline blank, a line end that starts no blank line, or a comment ("").
+Reply<Text> blankItem(const Cursor& at, Env& env);
+/// Zero or more blank items, their texts joined; never fails.
+Reply<Text> parseBlanks(const Cursor& at, Env& env);
+
+}  // namespace morvane::scan

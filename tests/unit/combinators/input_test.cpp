@@ -1,0 +1,64 @@
+#include "combinators/input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace morvane {
+namespace {
+
+std::string drain(Input in) {
+  std::string out;
+  while (!in.atEnd()) {
+    out.push_back(static_cast<char>(in.peek()));
+    in.advance();
+  }
+  return out;
+}
+
+TEST(Input, PositionsAdvanceByTheSystemsRule) {
+  struct Case {
+    std::u32string text;
+    Point after;
+  };
+  const Case cases[] = {
+      {U"\t", {1, 9}},     {U"abcd\t", {1, 9}}, {U"abcdefgh\t", {1, 17}},
+      {U"a\nb", {2, 2}},   {U"\r", {1, 2}},     {U"\n\r", {2, 2}},
+  };
+  for (const Case& c : cases) {
+    Arena arena;
+    Input in = Input::document(c.text, arena);
+    while (!in.atEnd()) in.advance();
+    EXPECT_EQ(in.point(), c.after) << latin1(c.text);
+  }
+}
+
+TEST(Input, PushFrontKeepsThePositionAndSharesTheRest) {
+  Arena arena;
+  std::u32string doc = U"abc";
+  Input in = Input::document(doc, arena).next();
+  std::u32string inserted = U"XY";
+  Input pushed = in.pushFront(inserted, false, arena);
+  EXPECT_EQ(pushed.point(), (Point{1, 2}));
+  EXPECT_FALSE(pushed.nextFromDocument());
+  EXPECT_EQ(drain(pushed), "XYbc");
+  EXPECT_EQ(drain(in), "bc");  // the old input is unchanged
+  Input twice = pushed.next().pushFront(inserted, false, arena);
+  EXPECT_EQ(drain(twice), "XYYbc");
+  Input p = pushed;
+  p.advance();
+  p.advance();
+  EXPECT_TRUE(p.nextFromDocument());
+  EXPECT_EQ(p.point(), (Point{1, 4}));
+}
+
+TEST(Input, EmptyDocumentIsAtEnd) {
+  Arena arena;
+  Input in = Input::document(U"", arena);
+  EXPECT_TRUE(in.atEnd());
+  EXPECT_EQ(in.point(), (Point{1, 1}));
+  EXPECT_TRUE(in.pushFront(U"", false, arena).atEnd());
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,151 @@
+#include "combinators/primitives.hpp"
+
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+
+namespace morvane {
+namespace {
+
+using test::Harness;
+
+struct CommitCase {  // rest: input left after a success, or the error's column after a failure
+  const char* name;
+  const char* input;
+  bool tentativeFirst;
+  bool ok;
+  bool consumed;
+  const char* rest;
+};
+void PrintTo(const CommitCase& c, std::ostream* os) { *os << c.name; }
+
+class KeywordOrAny : public testing::TestWithParam<CommitCase> {};
+
+// keyword "\ab" or else any character.
+TEST_P(KeywordOrAny, FollowsTheCommitRule) {
+  const CommitCase& c = GetParam();
+  Harness h(c.input);
+  Cursor at = h.start();
+  auto first = keyword(at, h.env, U"\\ab");
+  if (c.tentativeFirst) first = tentative(first);
+  auto r = orElse(first, h.env, [&] {
+    auto a = satisfy(at, h.env, [](char32_t) { return true; });
+    return a.ok ? succeed(a.next, TextView(U"any"), true, a.error) : failAs<TextView>(a);
+  });
+  EXPECT_EQ(r.ok, c.ok);
+  EXPECT_EQ(r.consumed, c.consumed);
+  if (r.ok) {
+    EXPECT_EQ(Harness::rest(r.next), c.rest);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeywordOrAny,
+    testing::Values(CommitCase{"first_matches", "\\abc", false, true, true, "c"},
+                    CommitCase{"first_fails_after_consuming", "\\ax", false, false, true, ""},
+                    CommitCase{"tentative_first_falls_back", "\\ax", true, true, true, "ax"},
+                    CommitCase{"first_fails_empty", "xy", false, true, true, "y"},
+                    CommitCase{"both_fail_at_end", "", false, false, false, ""}),
+    test::caseName);
+
+TEST(Primitives, KeywordErrorStandsAtItsStart) {
+  Harness h("x\\pa");
+  Cursor at = h.start();
+  auto x = satisfy(at, h.env, [](char32_t) { return true; });
+  auto k = keyword(x.next, h.env, U"\\par");
+  EXPECT_FALSE(k.ok);
+  EXPECT_TRUE(k.consumed);
+  EXPECT_EQ(h.shown(k.error), "\"t\" (line 1, column 2):\nunexpected end of input\nexpecting \"\\\\par\"");
+}
+
+TEST(Primitives, AlternativesJoinExpectationsInOrder) {
+  Harness h("#");
+  Cursor at = h.start();
+  auto letter = satisfyLabelled(at, h.env, [](char32_t c) { return c == 'a'; }, "letter");
+  auto r = orElse(letter, h.env, [&] { return satisfyLabelled(at, h.env, [](char32_t c) { return c == '1'; }, "digit"); });
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 1):\nunexpected \"#\"\nexpecting letter or digit");
+}
+
+TEST(Primitives, LookAheadKeepsTheCursor) {
+  Harness h("ab");
+  Cursor at = h.start();
+  auto r = lookAhead(at, h.env, keyword(at, h.env, U"ab"));
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.consumed);
+  EXPECT_EQ(Harness::rest(r.next), "ab");
+}
+
+TEST(Primitives, NotFollowedByNamesTheValueAfterIt) {
+  Harness h("a");
+  Cursor at = h.start();
+  auto r = notFollowedBy(at, h.env, [&](const Cursor& c) { return satisfy(c, h.env, [](char32_t) { return true; }); },
+                         [](char32_t c) { return showCharLiteral(c); });
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.consumed);
+  EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 2):\nunexpected 'a'");
+}
+
+TEST(Primitives, LabelReplacesExpectationsOfEmptyFailuresOnly) {
+  Harness h("x");
+  Cursor at = h.start();
+  auto r = labelled(charReader(at, h.env, U'y'), h.env, "why");
+  EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting why");
+  Harness h2("ax");
+  Cursor at2 = h2.start();
+  auto consumedFailure = labelled(keyword(at2, h2.env, U"ab"), h2.env, "why");
+  EXPECT_EQ(h2.shown(consumedFailure.error), "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting \"ab\"");
+}
+
+TEST(Primitives, ManyStopsAtTheFirstEmptyFailure) {
+  Harness h("aab");
+  int count = 0;
+  auto r = manyFold(h.start(), h.env, [&](const Cursor& c) { return charReader(c, h.env, U'a'); },
+                    [&](char32_t) { ++count; });
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.consumed);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Harness::rest(r.next), "b");
+}
+
+TEST(Primitives, RepetitionWithoutProgressIsAFatalStop) {
+  Harness h("a");
+  auto noOp = [&](const Cursor& c) { return succeed(c, Unit{}, false, h.env.noError(c)); };
+  EXPECT_THROW(manyFold(h.start(), h.env, noOp, [](Unit) {}), Fatal);
+  EXPECT_THROW(manyTillFold(h.start(), h.env, noOp, [&](const Cursor& c) { return charReader(c, h.env, U'z'); },
+                            [](Unit) {}),
+               Fatal);
+  try {
+    manyFold(h.start(), h.env, noOp, [](Unit) {});
+  } catch (const Fatal& stop) {
+    EXPECT_STREQ(stop.what(), "Internal error: a repeated reader made no progress.");
+  }
+}
+
+TEST(Primitives, ManyTillEndsAtTheEnd) {
+  Harness h("ab;c");
+  std::string seen;
+  auto r = manyTillFold(
+      h.start(), h.env, [&](const Cursor& c) { return satisfy(c, h.env, [](char32_t) { return true; }); },
+      [&](const Cursor& c) { return charReader(c, h.env, U';'); }, [&](char32_t c) { seen.push_back(char(c)); });
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(seen, "ab");
+  EXPECT_EQ(Harness::rest(r.next), "c");
+  Harness open("ab");
+  auto unclosed = manyTillFold(
+      open.start(), open.env, [&](const Cursor& c) { return satisfy(c, open.env, [](char32_t) { return true; }); },
+      [&](const Cursor& c) { return charReader(c, open.env, U';'); }, [](char32_t) {});
+  EXPECT_FALSE(unclosed.ok);
+  EXPECT_TRUE(unclosed.consumed);
+}
+
+TEST(Primitives, ErrorsSwitchedOffCostNothingAndChangeNothing) {
+  Harness h("\\ax", false);
+  auto r = keyword(h.start(), h.env, U"\\ab");
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.consumed);
+  EXPECT_FALSE(r.error.hasMessages());
+}
+
+}  // namespace
+}  // namespace morvane
