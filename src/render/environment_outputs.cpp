@@ -1,0 +1,115 @@
+#include "render/environment_outputs.hpp"
+
+#include "render/blank_text.hpp"
+#include "render/name_table.hpp"
+#include "render/render.hpp"
+
+namespace morvane::render {
+namespace {
+
+enum class Form { LineFeed, Picture, Bibliography, Code, List, Abstract, Keyword };
+
+// Floats, tables, tabulars, listings, algorithms, minipages and multi-column
+// text leave one line feed in place of all they hold.
+constexpr TextView kLineFeedForm[] = {
+    U"\\begin{acknowledgements*}", U"\\begin{acknowledgements}", U"\\begin{algmshort}",
+    U"\\begin{algm}", U"\\begin{algorithm2e}", U"\\begin{algorithmic}", U"\\begin{algorithm}",
+    U"\\begin{boxedminipage*}", U"\\begin{boxedminipage}", U"\\begin{center-code}",
+    U"\\begin{conttable*}", U"\\begin{conttable}", U"\\begin{deluxetable*}",
+    U"\\begin{deluxetable}", U"\\begin{dependency}", U"\\begin{figure*}", U"\\begin{figure}",
+    U"\\begin{filecontents*}", U"\\begin{filecontents}", U"\\begin{float*}", U"\\begin{float}",
+    U"\\begin{longtable*}", U"\\begin{longtable}", U"\\begin{lstlisting}", U"\\begin{minipage*}",
+    U"\\begin{minipage}", U"\\begin{multicols*}", U"\\begin{multicols}",
+    U"\\begin{sidewaysconttable*}", U"\\begin{sidewaysconttable}", U"\\begin{sidewaystable*}",
+    U"\\begin{sidewaystable}", U"\\begin{supertabular}", U"\\begin{tabbing}", U"\\begin{table*}",
+    U"\\begin{table}", U"\\begin{tabular*}", U"\\begin{tabularx*}", U"\\begin{tabularx}",
+    U"\\begin{tabular}", U"\\begin{tikzpicture}", U"\\begin{wrapfigure*}", U"\\begin{wrapfigure}",
+};
+constexpr TextView kPictureForm[] = {
+    U"\\begin{displayfig*}", U"\\begin{displayfigure*}", U"\\begin{displayfigure}",
+    U"\\begin{displayfig}",  U"\\begin{picture*}",       U"\\begin{picture}",
+};
+constexpr TextView kBibliographyForm[] = {U"\\begin{thebibliography*}", U"\\begin{thebibliography}"};
+constexpr TextView kCodeForm[] = {U"\\begin{alltt}"};
+constexpr TextView kListForm[] = {
+    U"\\begin{enumerate*}", U"\\begin{enumerate}", U"\\begin{itemize*}",
+    U"\\begin{itemize}",    U"\\begin{list*}",     U"\\begin{list}",
+};
+constexpr TextView kAbstractForm[] = {U"\\begin{abstract}"};
+constexpr TextView kKeywordForm[] = {U"\\begin{keyword}"};
+
+struct EnvironmentOutput {
+  TextView name;  // the whole opening text
+  Form form;
+};
+
+constexpr std::size_t kEnvironmentCount = std::size(kLineFeedForm) + std::size(kPictureForm) +
+                                          std::size(kBibliographyForm) + std::size(kCodeForm) +
+                                          std::size(kListForm) + std::size(kAbstractForm) +
+                                          std::size(kKeywordForm);
+static_assert(std::size(kLineFeedForm) == 43 && std::size(kPictureForm) == 6 &&
+              std::size(kListForm) == 6 && kEnvironmentCount == 60);
+
+constexpr auto kEnvironmentOutputs = [] {
+  std::array<EnvironmentOutput, kEnvironmentCount> table{};
+  std::size_t n = 0;
+  auto add = [&](std::span<const TextView> names, Form form) {
+    for (TextView name : names) table[n++] = {name, form};
+  };
+  add(kLineFeedForm, Form::LineFeed);
+  add(kPictureForm, Form::Picture);
+  add(kBibliographyForm, Form::Bibliography);
+  add(kCodeForm, Form::Code);
+  add(kListForm, Form::List);
+  add(kAbstractForm, Form::Abstract);
+  add(kKeywordForm, Form::Keyword);
+  return sortedByName(table);
+}();
+static_assert(strictlyAscending(std::span<const EnvironmentOutput>(kEnvironmentOutputs)));
+
+constexpr TextView kPicture = U"_PICTURE_";
+constexpr TextView kBibliography = U"\n_BIBLIOGRAPHY_\n";
+constexpr TextView kCode = U" _CODE_\n";
+
+}  // namespace
+
+// A form that prints neither the blank nor the contents does not look at them.
+void renderEnvironment(const TexDelimited& group, std::u32string& out) {
+  const EnvironmentOutput* entry =
+      findByName(std::span<const EnvironmentOutput>(kEnvironmentOutputs), group.openText.view());
+  if (entry == nullptr) {
+    appendCleanedBlank(group.blankBefore, out);
+    renderNodeList(group.contents, out);
+    return;
+  }
+  switch (entry->form) {
+    case Form::LineFeed:
+      out.push_back(U'\n');
+      return;
+    case Form::Picture:
+      appendCleanedBlank(group.blankBefore, out);
+      out.append(kPicture);
+      return;
+    case Form::Bibliography:
+      appendCleanedBlank(group.blankBefore, out);
+      out.append(kBibliography);
+      return;
+    case Form::Code:
+      out.append(kCode);
+      return;
+    case Form::List:
+      out.push_back(U'\n');
+      appendCleanedBlank(group.blankBefore, out);
+      renderNodeListLine(group.contents, out);
+      return;
+    case Form::Abstract:
+      out.push_back(U'\n');
+      renderNodeListLine(group.contents, out);
+      return;
+    case Form::Keyword:
+      appendCleanedBlank(group.blankBefore, out);
+      return;
+  }
+}
+
+}  // namespace morvane::render

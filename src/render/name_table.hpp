@@ -1,0 +1,43 @@
+// Name tables: constant tables of texts kept in ascending order of character
+// codes, so that an exact whole-text lookup can bisect them.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "model/text.hpp"
+
+namespace morvane::render {
+
+inline constexpr TextView nameOf(TextView name) { return name; }
+template <class Entry>
+constexpr TextView nameOf(const Entry& entry) {
+  return entry.name;
+}
+
+/// True when the names stand in strictly ascending order: sorted and all different.
+template <class Entry>
+constexpr bool strictlyAscending(std::span<const Entry> table) {
+  for (std::size_t i = 1; i < table.size(); ++i)
+    if (!(nameOf(table[i - 1]) < nameOf(table[i]))) return false;
+  return true;
+}
+
+/// The entry whose name equals `name`, or nullptr.
+template <class Entry>
+const Entry* findByName(std::span<const Entry> table, TextView name) {
+  const auto it = std::lower_bound(table.begin(), table.end(), name,
+                                   [](const Entry& e, TextView n) { return nameOf(e) < n; });
+  return it != table.end() && nameOf(*it) == name ? &*it : nullptr;
+}
+
+/// `table` sorted by name (compile time).
+template <class Entry, std::size_t N>
+constexpr std::array<Entry, N> sortedByName(std::array<Entry, N> table) {
+  std::sort(table.begin(), table.end(),
+            [](const Entry& a, const Entry& b) { return nameOf(a) < nameOf(b); });
+  return table;
+}
+
+}  // namespace morvane::render

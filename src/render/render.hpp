@@ -1,0 +1,31 @@
+// The renderer: the plain text that stands for a node of the document tree.
+// Every node prints its cleaned blank and its own text; commands and
+// environments are replaced by their argument texts, fixed texts or
+// placeholder words; formulas become "_MATH_" and "_MATHDISP_" followed by the
+// punctuation mark that ends them. Rendering appends to one output string.
+// Lists are walked by iteration; only nesting uses the stack.
+#pragma once
+
+#include <string>
+
+#include "model/tex.hpp"
+
+namespace morvane::render {
+
+/// Appends the text of `node`.
+void showMorvane(const Tex& node, std::u32string& out);
+std::u32string showMorvane(const Tex& node);
+
+/// Appends the texts of `nodes`, in order, with nothing between them.
+void renderNodeList(NodeList nodes, std::u32string& out);
+/// renderNodeList, then one line feed.
+void renderNodeListLine(NodeList nodes, std::u32string& out);
+/// Appends the texts of the first `count` nodes (at least 1), then `closing`.
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out);
+
+/// The punctuation mark (".", ",", ":", ";" or "-") that ends the rendered text
+/// of a formula's `contents`, blanks after it aside; 0 when there is none.
+/// The contents are rendered at the end of `scratch`, which gets its size back.
+char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch);
+
+}  // namespace morvane::render

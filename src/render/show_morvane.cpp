@@ -1,0 +1,160 @@
+#include "render/render.hpp"
+
+#include <algorithm>
+
+#include "render/blank_text.hpp"
+#include "render/environment_outputs.hpp"
+#include "render/render_command.hpp"
+
+namespace morvane::render {
+namespace {
+
+constexpr TextView kListing = U"_LISTING_\n";
+constexpr TextView kMath = U"_MATH_";
+constexpr TextView kMathDisp = U"_MATHDISP_";
+constexpr TextView kFormulaMarks = U".,:;-";
+
+bool isOneOf(TextView text, TextView singles) {
+  return text.size() == 1 && singles.find(text[0]) != TextView::npos;
+}
+
+void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
+  appendCleanedBlank(node.blankBefore, out);
+  if (!isOneOf(node.texText, hidden)) out.append(node.texText.view());
+}
+
+// A group prints its blank, its contents and what its delimiters hold beyond
+// their one-character braces (empty delimiters print nothing).
+void renderBraces(const TexDelimited& node, std::u32string& out) {
+  const TextView open = node.openText.view();
+  const TextView close = node.closeText.view();
+  appendCleanedBlank(node.blankBefore, out);
+  if (!open.empty()) appendCleanedBlank(open.substr(1), out);
+  renderNodeList(node.contents, out);
+  if (!close.empty()) appendCleanedBlank(close.substr(0, close.size() - 1), out);
+}
+
+void renderMath(const TexDelimited& node, std::u32string& out) {
+  const char32_t mark = formulaEndPunctuation(node.contents, out);
+  const std::size_t before = out.size();
+  appendCleanedBlank(node.blankBefore, out);
+  if (node.kind == TexKind::Math) {
+    out.append(kMath);
+    if (mark != 0) out.push_back(mark);
+    return;
+  }
+  if (out.size() == before) out.push_back(U' ');
+  out.append(kMathDisp);
+  if (mark != 0) out.push_back(mark);
+  out.push_back(U' ');
+}
+
+}  // namespace
+
+void showMorvane(const Tex& node, std::u32string& out) {
+  switch (node.kind) {
+    case TexKind::Comment:
+    case TexKind::Dimention:
+    case TexKind::Space:
+      appendCleanedBlank(node.as<TexTextNode>().blankBefore, out);
+      return;
+    case TexKind::Command:
+      renderCommand(node.as<TexCommand>(), out);
+      return;
+    case TexKind::NewCommand:
+    case TexKind::NewEnvironment:
+    case TexKind::NewCommandArg:
+    case TexKind::NewCommandArgExp:
+    case TexKind::Def:
+    case TexKind::DefArg:
+    case TexKind::DefArgExp:
+    case TexKind::VerbatimAllTT:
+      // Definitions and alltt text have no text of their own, not even their blank.
+      return;
+    case TexKind::Token:
+      renderText(node.as<TexTextNode>(), U"{}", out);
+      return;
+    case TexKind::Digit:
+    case TexKind::Verbatim:
+      renderText(node.as<TexTextNode>(), U"", out);
+      return;
+    case TexKind::Symbol:
+      renderText(node.as<TexTextNode>(), U"{}&", out);
+      return;
+    case TexKind::VerbatimListing:
+      appendCleanedBlank(node.as<TexTextNode>().blankBefore, out);
+      out.append(kListing);
+      return;
+    case TexKind::Tex:
+      renderNodeList(node.as<TexRoot>().contents, out);
+      return;
+    case TexKind::Par:
+      out.push_back(U'\n');
+      return;
+    case TexKind::Braces:
+      renderBraces(node.as<TexDelimited>(), out);
+      return;
+    case TexKind::Math:
+    case TexKind::MathDisp:
+      renderMath(node.as<TexDelimited>(), out);
+      return;
+    case TexKind::Group:
+      renderEnvironment(node.as<TexDelimited>(), out);
+      return;
+    case TexKind::Empty:
+      appendCleanedBlank(node.as<TexEmpty>().emptyText, out);
+      return;
+    case TexKind::Registry:
+      appendCleanedBlank(node.as<TexRegistry>().blankBefore, out);
+      return;
+  }
+}
+
+std::u32string showMorvane(const Tex& node) {
+  std::u32string out;
+  showMorvane(node, out);
+  return out;
+}
+
+void renderNodeList(NodeList nodes, std::u32string& out) {
+  for (const Tex* node : nodes) showMorvane(*node, out);
+}
+
+void renderNodeListLine(NodeList nodes, std::u32string& out) {
+  renderNodeList(nodes, out);
+  out.push_back(U'\n');
+}
+
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
+  const std::size_t n = std::min(count, nodes.size());
+  for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
+  out.append(closing);
+}
+
+// The mark is read off the rendered text backwards: the run of blanks at its
+// end is skipped the way collapseBlanks skips a leading run (a tie absorbs the
+// carriage returns after it, a carriage return after a space or a line feed
+// ends the run), and the first character before the run decides.
+char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch) {
+  if (contents.empty()) return 0;
+  const std::size_t start = scratch.size();
+  renderNodeList(contents, scratch);
+  enum class Run { None, SpaceOrLine, Tie } run = Run::None;
+  char32_t decisive = 0;
+  for (std::size_t i = scratch.size(); i > start; --i) {
+    const char32_t c = scratch[i - 1];
+    const bool blank = c == U' ' || c == U'\n' || c == U'~';
+    if (run == Run::Tie && (blank || c == U'\r')) continue;
+    if (blank || (run == Run::None && c == U'\r')) {
+      if (c == U'~') run = Run::Tie;
+      else if (run == Run::None) run = Run::SpaceOrLine;
+      continue;
+    }
+    decisive = c;
+    break;
+  }
+  scratch.resize(start);
+  return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
+}
+
+}  // namespace morvane::render

@@ -1,0 +1,74 @@
+#include "render/environment_outputs.hpp"
+
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+#include "nodes.hpp"
+#include "render/render.hpp"
+
+namespace morvane::render {
+namespace {
+
+using test::Nodes;
+
+struct EnvironmentCase {
+  const char* name;
+  std::string environment;  // between "\begin{" and "}"
+  std::string blank;
+  std::string text;         // with contents "ab" and the blank given
+};
+void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderEnvironment : public testing::TestWithParam<EnvironmentCase> {};
+TEST_P(RenderEnvironment, PrintsTheFormOfItsOpeningText) {
+  Nodes n;
+  const Tex* group = n.group(GetParam().environment, n.word("ab"), GetParam().blank);
+  EXPECT_EQ(latin1(showMorvane(*group)), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RenderEnvironment,
+    testing::Values(EnvironmentCase{"figure", "figure", " ", "\n"},
+                    EnvironmentCase{"figure_starred", "figure*", " ", "\n"},
+                    EnvironmentCase{"tabular", "tabular", "", "\n"},
+                    EnvironmentCase{"first_line_feed_entry", "acknowledgements*", "", "\n"},
+                    EnvironmentCase{"last_line_feed_entry", "wrapfigure", "", "\n"},
+                    EnvironmentCase{"tabbing", "tabbing", " ", "\n"},
+                    EnvironmentCase{"tabbing_starred_has_no_entry", "tabbing*", " ", " ab"},
+                    EnvironmentCase{"figure_other_case", "Figure", "", "ab"},
+                    EnvironmentCase{"figure_with_blank_inside_braces", "figure ", "", "ab"},
+                    EnvironmentCase{"document", "document", "\n", " ab"},
+                    EnvironmentCase{"picture", "picture", "", "_PICTURE_"},
+                    EnvironmentCase{"picture_with_blank", "displayfig*", " ", " _PICTURE_"},
+                    EnvironmentCase{"bibliography", "thebibliography", "", "\n_BIBLIOGRAPHY_\n"},
+                    EnvironmentCase{"alltt", "alltt", " ", " _CODE_\n"},
+                    EnvironmentCase{"alltt_starred_has_no_entry", "alltt*", "", "ab"},
+                    EnvironmentCase{"itemize", "itemize", "", "\nab\n"},
+                    EnvironmentCase{"enumerate_blank_after_line_feed", "enumerate", " ", "\n ab\n"},
+                    EnvironmentCase{"list_starred", "list*", "", "\nab\n"},
+                    EnvironmentCase{"abstract_drops_its_blank", "abstract", " ", "\nab\n"},
+                    EnvironmentCase{"keyword_prints_its_blank_alone", "keyword", " ", " "}),
+    test::caseName);
+
+TEST(RenderEnvironment, EmptyContents) {
+  Nodes n;
+  EXPECT_EQ(showMorvane(*n.group("itemize", {})), U"\n\n");
+  EXPECT_EQ(showMorvane(*n.group("abstract", {}, " ")), U"\n\n");
+  EXPECT_EQ(showMorvane(*n.group("keyword", n.word("x"))), U"");
+  EXPECT_EQ(showMorvane(*n.group("center", {})), U"");
+}
+
+TEST(RenderEnvironment, NestedEnvironments) {
+  Nodes n;
+  const Tex* body = n.group("document", n.list({n.token("a"), n.group("figure", n.word("x")), n.token("b")}));
+  EXPECT_EQ(showMorvane(*body), U"a\nb");
+  EXPECT_EQ(showMorvane(*n.group("figure", n.list({n.group("itemize", n.word("x"))}))), U"\n");
+}
+
+TEST(RenderEnvironment, ClosingTextIsNeverPrinted) {
+  Nodes n;
+  const Tex* group = n.delimited(TexKind::Group, n.word("a"), "", "\\begin{center}", " \\end{center} x");
+  EXPECT_EQ(showMorvane(*group), U"a");
+}
+
+}  // namespace
+}  // namespace morvane::render

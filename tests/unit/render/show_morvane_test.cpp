@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+#include "nodes.hpp"
+#include "render/render.hpp"
+
+namespace morvane::render {
+namespace {
+
+using test::Nodes;
+
+struct NodeCase {
+  const char* name;
+  const Tex* (*make)(Nodes&);
+  std::string text;
+};
+void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+
+class ShowMorvane : public testing::TestWithParam<NodeCase> {};
+TEST_P(ShowMorvane, RendersTheNode) {
+  Nodes n;
+  EXPECT_EQ(latin1(showMorvane(*GetParam().make(n))), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShowMorvane,
+    testing::Values(
+        NodeCase{"token", [](Nodes& n) { return n.token("a", " "); }, " a"},
+        NodeCase{"token_brace_prints_its_blank", [](Nodes& n) { return n.token("{", " "); }, " "},
+        NodeCase{"token_closing_brace", [](Nodes& n) { return n.token("}", " "); }, " "},
+        NodeCase{"token_two_braces", [](Nodes& n) { return n.token("{{"); }, "{{"},
+        NodeCase{"symbol_ampersand", [](Nodes& n) { return n.symbol("&", "\n"); }, " "},
+        NodeCase{"symbol_two_ampersands", [](Nodes& n) { return n.symbol("&&", " "); }, " &&"},
+        NodeCase{"symbol_bar", [](Nodes& n) { return n.symbol("|"); }, "|"},
+        NodeCase{"digit", [](Nodes& n) { return n.digit("7"); }, "7"},
+        NodeCase{"comment_prints_its_blank",
+                 [](Nodes& n) { return n.textNode(TexKind::Comment, "%x", " "); }, " "},
+        NodeCase{"dimention_hides_its_text",
+                 [](Nodes& n) { return n.textNode(TexKind::Dimention, "3pt", " "); }, " "},
+        NodeCase{"space_hides_its_text",
+                 [](Nodes& n) { return n.textNode(TexKind::Space, "x", " "); }, " "},
+        NodeCase{"par_is_one_line_feed",
+                 [](Nodes& n) { return n.textNode(TexKind::Par, "\\par", "\n\n\n\n"); }, "\n"},
+        NodeCase{"verbatim_as_read",
+                 [](Nodes& n) { return n.textNode(TexKind::Verbatim, " a\tb ", "%c\n"); }, " a\tb "},
+        NodeCase{"listing_placeholder",
+                 [](Nodes& n) { return n.textNode(TexKind::VerbatimListing, "int x;", ""); },
+                 "_LISTING_\n"},
+        NodeCase{"alltt_prints_nothing",
+                 [](Nodes& n) { return n.textNode(TexKind::VerbatimAllTT, "x", " "); }, ""},
+        NodeCase{"new_environment_prints_nothing",
+                 [](Nodes& n) {
+                   return makeNewEnvironment(n.arena, kEmptyPoint, kEmptyPoint, n.text("e"), 0, {},
+                                             n.list({n.token("x")}), {}, n.text(" "));
+                 },
+                 ""},
+        NodeCase{"def_prints_nothing",
+                 [](Nodes& n) {
+                   return makeDef(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), {},
+                                  n.list({n.token("x")}), n.text(" "));
+                 },
+                 ""},
+        NodeCase{"new_command_prints_nothing",
+                 [](Nodes& n) {
+                   return makeNewCommand(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), 0, {},
+                                         n.list({n.token("x")}), n.text(" "));
+                 },
+                 ""},
+        NodeCase{"parameter_prints_nothing",
+                 [](Nodes& n) { return makeNewCommandArg(n.arena, kEmptyPoint, kEmptyPoint, 1, n.text("#"), n.text(" ")); },
+                 ""},
+        NodeCase{"registry_prints_its_blank",
+                 [](Nodes& n) {
+                   return makeRegistry(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\n"), n.text("count"),
+                                       n.empty("12"), n.text("\n"));
+                 },
+                 " "},
+        NodeCase{"empty_cleaned_like_a_blank", [](Nodes& n) { return n.empty("\n\n"); }, " "},
+        NodeCase{"empty_without_text", [](Nodes& n) { return n.empty(""); }, ""},
+        NodeCase{"empty_keeps_text_after_its_run", [](Nodes& n) { return n.empty(" 1cm"); }, " 1cm"},
+        NodeCase{"document_without_contents", [](Nodes& n) { return n.root({}); }, ""},
+        NodeCase{"document_joins_its_contents",
+                 [](Nodes& n) { return n.root(n.list({n.token("a"), n.token("b", " "), n.symbol(".")})); },
+                 "a b."},
+        NodeCase{"braces_print_blank_and_contents",
+                 [](Nodes& n) { return n.braces(n.word("ab"), " "); }, " ab"},
+        NodeCase{"braces_print_longer_delimiters_cleaned",
+                 [](Nodes& n) {
+                   return n.delimited(TexKind::Braces, n.word("a"), "", "{ %c\n", "\n}");
+                 },
+                 " a "},
+        NodeCase{"braces_with_empty_delimiters",
+                 [](Nodes& n) { return n.delimited(TexKind::Braces, n.word("a"), "", "", ""); }, "a"},
+        NodeCase{"math_letter", [](Nodes& n) { return n.math(n.word("x"), " "); }, " _MATH_"},
+        NodeCase{"math_keeps_final_full_stop",
+                 [](Nodes& n) { return n.math(n.list({n.token("x"), n.symbol(".")}), " "); },
+                 " _MATH_."},
+        NodeCase{"math_empty", [](Nodes& n) { return n.math({}); }, "_MATH_"},
+        NodeCase{"display_without_blank_gets_a_space",
+                 [](Nodes& n) { return n.mathDisp(n.list({n.token("x"), n.symbol(".")})); },
+                 " _MATHDISP_. "},
+        NodeCase{"display_with_blank",
+                 [](Nodes& n) { return n.mathDisp(n.word("x"), " "); }, " _MATHDISP_ "},
+        NodeCase{"display_with_comment_blank_gets_a_space",
+                 [](Nodes& n) { return n.mathDisp(n.word("x"), "%c\n"); }, " _MATHDISP_ "},
+        NodeCase{"formula_inside_formula",
+                 [](Nodes& n) {
+                   return n.math(n.list({n.token("a"), n.math(n.list({n.token("b"), n.symbol(",")}))}));
+                 },
+                 "_MATH_,"},
+        NodeCase{"command_named_brace_prints_its_blank",
+                 [](Nodes& n) { return n.command("{", n.word("ab"), " "); }, " "},
+        NodeCase{"command_with_empty_name", [](Nodes& n) { return n.command("", n.word("ab"), " "); }, ""}),
+    test::caseName);
+
+TEST(ShowMorvane, AppendsToWhatTheStringHolds) {
+  Nodes n;
+  std::u32string out = U"x";
+  showMorvane(*n.math(n.list({n.token("y"), n.symbol(";")}), " "), out);
+  EXPECT_EQ(out, U"x _MATH_;");
+}
+
+TEST(ShowMorvane, CharactersAboveLatin1PassUnchanged) {
+  Nodes n;
+  const Tex* token = texToken(n.arena, kEmptyPoint, kEmptyPoint, Text::copy(U"\u263A", n.arena), Text());
+  EXPECT_EQ(showMorvane(*token), U"\u263A");
+}
+
+TEST(ShowMorvane, DeepNestingOfBraces) {
+  Nodes n;
+  const Tex* node = n.token("a");
+  for (int i = 0; i < 5000; ++i) node = n.braces(n.list({node}));
+  EXPECT_EQ(latin1(showMorvane(*node)), "a");
+}
+
+//=== list loops ===//
+
+TEST(RenderNodeList, JoinsTextsAndTheLineVariantAddsALineFeed) {
+  Nodes n;
+  const NodeList nodes = n.list({n.token("x"), n.symbol(".")});
+  std::u32string plain, line, none, noneLine;
+  renderNodeList(nodes, plain);
+  renderNodeListLine(nodes, line);
+  renderNodeList({}, none);
+  renderNodeListLine({}, noneLine);
+  EXPECT_EQ(plain, U"x.");
+  EXPECT_EQ(line, U"x.\n");
+  EXPECT_EQ(none, U"");
+  EXPECT_EQ(noneLine, U"\n");
+}
+
+TEST(RenderFirstNodes, RendersOnlyTheFirstNodesThenTheClosingText) {
+  Nodes n;
+  const NodeList abc = n.word("abc");
+  const auto first = [&](NodeList nodes, std::size_t count, TextView closing) {
+    std::u32string out;
+    renderFirstNodes(nodes, count, closing, out);
+    return out;
+  };
+  EXPECT_EQ(first({}, 1, U"\n"), U"\n");
+  EXPECT_EQ(first(abc, 1, U"\n"), U"a\n");
+  EXPECT_EQ(first(abc, 1, U""), U"a");
+  EXPECT_EQ(first(abc, 2, U""), U"ab");
+  EXPECT_EQ(first(abc, 5, U"\n"), U"abc\n");
+}
+
+//=== formula punctuation ===//
+
+struct MarkCase {
+  const char* name;
+  std::string rendered;  // one token per character
+  char32_t mark;
+};
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class FormulaEndPunctuation : public testing::TestWithParam<MarkCase> {};
+TEST_P(FormulaEndPunctuation, FindsTheMarkBeforeTrailingBlanks) {
+  Nodes n;
+  std::u32string scratch = U"before";
+  EXPECT_EQ(formulaEndPunctuation(n.word(GetParam().rendered), scratch), GetParam().mark);
+  EXPECT_EQ(scratch, U"before");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormulaEndPunctuation,
+    testing::Values(MarkCase{"empty_list", "", 0}, MarkCase{"full_stop", "x.", U'.'},
+                    MarkCase{"comma_then_space", "x, ", U','}, MarkCase{"colon_then_line_feed", "x:\n", U':'},
+                    MarkCase{"semicolon_then_blanks", "x; \n \n", U';'}, MarkCase{"hyphen", "x-", U'-'},
+                    MarkCase{"full_stop_then_tie", "x.~", U'.'}, MarkCase{"letter_only", "x", 0},
+                    MarkCase{"exclamation_mark", "x!", 0}, MarkCase{"mark_before_a_letter", ". x", 0},
+                    MarkCase{"blanks_only", " \n ", 0},
+                    MarkCase{"carriage_return_after_space_hides_the_mark", "x.\r ", 0},
+                    MarkCase{"tie_absorbs_carriage_return", "x.\r~", U'.'},
+                    MarkCase{"lone_carriage_return_is_a_blank", "x.\r", U'.'}),
+    test::caseName);
+
+}  // namespace
+}  // namespace morvane::render
