@@ -1,15 +1,129 @@
 #include "render/render_command.hpp"
 
 #include "render/blank_text.hpp"
+#include "render/command_names.hpp"
 #include "render/render.hpp"
+#include "render/vocabulary.hpp"
 
 namespace morvane::render {
 namespace {
 
 constexpr TextView kLetPrefix = U"\\LET";
+constexpr TextView kUrl = U"_URL_";
+constexpr TextView kListMark = U"- ";
 
-// Command-name dispatch; a name that no test takes prints nothing.
-void dispatchCommandName(const TexCommand&, TextView, std::u32string&) {}
+NodeList withoutFirst(NodeList nodes) {
+  return nodes.empty() ? nodes : NodeList(nodes.begin() + 1, static_cast<std::uint32_t>(nodes.size() - 1));
+}
+
+void applyRule(const NamedCommand& named, const TexCommand& command, std::u32string& out) {
+  const NodeList arguments = command.commandArguments;
+  switch (named.rule) {
+    case CommandRule::ArgumentText:
+      appendCleanedBlank(command.blankBefore, out);
+      renderNodeList(arguments, out);
+      return;
+    case CommandRule::FirstArgument:
+      appendCleanedBlank(command.blankBefore, out);
+      renderFirstNodes(arguments, 1, U"", out);
+      return;
+    case CommandRule::FixedText:
+      appendCleanedBlank(command.blankBefore, out);
+      out.append(named.text);
+      return;
+    case CommandRule::TextThenArguments:
+      appendCleanedBlank(command.blankBefore, out);
+      out.append(named.text);
+      renderNodeList(arguments, out);
+      return;
+    case CommandRule::Heading:
+      // With two or more arguments the first is not the heading.
+      out.push_back(U'\n');
+      renderNodeListLine(arguments.size() >= 2 ? withoutFirst(arguments) : arguments, out);
+      return;
+    case CommandRule::FirstArgumentLine:
+      out.push_back(U'\n');
+      renderFirstNodes(arguments, 1, U"\n", out);
+      return;
+    case CommandRule::ArgumentsLine:
+      out.push_back(U'\n');
+      renderNodeListLine(arguments, out);
+      return;
+    case CommandRule::LineThenArguments:
+      out.push_back(U'\n');
+      renderNodeList(arguments, out);
+      return;
+    case CommandRule::TitlePageData:
+      out.append(named.text);
+      return;
+    case CommandRule::LineLayout:
+      appendCleanedBlank(command.blankBefore, out);
+      out.push_back(U'\n');
+      renderNodeList(arguments, out);
+      return;
+    case CommandRule::Item:
+      appendCleanedBlank(command.blankBefore, out);
+      out.push_back(U'\n');
+      if (arguments.empty()) out.append(kListMark);
+      else renderNodeList(arguments, out);
+      return;
+    case CommandRule::Url:
+      appendCleanedBlank(command.blankBefore, out);
+      out.append(kUrl);
+      renderNodeList(withoutFirst(arguments), out);
+      return;
+    case CommandRule::ForeignLanguage:
+      appendCleanedBlank(command.blankBefore, out);
+      if (arguments.size() >= 2) renderNodeList(withoutFirst(arguments), out);
+      return;
+    case CommandRule::Ding: {
+      appendCleanedBlank(command.blankBefore, out);
+      // The arguments are rendered in place; their text is the key, and it
+      // stays when the table has no entry for it.
+      const std::size_t keyStart = out.size();
+      renderNodeList(arguments, out);
+      if (const auto text = dingCharacter(TextView(out).substr(keyStart))) {
+        out.resize(keyStart);
+        out.append(*text);
+      }
+      return;
+    }
+  }
+}
+
+// The tests run in this order; the first that takes the name decides.
+void dispatchCommandName(const TexCommand& command, TextView name, std::u32string& out) {
+  if (const NamedCommand* named = findRunOneCommand(name)) {
+    applyRule(*named, command, out);
+    return;
+  }
+  if (name.size() == 2 && name[0] == U'\\') {
+    appendCleanedBlank(command.blankBefore, out);
+    out.push_back(name[1]);
+    renderNodeList(command.commandArguments, out);
+    return;
+  }
+  if (const NamedCommand* named = findRunTwoCommand(name)) {
+    applyRule(*named, command, out);
+    return;
+  }
+  const TextView bare = name.empty() ? name : name.substr(1);
+  if (isFontSwitchName(bare)) {
+    appendCleanedBlank(command.blankBefore, out);
+    renderNodeList(command.commandArguments, out);
+    return;
+  }
+  if (const auto symbol = textSymbolText(bare)) {
+    appendCleanedBlank(command.blankBefore, out);
+    out.append(*symbol);
+    return;
+  }
+  if (isMathSymbolCommand(name)) {
+    appendCleanedBlank(command.blankBefore, out);
+    renderNodeList(command.commandArguments, out);
+  }
+  // Any other name prints nothing, not even its blank.
+}
 
 }  // namespace
 

@@ -1,0 +1,45 @@
+// The renderer's named commands: every name that command-name dispatch tests
+// before its table fallbacks, with the rule that gives the command's text.
+// The names are tested in two runs, both in ascending order of character
+// codes: run 1 (24 names, tested before the rule for two-character names) and
+// run 2 (the other 213, all of three or more characters).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "model/text.hpp"
+
+namespace morvane::render {
+
+enum class CommandRule : std::uint8_t {
+  ArgumentText,       // the blank, then the arguments
+  FirstArgument,      // the blank, then the first argument alone
+  FixedText,          // the blank, then the fixed text
+  TextThenArguments,  // the blank, the fixed text, then the arguments
+  Heading,            // a line feed, the heading arguments, a line feed
+  FirstArgumentLine,  // a line feed, the first argument, a line feed
+  ArgumentsLine,      // a line feed, the arguments, a line feed
+  LineThenArguments,  // a line feed, then the arguments
+  TitlePageData,      // the fixed text alone (a line feed and a placeholder)
+  LineLayout,         // the blank, a line feed, then the arguments
+  Item,               // the blank, a line feed, then the arguments or the list mark
+  Url,                // the blank, "_URL_", then the arguments after the first
+  ForeignLanguage,    // the blank, then the arguments after the first when there are two or more
+  Ding,               // the blank, then the ding text of the arguments' text
+};
+
+struct NamedCommand {
+  TextView name;  // with its backslash
+  CommandRule rule;
+  TextView text;  // the fixed text of the rules that print one
+};
+
+/// Run 1 and run 2, each in its order of testing.
+std::span<const NamedCommand> runOneCommands();
+std::span<const NamedCommand> runTwoCommands();
+/// The entry of run 1, or of run 2, named exactly `name`; nullptr when there is none.
+const NamedCommand* findRunOneCommand(TextView name);
+const NamedCommand* findRunTwoCommand(TextView name);
+
+}  // namespace morvane::render

@@ -1,0 +1,41 @@
+// The renderer's vocabulary tables: text symbols, `\ding` character codes,
+// font switches and math commands. All are constant data, built at compile
+// time and kept in the order they are listed; lookups compare whole texts
+// exactly (case, blanks and leading zeros count).
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "model/text.hpp"
+
+namespace morvane::render {
+
+/// A text-symbol command name (without its backslash) and the text printed for it.
+struct TextSymbol {
+  TextView name;
+  TextView text;
+};
+
+/// The pairs of the text-symbol table in list order; a key that comes twice
+/// keeps its later value.
+std::span<const TextSymbol> textSymbolPairs();
+/// The text printed for the text symbol `name` (given without its backslash).
+std::optional<TextView> textSymbolText(TextView name);
+/// Whether `name` (without its backslash) is a text-symbol name.
+bool isTextSymbolName(TextView name);
+
+/// The text printed by `\ding` for the decimal code text `code`.
+std::optional<TextView> dingCharacter(TextView code);
+/// The number of codes that have a `\ding` text.
+std::size_t dingCharacterCount();
+
+/// The font and size switches, without their backslash, in stored order.
+std::span<const TextView> fontSwitchNames();
+bool isFontSwitchName(TextView nameWithoutBackslash);
+
+/// The math commands, with their backslash, in stored order.
+std::span<const TextView> mathSymbolCommands();
+bool isMathSymbolCommand(TextView name);
+
+}  // namespace morvane::render

@@ -1,0 +1,267 @@
+#include "render/render_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "harness.hpp"
+#include "nodes.hpp"
+#include "render/command_names.hpp"
+#include "render/render.hpp"
+
+namespace morvane::render {
+namespace {
+
+using test::Nodes;
+
+struct CommandCase {
+  const char* name;
+  std::string command;
+  std::string blank;
+  std::vector<std::string> arguments;  // one TexToken each, empty blanks
+  std::u32string text;
+};
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+
+std::u32string renderCase(const CommandCase& c) {
+  Nodes n;
+  std::vector<const Tex*> arguments;
+  for (const std::string& a : c.arguments) arguments.push_back(n.token(a));
+  return showMorvane(*n.command(c.command, NodeList::copy(arguments, n.arena), c.blank));
+}
+
+class CommandText : public testing::TestWithParam<CommandCase> {};
+TEST_P(CommandText, FollowsTheRuleOfItsName) { EXPECT_EQ(renderCase(GetParam()), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Prelude, CommandText,
+    testing::Values(CommandCase{"let_prefix_goes", "\\LETemph", " ", {"a"}, U" a"},
+                    CommandCase{"let_prefix_twice", "\\LETLETemph", " ", {"a"}, U" a"},
+                    CommandCase{"let_alone_is_a_lone_backslash", "\\LET", " ", {"a"}, U""},
+                    CommandCase{"let_then_one_character", "\\LETL", " ", {}, U" L"},
+                    CommandCase{"let_other_case_is_kept", "\\LetL", " ", {}, U""}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Dispatch, CommandText,
+    testing::Values(CommandCase{"two_characters_print_the_second", "\\L", " ", {}, U" L"},
+                    CommandCase{"two_characters_dollar", "\\$", " ", {}, U" $"},
+                    CommandCase{"two_characters_then_arguments", "\\a", "", {"x"}, U"ax"},
+                    CommandCase{"two_characters_before_text_symbols", "\\o", "", {}, U"o"},
+                    CommandCase{"two_characters_before_math_commands", "\\|", "", {"a"}, U"|a"},
+                    CommandCase{"run_one_before_two_characters", "\\,", "", {"a"}, U" "},
+                    CommandCase{"backslash_line_feed", "\\\n", "", {}, U" "},
+                    CommandCase{"font_switch", "\\Huge", " ", {"a", "b"}, U" ab"},
+                    CommandCase{"font_switch_large", "\\LARGE", "", {"a"}, U"a"},
+                    CommandCase{"font_switch_other_case", "\\LArge", " ", {"a"}, U""},
+                    CommandCase{"text_symbol_drops_arguments", "\\textless", " ", {"x"}, U" <"},
+                    CommandCase{"text_symbol_empty_text", "\\textnospace", " ", {"x"}, U" "},
+                    CommandCase{"text_symbol_before_math", "\\dagger", "", {"x"}, U"\u2020"},
+                    CommandCase{"math_command", "\\alpha", " ", {"x"}, U" x"},
+                    CommandCase{"math_command_without_arguments", "\\alpha", " ", {}, U" "},
+                    CommandCase{"named_before_font_switch", "\\tt", " ", {"x"}, U" _REF_"},
+                    CommandCase{"em_prints_its_arguments", "\\em", " ", {"a"}, U" a"},
+                    CommandCase{"unknown_prints_nothing", "\\Cite", " ", {"x"}, U""},
+                    CommandCase{"unknown_math_like", "\\Alpha", " ", {"x"}, U""},
+                    CommandCase{"lone_backslash", "\\", " ", {"x"}, U""},
+                    CommandCase{"brace_then_letter", "{q", " ", {}, U""},
+                    CommandCase{"tables_drop_the_first_character_whatever_it_is", "{o", " ", {}, U" \u00F8"}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    CitationsAndReferences, CommandText,
+    testing::Values(CommandCase{"cite", "\\cite", "", {}, U"_CITE_"},
+                    CommandCase{"cite_after_space", "\\cite", " ", {}, U" _CITE_"},
+                    CommandCase{"ref_after_line_feed", "\\ref", "\n", {}, U" _REF_"},
+                    CommandCase{"comment_in_blank", "\\cite", " %c\n", {}, U" _CITE_"},
+                    CommandCase{"comment_only_blank", "\\cite", "%c\n", {}, U"_CITE_"},
+                    CommandCase{"key_never_printed", "\\citep", "", {"k", "e", "y"}, U"_CITE_"},
+                    CommandCase{"noparen", "\\noparen", "", {}, U"_CITE_"},
+                    CommandCase{"capital_citep", "\\Citep", "", {}, U"_CITE_"},
+                    CommandCase{"last_citation", "\\shortcites*", "", {}, U"_CITE_"},
+                    CommandCase{"capital_autoref", "\\Autoref", "", {}, U"_REF_"},
+                    CommandCase{"sec_is_a_reference", "\\Sec", "", {"a"}, U"_REF_"},
+                    CommandCase{"object", "\\object", " ", {}, U" _REF_"},
+                    CommandCase{"nocite", "\\nocite", "", {"a", "b"}, U""},
+                    CommandCase{"nocite_starred", "\\nocite*", "", {"a", "b"}, U""},
+                    CommandCase{"starred_ref_is_unknown", "\\ref*", " ", {}, U""},
+                    CommandCase{"starred_pageref_is_unknown", "\\pageref*", " ", {}, U""},
+                    CommandCase{"starred_citeA_is_unknown", "\\citeA*", " ", {}, U""}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentText, CommandText,
+    testing::Values(CommandCase{"textbf_without_arguments", "\\textbf", "", {}, U""},
+                    CommandCase{"textbf_blank", "\\textbf", " ", {}, U" "},
+                    CommandCase{"uppercase_keeps_case", "\\uppercase", "", {"abc"}, U"abc"},
+                    CommandCase{"lowercase_keeps_case", "\\lowercase", "", {"ABC"}, U"ABC"},
+                    CommandCase{"accent_H", "\\H", "", {"o"}, U"o"},
+                    CommandCase{"accent_c", "\\c", "", {"o"}, U"o"},
+                    CommandCase{"accent_tilde", "\\~", " ", {"n"}, U" n"},
+                    CommandCase{"accent_grave", "\\`", "", {"e"}, U"e"},
+                    CommandCase{"unlisted_one_character", "\\r", "", {"x"}, U"rx"},
+                    CommandCase{"colorbox_prints_every_argument", "\\colorbox", "", {"a", "b"}, U"ab"},
+                    CommandCase{"iffalse", "\\iffalse", "", {"t"}, U"t"},
+                    CommandCase{"iftrue", "\\iftrue", "", {"t"}, U"t"},
+                    CommandCase{"char", "\\char", "", {"65"}, U"65"},
+                    CommandCase{"textsubscript", "\\textsubscript", "", {"2"}, U"2"},
+                    CommandCase{"fbox", "\\fbox", " ", {"word"}, U" word"},
+                    CommandCase{"boxed", "\\boxed", "", {"x"}, U"x"},
+                    CommandCase{"vtop", "\\vtop", "", {"x"}, U"x"},
+                    CommandCase{"stopririzovibox", "\\stopririzovibox", "", {"x"}, U"x"},
+                    CommandCase{"rotatebox_is_not_named", "\\rotatebox", "", {"90", "x"}, U""},
+                    CommandCase{"parbox_is_not_named", "\\parbox", "", {"5cm", "x"}, U""},
+                    CommandCase{"starred_name_is_another", "\\emph*", " ", {"x"}, U""},
+                    CommandCase{"xch_first_of_two", "\\xch", "", {"a", "b"}, U"a"},
+                    CommandCase{"xch_one", "\\xch", "", {"b"}, U"b"},
+                    CommandCase{"xch_none", "\\xch", " ", {}, U" "}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    FixedTexts, CommandText,
+    testing::Values(CommandCase{"label_prints_its_blank", "\\label", " ", {"x"}, U" "},
+                    CommandCase{"thin_space", "\\,", "", {}, U" "},
+                    CommandCase{"thin_space_after_blank", "\\,", " ", {}, U"  "},
+                    CommandCase{"hyphenation_point", "\\-", " ", {"x"}, U" "},
+                    CommandCase{"line_break", "\\\\", "", {"x"}, U"\n"},
+                    CommandCase{"break", "\\break", "", {"x"}, U"\n"},
+                    CommandCase{"vskip", "\\vskip", "", {"x"}, U"\n"},
+                    CommandCase{"wordbreak", "\\wordbreak", " ", {"x"}, U" "},
+                    CommandCase{"left_quote", "\\lq", "", {}, U"'"},
+                    CommandCase{"right_quote", "\\rq", "", {}, U"'"},
+                    CommandCase{"and", "\\and", " ", {"x"}, U" &"},
+                    CommandCase{"tex_logo", "\\TeX", "", {}, U"TeX"},
+                    CommandCase{"tex_logo_arguments", "\\TeX", " ", {"a"}, U" TeXa"},
+                    CommandCase{"latex_logo", "\\LaTeX", "", {}, U"LaTeX"},
+                    CommandCase{"kaka", "\\kaka", "", {"x"}, U"_UCHAR_"},
+                    CommandCase{"chemfig", "\\chemfig", "", {"x"}, U"_CHEMFIG_"},
+                    CommandCase{"gnumber", "\\gnumber", " ", {"x"}, U" _GRANTNUMBER_"},
+                    CommandCase{"gsponsor", "\\gsponsor", "", {"x"}, U"_GRANTSPONSOR_"},
+                    CommandCase{"label_other_case", "\\Label", " ", {"x"}, U""},
+                    CommandCase{"tex_upper_case", "\\TEX", " ", {}, U""},
+                    CommandCase{"latex_lower_case", "\\latex", " ", {}, U""}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    LinesAndItems, CommandText,
+    testing::Values(CommandCase{"section_without_arguments", "\\section", " ", {}, U"\n\n"},
+                    CommandCase{"section_one", "\\section", " ", {"a"}, U"\na\n"},
+                    CommandCase{"section_two_drops_the_first", "\\section", "", {"a", "b"}, U"\nb\n"},
+                    CommandCase{"section_three", "\\section", "", {"a", "b", "c"}, U"\nbc\n"},
+                    CommandCase{"title_three", "\\title", "", {"a", "b", "c"}, U"\nbc\n"},
+                    CommandCase{"starred_subsubsubsection", "\\subsubsubsection*", "", {"a", "b", "c"}, U"\nbc\n"},
+                    CommandCase{"sec_first_only", "\\SEC", " ", {"a", "b", "c"}, U"\na\n"},
+                    CommandCase{"sec_none", "\\SEC", "", {}, U"\n\n"},
+                    CommandCase{"abstract_all", "\\abstract", " ", {"a", "b", "c"}, U"\nabc\n"},
+                    CommandCase{"chapter_starred", "\\chapter*", "", {"a"}, U"\na\n"},
+                    CommandCase{"noindent_all", "\\noindent", " ", {"a", "b", "c"}, U"\nabc"},
+                    CommandCase{"noindent_none", "\\noindent", " ", {}, U"\n"},
+                    CommandCase{"author", "\\author", " \n", {"a"}, U"\n_AUTHOR_"},
+                    CommandCase{"address", "\\address", " ", {"a"}, U"\n_ADDRESS_"},
+                    CommandCase{"institute", "\\institute", "", {}, U"\n_INSTITUTE_"},
+                    CommandCase{"centerline_none", "\\centerline", "", {}, U"\n"},
+                    CommandCase{"centerline_all", "\\centerline", "", {"a", "b", "c"}, U"\nabc"},
+                    CommandCase{"newline_blank_first", "\\newline", " ", {}, U" \n"},
+                    CommandCase{"item_mark", "\\item", "", {}, U"\n- "},
+                    CommandCase{"item_blank_then_mark", "\\item", " ", {}, U" \n- "},
+                    CommandCase{"item_arguments", "\\item", "", {"a", "b", "c"}, U"\nabc"}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    UrlLanguageDing, CommandText,
+    testing::Values(CommandCase{"url_none", "\\url", "", {}, U"_URL_"},
+                    CommandCase{"url_one", "\\url", "", {"a"}, U"_URL_"},
+                    CommandCase{"url_three", "\\url", "", {"a", "b", "c"}, U"_URL_bc"},
+                    CommandCase{"path_three", "\\path", " ", {"a", "b", "c"}, U" _URL_bc"},
+                    CommandCase{"foreignlanguage_none", "\\foreignlanguage", "", {}, U""},
+                    CommandCase{"foreignlanguage_one", "\\foreignlanguage", " ", {"a"}, U" "},
+                    CommandCase{"foreignlanguage_two", "\\foreignlanguage", "", {"a", "b"}, U"b"},
+                    CommandCase{"foreignlanguage_three", "\\foreignlanguage", "", {"a", "b", "c"}, U"bc"},
+                    CommandCase{"ding_joins_arguments_into_one_key", "\\ding", "", {"6", "5"}, U"A"},
+                    CommandCase{"ding_empty_value", "\\ding", " ", {"51"}, U" "},
+                    CommandCase{"ding_unknown_code_kept", "\\ding", " ", {"300"}, U" 300"},
+                    CommandCase{"ding_none", "\\ding", "", {}, U""},
+                    CommandCase{"ding_above_latin1", "\\ding", "", {"182"}, U"\u2202"},
+                    CommandCase{"ding_copyright", "\\ding", "", {"169"}, U"\u00A9"}),
+    test::caseName);
+
+TEST(CommandText, FontSwitchPrintsABracedArgument) {
+  Nodes n;
+  EXPECT_EQ(showMorvane(*n.command("\\Large", n.list({n.braces(n.word("word"))}), " ")), U" word");
+}
+
+TEST(CommandText, EmphInsideTextbfKeepsTheInnerBlank) {
+  Nodes n;
+  const Tex* inner = n.command("\\emph", n.list({n.token("x")}), " ");
+  EXPECT_EQ(showMorvane(*n.command("\\textbf", n.list({inner}))), U" x");
+}
+
+TEST(CommandText, ItemTestsTheListNotTheText) {
+  Nodes n;
+  EXPECT_EQ(showMorvane(*n.command("\\item", n.list({n.empty("")}))), U"\n");
+}
+
+TEST(CommandText, DingKeyHoldsTheBlanksOfItsArguments) {
+  Nodes n;
+  EXPECT_EQ(showMorvane(*n.command("\\ding", n.list({n.digit("6"), n.digit("5")}))), U"A");
+  EXPECT_EQ(showMorvane(*n.command("\\ding", n.list({n.digit("65", " ")}))), U" 65");
+}
+
+TEST(CommandText, DingInTheMiddleOfTheOutput) {
+  Nodes n;
+  const NodeList line = n.list({n.token("a"), n.command("\\ding", n.list({n.digit("6"), n.digit("5")}), " "),
+                                n.command("\\ding", n.list({n.digit("3")}), " "), n.token("b")});
+  EXPECT_EQ(showMorvane(*n.root(line)), U"a A 3b");
+}
+
+// Arguments that a rule drops are never rendered: an alltt node, which has no
+// text, changes nothing there.
+TEST(CommandText, DroppedArgumentsAreNotRendered) {
+  Nodes n;
+  const NodeList arguments = n.list({n.textNode(TexKind::VerbatimAllTT, "x"), n.token("k")});
+  EXPECT_EQ(showMorvane(*n.command("\\cite", arguments)), U"_CITE_");
+  EXPECT_EQ(showMorvane(*n.command("\\url", arguments)), U"_URL_k");
+  EXPECT_EQ(showMorvane(*n.command("\\section", arguments)), U"\nk\n");
+}
+
+TEST(CommandText, ArgumentsFollowingAsSiblingsRenderOnTheirOwn) {
+  Nodes n;
+  const NodeList line = n.list({n.token("d"), n.command("\\cite", {}, " "), n.braces(n.word("k")), n.symbol(".")});
+  EXPECT_EQ(showMorvane(*n.root(line)), U"d _CITE_k.");
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\cite"), n.command("\\cite", {}, " ")}))), U"_CITE_ _CITE_");
+}
+
+//=== the name runs ===//
+
+TEST(CommandNames, RunsHoldTheirNamesInOrder) {
+  ASSERT_EQ(runOneCommands().size(), 24u);
+  ASSERT_EQ(runTwoCommands().size(), 213u);
+  EXPECT_EQ(runOneCommands().front().name, U"\\\n");
+  EXPECT_EQ(runOneCommands()[14].name, U"\\break");
+  EXPECT_EQ(runOneCommands().back().name, U"\\~");
+  EXPECT_EQ(runTwoCommands().front().name, U"\\ACMV");
+  EXPECT_EQ(runTwoCommands().back().name, U"\\xout");
+  std::size_t citations = 0, references = 0, argumentText = 0;
+  for (const auto runs : {runOneCommands(), runTwoCommands()}) {
+    for (const NamedCommand& c : runs) {
+      citations += c.text == U"_CITE_" ? 1 : 0;
+      references += c.text == U"_REF_" ? 1 : 0;
+      argumentText += c.rule == CommandRule::ArgumentText ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(citations, 68u);
+  EXPECT_EQ(references, 38u);
+  EXPECT_EQ(argumentText, 76u);
+}
+
+TEST(IsRendererCommandName, TrueExactlyForTheNamedCommands) {
+  for (TextView name : {U"\\fbox", U"\\vtop", U"\\item", U"\\\n", U"\\~", U"\\b", U"\\xch", U"\\ding",
+                        U"\\textsubscript", U"\\chapter", U"\\mbox", U"\\cite*", U"\\noindent"})
+    EXPECT_TRUE(isRendererCommandName(name)) << latin1(name);
+  for (TextView name : {U"\\rotatebox", U"\\parbox", U"\\alpha", U"\\Huge", U"\\textdegree", U"\\L", U"\\Cite",
+                        U"\\foo", U"fbox", U"\\", U""})
+    EXPECT_FALSE(isRendererCommandName(name)) << latin1(name);
+}
+
+}  // namespace
+}  // namespace morvane::render
