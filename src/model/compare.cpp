@@ -1,0 +1,184 @@
+#include "model/compare.hpp"
+
+#include <algorithm>
+
+namespace morvane {
+namespace {
+
+// One walk serves equality and order: results are -1, 0 or 1 (for equality
+// only "0 or not"). In equality mode texts and lists of different lengths are
+// unequal at once; the answer is the same as the order's, only cheaper.
+template <bool kEqualityOnly>
+struct Walk {
+  template <class N>
+  static int sign(N a, N b) {
+    return (a > b) - (a < b);
+  }
+
+  static int texts(TextView a, TextView b) {
+    if constexpr (kEqualityOnly) {
+      return a == b ? 0 : 1;
+    } else {
+      const int c = a.compare(b);  // char32_t: codes compare as unsigned numbers
+      return (c > 0) - (c < 0);
+    }
+  }
+
+  static int points(Point a, Point b) {
+    if (const int r = sign(a.line, b.line)) return r;
+    return sign(a.column, b.column);
+  }
+
+  // texStart and texStop: each field always holds the same constructor.
+  template <class N>
+  static int span(const N& a, const N& b) {
+    if (const int r = points(a.texStart, b.texStart)) return r;
+    return points(a.texStop, b.texStop);
+  }
+
+  static int optionals(const OptionalText& a, const OptionalText& b) {
+    if (a.present != b.present) return a.present ? 1 : -1;
+    return a.present ? texts(a.text, b.text) : 0;
+  }
+
+  static int lists(const NodeList& a, const NodeList& b) {
+    if constexpr (kEqualityOnly) {
+      if (a.size() != b.size()) return 1;
+    }
+    if (a.size() == b.size() && a.begin() == b.begin()) return 0;  // one shared list
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      if (const int r = nodes(*a[i], *b[i])) return r;
+    }
+    return sign(a.size(), b.size());
+  }
+
+  static int nodes(const Tex& a, const Tex& b) {
+    if (&a == &b) return 0;
+    if (a.kind != b.kind) return sign(static_cast<int>(a.kind), static_cast<int>(b.kind));
+    int r = 0;
+    if (isTextKind(a.kind)) {
+      const auto& x = a.as<TexTextNode>();
+      const auto& y = b.as<TexTextNode>();
+      if ((r = span(x, y)) || (r = texts(x.texText, y.texText)) || (r = texts(x.blankBefore, y.blankBefore)))
+        return r;
+      return 0;
+    }
+    if (isDelimitedKind(a.kind)) {
+      const auto& x = a.as<TexDelimited>();
+      const auto& y = b.as<TexDelimited>();
+      if ((r = span(x, y)) || (r = texts(x.openText, y.openText)) || (r = texts(x.closeText, y.closeText)) ||
+          (r = lists(x.contents, y.contents)) || (r = texts(x.blankBefore, y.blankBefore)))
+        return r;
+      return 0;
+    }
+    switch (a.kind) {
+      case TexKind::Command: {
+        const auto& x = a.as<TexCommand>();
+        const auto& y = b.as<TexCommand>();
+        if ((r = span(x, y)) || (r = texts(x.commandName, y.commandName)) ||
+            (r = lists(x.commandArguments, y.commandArguments)) || (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::NewCommand: {
+        const auto& x = a.as<TexNewCommand>();
+        const auto& y = b.as<TexNewCommand>();
+        if ((r = span(x, y)) || (r = nodes(*x.macroName, *y.macroName)) ||
+            (r = sign(x.argumentCount, y.argumentCount)) || (r = optionals(x.defaultArgument, y.defaultArgument)) ||
+            (r = lists(x.macroBody, y.macroBody)) || (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::NewEnvironment: {
+        const auto& x = a.as<TexNewEnvironment>();
+        const auto& y = b.as<TexNewEnvironment>();
+        if ((r = span(x, y)) || (r = texts(x.environmentName, y.environmentName)) ||
+            (r = sign(x.argumentCount, y.argumentCount)) || (r = optionals(x.defaultArgument, y.defaultArgument)) ||
+            (r = lists(x.beginCode, y.beginCode)) || (r = lists(x.endCode, y.endCode)) ||
+            (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::NewCommandArg: {
+        const auto& x = a.as<TexNewCommandArg>();
+        const auto& y = b.as<TexNewCommandArg>();
+        if ((r = span(x, y)) || (r = sign(x.parameterNumber, y.parameterNumber)) ||
+            (r = texts(x.parameterMarker, y.parameterMarker)) || (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::NewCommandArgExp: {
+        const auto& x = a.as<TexNewCommandArgExp>();
+        const auto& y = b.as<TexNewCommandArgExp>();
+        if ((r = span(x, y))) return r;
+        return sign(x.parameterNumber, y.parameterNumber);
+      }
+      case TexKind::Def: {
+        const auto& x = a.as<TexDef>();
+        const auto& y = b.as<TexDef>();
+        if ((r = span(x, y)) || (r = nodes(*x.macroName, *y.macroName)) ||
+            (r = lists(x.parameterText, y.parameterText)) || (r = lists(x.macroBody, y.macroBody)) ||
+            (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::DefArg: {
+        const auto& x = a.as<TexDefArg>();
+        const auto& y = b.as<TexDefArg>();
+        if ((r = span(x, y))) return r;
+        return texts(x.delimiterText, y.delimiterText);
+      }
+      case TexKind::DefArgExp: {
+        const auto& x = a.as<TexDefArgExp>();
+        const auto& y = b.as<TexDefArgExp>();
+        if ((r = span(x, y))) return r;
+        return sign(x.parameterNumber, y.parameterNumber);
+      }
+      case TexKind::Tex: {
+        const auto& x = a.as<TexRoot>();
+        const auto& y = b.as<TexRoot>();
+        if ((r = span(x, y))) return r;
+        return lists(x.contents, y.contents);
+      }
+      case TexKind::Empty:
+        return texts(a.as<TexEmpty>().emptyText, b.as<TexEmpty>().emptyText);
+      case TexKind::Registry: {
+        const auto& x = a.as<TexRegistry>();
+        const auto& y = b.as<TexRegistry>();
+        if ((r = span(x, y)) || (r = nodes(*x.registerName, *y.registerName)) ||
+            (r = texts(x.registerKind, y.registerKind)) || (r = nodes(*x.registerValue, *y.registerValue)) ||
+            (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      default:  // the text and delimited kinds are handled above
+        return 0;
+    }
+  }
+};
+
+std::strong_ordering ordering(int r) {
+  return r < 0 ? std::strong_ordering::less : r > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+int positions(const Pos& a, const Pos& b) {
+  if (a.kind != b.kind) return a.kind == Pos::Kind::Start ? -1 : 1;
+  if (const int r = Walk<false>::sign(a.posLine, b.posLine)) return r;
+  return Walk<false>::sign(a.posColumn, b.posColumn);
+}
+
+}  // namespace
+
+std::strong_ordering compare(const Tex& a, const Tex& b) { return ordering(Walk<false>::nodes(a, b)); }
+std::strong_ordering compare(const Pos& a, const Pos& b) { return ordering(positions(a, b)); }
+
+bool operator==(const Tex& a, const Tex& b) { return Walk<true>::nodes(a, b) == 0; }
+bool operator==(const Pos& a, const Pos& b) { return positions(a, b) == 0; }
+
+const Tex& max(const Tex& a, const Tex& b) { return compare(a, b) > 0 ? a : b; }
+const Pos& max(const Pos& a, const Pos& b) { return compare(a, b) > 0 ? a : b; }
+const Tex& min(const Tex& a, const Tex& b) { return compare(a, b) > 0 ? b : a; }
+const Pos& min(const Pos& a, const Pos& b) { return compare(a, b) > 0 ? b : a; }
+
+}  // namespace morvane
