@@ -1,7 +1,6 @@
 #include "render/command_names.hpp"
 
 #include "render/name_table.hpp"
-#include "render/render.hpp"
 
 namespace morvane::render {
 namespace {

@@ -35,6 +35,10 @@ struct NamedCommand {
   TextView text;  // the fixed text of the rules that print one
 };
 
+/// Whether `name` (with its backslash) is one of the named commands of the two
+/// runs: the commands whose text the renderer decides by their name.
+bool isRendererCommandName(TextView name);
+
 /// Run 1 and run 2, each in its order of testing.
 std::span<const NamedCommand> runOneCommands();
 std::span<const NamedCommand> runTwoCommands();

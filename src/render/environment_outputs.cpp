@@ -2,7 +2,7 @@
 
 #include "render/blank_text.hpp"
 #include "render/name_table.hpp"
-#include "render/render.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::render {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "render/blank_text.hpp"
 #include "render/command_names.hpp"
-#include "render/render.hpp"
+#include "render/show_morvane.hpp"
 #include "render/vocabulary.hpp"
 
 namespace morvane::render {

@@ -1,4 +1,4 @@
-#include "render/render.hpp"
+#include "render/show_morvane.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "harness.hpp"
 #include "nodes.hpp"
-#include "render/render.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::render {
 namespace {

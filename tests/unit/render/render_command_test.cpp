@@ -7,7 +7,7 @@
 #include "harness.hpp"
 #include "nodes.hpp"
 #include "render/command_names.hpp"
-#include "render/render.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::render {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "harness.hpp"
 #include "nodes.hpp"
-#include "render/render.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::render {
 namespace {

@@ -28,8 +28,4 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 /// The contents are rendered at the end of `scratch`, which gets its size back.
 char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch);
 
-/// Whether `name` (with its backslash) is one of the commands the renderer
-/// names before its table fallbacks: the commands whose text it decides by name.
-bool isRendererCommandName(TextView name);
-
 }  // namespace morvane::render
