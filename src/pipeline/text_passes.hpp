@@ -1,0 +1,31 @@
+// Text normalisation passes, run on the document before parsing and on the
+// rendered text afterwards. Each reads its text once from left to right.
+//   replaceT        '~' and tab -> space; CR LF, LF CR, lone CR -> one LF
+//   removeDSpaces2  runs of spaces -> one space, spaces next to a LF go, LFs stay
+//   removeDSpaces   the same, and a run of LFs -> one LF
+// Only the characters named are touched: to the two shrinking passes a tab,
+// a carriage return or a no-break space is an ordinary character.
+#pragma once
+
+#include <string>
+
+#include "model/text.hpp"
+
+namespace morvane::pipeline {
+
+/// Tildes and tabs become spaces; every line end (LF CR, CR LF, LF, CR) one line feed.
+std::u32string replaceT(TextView text);
+
+/// `replaceT` for the document before parsing: a '~' right after a backslash
+/// stays, so that the accent command "\~" reaches the parser as itself.
+std::u32string replaceTBeforeParsing(TextView text);
+
+/// Each run of spaces and line feeds becomes one space when it holds no line
+/// feed, else its line feeds alone (empty lines stay).
+std::u32string removeDSpaces2(TextView text);
+
+/// Each run of spaces and line feeds becomes one space when it holds no line
+/// feed, else one line feed.
+std::u32string removeDSpaces(TextView text);
+
+}  // namespace morvane::pipeline

@@ -1,0 +1,120 @@
+#include "pipeline/text_passes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "harness.hpp"
+
+namespace morvane::pipeline {
+namespace {
+
+using test::chars;
+
+struct ReplaceCase {
+  const char* name;
+  std::string input;
+  std::string replaced;        // replaceT
+  std::string beforeParsing;   // replaceTBeforeParsing
+};
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+class ReplaceT : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceT, MakesBlanksAndLineEndsUniform) {
+  EXPECT_EQ(latin1(replaceT(chars(GetParam().input))), GetParam().replaced);
+  EXPECT_EQ(latin1(replaceTBeforeParsing(chars(GetParam().input))), GetParam().beforeParsing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceT,
+    testing::Values(ReplaceCase{"empty", "", "", ""},
+                    ReplaceCase{"tildes_and_tabs", "a~~b\tc", "a  b c", "a  b c"},
+                    ReplaceCase{"crlf_and_lfcr_are_one_line_end", "a\r\nb\n\rc", "a\nb\nc", "a\nb\nc"},
+                    ReplaceCase{"cr_lf_cr_is_two", "\r\n\r", "\n\n", "\n\n"},
+                    ReplaceCase{"lf_cr_lf_is_two", "\n\r\n", "\n\n", "\n\n"},
+                    ReplaceCase{"cr_cr_lf_is_two", "\r\r\n", "\n\n", "\n\n"},
+                    ReplaceCase{"ends_in_lone_cr", "a\r", "a\n", "a\n"},
+                    ReplaceCase{"other_white_space_untouched", "\f\v\xA0", "\f\v\xA0", "\f\v\xA0"},
+                    ReplaceCase{"accent_command", "Espa\\~na", "Espa\\ na", "Espa\\~na"},
+                    ReplaceCase{"tilde_after_line_break_command", "a\\\\~b", "a\\\\ b", "a\\\\~b"},
+                    ReplaceCase{"only_the_tilde_after_the_backslash", "\\~~", "\\  ", "\\~ "},
+                    ReplaceCase{"tilde_first", "~\\", " \\", " \\"},
+                    ReplaceCase{"tab_after_backslash", "\\\t", "\\ ", "\\ "}),
+    test::caseName);
+
+struct ShrinkCase {
+  const char* name;
+  std::string input;
+  std::string keepingLineFeeds;  // removeDSpaces2
+  std::string shrinkingAll;      // removeDSpaces
+};
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
+class RemoveDSpaces : public testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(RemoveDSpaces, ShrinksRunsOfSpacesAndLineFeeds) {
+  EXPECT_EQ(latin1(removeDSpaces2(chars(GetParam().input))), GetParam().keepingLineFeeds);
+  EXPECT_EQ(latin1(removeDSpaces(chars(GetParam().input))), GetParam().shrinkingAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveDSpaces,
+    testing::Values(ShrinkCase{"empty", "", "", ""}, ShrinkCase{"single_space", " ", " ", " "},
+                    ShrinkCase{"ends_are_not_trimmed", "  a  ", " a ", " a "},
+                    ShrinkCase{"three_spaces", "a   b", "a b", "a b"},
+                    ShrinkCase{"spaces_around_line_feed", "a \n b", "a\nb", "a\nb"},
+                    ShrinkCase{"empty_line_with_a_space", "a\n \nb", "a\n\nb", "a\nb"},
+                    ShrinkCase{"run_of_line_feeds", "a\n\n\n\nb", "a\n\n\n\nb", "a\nb"},
+                    ShrinkCase{"leading_line_feeds_and_spaces", " \n \n a", "\n\na", "\na"},
+                    ShrinkCase{"space_then_tab_untouched", "a \tb", "a \tb", "a \tb"},
+                    ShrinkCase{"carriage_return_is_ordinary", "a \r b", "a \r b", "a \r b"}),
+    test::caseName);
+
+TEST(TextPasses, TabAndSpaceShrinkOnlyAfterReplaceT) {
+  EXPECT_EQ(removeDSpaces2(U" \t"), U" \t");
+  EXPECT_EQ(removeDSpaces2(replaceT(U" \t")), U" ");
+  EXPECT_EQ(removeDSpaces2(replaceT(U"a~~b")), U"a b");
+}
+
+// The shrinking passes as their rules read: look at the first two characters
+// of the rest, drop one of them or write the first.
+std::u32string shrinkStepByStep(std::u32string rest, bool lineFeedsToo) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (rest.size() - i >= 2) {
+    const char32_t a = rest[i], b = rest[i + 1];
+    if (a == U' ' && (b == U' ' || b == U'\n')) {
+      ++i;
+    } else if (a == U'\n' && b == U' ') {
+      rest.erase(i + 1, 1);
+    } else if (lineFeedsToo && a == U'\n' && b == U'\n') {
+      rest.erase(i + 1, 1);
+    } else {
+      out += a;
+      ++i;
+    }
+  }
+  if (i < rest.size()) out += rest[i];
+  return out;
+}
+
+TEST(TextPasses, AgreeWithTheStepwiseRules) {
+  std::mt19937 rng(20240);
+  const char32_t alphabet[] = {U' ', U' ', U'\n', U'\n', U'a', U'\t', U'\r'};
+  for (int round = 0; round < 3000; ++round) {
+    std::u32string text;
+    const std::size_t length = rng() % 14;
+    for (std::size_t k = 0; k < length; ++k) text += alphabet[rng() % std::size(alphabet)];
+    SCOPED_TRACE(latin1(text));
+    EXPECT_EQ(removeDSpaces2(text), shrinkStepByStep(text, false));
+    EXPECT_EQ(removeDSpaces(text), shrinkStepByStep(text, true));
+  }
+}
+
+TEST(TextPasses, LongRunsCostTheirLength) {
+  const std::u32string text = U"a" + std::u32string(1 << 20, U' ') + std::u32string(1 << 20, U'\n') + U"b";
+  EXPECT_EQ(removeDSpaces(text), U"a\nb");
+  EXPECT_EQ(removeDSpaces2(text).size(), (1u << 20) + 2);
+}
+
+}  // namespace
+}  // namespace morvane::pipeline
