@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{"enumerate_blank_after_line_feed", "enumerate", " ", "\n ab\n"},
                     EnvironmentCase{"list_starred", "list*", "", "\nab\n"},
                     EnvironmentCase{"abstract_drops_its_blank", "abstract", " ", "\nab\n"},
+                    EnvironmentCase{"abstract_starred_has_no_entry", "abstract*", " ", " ab"},
                     EnvironmentCase{"keyword_prints_its_blank_alone", "keyword", " ", " "}),
     test::caseName);
 
