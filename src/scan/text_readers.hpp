@@ -1,0 +1,33 @@
+// Small readers shared by the command and group parsers: file-name characters,
+// bracketed texts, texts up to a closing brace, the \fi keyword, the argument
+// of \magstep and the failure of a group of the wrong shape.
+#pragma once
+
+#include "combinators/primitives.hpp"
+
+namespace morvane::scan {
+
+/// A letter, or else '.'.
+Reply<char32_t> fileNameChar(const Cursor& at, Env& env);
+
+/// "[", then every character up to the first "]" (brackets do not nest), as the
+/// text between them. Tentative: without a "]" it consumes nothing.
+Reply<Text> bracketedText(const Cursor& at, Env& env);
+/// bracketedText, not tentative: once "[" is read, a missing "]" fails after consuming input.
+Reply<Text> committedBracketedText(const Cursor& at, Env& env);
+
+/// Every character up to the first '}' (braces do not nest), which is consumed
+/// and dropped. Tentative: without a '}' it consumes nothing.
+Reply<Text> textToClosingBrace(const Cursor& at, Env& env);
+
+/// "\fi" that no letter follows. Not tentative: "\else" and "\fix" fail after consuming input.
+Reply<Unit> fiKeyword(const Cursor& at, Env& env);
+
+/// One or more digits, or else "half", as read.
+Reply<Text> magstepValue(const Cursor& at, Env& env);
+
+/// Fails without consuming input with the message for a group reading that
+/// gave no item or several where it needed exactly one.
+Reply<Unit> groupPatternFailure(const Cursor& at, Env& env);
+
+}  // namespace morvane::scan

@@ -1,0 +1,23 @@
+// Texts read character by character up to an end reader (the scan folder's own helper).
+#pragma once
+
+#include <string>
+
+#include "combinators/primitives.hpp"
+#include "scan/char_readers.hpp"
+
+namespace morvane::scan {
+
+/// Every character before the first place where `close` succeeds; what `close`
+/// reads is consumed and dropped. Fails where the input ends first, after
+/// consuming input when a character was read.
+template <class Close>
+Reply<Text> textUpTo(const Cursor& at, Env& env, Close&& close) {
+  std::u32string text;
+  auto body = manyTillFold(
+      at, env, [&](const Cursor& c) { return anyCharacter(c, env); }, close, [&](char32_t c) { text.push_back(c); });
+  if (!body.ok) return failAs<Text>(body);
+  return succeed(body.next, Text::copy(text, env.arena), body.consumed, body.error);
+}
+
+}  // namespace morvane::scan
