@@ -1,0 +1,76 @@
+#include "scan/verbatim_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+#include "scan_cases.hpp"
+
+namespace morvane::scan {
+namespace {
+
+using test::Harness;
+using RawCase = TextReaderCase;
+
+INSTANTIATE_TEST_SUITE_P(
+    Verb, TextReader,
+    testing::Values(RawCase{"bars", verbDelimitedText, "|a b|x", true, true, "a b", "x"},
+                    RawCase{"star_is_an_ordinary_delimiter", verbDelimitedText, "*a|b* ok", true, true, "a|b", " ok"},
+                    RawCase{"empty", verbDelimitedText, "++x", true, true, "", "x"},
+                    RawCase{"blank_as_delimiter", verbDelimitedText, " a b", true, true, "a", "b"},
+                    RawCase{"line_end_as_delimiter", verbDelimitedText, "\n\\x{\n}", true, true, "\\x{", "}"},
+                    RawCase{"spans_lines", verbDelimitedText, "!a\n\nb!", true, true, "a\n\nb", ""},
+                    RawCase{"letter_is_no_delimiter", verbDelimitedText, "abc|", false, false, "", ""},
+                    RawCase{"end_of_input", verbDelimitedText, "", false, false, "", ""},
+                    RawCase{"unclosed", verbDelimitedText, "|abc", false, true, "", ""}),
+    test::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Verbatim, TextReader,
+    testing::Values(
+        RawCase{"body", verbatimBody, "a\n b\\end{verbatim}x", true, true, "a\n b", "x"},
+        RawCase{"empty_body", verbatimBody, "\\end{verbatim}", true, true, "", ""},
+        RawCase{"other_end_texts_are_body", verbatimBody, "a\\end{alltt}b\\end{verbatim}", true, true, "a\\end{alltt}b", ""},
+        RawCase{"first_end_text_ends_it", verbatimBody, "a\\end{verbatim}b\\end{verbatim}", true, true, "a",
+                "b\\end{verbatim}"},
+        RawCase{"letter_case_matters", verbatimBody, "\\End{verbatim}\\end{verbatim}", true, true, "\\End{verbatim}", ""},
+        RawCase{"partial_end_text_is_body", verbatimBody, "\\end{verb}\\end{verbatim}", true, true, "\\end{verb}", ""},
+        RawCase{"unclosed", verbatimBody, "a\\end{verb", false, true, "", ""},
+        RawCase{"end_of_input", verbatimBody, "", false, false, "", ""}),
+    test::caseName);
+
+TEST(VerbDelimitedText, ALetterAfterVerbIsNamed) {
+  Harness h("abc|");
+  EXPECT_EQ(h.shown(verbDelimitedText(h.start(), h.env).error), "\"t\" (line 1, column 2):\nunexpected 'a'");
+}
+
+TEST(EndTexts, EachReadsItsTextWholeOrNothing) {
+  using EndReader = Reply<TextView> (*)(const Cursor&, Env&);
+  struct Case {
+    EndReader read;
+    const char* text;
+  };
+  for (const Case& c : {Case{endVerbatim, "\\end{verbatim}"}, Case{endAlltt, "\\end{alltt}"},
+                        Case{endLstlisting, "\\end{lstlisting}"}, Case{endAlgorithmic, "\\end{algorithmic}"},
+                        Case{endAlgorithm2e, "\\end{algorithm2e}"}}) {
+    Harness whole(std::string(c.text) + "x");
+    auto r = c.read(whole.start(), whole.env);
+    ASSERT_TRUE(r.ok) << c.text;
+    EXPECT_EQ(latin1(r.value), c.text);
+    EXPECT_EQ(Harness::rest(r.next), "x");
+    Harness partial("\\end{other}");
+    auto p = c.read(partial.start(), partial.env);
+    EXPECT_FALSE(p.ok) << c.text;
+    EXPECT_FALSE(p.consumed) << c.text;
+  }
+}
+
+TEST(TextUpToEnd, ServesAnyEndText) {
+  Harness h("x\\end{alltt\\end{alltt}y");
+  auto r = textUpToEnd(h.start(), h.env, U"\\end{alltt}");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(latin1(r.value), "x\\end{alltt");
+  EXPECT_EQ(Harness::rest(r.next), "y");
+}
+
+}  // namespace
+}  // namespace morvane::scan
