@@ -1,1 +1,58 @@
-int main() { return 0; }
+// The program: reads a LaTeX document on standard input as ISO 8859-1 and
+// writes its plain text and one line feed on standard output.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "morvane/morvane.hpp"
+
+namespace {
+
+std::string programName(const char* argv0) {
+  std::string name = argv0 ? argv0 : "morvane";
+  const auto slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+[[noreturn]] void stop(const std::string& program, const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+  std::exit(1);
+}
+
+void write(const std::string& program, const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+    // The reader stopped reading: that is no failure of the filter.
+    if (errno == EPIPE) std::_Exit(0);
+    stop(program, "<stdout>: write failed");
+  }
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  const std::string program = programName(argv[0]);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::u32string document;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+    for (std::size_t i = 0; i < n; ++i) document.push_back(static_cast<unsigned char>(buffer[i]));
+  if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
+
+  std::u32string text;
+  try {
+    text = morvane::morvane(U"stdin", document);
+  } catch (const morvane::Fatal& fatal) {
+    stop(program, fatal.what());
+  }
+  // One byte per character; a character beyond ISO 8859-1 is written as "?".
+  std::string bytes;
+  bytes.reserve(text.size() + 1);
+  for (char32_t c : text) bytes.push_back(c < 256 ? static_cast<char>(c) : '?');
+  bytes.push_back('\n');
+  write(program, bytes);
+  return 0;
+}

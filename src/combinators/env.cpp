@@ -21,14 +21,14 @@ FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at) {
              at.state.environmentState.identity(), reader};
 }
 
-const ParseError* FailureMemo::find(MemoReader reader, const Cursor& at) const {
+const FailureMemo::Failure* FailureMemo::find(MemoReader reader, const Cursor& at) const {
   if (failures_.empty()) return nullptr;
   auto it = failures_.find(keyOf(reader, at));
   return it == failures_.end() ? nullptr : &it->second;
 }
 
-void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error) {
-  failures_.emplace(keyOf(reader, at), error);
+void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed) {
+  failures_.emplace(keyOf(reader, at), Failure{error, consumed});
 }
 
 }  // namespace morvane

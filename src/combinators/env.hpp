@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "combinators/grammar.hpp"
 #include "combinators/parse_error.hpp"
 #include "combinators/reply.hpp"
 #include "model/arena.hpp"
@@ -15,8 +16,6 @@
 #include "morvane/morvane.hpp"
 
 namespace morvane {
-
-struct Grammar;
 
 /// Readers whose failures are remembered (an unclosed group would otherwise be
 /// re-read once for every enclosing alternative that falls back past it).
@@ -27,9 +26,22 @@ enum class MemoReader : std::uint8_t {
 
 class FailureMemo {
  public:
+  struct Failure {
+    ParseError error;
+    bool consumed;
+  };
   /// The recorded failure of `reader` at `at`, or nullptr.
-  const ParseError* find(MemoReader reader, const Cursor& at) const;
-  void record(MemoReader reader, const Cursor& at, const ParseError& error);
+  const Failure* find(MemoReader reader, const Cursor& at) const;
+  void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed);
+
+  /// Runs `reader` at `at` unless it is known to fail there; records a failure.
+  template <class T, class F>
+  Reply<T> run(MemoReader key, const Cursor& at, F&& reader) {
+    if (const Failure* known = find(key, at)) return fail<T>(known->error, known->consumed);
+    Reply<T> r = reader();
+    if (!r.ok) record(key, at, r.error, r.consumed);
+    return r;
+  }
 
  private:
   struct Key {
@@ -45,13 +57,16 @@ class FailureMemo {
     std::size_t operator()(const Key& k) const;
   };
   static Key keyOf(MemoReader reader, const Cursor& at);
-  std::unordered_map<Key, ParseError, KeyHash> failures_;
+  std::unordered_map<Key, Failure, KeyHash> failures_;
 };
+
+/// A grammar without the readers of later modules: every door is a slot.
+inline constexpr Grammar kNoGrammar{};
 
 struct Env {
   Arena& arena;
   ErrorArena errors;
-  const Grammar* grammar = nullptr;
+  const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
 

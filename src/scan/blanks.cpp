@@ -4,13 +4,12 @@
 
 #include "model/chars.hpp"
 #include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+#include "scan/names.hpp"
 #include "scan/text_joiner.hpp"
 
 namespace morvane::scan {
 namespace {
-
-constexpr FixedText kParText{U"\\par"};
-constexpr FixedText kTwoLineFeeds{U"\n\n"};
 
 bool startsBlankItem(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
 
@@ -60,14 +59,10 @@ Reply<Text> lineEndRun(const Cursor& at, Env& env, TextView prefix) {
 
 Reply<Text> paragraphBreakItem(const Cursor& at, Env& env) {
   auto par = tentative([&]() -> Reply<Text> {
-    auto k = keyword(at, env, kParText.view());
+    auto k = keyword(at, env, kCsPar.view());
     if (!k.ok) return failAs<Text>(k);
     // Not followed by a letter: "\parbox" and "\paragraph" are no breaks.
-    auto nf = notFollowedBy(k.next, env, [&](const Cursor& c) { return letterChar(c, env); },
-                            [](char32_t c) { return showCharLiteral(c); });
-    auto r = then(k, nf, env);
-    if (!r.ok) return failAs<Text>(r);
-    return succeed(r.next, kTwoLineFeeds.text(), r.consumed, r.error);
+    return then(k, parWordEnd(k.next, env), env);
   }());
   return orElse(par, env, [&]() -> Reply<Text> {
     auto first = labelledEndOfLine(at, env);
@@ -161,7 +156,7 @@ Reply<const Tex*> parseParagraph(const Cursor& at, Env& env) {
   const Point start = at.point();
   auto r = paragraphBreakText(at, env);
   if (!r.ok) return failAs<const Tex*>(r);
-  const Tex* node = texPar(env.arena, start, r.next.point(), kParText.text(), r.value);
+  const Tex* node = texPar(env.arena, start, r.next.point(), kCsPar.text(), r.value);
   return succeed(r.next, node, r.consumed, r.error);
 }
 

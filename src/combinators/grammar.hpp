@@ -1,0 +1,45 @@
+// The grammar's doors between modules. The element parser reads verbatim
+// material, formulas, environments and commands through readers of modules
+// that themselves read nested material with the element parser; those modules
+// stand above the parser, so the parser reaches them through this table, which
+// the conversion fills once. A null entry is a reader that is not there: it
+// fails without consuming input, with an error at its start that holds no
+// message, and the element parser goes on to its next alternative.
+#pragma once
+
+#include <cstdint>
+
+#include "combinators/reply.hpp"
+
+namespace morvane {
+
+struct Env;
+
+/// Parse mode: "tex" for running text, "math" inside formulas, "def" inside definitions.
+enum class Mode : std::uint8_t { Tex, Math, Def };
+
+/// A reader of one node in a mode.
+using NodeReader = Reply<const Tex*> (*)(const Cursor& at, Env& env, Mode mode);
+/// A reader run after the blanks of an element: it gets the element start and the blank text.
+using StartedReader = Reply<const Tex*> (*)(const Cursor& afterBlanks, Env& env, Mode mode, Point elementStart,
+                                            Text blank);
+/// The command dispatch: run after the control sequence `command` was read.
+using DispatchReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
+                                             const Tex* command);
+
+struct Grammar {
+  // Element alternatives 1 to 5: the verbatim forms.
+  StartedReader verbatimAlternative = nullptr;
+  StartedReader allttEnvironment = nullptr;
+  StartedReader lstlistingEnvironment = nullptr;
+  StartedReader algorithmicBody = nullptr;
+  StartedReader algorithm2eBody = nullptr;
+  // Element alternative 8: formulas (never tried in mode "math").
+  StartedReader mathAlternative = nullptr;
+  // Element alternative 9: "\begin" environments.
+  StartedReader beginEnvironment = nullptr;
+  // Element alternative 11, after the control sequence.
+  DispatchReader commandDispatch = nullptr;
+};
+
+}  // namespace morvane

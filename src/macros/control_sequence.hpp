@@ -1,0 +1,18 @@
+// The control-sequence item: one control sequence read as a single item, the
+// "\csname ... \endcsname" form first. Outside mode "def" a user macro met
+// here is expanded in place and the item is read again from its expansion.
+#pragma once
+
+#include "combinators/grammar.hpp"
+#include "combinators/primitives.hpp"
+
+namespace morvane::macros {
+
+/// One control sequence in `mode`, as a TexCommand without arguments.
+Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode);
+/// controlSequenceItem in mode "def": never expands.
+inline Reply<const Tex*> defControlSequenceItem(const Cursor& at, Env& env) {
+  return controlSequenceItem(at, env, Mode::Def);
+}
+
+}  // namespace morvane::macros

@@ -1,0 +1,80 @@
+#include "parser/arguments.hpp"
+
+#include <vector>
+
+#include "parser/element.hpp"
+#include "parser/groups.hpp"
+#include "scan/blanks.hpp"
+#include "scan/single_chars.hpp"
+
+namespace morvane::parser {
+namespace {
+
+constexpr FixedText kOpenBracket{U"["};
+
+Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
+  const Point start = at.point();
+  auto outer = scan::parseBlanks(at, env);
+  auto open = then(outer, scan::openBracketChar(outer.next, env), env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto inner = then(open, scan::parseBlanks(open.next, env), env);
+  std::vector<const Tex*> items;
+  auto body = manyTillFold(
+      inner.next, env, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
+      [&](const Cursor& c) { return closingBracketAhead(c, env); }, [&](const Tex* node) { items.push_back(node); });
+  auto loop = then(inner, body, env);
+  if (!loop.ok) return failAs<const Tex*>(loop);
+  auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
+  auto close = then(closing, scan::closeBracketChar(closing.next, env), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  std::u32string openText = U"[";
+  openText.append(inner.value.view());
+  std::u32string closeText(closing.value.view());
+  closeText.push_back(U']');
+  const Tex* node = texBraces(env.arena, start, close.next.point(), Text::copy(openText, env.arena),
+                              Text::copy(closeText, env.arena), NodeList::copy(items, env.arena), outer.value);
+  return succeed(close.next, node, true, close.error);
+}
+
+}  // namespace
+
+Reply<char32_t> closingBracketAhead(const Cursor& at, Env& env) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto bracket = then(blanks, scan::closeBracketChar(blanks.next, env), env);
+  return lookAhead(at, env, tentative(bracket));
+}
+
+Reply<const Tex*> parseBracketToken(const Cursor& at, Env& env) {
+  const Point start = at.point();
+  auto blanks = scan::parseBlanks(at, env);
+  auto open = then(blanks, scan::openBracketChar(blanks.next, env), env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  const Tex* node = texToken(env.arena, start, open.next.point(), kOpenBracket.text(), blanks.value);
+  return succeed(open.next, node, true, open.error);
+}
+
+Reply<const Tex*> parseOptionalArg(const Cursor& at, Env& env, Mode mode) {
+  if (mode != Mode::Tex) return parseBracketToken(at, env);
+  return env.memo.run<const Tex*>(MemoReader::OptionalArgTex, at, [&] { return bracketGroup(at, env); });
+}
+
+Reply<const Tex*> parseNonEmpty(const Cursor& at, Env& env, Mode mode) {
+  auto first = parseExpr(at, env, mode);
+  Reply<const Tex*> r = first;
+  // Elements that leave nothing in the tree (a macro call whose expansion now
+  // stands in front of the input) are passed over.
+  while (r.ok && r.value->kind == TexKind::Empty && r.value->as<TexEmpty>().emptyText.empty()) {
+    r = then(r, parseExpr(r.next, env, mode), env);
+  }
+  return r;
+}
+
+Reply<const Tex*> skipGroupArg(const Cursor& at, Env& env, Mode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto group = then(blanks, parseGroupArg(blanks.next, env, mode), env);
+  if (!group.ok) return group;
+  group.value = emptyNode();
+  return group;
+}
+
+}  // namespace morvane::parser

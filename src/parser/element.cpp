@@ -1,0 +1,139 @@
+#include "parser/element.hpp"
+
+#include <vector>
+
+#include "macros/control_sequence.hpp"
+#include "model/chars.hpp"
+#include "parser/groups.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/tokens.hpp"
+
+namespace morvane::parser {
+namespace {
+
+/// A door of the grammar that is not filled: fails without consuming input,
+/// with an error at its start that holds no message.
+Reply<const Tex*> slot(const Cursor& at, Env& env) { return fail<const Tex*>(env.noError(at), false); }
+
+Reply<const Tex*> startedAlternative(StartedReader reader, const Reply<Text>& blanks, Env& env, Mode mode,
+                                     Point start) {
+  if (!reader) return then(blanks, slot(blanks.next, env), env);
+  return then(blanks, reader(blanks.next, env, mode, start, blanks.value), env);
+}
+
+template <class P>
+Reply<const Tex*> charToken(const Cursor& at, Env& env, Point start, Text blank, TexKind kind, P&& test,
+                            std::string_view label) {
+  auto c = satisfyLabelled(at, env, test, label);
+  if (!c.ok) return failAs<const Tex*>(c);
+  const Tex* node = makeTextNode(env.arena, kind, start, c.next.point(), Text::single(c.value, env.arena), blank);
+  return succeed(c.next, node, true, c.error);
+}
+
+bool isParagraphStart(char32_t c) { return c == U'\\' || c == U'~' || isWhite(c); }
+
+}  // namespace
+
+Reply<const Tex*> letterToken(const Cursor& afterBlanks, Env& env, Point elementStart, Text blank) {
+  return charToken(afterBlanks, env, elementStart, blank, TexKind::Token, [](char32_t c) { return isLetter(c); },
+                   "letter");
+}
+
+Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementStart, Text blank) {
+  return charToken(afterBlanks, env, elementStart, blank, TexKind::Digit, [](char32_t c) { return isDigit(c); },
+                   "digit");
+}
+
+Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
+  NestingGuard nesting(env);
+  const Grammar& grammar = *env.grammar;
+  const Point start = at.point();
+  // The blanks at the element start are the same text for every alternative
+  // that reads them, so they are read once.
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
+  const Cursor& afterBlanks = blanks.next;
+
+  // With errors switched off, an alternative that cannot succeed on the
+  // characters at the element start and after its blanks is passed over:
+  // its failure would only have added to an error that is never shown.
+  const bool exact = env.errors.on();
+  const bool atEnd = afterBlanks.input.atEnd();
+  const char32_t first = at.input.atEnd() ? 0 : at.input.peek();
+  const char32_t next = atEnd ? 0 : afterBlanks.input.peek();
+  const bool backslashNext = !atEnd && next == U'\\';
+
+  ParseError running = env.noError(at);
+  Reply<const Tex*> r;
+  auto tried = [&](Reply<const Tex*> reply) {
+    if (reply.ok) {
+      r = reply;
+      return true;
+    }
+    running = env.merge(running, reply.error);
+    return false;
+  };
+
+  // 1 to 5: the verbatim forms, after the blanks.
+  if (exact || backslashNext) {
+    for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment,
+                                 grammar.lstlistingEnvironment, grammar.algorithmicBody, grammar.algorithm2eBody}) {
+      if ((exact || reader) && tried(tentative(startedAlternative(reader, blanks, env, mode, start)))) return r;
+    }
+  }
+  // 6: a comment at the element start itself.
+  if ((exact || first == U'%') && tried(tentative(scan::parseComment(at, env)))) return r;
+  // 7: a group argument, which reads its own blanks.
+  if ((exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) &&
+      tried(parseGroupArg(at, env, mode)))
+    return r;
+  // 8: a formula; never started inside a formula.
+  if (mode == Mode::Math) {
+    if (exact) tried(scan::emptyFailure<const Tex*>(at, env));
+  } else if ((exact || (grammar.mathAlternative && (next == U'$' || backslashNext))) &&
+             tried(tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start)))) {
+    return r;
+  }
+  // 9: environments.
+  if ((exact || (grammar.beginEnvironment && backslashNext)) &&
+      tried(tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start))))
+    return r;
+  // 10: paragraph breaks.
+  if ((exact || (!at.input.atEnd() && isParagraphStart(first))) && tried(tentative(scan::parseParagraph(at, env))))
+    return r;
+  // 11: commands: the control sequence, then the command dispatch.
+  if (exact || (grammar.commandDispatch && backslashNext)) {
+    auto command = macros::defControlSequenceItem(at, env);
+    if (!command.ok) {
+      tried(tentative(command));
+    } else {
+      auto dispatched = grammar.commandDispatch
+                            ? grammar.commandDispatch(command.next, env, mode, start, command.value)
+                            : slot(command.next, env);
+      if (tried(tentative(then(command, dispatched, env)))) return r;
+    }
+  }
+  // 12 to 14: a letter, a digit, any character.
+  if (exact || (!atEnd && isLetter(next))) {
+    if (tried(tentative(then(blanks, letterToken(afterBlanks, env, start, blanks.value), env)))) return r;
+  }
+  if (exact || (!atEnd && isDigit(next))) {
+    if (tried(tentative(then(blanks, digitToken(afterBlanks, env, start, blanks.value), env)))) return r;
+  }
+  if (tried(tentative(scan::symbolToken(at, env)))) return r;
+  return fail<const Tex*>(running, false);
+}
+
+Reply<const Tex*> parseDocument(const Cursor& at, Env& env) {
+  const Point start = at.point();
+  auto first = texExpr(at, env);
+  if (!first.ok) return first;
+  std::vector<const Tex*> elements{first.value};
+  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return texExpr(c, env); },
+                       [&](const Tex* node) { elements.push_back(node); });
+  auto r = then(first, rest, env);
+  const Tex* root = makeRoot(env.arena, start, r.next.point(), NodeList::copy(elements, env.arena));
+  return succeed(r.next, root, true, r.error);
+}
+
+}  // namespace morvane::parser

@@ -1,0 +1,137 @@
+#include "parser/groups.hpp"
+
+#include <vector>
+
+#include "macros/argument_ends.hpp"
+#include "macros/control_sequence.hpp"
+#include "macros/tex_as_txt.hpp"
+#include "parser/element.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/text_readers.hpp"
+
+namespace morvane::parser {
+namespace {
+
+constexpr FixedText kOpenBrace{U"{"};
+constexpr FixedText kCloseBrace{U"}"};
+
+/// One item of a column group: a control sequence as its text, else a '$'.
+Reply<Text> columnItemText(const Cursor& at, Env& env, Mode mode) {
+  auto command = tentative(macros::controlSequenceItem(at, env, mode));
+  if (command.ok) {
+    return succeed(command.next, Text::copy(macros::texAsTxt(*command.value), env.arena), true, command.error);
+  }
+  auto dollar = orElse(failAs<char32_t>(command), env, [&] { return scan::dollarChar(at, env); });
+  if (!dollar.ok) return failAs<Text>(dollar);
+  return succeed(dollar.next, Text::single(U'$', env.arena), true, dollar.error);
+}
+
+/// After the item of a one-symbol group: blanks and '}', then the group holding
+/// one TexSymbol of the inner blanks, the item and the trailing blanks.
+template <class T>
+Reply<const Tex*> closeSymbolGroup(const Reply<T>& item, Env& env, Point groupStart, Text blank, Text inner,
+                                   TextView itemText) {
+  auto trailing = then(item, scan::parseBlanks(item.next, env), env);
+  auto close = then(trailing, scan::closeBraceChar(trailing.next, env), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  const Point stop = close.next.point();
+  std::u32string text(inner.view());
+  text.append(itemText);
+  text.append(trailing.value.view());
+  const Tex* symbol = texSymbol(env.arena, groupStart, stop, Text::copy(text, env.arena), Text());
+  const Tex* group = texBraces(env.arena, groupStart, stop, kOpenBrace.text(), kCloseBrace.text(),
+                               NodeList::copy(std::span(&symbol, 1), env.arena), blank);
+  return succeed(close.next, group, true, close.error);
+}
+
+Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode) {
+  const Point groupStart = at.point();
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
+  const Cursor& after = blanks.next;
+  const bool exact = env.errors.on();
+  const char32_t next = after.input.atEnd() ? 0 : after.input.peek();
+
+  ParseError running = env.noError(at);
+  Reply<const Tex*> r;
+  auto tried = [&](Reply<const Tex*> reply) {
+    if (reply.ok) {
+      r = reply;
+      return true;
+    }
+    running = env.merge(running, tentative(reply).error);
+    return false;
+  };
+  if (exact || next == U'{') {
+    if (tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$"), env))) return r;
+    if (tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$$"), env))) return r;
+  }
+  if ((exact || next == U'<' || next == U'>') &&
+      tried(then(blanks, columnSpecGroup(after, env, mode, groupStart, blanks.value), env)))
+    return r;
+  if ((exact || next == U'{') &&
+      tried(then(blanks, braceGroupArgument(after, env, mode, groupStart, blanks.value), env)))
+    return r;
+  return fail<const Tex*>(running, false);
+}
+
+}  // namespace
+
+Reply<const Tex*> loneMathShiftGroup(const Cursor& afterBlanks, Env& env, Point groupStart, Text blank,
+                                     TextView shift) {
+  auto open = scan::openBraceChar(afterBlanks, env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto inner = then(open, scan::parseBlanks(open.next, env), env);
+  auto mark = then(inner, keyword(inner.next, env, shift), env);
+  if (!mark.ok) return failAs<const Tex*>(mark);
+  return closeSymbolGroup(mark, env, groupStart, blank, inner.value, shift);
+}
+
+Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
+  auto mark = scan::lessChar(afterBlanks, env);
+  mark = orElse(mark, env, [&] { return scan::greaterChar(afterBlanks, env); });
+  if (!mark.ok) return failAs<const Tex*>(mark);
+  auto open = then(mark, scan::openBraceChar(mark.next, env), env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto inner = then(open, scan::parseBlanks(open.next, env), env);
+
+  std::vector<Text> items;
+  auto first = columnItemText(inner.next, env, mode);
+  if (!first.ok) return failAs<const Tex*>(then(inner, first, env));
+  items.push_back(first.value);
+  auto more = manyFold(first.next, env, [&](const Cursor& c) { return columnItemText(c, env, mode); },
+                       [&](const Text& t) { items.push_back(t); });
+  auto run = then(inner, then(first, more, env), env);
+  if (!run.ok) return failAs<const Tex*>(run);
+  if (items.size() != 1) {
+    return failAs<const Tex*>(then(run, scan::groupPatternFailure(run.next, env), env));
+  }
+  return closeSymbolGroup(run, env, groupStart, blank, inner.value, items[0].view());
+}
+
+Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
+  auto open = scan::openBraceChar(afterBlanks, env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  std::vector<const Tex*> items;
+  auto body = manyTillFold(
+      open.next, env, [&](const Cursor& c) { return tryExpr(c, env, mode); },
+      [&](const Cursor& c) { return macros::argumentGroupEndAhead(c, env); },
+      [&](const Tex* node) { items.push_back(node); });
+  auto loop = then(open, body, env);
+  if (!loop.ok) return failAs<const Tex*>(loop);
+  auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
+  auto close = then(closing, scan::closeBraceChar(closing.next, env), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  std::u32string closeText(closing.value.view());
+  closeText.push_back(U'}');
+  const Tex* group = texBraces(env.arena, groupStart, close.next.point(), kOpenBrace.text(),
+                               Text::copy(closeText, env.arena), NodeList::copy(items, env.arena), blank);
+  return succeed(close.next, group, true, close.error);
+}
+
+Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
+  const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
+  return env.memo.run<const Tex*>(key, at, [&] { return groupAlternatives(at, env, mode); });
+}
+
+}  // namespace morvane::parser

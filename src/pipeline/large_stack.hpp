@@ -1,0 +1,17 @@
+// Runs a conversion on a worker thread with a large stack: nesting in a
+// document turns into recursion in the readers (bounded at 5000 levels), and
+// the main thread's default stack is too small for that.
+#pragma once
+
+#include <functional>
+
+namespace morvane::pipeline {
+
+/// Stack size of the worker thread.
+inline constexpr std::size_t kConversionStackBytes = std::size_t{512} * 1024 * 1024;
+
+/// Runs `work` on a thread with kConversionStackBytes of stack and waits for it;
+/// an exception thrown by `work` is rethrown here.
+void runOnLargeStack(const std::function<void()>& work);
+
+}  // namespace morvane::pipeline

@@ -1,0 +1,143 @@
+#include "macros/control_sequence.hpp"
+
+#include <gtest/gtest.h>
+
+#include "macros/argument_ends.hpp"
+#include "parse_case.hpp"
+
+namespace morvane::macros {
+namespace {
+
+using test::parseBoth;
+
+struct ItemCase {
+  const char* name;
+  std::string input;
+  bool ok;
+  bool consumed;
+  std::string tree;
+  std::string rest;
+};
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+class ControlSequence : public testing::TestWithParam<ItemCase> {};
+
+TEST_P(ControlSequence, ReadsOneControlSequence) {
+  const ItemCase& c = GetParam();
+  for (Mode mode : {Mode::Tex, Mode::Def}) {
+    auto p = parseBoth(c.input, [&](const Cursor& at, Env& env) { return controlSequenceItem(at, env, mode); });
+    EXPECT_EQ(p.ok, c.ok);
+    EXPECT_EQ(p.consumed, c.consumed);
+    if (p.ok) {
+      EXPECT_EQ(p.tree, c.tree);
+      EXPECT_EQ(p.rest, c.rest);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlSequence,
+    testing::Values(
+        ItemCase{"starred_word", "\\section*{x}", true, true, "TexCommand \"\\\\section*\" [] \"\"", "{x}"},
+        ItemCase{"at_sign", "\\@ifstar", true, true, "TexCommand \"\\\\@ifstar\" [] \"\"", ""},
+        ItemCase{"control_symbol", "\\,x", true, true, "TexCommand \"\\\\,\" [] \"\"", "x"},
+        ItemCase{"digit", "\\1", true, true, "TexCommand \"\\\\1\" [] \"\"", ""},
+        ItemCase{"blank_name", "\\ x", true, true, "TexCommand \"\\\\ \" [] \"\"", "x"},
+        ItemCase{"two_backslashes", "\\\\", true, true, "TexCommand \"\\\\\\\\\" [] \"\"", ""},
+        ItemCase{"blanks_and_comment_before", " %c\n\\foo", true, true, "TexCommand \"\\\\foo\" [] \" \"", ""},
+        ItemCase{"accented_letters", "\\caf\xe9 x", true, true, "TexCommand \"\\\\caf\\233\" [] \"\"", " x"},
+        ItemCase{"register_is_never_expanded", "\\parindent=1pt", true, true,
+                 "TexCommand \"\\\\parindent\" [] \"\"", "=1pt"},
+        ItemCase{"csname_form", "\\csname foo\\endcsname x", true, true, "TexCommand \"\\\\foo\" [] \"\"", "x"},
+        ItemCase{"csname_prefix_is_a_word", "\\csnamefoo", true, true, "TexCommand \"\\\\csnamefoo\" [] \"\"", ""},
+        ItemCase{"no_backslash", "x", false, false, "", ""},
+        ItemCase{"blank_then_no_backslash", " x", false, true, "", ""},
+        ItemCase{"backslash_at_end", "\\", false, true, "", ""}),
+    test::caseName);
+
+TEST(ControlSequence, PositionsAndBlanks) {
+  auto p = parseBoth(" \\foo x", [](const Cursor& at, Env& env) { return defControlSequenceItem(at, env); });
+  EXPECT_EQ(p.full, "TexCommand (Start 1 1) (Stop 1 6) \"\\\\foo\" [] \" \"");
+}
+
+struct EndCase {
+  const char* name;
+  std::string input;
+  bool ok;
+  bool consumed;
+  std::string rest;  // after a success
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+class GroupEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(GroupEnd, ArgumentGroupEnd) {
+  test::Harness h(GetParam().input);
+  auto r = argumentGroupEnd(h.start(), h.env);
+  EXPECT_EQ(r.ok, GetParam().ok);
+  EXPECT_EQ(r.consumed, GetParam().consumed);
+  if (r.ok) {
+    EXPECT_EQ(test::Harness::rest(r.next), GetParam().rest);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GroupEnd,
+                         testing::Values(EndCase{"brace", "}x", true, true, "x"},
+                                         EndCase{"blank_brace", " }x", true, true, "x"},
+                                         EndCase{"blank_letter", " x", false, true, ""},
+                                         EndCase{"letter", "x", false, false, ""}),
+                         test::caseName);
+
+TEST(ArgumentEnds, LookAheadsAndTentativeEnds) {
+  test::Harness h(" }");
+  auto ahead = argumentGroupEndAhead(h.start(), h.env);
+  EXPECT_TRUE(ahead.ok);
+  EXPECT_FALSE(ahead.consumed);
+  test::Harness x(" x");
+  auto noEnd = argumentGroupEndAhead(x.start(), x.env);
+  EXPECT_FALSE(noEnd.ok);
+  EXPECT_FALSE(noEnd.consumed);
+  test::Harness opt(" ]x");
+  auto end = optionalArgumentEnd(opt.start(), opt.env);
+  ASSERT_TRUE(end.ok);
+  EXPECT_EQ(test::Harness::rest(end.next), "x");
+  auto notEnd = optionalArgumentEnd(x.start(), x.env);
+  EXPECT_FALSE(notEnd.ok);
+  EXPECT_FALSE(notEnd.consumed);
+  test::Harness brace(" {");
+  auto before = blanksBeforeBrace(brace.start(), brace.env);
+  ASSERT_TRUE(before.ok);
+  EXPECT_EQ(test::Harness::rest(before.next), "{");
+  test::Harness atBrace("{");
+  EXPECT_FALSE(blanksBeforeBrace(atBrace.start(), atBrace.env).consumed);
+  auto blankLetter = blanksBeforeBrace(x.start(), x.env);
+  EXPECT_FALSE(blankLetter.ok);
+  EXPECT_TRUE(blankLetter.consumed);
+  auto scan = defArgumentsScanFailure(brace.start(), brace.env);
+  ASSERT_TRUE(scan.ok);
+  EXPECT_FALSE(scan.consumed);
+  auto noScan = defArgumentsScanFailure(x.start(), x.env);
+  EXPECT_FALSE(noScan.ok);
+  EXPECT_EQ(x.shown(noScan.error).substr(x.shown(noScan.error).find("expecting")),
+            "expecting Error in scaning \\def argmuments!!!!\n");
+}
+
+TEST(ArgumentEnds, EmptyArgumentLists) {
+  EXPECT_EQ(emptyArgumentLists(0).size(), 1u);
+  EXPECT_EQ(emptyArgumentLists(1).size(), 1u);
+  EXPECT_EQ(emptyArgumentLists(3).size(), 3u);
+}
+
+TEST(ArgumentEnds, DefArgumentsFailureShowsTheNodes) {
+  Arena arena;
+  const Tex* bad = texToken(arena, {1, 1}, {1, 2}, Text::single(U'x', arena), Text());
+  const Tex* rest = makeDefArg(arena, {1, 2}, {1, 3}, Text::single(U'y', arena));
+  try {
+    defArgumentsFailure(bad, std::span(&rest, 1));
+    ADD_FAILURE();
+  } catch (const Fatal& stop) {
+    EXPECT_EQ(std::string(stop.what()),
+              "Error in scaning \\def argmuments!!!!\n[TexToken (Start 1 1) (Stop 1 2) \"x\" \"\","
+              "TexDefArg (Start 1 2) (Stop 1 3) \"y\"]");
+  }
+}
+
+}  // namespace
+}  // namespace morvane::macros

@@ -1,0 +1,75 @@
+#include "pipeline/conversion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "harness.hpp"
+#include "morvane/morvane.hpp"
+
+namespace morvane {
+namespace {
+
+std::string convert(std::string_view latin1Input) {
+  return latin1(morvane::morvane(U"stdin", test::chars(latin1Input)));
+}
+
+std::string fatalMessage(std::string_view latin1Input, std::u32string_view source = U"stdin") {
+  try {
+    morvane::morvane(source, test::chars(latin1Input));
+  } catch (const Fatal& stop) {
+    return stop.what();
+  }
+  return "(no stop)";
+}
+
+TEST(Morvane, ConvertsPlainProse) {
+  EXPECT_EQ(convert("One two.\n\nThree."), "One two.\nThree.");
+  EXPECT_EQ(convert("a\n\n"), "a\n");
+  EXPECT_EQ(convert("\n\n"), "");
+}
+
+TEST(Morvane, LibraryResultKeepsCharactersBeyondLatin1) {
+  // Only the program's writer turns characters above U+00FF into "?".
+  std::u32string doc = U"a \u263A b";
+  EXPECT_EQ(morvane::morvane(U"stdin", doc), U"a \u263A b");
+}
+
+TEST(Morvane, NoMatchNamesTheSource) {
+  EXPECT_EQ(fatalMessage("").rfind("No match: \"stdin\" (line 1, column 1):\nunexpected end of input\nexpecting", 0), 0u);
+  EXPECT_EQ(fatalMessage("", U"").rfind("No match: (line 1, column 1):", 0), 0u);
+}
+
+TEST(Morvane, NestingIsBoundedNotACrash) {
+  auto nested = [](int depth) { return std::string(depth, '{') + "a" + std::string(depth, '}'); };
+  EXPECT_EQ(convert(nested(4999)), "a");
+  EXPECT_EQ(fatalMessage(nested(5000)), "Nesting too deep: more than 5000 nested groups, arguments or environments.");
+  // The counter balances after a stop: the next conversion starts from zero.
+  EXPECT_EQ(convert(nested(10)), "a");
+}
+
+TEST(MorvaneFile, SplitsSentencesAndNamesThePathInErrors) {
+  const std::string path = testing::TempDir() + "morvane_file_test.tex";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "It works. The end\r\n\r\nNext one.";
+  }
+  EXPECT_EQ(morvane::morvaneFile(path), U"It works. \nThe end\nNext one.\n");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << " ";
+  }
+  try {
+    morvane::morvaneFile(path);
+    ADD_FAILURE();
+  } catch (const Fatal& stop) {
+    EXPECT_EQ(std::string(stop.what()).rfind("No match: \"" + path + "\" (line 1, column 2):", 0), 0u);
+  }
+  std::remove(path.c_str());
+  EXPECT_THROW(morvane::morvaneFile(path), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace morvane
