@@ -31,4 +31,17 @@ void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& 
   failures_.emplace(keyOf(reader, at), Failure{error, consumed});
 }
 
+void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {
+  if (!started_ || !(anchor == last_)) {
+    // A document character was consumed since the last rewrite (or this is the first).
+    started_ = true;
+    last_ = anchor;
+    rewrites_ = 0;
+    characters_ = 0;
+  }
+  ++rewrites_;
+  characters_ += characters;
+  if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
+}
+
 }  // namespace morvane

@@ -63,14 +63,50 @@ class FailureMemo {
 /// A grammar without the readers of later modules: every door is a slot.
 inline constexpr Grammar kNoGrammar{};
 
+/// The one bound on rewriting: counts the texts put in front of the input, and
+/// their characters, since the last character of the document was consumed.
+class RewriteBound {
+ public:
+  static constexpr std::uint64_t kMaxRewrites = 100000;
+  static constexpr std::uint64_t kBaseCharacters = 10000000;  // plus ten times the document's length
+
+  void setDocumentLength(std::uint64_t length) { maxCharacters_ = kBaseCharacters + 10 * length; }
+  /// Counts one rewrite of `characters` characters at `anchor`; stops the run past the bound.
+  void count(const DocumentAnchor& anchor, std::uint64_t characters);
+
+ private:
+  DocumentAnchor last_{};
+  bool started_ = false;
+  std::uint64_t rewrites_ = 0;
+  std::uint64_t characters_ = 0;
+  std::uint64_t maxCharacters_ = kBaseCharacters;
+};
+
 struct Env {
   Arena& arena;
   ErrorArena errors;
   const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
+  RewriteBound rewrites;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
 
   explicit Env(Arena& a) : arena(a) {}
+
+  /// Puts `text` in front of the remaining input, at the same position and with
+  /// the same state: the one way macro expansion, user environments and the
+  /// conditionals rewrite the input. `fromDocument`: the text is the document's
+  /// own (a user environment's body put back). Counts towards the rewrite bound.
+  Cursor rewrite(const Cursor& at, TextView text, bool fromDocument = false) {
+    rewrites.count(at.input.documentAnchor(), text.size());
+    return Cursor{at.input.pushFront(text, fromDocument, arena), at.state};
+  }
+  /// `rewrite` with several pieces, some of which may be traps.
+  Cursor rewrite(const Cursor& at, std::span<const InputPiece> pieces, bool fromDocument = false) {
+    std::uint64_t characters = 0;
+    for (const InputPiece& p : pieces) characters += p.text.size();
+    rewrites.count(at.input.documentAnchor(), characters);
+    return Cursor{at.input.pushPieces(pieces, fromDocument, arena), at.state};
+  }
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "model/arena.hpp"
 #include "model/tex.hpp"
@@ -20,6 +21,25 @@ struct Segment {
   std::uint32_t belowOffset;  // where reading resumes in `below`
   bool fromDocument;          // the characters are the document's own (not inserted text)
   const char* trap;           // a fatal message raised when reading reaches this segment, or nullptr
+  // The next document character below this segment (for inserted text): where
+  // reading of the document's own text resumes once the inserted text is read.
+  const Segment* anchor;
+  std::uint32_t anchorOffset;
+};
+
+/// A piece of text to put in front of the input: characters, or a trap that
+/// stops the run with `trap` when reading reaches it.
+struct InputPiece {
+  TextView text;
+  const char* trap = nullptr;
+};
+
+/// Where the next document character lies: equal anchors mean that no document
+/// character was consumed in between.
+struct DocumentAnchor {
+  const Segment* segment = nullptr;
+  std::uint32_t offset = 0;
+  friend bool operator==(const DocumentAnchor&, const DocumentAnchor&) = default;
 };
 
 class Input {
@@ -54,7 +74,17 @@ class Input {
   }
 
   /// Puts `text` in front of this input, at the same position. Costs O(1).
+  /// The characters must live as long as the input (arena or static storage).
   Input pushFront(TextView text, bool fromDocument, Arena& arena) const;
+  /// Puts the pieces, in order, in front of this input; a trap piece raises its
+  /// stop only when reading reaches it.
+  Input pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena) const;
+  /// The next document character (see DocumentAnchor).
+  DocumentAnchor documentAnchor() const {
+    if (!seg_) return {};
+    if (seg_->fromDocument) return {seg_, off_};
+    return {seg_->anchor, seg_->anchorOffset};
+  }
 
   /// Whether the next character comes from the document itself.
   bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }

@@ -21,6 +21,7 @@ const Grammar& morvaneGrammar() {
 
 const Tex* readExpr(std::string_view sourceName, TextView text, Env& env) {
   const Cursor start{Input::document(text, env.arena), initialState()};
+  env.rewrites.setDocumentLength(text.size());
   // A parse error is printed only when not even one element can be read, and
   // that happens only when the document holds nothing but blanks. Otherwise
   // errors are not recorded at all.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "morvane/morvane.hpp"
+
 namespace morvane {
 namespace {
 
@@ -58,6 +60,35 @@ TEST(Input, EmptyDocumentIsAtEnd) {
   EXPECT_TRUE(in.atEnd());
   EXPECT_EQ(in.point(), (Point{1, 1}));
   EXPECT_TRUE(in.pushFront(U"", false, arena).atEnd());
+}
+
+}  // namespace
+}  // namespace morvane
+
+namespace morvane {
+namespace {
+
+TEST(Input, PiecesAndTrapsStandInOrder) {
+  Arena arena;
+  std::u32string doc = U"z";
+  Input in = Input::document(doc, arena);
+  const InputPiece pieces[] = {{U"ab"}, {U"", "stop here"}, {U"c"}};
+  Input pushed = in.pushPieces(pieces, false, arena);
+  EXPECT_EQ(pushed.peek(), U'a');
+  pushed.advance();
+  EXPECT_THROW(pushed.advance(), Fatal);  // reading reaches the trap after "ab"
+  const InputPiece noTrap[] = {{U"x"}, {U""}, {U"y"}};
+  EXPECT_EQ(drain(in.pushPieces(noTrap, false, arena)), "xyz");
+}
+
+TEST(Input, DocumentAnchorMovesOnlyWithDocumentCharacters) {
+  Arena arena;
+  std::u32string doc = U"ab";
+  Input in = Input::document(doc, arena);
+  Input pushed = in.pushFront(U"XYZ", false, arena);
+  EXPECT_EQ(pushed.documentAnchor(), in.documentAnchor());
+  EXPECT_EQ(pushed.next().documentAnchor(), in.documentAnchor());
+  EXPECT_FALSE(in.next().documentAnchor() == in.documentAnchor());
 }
 
 }  // namespace

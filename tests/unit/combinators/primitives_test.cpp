@@ -149,3 +149,42 @@ TEST(Primitives, ErrorsSwitchedOffCostNothingAndChangeNothing) {
 
 }  // namespace
 }  // namespace morvane
+
+namespace morvane {
+namespace {
+
+TEST(RewriteBound, StopsEndlessRewritingAtOnePlace) {
+  test::Harness h("x");
+  Cursor at = h.start();
+  static const std::u32string text = U"t";
+  for (std::uint64_t i = 0; i < RewriteBound::kMaxRewrites; ++i) at = h.env.rewrite(at, text);
+  try {
+    h.env.rewrite(at, text);
+    ADD_FAILURE();
+  } catch (const Fatal& stop) {
+    EXPECT_STREQ(stop.what(), "Too many macro expansions. Probably a recursive definition.");
+  }
+}
+
+TEST(RewriteBound, ConsumingTheDocumentResetsTheCount) {
+  std::string doc(RewriteBound::kMaxRewrites + 10, 'a');
+  test::Harness h(doc);
+  Cursor at = h.start();
+  static const std::u32string text = U"t";
+  for (std::uint64_t i = 0; i < RewriteBound::kMaxRewrites + 5; ++i) {
+    Cursor pushed = h.env.rewrite(at, text);
+    at = Cursor{pushed.input.next().next(), at.state};  // reads the "t" and one document character
+  }
+  SUCCEED();
+}
+
+TEST(RewriteBound, BoundsTheInsertedCharacters) {
+  test::Harness h("x");
+  h.env.rewrites.setDocumentLength(0);
+  static const std::u32string big(RewriteBound::kBaseCharacters / 2 + 1, U'a');
+  Cursor at = h.env.rewrite(h.start(), big);
+  EXPECT_THROW(h.env.rewrite(at, big), Fatal);
+}
+
+}  // namespace
+}  // namespace morvane
