@@ -40,6 +40,11 @@ struct Grammar {
   StartedReader beginEnvironment = nullptr;
   // Element alternative 11, after the control sequence.
   DispatchReader commandDispatch = nullptr;
+
+  // The parser's own entries, for the modules below it (macro expansion reads
+  // nested material with them). Filled by the conversion with the parser's readers.
+  NodeReader parseExpr = nullptr;
+  NodeReader parseGroupArg = nullptr;
 };
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 
 #include "morvane/morvane.hpp"
 #include "parser/element.hpp"
+#include "parser/groups.hpp"
 #include "pipeline/large_stack.hpp"
 #include "pipeline/read_text_file.hpp"
 #include "pipeline/sentences.hpp"
@@ -15,7 +16,12 @@
 namespace morvane::pipeline {
 
 const Grammar& morvaneGrammar() {
-  static const Grammar grammar{};
+  static const Grammar grammar = [] {
+    Grammar g;
+    g.parseExpr = &parser::parseExpr;
+    g.parseGroupArg = &parser::parseGroupArg;
+    return g;
+  }();
   return grammar;
 }
 
