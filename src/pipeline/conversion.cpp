@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "dispatch/install.hpp"
+#include "environments/install.hpp"
+#include "math/install.hpp"
 #include "morvane/morvane.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
@@ -20,6 +23,9 @@ const Grammar& morvaneGrammar() {
     Grammar g;
     g.parseExpr = &parser::parseExpr;
     g.parseGroupArg = &parser::parseGroupArg;
+    dispatch::install(g);
+    environments::install(g);
+    math::install(g);
     return g;
   }();
   return grammar;

@@ -1,0 +1,10 @@
+// Puts this module's readers into the grammar's doors.
+#pragma once
+
+#include "combinators/grammar.hpp"
+
+namespace morvane::environments {
+
+void install(Grammar& grammar);
+
+}  // namespace morvane::environments

@@ -1,0 +1,7 @@
+#include "math/install.hpp"
+
+namespace morvane::math {
+
+void install(Grammar&) {}
+
+}  // namespace morvane::math
