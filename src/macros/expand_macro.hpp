@@ -1,0 +1,29 @@
+// Macro expansion: one call of a user macro (a TexNewCommand or TexDef
+// meaning) turned into text, its arguments read and substituted into the body.
+// The caller puts the text in front of the remaining input with Env::rewrite.
+#pragma once
+
+#include <span>
+
+#include "combinators/grammar.hpp"
+#include "combinators/primitives.hpp"
+
+namespace morvane::macros {
+
+/// The text of an expansion, in pieces: characters, and in place of a
+/// parameter reference that cannot be substituted, a trap that stops the run
+/// when reading reaches it. Arena storage.
+struct Expansion {
+  std::span<const InputPiece> pieces;
+};
+
+/// Reads the call's arguments at `afterName` (the character after the macro's
+/// name) and yields its expansion. `meaning` is the macro's TexNewCommand or TexDef.
+Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode mode, const Tex* meaning);
+
+/// Whether `meaning` is a user macro (TexNewCommand or TexDef) that expandMacro takes.
+inline bool isMacroMeaning(const Tex* meaning) {
+  return meaning && (meaning->kind == TexKind::NewCommand || meaning->kind == TexKind::Def);
+}
+
+}  // namespace morvane::macros
