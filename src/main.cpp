@@ -36,11 +36,14 @@ int main(int, char** argv) {
   const std::string program = programName(argv[0]);
   std::signal(SIGPIPE, SIG_IGN);
 
-  std::u32string document;
+  std::string bytes;
   char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
-    for (std::size_t i = 0; i < n; ++i) document.push_back(static_cast<unsigned char>(buffer[i]));
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) bytes.append(buffer, n);
   if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
+  // Each byte is the ISO 8859-1 character of the same code.
+  std::u32string document(bytes.size(), U'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) document[i] = static_cast<unsigned char>(bytes[i]);
+  std::string().swap(bytes);
 
   std::u32string text;
   try {
@@ -49,10 +52,8 @@ int main(int, char** argv) {
     stop(program, fatal.what());
   }
   // One byte per character; a character beyond ISO 8859-1 is written as "?".
-  std::string bytes;
-  bytes.reserve(text.size() + 1);
-  for (char32_t c : text) bytes.push_back(c < 256 ? static_cast<char>(c) : '?');
-  bytes.push_back('\n');
-  write(program, bytes);
+  std::string out(text.size() + 1, '\n');
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] < 256 ? static_cast<char>(text[i]) : '?';
+  write(program, out);
   return 0;
 }

@@ -45,7 +45,23 @@ Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementS
                    "digit");
 }
 
+std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node) {
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return std::nullopt;
+  std::optional<Input> after;
+  plainRun(at.input, env, 1, [&](TexKind kind, char32_t c, bool spaceBefore, const Input& end) {
+    node = TexTextNode{{kind}, at.point(), end.point(), Text::single(c, env.arena),
+                       spaceBefore ? Text::single(U' ', env.arena) : Text()};
+    after = end;
+  });
+  return after;
+}
+
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
+  TexTextNode plain;
+  if (const auto after = plainElement(at, env, plain)) {
+    return succeed(Cursor{*after, at.state}, static_cast<const Tex*>(env.arena.make<TexTextNode>(plain)), true,
+                   ParseError{});
+  }
   NestingGuard nesting(env);
   const Grammar& grammar = *env.grammar;
   const Point start = at.point();
@@ -98,8 +114,10 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   if ((exact || (grammar.beginEnvironment && backslashNext)) &&
       tried(tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start))))
     return r;
-  // 10: paragraph breaks.
-  if ((exact || (!at.input.atEnd() && isParagraphStart(first))) && tried(tentative(scan::parseParagraph(at, env))))
+  // 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
+  // with a line end that the blanks did not take (one that starts a blank line).
+  if ((exact || (!at.input.atEnd() && isParagraphStart(first) && (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) &&
+      tried(tentative(scan::parseParagraph(at, env))))
     return r;
   // 11: commands: the control sequence, then the command dispatch.
   if (exact || (grammar.commandDispatch && backslashNext)) {

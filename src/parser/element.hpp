@@ -5,8 +5,11 @@
 // element.
 #pragma once
 
+#include <optional>
+
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "model/chars.hpp"
 
 namespace morvane::parser {
 
@@ -19,6 +22,58 @@ inline Reply<const Tex*> texExpr(const Cursor& at, Env& env) { return parseExpr(
 inline Reply<const Tex*> mathExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Math); }
 /// `parseExpr` run tentatively (it never fails after consuming input, so this is the same reader).
 inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) { return tentative(parseExpr(at, env, mode)); }
+
+/// The kind of a plain element made of `c`: TexToken for a letter, TexDigit
+/// for a digit, TexSymbol for a character with which no other alternative and
+/// no blank item can begin; TexEmpty when `c` may begin something else.
+inline TexKind plainKind(char32_t c) {
+  struct Table {
+    TexKind kinds[256];
+    constexpr Table() : kinds{} {
+      for (int ch = 0; ch < 256; ++ch) {
+        const auto bits = kLatin1Classes.bits[ch];
+        if (bits & charbits::kLetter) kinds[ch] = TexKind::Token;
+        else if (bits & charbits::kDigit) kinds[ch] = TexKind::Digit;
+        else if ((bits & charbits::kWhite) || ch == '\\' || ch == '%' || ch == '{' || ch == '<' || ch == '>' ||
+                 ch == '$' || ch == '~')
+          kinds[ch] = TexKind::Empty;
+        else kinds[ch] = TexKind::Symbol;
+      }
+    }
+  };
+  static constexpr Table kTable{};
+  if (c < 256) return kTable.kinds[c];
+  return isLetter(c) ? TexKind::Token : isWhite(c) ? TexKind::Empty : TexKind::Symbol;
+}
+
+/// The element parser's fast path: reads, from `in`, up to `limit` elements
+/// that are each a letter, a digit or a plain symbol with at most one space
+/// before it (no other alternative can read those), calling
+/// `onElement(kind, character, spaceBefore, inputAfter)` for each, and returns
+/// the input after them. Used only when no errors are recorded.
+template <class F>
+Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
+  (void)env;
+  for (; limit > 0 && !in.atEnd(); --limit) {
+    Input next = in;
+    bool space = false;
+    if (next.peek() == U' ') {
+      next.advance();
+      if (next.atEnd()) break;
+      space = true;
+    }
+    const char32_t c = next.peek();
+    const TexKind kind = plainKind(c);
+    if (kind == TexKind::Empty) break;
+    next.advance();
+    onElement(kind, c, space, next);
+    in = next;
+  }
+  return in;
+}
+
+/// The element at `at` read by the fast path, with `node` set to it, or nothing.
+std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node);
 
 /// The whole document as one `Tex` node of its top-level elements; fails only
 /// when not even one element can be read.

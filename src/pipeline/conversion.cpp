@@ -1,5 +1,6 @@
 #include "pipeline/conversion.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "dispatch/install.hpp"
@@ -31,37 +32,84 @@ const Grammar& morvaneGrammar() {
   return grammar;
 }
 
-const Tex* readExpr(std::string_view sourceName, TextView text, Env& env) {
+namespace {
+
+/// The cursor at the start of `text`, with errors recorded only where a parse
+/// error can be printed: when not even one element can be read, and that
+/// happens only when the document holds nothing but blanks.
+Cursor documentStart(TextView text, Env& env) {
   const Cursor start{Input::document(text, env.arena), initialState()};
   env.rewrites.setDocumentLength(text.size());
-  // A parse error is printed only when not even one element can be read, and
-  // that happens only when the document holds nothing but blanks. Otherwise
-  // errors are not recorded at all.
   env.errors.setOn(false);
   env.errors.setOn(scan::parseBlanks(start, env).next.input.atEnd());
-  auto document = parser::parseDocument(start, env);
-  if (!document.ok) {
-    throw Fatal(std::string(messages::kNoMatch) + formatParseError(document.error, env.errors, sourceName));
-  }
-  return document.value;
+  return start;
 }
 
-std::u32string renderTree(const Tex* tree, Arena& arena) {
-  const NodeList cleaned = render::removeComments(NodeList(&tree, 1), arena);
-  std::u32string text = removeDSpaces(replaceT(render::showMorvane(*cleaned[0])));
+[[noreturn]] void noMatchFailure(const ParseError& error, const Env& env, std::string_view sourceName) {
+  throw Fatal(std::string(messages::kNoMatch) + formatParseError(error, env.errors, sourceName));
+}
+
+/// Comment removal and rendering of one top-level element.
+void renderElement(const Tex* element, Arena& arena, std::u32string& out) {
+  const NodeList cleaned = render::removeComments(NodeList(&element, 1), arena);
+  for (const Tex* node : cleaned) render::showMorvane(*node, out);
+}
+
+std::u32string tidy(std::u32string text) {
+  tidyOutputInPlace(text);
   std::size_t leading = 0;
   while (leading < text.size() && leadingBlank(text[leading])) ++leading;
   text.erase(0, leading);
   return text;
 }
 
+}  // namespace
+
+const Tex* readExpr(std::string_view sourceName, TextView text, Env& env) {
+  auto document = parser::parseDocument(documentStart(text, env), env);
+  if (!document.ok) noMatchFailure(document.error, env, sourceName);
+  return document.value;
+}
+
+std::u32string renderTree(const Tex* tree, Arena& arena) {
+  const NodeList cleaned = render::removeComments(NodeList(&tree, 1), arena);
+  return tidy(render::showMorvane(*cleaned[0]));
+}
+
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document) {
-  const std::u32string normalised = removeDSpaces2(replaceTBeforeParsing(document));
+  std::u32string normalised(document);
+  normaliseForParsingInPlace(normalised);
   Arena arena;
   Env env(arena);
   env.grammar = &morvaneGrammar();
-  const Tex* tree = readExpr(latin1(sourceName), normalised, env);
-  return renderTree(tree, arena);
+  // The document's elements are rendered as they are read, which gives the
+  // text of the whole tree without keeping the list of its elements.
+  std::u32string rendered;
+  rendered.reserve(normalised.size() + 64);  // the text is rarely longer than the document
+  auto first = parser::texExpr(documentStart(normalised, env), env);
+  if (!first.ok) noMatchFailure(first.error, env, latin1(sourceName));
+  renderElement(first.value, arena, rendered);
+  Cursor at = first.next;
+  for (;;) {
+    // Runs of plain letters, digits and symbols (most of a document) are
+    // rendered without building their nodes: comment removal leaves such nodes
+    // as they are, and their text is their blank and their character.
+    if (!env.errors.on()) {
+      const Input after = parser::plainRun(at.input, env, SIZE_MAX,
+                                           [&](TexKind kind, char32_t c, bool space, const Input&) {
+                                             render::appendPlainElement(kind, c, space, rendered);
+                                           });
+      if (!after.sameAs(at.input)) {
+        at.input = after;
+        continue;
+      }
+    }
+    auto element = parser::texExpr(at, env);
+    if (!element.ok) break;
+    renderElement(element.value, arena, rendered);
+    at = element.next;
+  }
+  return tidy(std::move(rendered));
 }
 
 }  // namespace morvane::pipeline

@@ -3,58 +3,146 @@
 namespace morvane::pipeline {
 namespace {
 
+// Both passes write through a pointer into a buffer of the input's size: they
+// run over every character of the document and of the output.
 std::u32string replaceLineEndsAndBlanks(TextView text, bool keepTildeAfterBackslash) {
-  std::u32string out;
-  out.reserve(text.size());
+  std::u32string out(text.size(), U'\0');
+  char32_t* w = out.data();
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char32_t c = text[i];
     switch (c) {
       case U'~':
-        out += keepTildeAfterBackslash && i > 0 && text[i - 1] == U'\\' ? U'~' : U' ';
+        *w++ = keepTildeAfterBackslash && i > 0 && text[i - 1] == U'\\' ? U'~' : U' ';
         break;
       case U'\t':
-        out += U' ';
+        *w++ = U' ';
         break;
       case U'\n':
       case U'\r': {
         // A pair of different line-end characters is one line end, taken from the left.
         const char32_t partner = c == U'\n' ? U'\r' : U'\n';
         if (i + 1 < n && text[i + 1] == partner) ++i;
-        out += U'\n';
+        *w++ = U'\n';
         break;
       }
       default:
-        out += c;
+        *w++ = c;
     }
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
 std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
-  std::u32string out;
-  out.reserve(text.size());
+  std::u32string out(text.size(), U'\0');
+  char32_t* w = out.data();
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
     const char32_t c = text[i];
     if (c != U' ' && c != U'\n') {
-      out += c;
+      *w++ = c;
       ++i;
       continue;
     }
     std::size_t lineFeeds = 0;
     for (; i < n && (text[i] == U' ' || text[i] == U'\n'); ++i) lineFeeds += text[i] == U'\n';
     if (lineFeeds == 0) {
-      out += U' ';
+      *w++ = U' ';
     } else {
-      out.append(keepEveryLineFeed ? lineFeeds : 1, U'\n');
+      for (std::size_t k = keepEveryLineFeed ? lineFeeds : 1; k > 0; --k) *w++ = U'\n';
     }
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 
+// The run shrinking of removeDSpaces and removeDSpaces2, fed one character at a time.
+class BlankRunShrinker {
+ public:
+  BlankRunShrinker(char32_t* out, bool keepEveryLineFeed) : w_(out), keepEveryLineFeed_(keepEveryLineFeed) {}
+  void push(char32_t c) {
+    if (c == U' ') {
+      inRun_ = true;
+    } else if (c == U'\n') {
+      inRun_ = true;
+      ++lineFeeds_;
+    } else {
+      flush();
+      *w_++ = c;
+    }
+  }
+  /// Ends the text; returns the end of what was written.
+  char32_t* finish() {
+    flush();
+    return w_;
+  }
+
+ private:
+  void flush() {
+    if (!inRun_) return;
+    if (lineFeeds_ == 0) {
+      *w_++ = U' ';
+    } else {
+      for (std::size_t k = keepEveryLineFeed_ ? lineFeeds_ : 1; k > 0; --k) *w_++ = U'\n';
+    }
+    inRun_ = false;
+    lineFeeds_ = 0;
+  }
+
+  char32_t* w_;
+  bool keepEveryLineFeed_;
+  bool inRun_ = false;
+  std::size_t lineFeeds_ = 0;
+};
+
+// replaceT and a shrinking pass in one walk: replaceT's characters go straight
+// into the shrinker. Neither step ever writes more than it has read, so the
+// walk can write over the text it reads.
+void replaceAndShrinkInPlace(std::u32string& text, bool keepTildeAfterBackslash, bool keepEveryLineFeed) {
+  BlankRunShrinker shrink(text.data(), keepEveryLineFeed);
+  const std::size_t n = text.size();
+  // Characters are read before anything is written at their place.
+  bool afterBackslash = false;  // the character just read before this one is a backslash
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t c = text[i];
+    switch (c) {
+      case U'~':
+        shrink.push(keepTildeAfterBackslash && afterBackslash ? U'~' : U' ');
+        break;
+      case U'\t':
+        shrink.push(U' ');
+        break;
+      case U'\n':
+      case U'\r': {
+        const char32_t partner = c == U'\n' ? U'\r' : U'\n';
+        if (i + 1 < n && text[i + 1] == partner) ++i;
+        shrink.push(U'\n');
+        break;
+      }
+      default:
+        shrink.push(c);
+    }
+    afterBackslash = c == U'\\';
+  }
+  text.resize(static_cast<std::size_t>(shrink.finish() - text.data()));
+}
+
 }  // namespace
+
+std::u32string normaliseForParsing(TextView text) {
+  std::u32string out(text);
+  normaliseForParsingInPlace(out);
+  return out;
+}
+std::u32string tidyOutput(TextView text) {
+  std::u32string out(text);
+  tidyOutputInPlace(out);
+  return out;
+}
+void normaliseForParsingInPlace(std::u32string& text) { replaceAndShrinkInPlace(text, true, true); }
+void tidyOutputInPlace(std::u32string& text) { replaceAndShrinkInPlace(text, false, false); }
 
 std::u32string replaceT(TextView text) { return replaceLineEndsAndBlanks(text, false); }
 std::u32string replaceTBeforeParsing(TextView text) { return replaceLineEndsAndBlanks(text, true); }

@@ -28,4 +28,14 @@ std::u32string removeDSpaces2(TextView text);
 /// feed, else one line feed.
 std::u32string removeDSpaces(TextView text);
 
+/// `removeDSpaces2(replaceTBeforeParsing(text))` in one pass: the document as the parser reads it.
+std::u32string normaliseForParsing(TextView text);
+
+/// `removeDSpaces(replaceT(text))` in one pass: the tidied output.
+std::u32string tidyOutput(TextView text);
+
+/// The two one-pass forms, writing over their text (neither makes it longer).
+void normaliseForParsingInPlace(std::u32string& text);
+void tidyOutputInPlace(std::u32string& text);
+
 }  // namespace morvane::pipeline

@@ -28,4 +28,13 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 /// The contents are rendered at the end of `scratch`, which gets its size back.
 char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch);
 
+/// The text of a TexToken, TexDigit or TexSymbol of one character `c` whose
+/// blankBefore is one space (`spaceBefore`) or empty: what showMorvane prints
+/// for such a node, without building it.
+inline void appendPlainElement(TexKind kind, char32_t c, bool spaceBefore, std::u32string& out) {
+  if (spaceBefore) out.push_back(U' ');
+  const bool hidden = c == U'{' || c == U'}' || (kind == TexKind::Symbol && c == U'&');
+  if (!hidden || kind == TexKind::Digit) out.push_back(c);
+}
+
 }  // namespace morvane::render

@@ -12,6 +12,72 @@ namespace morvane::scan {
 namespace {
 
 bool startsBlankItem(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+bool isLineEndChar(char32_t c) { return c == U'\n' || c == U'\r'; }
+/// What `inlineBlank` accepts: white space other than a line end, and '~'.
+bool isInlineBlankChar(char32_t c) { return c == U'~' || (isWhite(c) && !isLineEndChar(c)); }
+
+/// Reads one line end at `in` (which holds one) as parseEndOfLine does:
+/// "\r\n", "\n\r", "\n" or "\r", in this order of preference.
+TextView takeLineEnd(Input& in) {
+  const char32_t c = in.peek();
+  in.advance();
+  if (!in.atEnd()) {
+    const char32_t d = in.peek();
+    if ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r')) {
+      in.advance();
+      return c == U'\r' ? TextView(U"\r\n") : TextView(U"\n\r");
+    }
+  }
+  return c == U'\r' ? TextView(U"\r") : TextView(U"\n");
+}
+
+/// Whether a blank line starts at `in`: inline blanks, then a line end.
+bool blankLineAt(Input in) {
+  while (!in.atEnd() && isInlineBlankChar(in.peek())) in.advance();
+  return !in.atEnd() && isLineEndChar(in.peek());
+}
+
+/// The comment at `in` (a '%'), with its line end unless another line end
+/// follows that one directly; the same outcome as parseComment.
+Input skipComment(Input in, std::u32string* text) {
+  while (!in.atEnd() && !isLineEndChar(in.peek())) {
+    if (text) text->push_back(in.peek());
+    in.advance();
+  }
+  if (in.atEnd()) return in;
+  Input after = in;
+  const TextView lineEnd = takeLineEnd(after);
+  if (!after.atEnd() && isLineEndChar(after.peek())) return in;  // an empty line follows: leave the line end
+  if (text) text->append(lineEnd);
+  return after;
+}
+
+/// parseBlanks without errors: the same text and cursor by direct scanning.
+Reply<Text> fastBlanks(const Cursor& at, Env& env) {
+  Input in = at.input;
+  std::u32string text;
+  bool consumed = false;
+  while (!in.atEnd()) {
+    const char32_t c = in.peek();
+    if (isInlineBlankChar(c)) {
+      text.push_back(c);
+      in.advance();
+    } else if (isLineEndChar(c)) {
+      Input after = in;
+      const TextView lineEnd = takeLineEnd(after);
+      if (blankLineAt(after)) break;  // the line end starts a blank line: left for the paragraph reader
+      text.append(lineEnd);
+      in = after;
+    } else if (c == U'%') {
+      in = skipComment(in, nullptr);
+    } else {
+      break;
+    }
+    consumed = true;
+  }
+  if (!consumed) return succeed(at, Text(), false, ParseError{});
+  return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+}
 
 }  // namespace
 
@@ -112,6 +178,13 @@ Reply<TextView> notFollowedByBlankLine(const Cursor& at, Env& env, TextView valu
 
 Reply<const Tex*> parseComment(const Cursor& at, Env& env) {
   const Point start = at.point();
+  if (!env.errors.on()) {
+    if (at.input.atEnd() || at.input.peek() != U'%') return fail<const Tex*>({}, false);
+    std::u32string text;
+    const Input after = skipComment(at.input, &text);
+    const Tex* node = texComment(env.arena, start, after.point(), Text::copy(text, env.arena), Text());
+    return succeed(Cursor{after, at.state}, node, true, ParseError{});
+  }
   auto percent = percentChar(at, env);
   if (!percent.ok) return failAs<const Tex*>(percent);
 
@@ -178,9 +251,11 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
 }
 
 Reply<Text> parseBlanks(const Cursor& at, Env& env) {
-  // Nothing to read: the common case before a letter, decided by one character.
-  if (!env.errors.on() && (at.input.atEnd() || !startsBlankItem(at.input.peek())))
-    return succeed(at, Text(), false, ParseError{});
+  if (!env.errors.on()) {
+    // Nothing to read: the common case before a letter, decided by one character.
+    if (at.input.atEnd() || !startsBlankItem(at.input.peek())) return succeed(at, Text(), false, ParseError{});
+    return fastBlanks(at, env);
+  }
   TextJoiner joined(env.arena);
   auto r = manyFold(at, env, [&](const Cursor& c) { return blankItem(c, env); },
                     [&](const Text& t) { joined.append(t); });

@@ -23,6 +23,8 @@ struct Case {
   fs::path input;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::vector<Case> discoverCases() {
   std::vector<Case> cases;
   for (const auto& entry : fs::recursive_directory_iterator(MORVANE_CASES_DIR)) {

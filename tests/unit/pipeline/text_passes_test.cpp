@@ -118,3 +118,24 @@ TEST(TextPasses, LongRunsCostTheirLength) {
 
 }  // namespace
 }  // namespace morvane::pipeline
+
+namespace morvane::pipeline {
+namespace {
+
+TEST(FusedPasses, AgreeWithThePassesTheyJoin) {
+  const char32_t alphabet[] = {U' ', U'\n', U'\r', U'\t', U'~', U'\\', U'a'};
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 3000; ++round) {
+    std::u32string text;
+    const int length = round % 14;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(alphabet[(seed >> 16) % std::size(alphabet)]);
+    }
+    EXPECT_EQ(normaliseForParsing(text), removeDSpaces2(replaceTBeforeParsing(text)));
+    EXPECT_EQ(tidyOutput(text), removeDSpaces(replaceT(text)));
+  }
+}
+
+}  // namespace
+}  // namespace morvane::pipeline

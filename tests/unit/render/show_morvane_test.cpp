@@ -195,3 +195,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace morvane::render
+
+namespace morvane::render {
+namespace {
+
+TEST(AppendPlainElement, PrintsWhatTheNodePrints) {
+  Arena arena;
+  for (TexKind kind : {TexKind::Token, TexKind::Digit, TexKind::Symbol}) {
+    for (char32_t c = 0; c < 300; ++c) {
+      for (bool space : {false, true}) {
+        const TexTextNode node{{kind}, {1, 1}, {1, 2}, Text::single(c, arena),
+                               space ? Text::single(U' ', arena) : Text()};
+        std::u32string fast;
+        appendPlainElement(kind, c, space, fast);
+        EXPECT_EQ(fast, showMorvane(node)) << static_cast<int>(kind) << " " << static_cast<unsigned>(c);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvane::render

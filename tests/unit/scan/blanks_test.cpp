@@ -67,16 +67,18 @@ void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.name; }
 class ParseComment : public testing::TestWithParam<CommentCase> {};
 
 TEST_P(ParseComment, TakesItsLineEndUnlessAnEmptyLineFollows) {
-  Harness h(GetParam().input);
-  auto r = parseComment(h.start(), h.env);
-  ASSERT_TRUE(r.ok);
-  const auto& c = r.value->as<TexTextNode>();
-  EXPECT_EQ(r.value->kind, TexKind::Comment);
-  EXPECT_EQ(latin1(c.texText), GetParam().text);
-  EXPECT_EQ(c.texStart, (Point{1, 1}));
-  EXPECT_EQ(c.texStop, GetParam().stop);
-  EXPECT_TRUE(c.blankBefore.empty());
-  EXPECT_EQ(Harness::rest(r.next), GetParam().rest);
+  for (bool errorsOn : {true, false}) {
+    Harness h(GetParam().input, errorsOn);
+    auto r = parseComment(h.start(), h.env);
+    ASSERT_TRUE(r.ok);
+    const auto& c = r.value->as<TexTextNode>();
+    EXPECT_EQ(r.value->kind, TexKind::Comment);
+    EXPECT_EQ(latin1(c.texText), GetParam().text);
+    EXPECT_EQ(c.texStart, (Point{1, 1}));
+    EXPECT_EQ(c.texStop, GetParam().stop);
+    EXPECT_TRUE(c.blankBefore.empty());
+    EXPECT_EQ(Harness::rest(r.next), GetParam().rest);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,98 @@
+// Benchmarks: whole conversions of sample documents, and the hot paths of the
+// parser (the element alternatives on a letter, text put in front of a large
+// input, definitions entering the parser state). They report throughput; no
+// test asserts a time.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "combinators/env.hpp"
+#include "model/tex_state.hpp"
+#include "morvane/morvane.hpp"
+#include "parser/element.hpp"
+#include "pipeline/conversion.hpp"
+
+namespace {
+
+using namespace morvane;
+
+std::u32string readSample(const std::string& name) {
+  std::ifstream in(std::string(MORVANE_SAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return fromLatin1(bytes.str());
+}
+
+std::u32string repeatTo(const std::u32string& text, std::size_t size) {
+  std::u32string out;
+  out.reserve(size + text.size());
+  while (out.size() < size) out += text;
+  out.resize(size);
+  return out;
+}
+
+void convertSample(benchmark::State& state, const char* sample) {
+  const std::u32string doc = repeatTo(readSample(sample), static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(morvane::morvane(U"bench", doc));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doc.size()));
+}
+BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond);
+
+// One element: the fourteen alternatives tried on a letter.
+void elementOnLetter(benchmark::State& state) {
+  const std::u32string doc(1 << 20, U'a');
+  for (auto _ : state) {
+    Arena arena;
+    Env env(arena);
+    env.errors.setOn(false);
+    env.grammar = &pipeline::morvaneGrammar();
+    Cursor at{Input::document(doc, arena), initialState()};
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+      auto r = parser::texExpr(at, env);
+      at = r.next;
+    }
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(doc.size()));
+}
+BENCHMARK(elementOnLetter)->Unit(benchmark::kMillisecond);
+
+// 100,000 short texts put in front of a 5 MB input, each read through.
+void rewriteAndRead(benchmark::State& state) {
+  const std::u32string doc(5 << 20, U'x');
+  static const std::u32string inserted = U"abc";
+  for (auto _ : state) {
+    Arena arena;
+    Env env(arena);
+    Cursor at{Input::document(doc, arena), initialState()};
+    for (int i = 0; i < 100000; ++i) {
+      at = env.rewrite(at, inserted);
+      for (int k = 0; k < 4; ++k) at.input.advance();  // the inserted text and one document character
+    }
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(rewriteAndRead)->Unit(benchmark::kMillisecond);
+
+// 10,000 definitions entering the macro table.
+void definitions(benchmark::State& state) {
+  for (auto _ : state) {
+    Arena arena;
+    TexState s = initialState();
+    for (int i = 0; i < 10000; ++i) {
+      std::u32string name = U"\\m";
+      for (int v = i; v > 0; v /= 26) name.push_back(U'a' + v % 26);
+      s = s.withMacro(Text::copy(name, arena), emptyNode(), arena);
+    }
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(definitions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
