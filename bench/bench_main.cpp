@@ -38,7 +38,7 @@ void convertSample(benchmark::State& state, const char* sample) {
   for (auto _ : state) benchmark::DoNotOptimize(morvane::morvane(U"bench", doc));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doc.size()));
 }
-BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")->Arg(1 << 20)->Arg(5 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")->Arg(1 << 20)->Arg(5 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One element: the fourteen alternatives tried on a letter.
 void elementOnLetter(benchmark::State& state) {
