@@ -40,6 +40,14 @@ void convertSample(benchmark::State& state, const char* sample) {
 }
 BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")->Arg(1 << 20)->Arg(5 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Unclosed openers before a long text: each must cost one reading of the text.
+void unclosedBraces(benchmark::State& state) {
+  const std::u32string doc = std::u32string(static_cast<std::size_t>(state.range(0)), U'{') + std::u32string(100000, U'x');
+  for (auto _ : state) benchmark::DoNotOptimize(morvane::morvane(U"bench", doc));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(unclosedBraces)->Arg(1000)->Arg(4000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // One element: the fourteen alternatives tried on a letter.
 void elementOnLetter(benchmark::State& state) {
   const std::u32string doc(1 << 20, U'a');

@@ -21,7 +21,9 @@ namespace morvane {
 /// re-read once for every enclosing alternative that falls back past it).
 enum class MemoReader : std::uint8_t {
   GroupArgTex, GroupArgMath, OptionalArgTex, GroupItemTex, GroupItemMath, GroupItemDef,
-  BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment, Count
+  BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment,
+  // The item loops of those readers, by the position a loop has reached.
+  BraceItemsTex, BraceItemsMath, BracketItemsTex, Count
 };
 
 class FailureMemo {

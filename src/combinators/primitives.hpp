@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "combinators/env.hpp"
 #include "model/show_text.hpp"
@@ -171,6 +172,33 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
     pending = x.error;
     havePending = x.error.hasMessages();
   }
+}
+
+/// "X up to Y" whose failure is remembered for every position the loop passed.
+/// The rest of such a loop from a position depends only on that position and
+/// state, so when the loop of an enclosing opener reaches a position where an
+/// inner loop failed, it fails there at once instead of reading the rest of
+/// the input again (k unclosed braces would otherwise cost k readings of what
+/// follows them). Used only where no errors are recorded: the remembered
+/// failure carries no error.
+template <class F, class E, class G>
+Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem) {
+  if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
+  std::vector<Cursor> passed;
+  auto endOrKnownFailure = [&](const Cursor& c) {
+    using EndReply = std::decay_t<ReplyOf<E>>;
+    if (env.memo.find(key, c)) {
+      EndReply known;
+      known.consumed = true;  // stops the loop as a failure
+      return known;
+    }
+    passed.push_back(c);
+    return EndReply(end(c));
+  };
+  auto r = manyTillFold(at, env, item, endOrKnownFailure, onItem);
+  if (!r.ok)
+    for (const Cursor& c : passed) env.memo.record(key, c, ParseError{}, true);
+  return r;
 }
 
 }  // namespace morvane

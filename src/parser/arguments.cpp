@@ -19,8 +19,8 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   if (!open.ok) return failAs<const Tex*>(open);
   auto inner = then(open, scan::parseBlanks(open.next, env), env);
   std::vector<const Tex*> items;
-  auto body = manyTillFold(
-      inner.next, env, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
+  auto body = rememberedManyTillFold(
+      inner.next, env, MemoReader::BracketItemsTex, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
       [&](const Cursor& c) { return closingBracketAhead(c, env); }, [&](const Tex* node) { items.push_back(node); });
   auto loop = then(inner, body, env);
   if (!loop.ok) return failAs<const Tex*>(loop);

@@ -113,8 +113,9 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
   std::vector<const Tex*> items;
-  auto body = manyTillFold(
-      open.next, env, [&](const Cursor& c) { return tryExpr(c, env, mode); },
+  auto body = rememberedManyTillFold(
+      open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
+      [&](const Cursor& c) { return tryExpr(c, env, mode); },
       [&](const Cursor& c) { return macros::argumentGroupEndAhead(c, env); },
       [&](const Tex* node) { items.push_back(node); });
   auto loop = then(open, body, env);
