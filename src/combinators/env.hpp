@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -84,12 +85,35 @@ class RewriteBound {
   std::uint64_t maxCharacters_ = kBaseCharacters;
 };
 
+/// The last run of blank items read that held comments: from each of its item
+/// boundaries the run ends at the same place, so an element that starts inside
+/// a block of comment lines does not read the rest of the block again.
+struct BlankRunCache {
+  struct Entry {
+    std::uint32_t textOffset;  // where the run's text from this boundary begins
+  };
+  struct Key {
+    const Segment* segment;
+    std::uint32_t offset;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.segment) ^ (static_cast<std::size_t>(k.offset) * 0x9e3779b97f4a7c15ULL);
+    }
+  };
+  std::unordered_map<Key, Entry, KeyHash> boundaries;
+  std::u32string text;
+  Input end;
+};
+
 struct Env {
   Arena& arena;
   ErrorArena errors;
   const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
   RewriteBound rewrites;
+  BlankRunCache blankRuns;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
 
   explicit Env(Arena& a) : arena(a) {}

@@ -34,19 +34,24 @@ const Grammar& morvaneGrammar() {
 
 namespace {
 
-/// The cursor at the start of `text`, with errors recorded only where a parse
-/// error can be printed: when not even one element can be read, and that
-/// happens only when the document holds nothing but blanks.
+/// The cursor at the start of `text`. Errors are not recorded: a parse error is
+/// printed only when not even the first element can be read, and that element
+/// is then read again with errors recorded (`firstElement`).
 Cursor documentStart(TextView text, Env& env) {
-  const Cursor start{Input::document(text, env.arena), initialState()};
   env.rewrites.setDocumentLength(text.size());
   env.errors.setOn(false);
-  env.errors.setOn(scan::parseBlanks(start, env).next.input.atEnd());
-  return start;
+  return Cursor{Input::document(text, env.arena), initialState()};
 }
 
-[[noreturn]] void noMatchFailure(const ParseError& error, const Env& env, std::string_view sourceName) {
-  throw Fatal(std::string(messages::kNoMatch) + formatParseError(error, env.errors, sourceName));
+/// The document's first element; when there is none, the run stops with
+/// "No match: " and the error of reading it.
+Reply<const Tex*> firstElement(const Cursor& start, Env& env, std::string_view sourceName) {
+  auto first = parser::texExpr(start, env);
+  if (first.ok) return first;
+  // No element means a document of blanks only: cheap to read again.
+  env.errors.setOn(true);
+  const auto failed = parser::texExpr(start, env);
+  throw Fatal(std::string(messages::kNoMatch) + formatParseError(failed.error, env.errors, sourceName));
 }
 
 /// Comment removal and rendering of one top-level element.
@@ -66,8 +71,9 @@ std::u32string tidy(std::u32string text) {
 }  // namespace
 
 const Tex* readExpr(std::string_view sourceName, TextView text, Env& env) {
-  auto document = parser::parseDocument(documentStart(text, env), env);
-  if (!document.ok) noMatchFailure(document.error, env, sourceName);
+  const Cursor start = documentStart(text, env);
+  auto document = parser::parseDocument(start, env);
+  if (!document.ok) firstElement(start, env, sourceName);
   return document.value;
 }
 
@@ -86,8 +92,7 @@ std::u32string convert(std::u32string_view sourceName, std::u32string_view docum
   // text of the whole tree without keeping the list of its elements.
   std::u32string rendered;
   rendered.reserve(normalised.size() + 64);  // the text is rarely longer than the document
-  auto first = parser::texExpr(documentStart(normalised, env), env);
-  if (!first.ok) noMatchFailure(first.error, env, latin1(sourceName));
+  auto first = firstElement(documentStart(normalised, env), env, latin1(sourceName));
   renderElement(first.value, arena, rendered);
   Cursor at = first.next;
   for (;;) {

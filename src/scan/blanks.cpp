@@ -1,6 +1,8 @@
 #include "scan/blanks.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/chars.hpp"
 #include "scan/char_readers.hpp"
@@ -52,13 +54,26 @@ Input skipComment(Input in, std::u32string* text) {
   return after;
 }
 
-/// parseBlanks without errors: the same text and cursor by direct scanning.
-Reply<Text> fastBlanks(const Cursor& at, Env& env) {
+/// parseBlanks's text and cursor by direct scanning. A run that holds
+/// comments is remembered with its item boundaries (see BlankRunCache).
+Reply<Text> scanBlanks(const Cursor& at, Env& env) {
+  BlankRunCache& cache = env.blankRuns;
+  if (!cache.boundaries.empty()) {
+    const auto known = cache.boundaries.find({at.input.segment(), at.input.offset()});
+    if (known != cache.boundaries.end()) {
+      const TextView text = TextView(cache.text).substr(known->second.textOffset);
+      const bool consumed = !cache.end.sameAs(at.input);
+      return succeed(Cursor{cache.end, at.state}, Text::copy(text, env.arena), consumed, ParseError{});
+    }
+  }
   Input in = at.input;
   std::u32string text;
   bool consumed = false;
+  std::vector<std::pair<BlankRunCache::Key, std::uint32_t>> boundaries;
+  bool comments = false;
   while (!in.atEnd()) {
     const char32_t c = in.peek();
+    const BlankRunCache::Key here{in.segment(), in.offset()};
     if (isInlineBlankChar(c)) {
       text.push_back(c);
       in.advance();
@@ -70,15 +85,29 @@ Reply<Text> fastBlanks(const Cursor& at, Env& env) {
       in = after;
     } else if (c == U'%') {
       in = skipComment(in, nullptr);
+      comments = true;
     } else {
       break;
     }
+    boundaries.emplace_back(here, static_cast<std::uint32_t>(text.size()));
     consumed = true;
+  }
+  if (comments && boundaries.size() > 1) {
+    cache.boundaries.clear();
+    // The text from a boundary is what the items from there on added: the run's
+    // text less what came before that boundary.
+    std::uint32_t before = 0;
+    for (auto& [key, after] : boundaries) {
+      (void)after;
+      cache.boundaries.emplace(key, BlankRunCache::Entry{before});
+      before = after;
+    }
+    cache.text = text;
+    cache.end = in;
   }
   if (!consumed) return succeed(at, Text(), false, ParseError{});
   return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
 }
-
 }  // namespace
 
 Reply<TextView> parseEndOfLine(const Cursor& at, Env& env) {
@@ -251,15 +280,14 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
 }
 
 Reply<Text> parseBlanks(const Cursor& at, Env& env) {
-  if (!env.errors.on()) {
-    // Nothing to read: the common case before a letter, decided by one character.
-    if (at.input.atEnd() || !startsBlankItem(at.input.peek())) return succeed(at, Text(), false, ParseError{});
-    return fastBlanks(at, env);
-  }
-  TextJoiner joined(env.arena);
-  auto r = manyFold(at, env, [&](const Cursor& c) { return blankItem(c, env); },
-                    [&](const Text& t) { joined.append(t); });
-  return succeed(r.next, joined.text(), r.consumed, r.error);
+  // Nothing to read: the common case before a letter, decided by one character.
+  if (!env.errors.on() && (at.input.atEnd() || !startsBlankItem(at.input.peek())))
+    return succeed(at, Text(), false, ParseError{});
+  Reply<Text> r = scanBlanks(at, env);
+  // The run's error is the error of the blank item that ended it: the errors
+  // of the items read before are dropped by the repetition.
+  if (env.errors.on()) r.error = blankItem(r.next, env).error;
+  return r;
 }
 
 }  // namespace morvane::scan
