@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "model/chars.hpp"
+#include "macros/control_word.hpp"
+#include "macros/expand_macro.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/csname.hpp"
-#include "scan/names.hpp"
 
 namespace morvane::macros {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 /// The name after the backslash: one or more name characters, or else any one character.
 Reply<Text> controlName(const Cursor& at, Env& env) {
   std::u32string name;
-  auto word = manyFold(at, env, [&](const Cursor& c) { return scan::nameChar(c, env); },
+  auto word = manyFold(at, env, [&](const Cursor& c) { return controlWordName(c, env); },
                        [&](char32_t c) { name.push_back(c); });
   if (word.consumed) return succeed(word.next, Text::copy(name, env.arena), true, word.error);
   auto one = orElse(failAs<char32_t>(word), env, [&] { return scan::anyCharacter(at, env); });
@@ -37,13 +37,46 @@ Reply<const Tex*> plainControlSequence(const Cursor& at, Env& env) {
   return succeed(name.next, node, true, name.error);
 }
 
+/// One control sequence, the "\csname" form first; never expands. `constructed`
+/// tells the "\csname" form, which is never looked up.
+Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& constructed) {
+  auto csname = tentative(scan::parseControlSequence(at, env));
+  constructed = csname.ok;
+  if (csname.ok) return csname;
+  return orElse(csname, env, [&] { return plainControlSequence(at, env); });
+}
+
 }  // namespace
 
 Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
-  (void)mode;  // user macros are expanded here in every mode but "def"
-  auto csname = tentative(scan::parseControlSequence(at, env));
-  if (csname.ok) return csname;
-  return orElse(csname, env, [&] { return plainControlSequence(at, env); });
+  // A call of a user macro is replaced by its expansion and the item is read
+  // again, in a loop: the rewrite bound of Env::rewrite ends an expansion that
+  // leads back to itself. When the expansion cannot be read, or the item read
+  // from it fails, the item is the plain command of the last call expanded.
+  Reply<const Tex*> lastCall;
+  bool expanded = false;
+  Cursor cur = at;
+  for (;;) {
+    bool constructed = false;
+    auto item = readControlSequence(cur, env, constructed);
+    if (!item.ok) {
+      if (!expanded) return item;
+      lastCall.error = env.merge(lastCall.error, item.error);
+      return lastCall;
+    }
+    if (constructed || mode == Mode::Def) return item;
+    const auto& command = item.value->as<TexCommand>();
+    const Tex* meaning = item.next.state.macroState.find(command.commandName.view());
+    if (!isMacroMeaning(meaning)) return item;
+    auto expansion = expandMacro(item.next, env, Mode::Def, meaning);
+    if (!expansion.ok) {
+      item.error = env.merge(item.error, expansion.error);
+      return item;
+    }
+    lastCall = item;
+    expanded = true;
+    cur = insertExpansion(expansion.next, env, command.blankBefore, expansion.value);
+  }
 }
 
 }  // namespace morvane::macros

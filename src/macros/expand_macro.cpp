@@ -1,10 +1,100 @@
 #include "macros/expand_macro.hpp"
 
-namespace morvane::macros {
+#include <vector>
 
-// Not built yet: no call can be read.
-Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode, const Tex*) {
-  return fail<Expansion>(env.noError(afterName), false);
+#include "macros/argument_ends.hpp"
+#include "macros/argument_item.hpp"
+#include "macros/def_arguments.hpp"
+#include "macros/macro_arguments.hpp"
+#include "macros/substitution.hpp"
+#include "macros/tex_as_txt.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+#include "scan/single_chars.hpp"
+
+namespace morvane::macros {
+namespace {
+
+/// The blanks read after the name before the arguments: none when the macro
+/// takes arguments and its body is empty, or when its body ends with a command.
+Reply<Text> blankRule(const Cursor& at, Env& env, bool takesArguments, NodeList body) {
+  const bool readBlanks = body.empty() ? !takesArguments : body[body.size() - 1]->kind != TexKind::Command;
+  return readBlanks ? scan::parseBlanks(at, env) : scan::returnEmpty(at, env);
+}
+
+/// "[", then items up to blanks and ']', as their text; without '[' the default.
+Reply<Text> optionalArgumentText(const Cursor& at, Env& env, Mode mode, Text defaultText) {
+  auto open = scan::openBracketChar(at, env);
+  if (!open.ok) {
+    if (open.consumed) return failAs<Text>(open);
+    return succeed(at, defaultText, false, open.error);
+  }
+  std::vector<const Tex*> items;
+  auto loop = then(open,
+                   manyTillFold(
+                       open.next, env, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); },
+                       [&](const Cursor& c) { return optionalArgumentEnd(c, env); },
+                       [&](const Tex* node) { items.push_back(node); }),
+                   env);
+  if (!loop.ok) return failAs<Text>(loop);
+  return succeed(loop.next, Text::copy(texListAsTxt(items), env.arena), true, loop.error);
+}
+
+/// The arguments of a \newcommand call whose first argument is optional, one
+/// tentative unit: blanks, the optional argument (or the default), blanks, the rest.
+Reply<Unit> argumentsWithDefault(const Cursor& at, Env& env, Mode mode, const TexNewCommand& meaning,
+                                 MacroArguments& into) {
+  auto before = scan::parseBlanks(at, env);
+  auto optional = then(before, optionalArgumentText(before.next, env, mode, meaning.defaultArgument.text), env);
+  if (!optional.ok) return tentative(failAs<Unit>(optional));
+  const Point place = optional.next.point();
+  into.nodes.push_back(texToken(env.arena, place, place, optional.value, Text()));
+  auto after = then(optional, scan::parseBlanks(optional.next, env), env);
+  // The count less the optional argument, wrapping like the count itself.
+  const auto rest = static_cast<std::int64_t>(static_cast<std::uint64_t>(meaning.argumentCount) - 1);
+  return tentative(then(after, macroArguments(after.next, env, rest, mode, into), env));
+}
+
+Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, const TexNewCommand& meaning) {
+  auto blanks = blankRule(afterName, env, meaning.argumentCount != 0, meaning.macroBody);
+  MacroArguments arguments;
+  auto read = then(blanks,
+                   meaning.defaultArgument.present
+                       ? argumentsWithDefault(blanks.next, env, mode, meaning, arguments)
+                       : macroArguments(blanks.next, env, meaning.argumentCount, mode, arguments),
+                   env);
+  if (!read.ok) return failAs<Expansion>(read);
+  ExpansionBuilder out(env.arena);
+  for (const Tex* node : meaning.macroBody) substituteArguments(arguments, *node, out);
+  return succeed(read.next, out.finish(), read.consumed, read.error);
+}
+
+Reply<Expansion> expandDef(const Cursor& afterName, Env& env, Mode mode, const TexDef& meaning) {
+  auto blanks = blankRule(afterName, env, defParameterCount(meaning.parameterText) != 0, meaning.macroBody);
+  auto arguments = labelled(defArgumentParser(blanks.next, env, mode, meaning.parameterText), env,
+                            scan::kArgumentsExpectation);
+  auto read = then(blanks, std::move(arguments), env);
+  if (!read.ok) return failAs<Expansion>(read);
+  ExpansionBuilder out(env.arena);
+  for (const Tex* node : meaning.macroBody) substituteDelimitedArguments(read.value, *node, out);
+  return succeed(read.next, out.finish(), read.consumed, read.error);
+}
+
+}  // namespace
+
+Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode mode, const Tex* meaning) {
+  if (!isMacroMeaning(meaning)) return scan::emptyFailure<Expansion>(afterName, env);
+  if (meaning->kind == TexKind::NewCommand) return expandNewCommand(afterName, env, mode, meaning->as<TexNewCommand>());
+  return expandDef(afterName, env, mode, meaning->as<TexDef>());
+}
+
+Cursor insertExpansion(const Cursor& at, Env& env, Text blank, const Expansion& expansion) {
+  std::vector<InputPiece> pieces;
+  pieces.reserve(expansion.pieces.size() + 1);
+  pieces.push_back(InputPiece{blank.view(), nullptr});
+  pieces.insert(pieces.end(), expansion.pieces.begin(), expansion.pieces.end());
+  return env.rewrite(at, pieces);
 }
 
 }  // namespace morvane::macros

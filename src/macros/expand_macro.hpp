@@ -1,6 +1,7 @@
 // Macro expansion: one call of a user macro (a TexNewCommand or TexDef
 // meaning) turned into text, its arguments read and substituted into the body.
-// The caller puts the text in front of the remaining input with Env::rewrite.
+// The caller puts the text in front of the remaining input with Env::rewrite
+// (insertExpansion does that with the blank text read before the call).
 #pragma once
 
 #include <span>
@@ -18,12 +19,16 @@ struct Expansion {
 };
 
 /// Reads the call's arguments at `afterName` (the character after the macro's
-/// name) and yields its expansion. `meaning` is the macro's TexNewCommand or TexDef.
+/// name) and yields its expansion. `meaning` is the macro's TexNewCommand or
+/// TexDef; any other meaning fails without consuming input (one empty message).
 Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode mode, const Tex* meaning);
 
 /// Whether `meaning` is a user macro (TexNewCommand or TexDef) that expandMacro takes.
 inline bool isMacroMeaning(const Tex* meaning) {
   return meaning && (meaning->kind == TexKind::NewCommand || meaning->kind == TexKind::Def);
 }
+
+/// `at` with `blank` and then the expansion in front of its input (one rewrite).
+Cursor insertExpansion(const Cursor& at, Env& env, Text blank, const Expansion& expansion);
 
 }  // namespace morvane::macros

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "macros/argument_ends.hpp"
+#include "macro_fixture.hpp"
 #include "parse_case.hpp"
 
 namespace morvane::macros {
@@ -136,6 +137,92 @@ TEST(ArgumentEnds, DefArgumentsFailureShowsTheNodes) {
     EXPECT_EQ(std::string(stop.what()),
               "Error in scaning \\def argmuments!!!!\n[TexToken (Start 1 1) (Stop 1 2) \"x\" \"\","
               "TexDefArg (Start 1 2) (Stop 1 3) \"y\"]");
+  }
+}
+
+// The macros of the expansion cases: \a calls the undefined \b, \t expands to
+// text, \p passes its arguments to \q, \u needs an argument, \n calls \a, \w
+// calls \t, \r refers to a missing argument after a letter, \s before one.
+TexState expansionState(Env& env) {
+  TexState s = initialState();
+  for (const Tex* m : {test::newCommandMeaning(env, "\\a", 0, nullptr, "\\b"),
+                       test::newCommandMeaning(env, "\\t", 0, nullptr, "text"),
+                       test::newCommandMeaning(env, "\\p", 2, nullptr, "\\q{#1}{#2}"),
+                       test::newCommandMeaning(env, "\\u", 1, nullptr, "\\b"),
+                       test::defMeaning(env, "\\n", "", " \\a"),
+                       test::newCommandMeaning(env, "\\w", 0, nullptr, "\\t"),
+                       test::newCommandMeaning(env, "\\r", 0, nullptr, "x#1"),
+                       test::newCommandMeaning(env, "\\s", 0, nullptr, "#1x")})
+    s = test::withMeaning(env, s, m);
+  return s;
+}
+
+struct ExpansionCase {
+  const char* name;
+  std::string input;
+  Mode mode;
+  std::string full;  // printed with positions
+  std::string rest;
+};
+void PrintTo(const ExpansionCase& c, std::ostream* os) { *os << c.name; }
+class ControlSequenceExpansion : public testing::TestWithParam<ExpansionCase> {};
+
+TEST_P(ControlSequenceExpansion, ExpandsUserMacrosOutsideModeDef) {
+  const ExpansionCase& c = GetParam();
+  auto p = parseBoth(c.input, [&](const Cursor& at, Env& env) {
+    Cursor withMacros{at.input, expansionState(env)};
+    return controlSequenceItem(withMacros, env, c.mode);
+  });
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.full, c.full);
+  EXPECT_EQ(p.rest, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlSequenceExpansion,
+    testing::Values(
+        ExpansionCase{"expansion_starts_with_a_command", " \\a x", Mode::Tex,
+                      "TexCommand (Start 1 4) (Stop 1 7) \"\\\\b\" [] \" \"", " x"},
+        ExpansionCase{"mode_math_expands_too", "\\a", Mode::Math,
+                      "TexCommand (Start 1 3) (Stop 1 5) \"\\\\b\" [] \"\"", ""},
+        ExpansionCase{"mode_def_does_not_expand", "\\a x", Mode::Def,
+                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\a\" [] \"\"", " x"},
+        ExpansionCase{"text_expansion_is_dropped", "\\t x", Mode::Tex,
+                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\t\" [] \"\"", " x"},
+        ExpansionCase{"rest_of_the_expansion_stays", "\\p{a}{b}c", Mode::Tex,
+                      "TexCommand (Start 1 9) (Stop 1 11) \"\\\\q\" [] \"\"", "{a}{b}c"},
+        ExpansionCase{"unreadable_call_is_the_command", "\\u", Mode::Tex,
+                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\u\" [] \"\"", ""},
+        ExpansionCase{"expansions_chain", "\\n", Mode::Tex,
+                      "TexCommand (Start 1 6) (Stop 1 9) \"\\\\b\" [] \" \"", ""},
+        ExpansionCase{"last_call_when_a_later_expansion_is_text", "\\w.", Mode::Tex,
+                      "TexCommand (Start 1 3) (Stop 1 5) \"\\\\t\" [] \"\"", "."},
+        ExpansionCase{"csname_form_is_not_looked_up", "\\csname a\\endcsname", Mode::Tex,
+                      "TexCommand (Start 1 1) (Stop 1 20) \"\\\\a\" [] \"\"", ""},
+        ExpansionCase{"dropped_text_raises_nothing", "\\r", Mode::Tex,
+                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\r\" [] \"\"", ""}),
+    test::caseName);
+
+TEST(ControlSequenceExpansion, ReadingABadReferenceStopsTheRun) {
+  test::Harness h("\\s");
+  const Cursor at{h.start().input, expansionState(h.env)};
+  try {
+    controlSequenceItem(at, h.env, Mode::Tex);
+    ADD_FAILURE() << "no stop";
+  } catch (const Fatal& stop) {
+    EXPECT_EQ(std::string(stop.what()), "Index too large. Probaly, an error in the deffinition of the macro!!!");
+  }
+}
+
+TEST(ControlSequenceExpansion, SelfCallingMacroMeetsTheRewriteBound) {
+  test::Harness h("\\a", false);
+  Cursor at = h.start();
+  at.state = test::withMeaning(h.env, at.state, test::defMeaning(h.env, "\\a", "", "\\a"));
+  try {
+    controlSequenceItem(at, h.env, Mode::Tex);
+    ADD_FAILURE() << "no stop";
+  } catch (const Fatal& stop) {
+    EXPECT_EQ(std::string(stop.what()), "Too many macro expansions. Probably a recursive definition.");
   }
 }
 

@@ -1,0 +1,30 @@
+// The items that macro arguments are made of: one brace group, paragraph
+// break, control sequence, character or run of blanks (`argumentItem`), the
+// brace group read as one item (`groupItem`), and the argument group whose
+// text carries no outer braces (`bracedGroup`). The mode reaches only the
+// control sequences: outside mode "def" a user macro met there is expanded.
+#pragma once
+
+#include "combinators/grammar.hpp"
+#include "combinators/primitives.hpp"
+
+namespace morvane::macros {
+
+/// Blanks and one brace group as a TexBraces: a lone "$" or "$$" between braces
+/// (blanks allowed around it) as one TexSymbol, else the items up to blanks and
+/// '}'. Never fails after consuming input.
+Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode);
+
+/// One item, the first of: groupItem, a paragraph break, a control sequence, one
+/// character with the blanks before it, a run of blanks. Never fails after
+/// consuming input; fails only at the end of the input.
+Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode);
+/// argumentItem in mode "def": nothing is expanded.
+inline Reply<const Tex*> defArgumentItem(const Cursor& at, Env& env) { return argumentItem(at, env, Mode::Def); }
+
+/// Blanks, '{', items up to blanks and '}', the '}': a TexBraces whose openText
+/// is empty and whose closeText holds only the blanks before the '}', so that
+/// its text is the group without its outer braces. Not tentative.
+Reply<const Tex*> bracedGroup(const Cursor& at, Env& env, Mode mode);
+
+}  // namespace morvane::macros

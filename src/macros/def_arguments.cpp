@@ -1,0 +1,179 @@
+#include "macros/def_arguments.hpp"
+
+#include <string>
+#include <vector>
+
+#include "macros/argument_item.hpp"
+#include "macros/control_word.hpp"
+#include "scan/blanks.hpp"
+#include "scan/tokens.hpp"
+
+namespace morvane::macros {
+namespace {
+
+bool isBlankDelimiter(const Tex& node) {
+  return node.kind == TexKind::DefArg && node.as<TexDefArg>().delimiterText.view() == U" ";
+}
+bool isHashBrace(const Tex& node) {
+  return node.kind == TexKind::DefArgExp && node.as<TexDefArgExp>().parameterNumber == 0;
+}
+
+template <class T>
+Reply<T> labelledStep(Reply<T> r, Env& env) {
+  return labelled(std::move(r), env, defArgumentsErrorMessage());
+}
+
+/// One or more blank items, all dropped; tentative.
+Reply<Unit> blankDelimiter(const Cursor& at, Env& env) {
+  auto first = scan::blankItem(at, env);
+  if (!first.ok) return tentative(failAs<Unit>(first));
+  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return scan::blankItem(c, env); }, [](const Text&) {});
+  return tentative(then(first, rest, env));
+}
+
+/// The tentative text match of d, then "{" ahead: once d matched, a missing
+/// brace fails after consuming d.
+Reply<Unit> delimiterBeforeBrace(const Cursor& at, Env& env, TextView d) {
+  auto match = tentative(keyword(at, env, d));
+  if (!match.ok) return failAs<Unit>(match);
+  auto brace = lookAhead(match.next, env, openBraceKeyword(match.next, env));
+  auto r = then(match, brace, env);
+  if (!r.ok) return failAs<Unit>(r);
+  return succeed(r.next, Unit{}, r.consumed, r.error);
+}
+
+/// The closing-brace check: blanks and '}' ahead; consumes nothing, never fails.
+bool closingBraceCheck(const Cursor& at, Env& env) {
+  return tentative(lookAhead(at, env, scan::closingBraceAhead(at, env))).ok;
+}
+
+enum class EndTest { OpenBrace, BlanksBeforeBrace, DelimiterBeforeBrace, BlankDelimiter, Delimiter };
+
+/// Items up to the end test, labelled; what the end test consumed belongs to no item.
+Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, EndTest test, TextView d) {
+  std::vector<const Tex*> items;
+  auto end = [&](const Cursor& c) -> Reply<Unit> {
+    switch (test) {
+      case EndTest::OpenBrace: {
+        auto r = openBraceAhead(c, env);
+        return r.ok ? succeed(r.next, Unit{}, false, r.error) : failAs<Unit>(r);
+      }
+      case EndTest::BlanksBeforeBrace: {
+        auto r = blanksBeforeBrace(c, env);
+        return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
+      }
+      case EndTest::DelimiterBeforeBrace: return delimiterBeforeBrace(c, env, d);
+      case EndTest::BlankDelimiter: return blankDelimiter(c, env);
+      case EndTest::Delimiter: {
+        auto r = tentative(keyword(c, env, d));
+        return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
+      }
+    }
+    return fail<Unit>({}, false);
+  };
+  auto loop = manyTillFold(
+      at, env, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, end,
+      [&](const Tex* node) { items.push_back(node); });
+  if (!loop.ok) return labelledStep(failAs<std::vector<const Tex*>>(loop), env);
+  return labelledStep(succeed(loop.next, std::move(items), loop.consumed, loop.error), env);
+}
+
+}  // namespace
+
+Reply<ArgumentLists> defArgumentParser(const Cursor& at, Env& env, Mode mode, NodeList parameterText) {
+  const std::size_t n = parameterText.size();
+  ArgumentLists result;
+  // The outcome so far: where the next step starts, whether input was consumed.
+  Reply<Unit> sofar = succeed(at, Unit{}, false, env.noError(at));
+  auto done = [&]() { return succeed(sofar.next, std::move(result), sofar.consumed, sofar.error); };
+  auto failed = [&](const auto& step) { return failAs<ArgumentLists>(then(sofar, step, env)); };
+  auto advance = [&](const auto& step) {
+    const auto joined = then(sofar, step, env);
+    sofar = succeed(joined.next, Unit{}, joined.consumed, joined.error);
+  };
+  auto cutShort = [&](std::size_t emptyArguments) {
+    for (auto& list : emptyArgumentLists(static_cast<std::int64_t>(emptyArguments))) result.push_back(std::move(list));
+    return done();
+  };
+
+  std::size_t i = 0;
+  while (i < n) {
+    const Tex& node = *parameterText[i];
+    const Cursor& cur = sofar.next;
+    if (node.kind == TexKind::DefArg) {
+      // Shapes 2 and 3: a leading blank delimiter or delimiter text.
+      const TextView d = node.as<TexDefArg>().delimiterText.view();
+      Reply<Unit> step;
+      if (d == U" ") {
+        step = labelledStep(blankDelimiter(cur, env), env);
+      } else {
+        auto match = labelledStep(keyword(cur, env, d), env);
+        step = match.ok ? succeed(match.next, Unit{}, match.consumed, match.error) : failAs<Unit>(match);
+      }
+      if (!step.ok) return failed(step);
+      advance(step);
+      ++i;
+      continue;
+    }
+    if (node.kind != TexKind::DefArgExp) defArgumentsFailure(&node, parameterText.span().subspan(i + 1));
+
+    const bool last = i + 1 == n;
+    if (last && isHashBrace(node)) {
+      // Shape 4: "#{" with no parameter before it.
+      auto scan = defArgumentsScanFailure(cur, env);
+      if (!scan.ok) return failed(scan);
+      advance(scan);
+      return done();
+    }
+    const Tex* next = last ? nullptr : parameterText[i + 1];
+    const bool oneItem = last || (next->kind != TexKind::DefArg && next->kind != TexKind::DefArgExp) ||
+                         (next->kind == TexKind::DefArgExp && !isHashBrace(*next));
+    if (oneItem) {
+      // Shapes 5 and 6: the argument is one item.
+      if (closingBraceCheck(cur, env)) return cutShort(n - i);
+      auto item = labelledStep(tentative(argumentItem(cur, env, mode)), env);
+      if (!item.ok) return failed(item);
+      result.push_back({item.value});
+      advance(item);
+      ++i;
+      continue;
+    }
+    if (next->kind == TexKind::DefArgExp) {
+      // Shape 7: #n#{.
+      if (closingBraceCheck(cur, env)) return cutShort(2);
+      auto items = itemsUpTo(cur, env, mode, EndTest::OpenBrace, {});
+      if (!items.ok) return failed(items);
+      result.push_back(std::move(items.value));
+      advance(items);
+      return done();
+    }
+    if (isBlankDelimiter(*next)) {
+      const bool braceAfter = i + 2 < n && isHashBrace(*parameterText[i + 2]);
+      if (closingBraceCheck(cur, env)) return cutShort(braceAfter ? 2 : n - i - 1);
+      auto items = itemsUpTo(cur, env, mode, braceAfter ? EndTest::BlanksBeforeBrace : EndTest::BlankDelimiter, {});
+      if (!items.ok) return failed(items);
+      result.push_back(std::move(items.value));
+      advance(items);
+      if (braceAfter) return done();  // shape 8
+      i += 2;                         // shape 10
+      continue;
+    }
+    // Shapes 9 and 11: the delimiter is the run of delimiter texts after the
+    // parameter, up to a blank delimiter, a parameter or the end.
+    std::u32string d;
+    std::size_t j = i + 1;
+    for (; j < n && parameterText[j]->kind == TexKind::DefArg && !isBlankDelimiter(*parameterText[j]); ++j)
+      d += parameterText[j]->as<TexDefArg>().delimiterText.view();
+    const bool braceAfter = j < n && isHashBrace(*parameterText[j]);
+    if (closingBraceCheck(cur, env)) return cutShort(braceAfter ? 2 : n - i - 1);
+    auto items = itemsUpTo(cur, env, mode, braceAfter ? EndTest::DelimiterBeforeBrace : EndTest::Delimiter, d);
+    if (!items.ok) return failed(items);
+    result.push_back(std::move(items.value));
+    advance(items);
+    if (braceAfter) return done();  // shape 9
+    i = j;                          // shape 11
+  }
+  return done();
+}
+
+}  // namespace morvane::macros

@@ -1,0 +1,41 @@
+// The inside of a brace group as the macro readers read it: items up to
+// blanks and '}' (tested before every item), then those blanks and the '}'.
+// Shared by the group item, the argument group and the definition-text group.
+#pragma once
+
+#include <vector>
+
+#include "combinators/primitives.hpp"
+#include "macros/argument_ends.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+
+namespace morvane::macros {
+
+struct GroupBody {
+  std::vector<const Tex*> items;
+  Text closingBlanks;  // the blanks before the '}'
+  /// The closeText of a group that keeps its braces: the blanks, then "}".
+  Text closeText(Arena& arena) const {
+    std::u32string text(closingBlanks.view());
+    text.push_back(U'}');
+    return Text::copy(text, arena);
+  }
+};
+
+/// Runs after the '{'; `item` reads one item and must not fail after consuming input.
+template <class Item>
+Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, Item&& item) {
+  GroupBody body;
+  auto loop = manyTillFold(
+      afterOpen, env, item, [&](const Cursor& c) { return argumentGroupEndAhead(c, env); },
+      [&](const Tex* node) { body.items.push_back(node); });
+  if (!loop.ok) return failAs<GroupBody>(loop);
+  auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
+  auto close = then(closing, scan::closeBraceChar(closing.next, env), env);
+  if (!close.ok) return failAs<GroupBody>(close);
+  body.closingBlanks = closing.value;
+  return succeed(close.next, std::move(body), close.consumed, close.error);
+}
+
+}  // namespace morvane::macros

@@ -1,0 +1,142 @@
+#include "macros/argument_item.hpp"
+
+#include <gtest/gtest.h>
+
+#include "macros/tex_as_txt.hpp"
+#include "parse_case.hpp"
+
+namespace morvane::macros {
+namespace {
+
+using test::parseBoth;
+
+struct ItemCase {
+  const char* name;
+  std::string input;
+  bool ok;
+  bool consumed;
+  std::string tree;  // printed without positions
+  std::string rest;
+};
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
+
+void expectItem(const test::Parsed& p, const ItemCase& c) {
+  EXPECT_EQ(p.ok, c.ok);
+  EXPECT_EQ(p.consumed, c.consumed);
+  if (p.ok && c.ok) {
+    EXPECT_EQ(p.tree, c.tree);
+    EXPECT_EQ(p.rest, c.rest);
+  }
+}
+
+class GroupItem : public testing::TestWithParam<ItemCase> {};
+
+TEST_P(GroupItem, ReadsOneBraceGroup) {
+  for (Mode mode : {Mode::Tex, Mode::Math, Mode::Def}) {
+    expectItem(parseBoth(GetParam().input, [&](const Cursor& at, Env& env) { return groupItem(at, env, mode); }),
+               GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupItem,
+    testing::Values(
+        ItemCase{"lone_dollar", "{$}x", true, true, "TexBraces \"{\" \"}\" [TexSymbol \"$\" \"\"] \"\"", "x"},
+        ItemCase{"lone_dollar_with_blanks", " { $ }", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \" $ \" \"\"] \" \"", ""},
+        ItemCase{"double_dollar", "{$$}", true, true, "TexBraces \"{\" \"}\" [TexSymbol \"$$\" \"\"] \"\"", ""},
+        ItemCase{"double_dollar_with_blanks", "{ $$ }", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \" $$ \" \"\"] \"\"", ""},
+        ItemCase{"comment_inside_dollar_form_leaves_nothing", "{$%c\n}", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \"$\" \"\"] \"\"", ""},
+        ItemCase{"blank_line_ends_the_dollar_forms", "{$\n\n}", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \"$\" \"\",TexPar \"\\\\par\" \"\\n\\n\"] \"\"", ""},
+        ItemCase{"dollar_and_more_is_general", "{$ $}", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \"$\" \"\",TexSymbol \"$\" \" \"] \"\"", ""},
+        ItemCase{"empty", "{}", true, true, "TexBraces \"{\" \"}\" [] \"\"", ""},
+        ItemCase{"blank_only", "{ }", true, true, "TexBraces \"{\" \" }\" [] \"\"", ""},
+        ItemCase{"closing_blanks_belong_to_the_group", "{a }", true, true,
+                 "TexBraces \"{\" \" }\" [TexSymbol \"a\" \"\"] \"\"", ""},
+        ItemCase{"nested", "{a{b}c}", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \"a\" \"\",TexBraces \"{\" \"}\" [TexSymbol \"b\" \"\"] \"\","
+                 "TexSymbol \"c\" \"\"] \"\"",
+                 ""},
+        ItemCase{"unclosed", "{a", false, false, "", ""}, ItemCase{"no_brace", "x", false, false, "", ""},
+        ItemCase{"blank_then_no_brace", " x", false, false, "", ""}),
+    test::caseName);
+
+TEST(GroupItem, DollarFormsSpanTheWholeGroup) {
+  auto p = parseBoth(" {$}", [](const Cursor& at, Env& env) { return groupItem(at, env, Mode::Tex); });
+  EXPECT_EQ(p.full, "TexBraces (Start 1 1) (Stop 1 5) \"{\" \"}\" [TexSymbol (Start 1 1) (Stop 1 5) \"$\" \"\"] \" \"");
+  auto lines = parseBoth("{$%c\n}", [](const Cursor& at, Env& env) { return groupItem(at, env, Mode::Tex); });
+  EXPECT_EQ(lines.full,
+            "TexBraces (Start 1 1) (Stop 2 2) \"{\" \"}\" [TexSymbol (Start 1 1) (Stop 2 2) \"$\" \"\"] \"\"");
+}
+
+class ArgumentItem : public testing::TestWithParam<ItemCase> {};
+
+TEST_P(ArgumentItem, ReadsOneItem) {
+  expectItem(parseBoth(GetParam().input, [](const Cursor& at, Env& env) { return defArgumentItem(at, env); }),
+             GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentItem,
+    testing::Values(
+        ItemCase{"end_of_input", "", false, false, "", ""},
+        ItemCase{"group", "{a b}c", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \"a\" \"\",TexSymbol \"b\" \" \"] \"\"", "c"},
+        ItemCase{"dollar_group", "{$}", true, true, "TexBraces \"{\" \"}\" [TexSymbol \"$\" \"\"] \"\"", ""},
+        ItemCase{"par_command", "\\par x", true, true, "TexPar \"\\\\par\" \"\\n\\n\"", " x"},
+        ItemCase{"command_that_starts_like_par", "\\parbox", true, true, "TexCommand \"\\\\parbox\" [] \"\"", ""},
+        ItemCase{"single_line_end_is_a_blank_of_the_next_item", "\nx", true, true, "TexSymbol \"x\" \"\\n\"", ""},
+        ItemCase{"blank_line_is_a_break", "\n\nx", true, true, "TexPar \"\\\\par\" \"\\n\\n\"", "x"},
+        ItemCase{"line_end_before_a_group", "\n{x}", true, true,
+                 "TexBraces \"{\" \"}\" [TexSymbol \"x\" \"\"] \"\\n\"", ""},
+        ItemCase{"closing_brace", "}", true, true, "TexSymbol \"}\" \"\"", ""},
+        ItemCase{"blanks_before_a_letter", "  x", true, true, "TexSymbol \"x\" \"  \"", ""},
+        ItemCase{"blanks_to_the_end", "   ", true, true, "TexSpace \"   \" \" \"", ""},
+        ItemCase{"one_letter_of_a_word", "abc", true, true, "TexSymbol \"a\" \"\"", "bc"},
+        ItemCase{"unclosed_group_is_a_brace", "{ab", true, true, "TexSymbol \"{\" \"\"", "ab"}),
+    test::caseName);
+
+class BracedGroup : public testing::TestWithParam<ItemCase> {};
+
+TEST_P(BracedGroup, ReadsAGroupWithoutItsBraces) {
+  for (Mode mode : {Mode::Tex, Mode::Def}) {
+    expectItem(parseBoth(GetParam().input, [&](const Cursor& at, Env& env) { return bracedGroup(at, env, mode); }),
+               GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BracedGroup,
+    testing::Values(
+        ItemCase{"empty", "{}", true, true, "TexBraces \"\" \"\" [] \"\"", ""},
+        ItemCase{"blanks_kept_outside_the_braces", " {a }x", true, true,
+                 "TexBraces \"\" \" \" [TexSymbol \"a\" \"\"] \" \"", "x"},
+        ItemCase{"nested_group_keeps_its_braces", "{a{b}c}", true, true,
+                 "TexBraces \"\" \"\" [TexSymbol \"a\" \"\",TexBraces \"{\" \"}\" [TexSymbol \"b\" \"\"] \"\","
+                 "TexSymbol \"c\" \"\"] \"\"",
+                 ""},
+        ItemCase{"line_end_before_the_brace", "{a\n}", true, true, "TexBraces \"\" \"\\n\" [TexSymbol \"a\" \"\"] \"\"",
+                 ""},
+        ItemCase{"comment_takes_its_line_end", "{a%c\n}", true, true,
+                 "TexBraces \"\" \"\" [TexSymbol \"a\" \"\"] \"\"", ""},
+        ItemCase{"blank_line_is_an_item", "{a\n\n}", true, true,
+                 "TexBraces \"\" \"\" [TexSymbol \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\"] \"\"", ""},
+        ItemCase{"dollar_is_an_ordinary_item", "{$}", true, true, "TexBraces \"\" \"\" [TexSymbol \"$\" \"\"] \"\"",
+                 ""},
+        ItemCase{"unclosed", "{a", false, true, "", ""}, ItemCase{"no_brace", "x", false, false, "", ""},
+        ItemCase{"blanks_then_no_brace", "  x", false, true, "", ""}),
+    test::caseName);
+
+TEST(BracedGroup, TextIsTheGroupWithoutOuterBraces) {
+  test::Harness h(" {a }");
+  auto r = bracedGroup(h.start(), h.env, Mode::Tex);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(texAsTxt(*r.value), U" a ");
+}
+
+}  // namespace
+}  // namespace morvane::macros

@@ -1,0 +1,161 @@
+#include "macros/substitution.hpp"
+
+#include <gtest/gtest.h>
+
+#include "macro_fixture.hpp"
+
+namespace morvane::macros {
+namespace {
+
+using test::bodyOf;
+
+struct Fixture {
+  Arena arena;
+  Env env{arena};
+  /// The expansion of `body` with the \newcommand arguments `args` (one item each).
+  std::string newCommand(std::string_view body, std::string_view args, std::uint64_t padding = 0) {
+    MacroArguments arguments;
+    for (const Tex* node : bodyOf(env, args)) arguments.nodes.push_back(node);
+    arguments.padding = padding;
+    ExpansionBuilder out(arena);
+    for (const Tex* node : bodyOf(env, body)) substituteArguments(arguments, *node, out);
+    return test::expansionText(out.finish());
+  }
+  /// The expansion of `body` with one \def argument list per element of `lists`.
+  std::string def(std::string_view body, std::initializer_list<std::string_view> lists) {
+    ArgumentLists arguments;
+    for (std::string_view list : lists) {
+      const NodeList nodes = bodyOf(env, list);
+      arguments.emplace_back(nodes.begin(), nodes.end());
+    }
+    ExpansionBuilder out(arena);
+    for (const Tex* node : bodyOf(env, body)) substituteDelimitedArguments(arguments, *node, out);
+    return test::expansionText(out.finish());
+  }
+};
+
+struct SubstitutionCase {
+  const char* name;
+  const char* body;
+  const char* arguments;  // definition text: each item is one argument
+  std::string expansion;  // "<stop>" for a trap
+};
+void PrintTo(const SubstitutionCase& c, std::ostream* os) { *os << c.name; }
+class SubstituteArguments : public testing::TestWithParam<SubstitutionCase> {};
+
+TEST_P(SubstituteArguments, PutsTheArgumentsInPlace) {
+  Fixture f;
+  EXPECT_EQ(f.newCommand(GetParam().body, GetParam().arguments), GetParam().expansion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubstituteArguments,
+    testing::Values(
+        SubstitutionCase{"braced_argument_loses_braces_and_blank", "#1", " {a b}", "a b"},
+        SubstitutionCase{"unbraced_argument_keeps_its_blank", "#1", " a", " a"},
+        SubstitutionCase{"reference_keeps_its_blank", " #1", "a", " a"},
+        SubstitutionCase{"references_in_order", "(#2/#1)", "ab", "(b/a)"},
+        SubstitutionCase{"reference_inside_braces", "{#1}", "x", "{x}"},
+        SubstitutionCase{"reference_inside_nested_braces", "{a{ #1}}", "x", "{a{ x}}"},
+        SubstitutionCase{"reference_after_a_command", "\\x#1", "y", "\\xy"},
+        SubstitutionCase{"double_hash_is_text", "##1", "y", "#1"},
+        SubstitutionCase{"last_argument", "#2", "ab", "b"},
+        SubstitutionCase{"one_past_the_last_stops", "a#3b", "ab", "a<stop>"},
+        SubstitutionCase{"no_arguments_stop", "#1", "", "<stop>"},
+        SubstitutionCase{"zero_stops", "x #0", "ab", "x<stop>"},
+        SubstitutionCase{"text_after_a_stop_is_dropped", "#9 #1", "a", "<stop>"}),
+    test::caseName);
+
+TEST(SubstituteArguments, PaddedArgumentsAreEmpty) {
+  Fixture f;
+  EXPECT_EQ(f.newCommand("(#1)(#3)", "a", 2), "(a)()");
+  EXPECT_EQ(f.newCommand("(#3)", "a", 1), "(<stop>");
+  // A huge padding is a number, not a list.
+  EXPECT_EQ(f.newCommand("(#9)", "", UINT64_MAX), "()");
+}
+
+TEST(SubstituteArguments, MarkersOtherThanOneHashStop) {
+  Fixture f;
+  const Point p{1, 1};
+  auto ref = [&](std::u32string_view marker, std::int64_t number, std::u32string_view blank) {
+    return makeNewCommandArg(f.arena, p, p, number, Text::copy(marker, f.arena), Text::copy(blank, f.arena));
+  };
+  MacroArguments one;
+  one.nodes.push_back(texToken(f.arena, p, p, Text::single(U'a', f.arena), Text()));
+  auto expand = [&](const Tex* node) {
+    ExpansionBuilder out(f.arena);
+    substituteArguments(one, *node, out);
+    return test::expansionText(out.finish());
+  };
+  EXPECT_EQ(expand(ref(U"##", 1, U"")), "<stop>");
+  EXPECT_EQ(expand(ref(U"", 1, U" ")), " 1");  // an empty marker gives the node's own text
+  // The marker is tested before the number: the message is the marker's.
+  ExpansionBuilder out(f.arena);
+  substituteArguments(one, *ref(U"##", 7, U""), out);
+  const Expansion e = out.finish();
+  ASSERT_EQ(e.pieces.size(), 1u);
+  EXPECT_EQ(std::string(e.pieces[0].trap), "Sorry. Incremetal arguments are not implemented yet!!!");
+}
+
+TEST(SubstituteArguments, OnlyBracesAreEnteredNotFormulasOrCommandArguments) {
+  Fixture f;
+  const Point p{1, 1};
+  const NodeList inner = bodyOf(f.env, "#1");
+  const Tex* math = texMath(f.arena, p, p, Text::single(U'$', f.arena), Text::single(U'$', f.arena), inner, Text());
+  const Tex* command = makeCommand(f.arena, p, p, Text::copy(U"\\x", f.arena), inner, Text());
+  MacroArguments one;
+  one.nodes.push_back(texToken(f.arena, p, p, Text::single(U'a', f.arena), Text()));
+  for (const Tex* node : {math, command}) {
+    ExpansionBuilder out(f.arena);
+    substituteArguments(one, *node, out);
+    EXPECT_EQ(test::expansionText(out.finish()), latin1(texAsTxt(*node)));
+  }
+}
+
+TEST(SubstituteArguments, StopComesWhenReadingReachesIt) {
+  Fixture f;
+  MacroArguments none;
+  ExpansionBuilder out(f.arena);
+  for (const Tex* node : bodyOf(f.env, "ab#1")) substituteArguments(none, *node, out);
+  const Expansion e = out.finish();
+  Input in = Input::document(U"", f.arena).pushPieces(e.pieces, false, f.arena);
+  EXPECT_EQ(in.peek(), U'a');  // the text before the reference reads
+  in.advance();
+  EXPECT_EQ(in.peek(), U'b');
+  EXPECT_EQ(test::readToEnd(in), "Index too large. Probaly, an error in the deffinition of the macro!!!");
+}
+
+struct DelimitedCase {
+  const char* name;
+  const char* body;
+  std::vector<std::string_view> lists;
+  std::string expansion;
+};
+void PrintTo(const DelimitedCase& c, std::ostream* os) { *os << c.name; }
+class SubstituteDelimitedArguments : public testing::TestWithParam<DelimitedCase> {};
+
+TEST_P(SubstituteDelimitedArguments, PutsTheListsInPlace) {
+  Fixture f;
+  const auto& lists = GetParam().lists;
+  std::string got;
+  switch (lists.size()) {
+    case 0: got = f.def(GetParam().body, {}); break;
+    case 1: got = f.def(GetParam().body, {lists[0]}); break;
+    default: got = f.def(GetParam().body, {lists[0], lists[1]}); break;
+  }
+  EXPECT_EQ(got, GetParam().expansion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubstituteDelimitedArguments,
+    testing::Values(DelimitedCase{"every_top_level_group_loses_its_braces", "#1", {"{a}b{c}"}, "abc"},
+                    DelimitedCase{"nested_braces_stay", "#1", {"{{a}}"}, "{a}"},
+                    DelimitedCase{"blanks_inside_stay", "[#1]", {" a {b c}"}, "[ ab c]"},
+                    DelimitedCase{"two_lists", "#2-#1", {"ab", "c"}, "c-ab"},
+                    DelimitedCase{"empty_list", "(#1)", {""}, "()"},
+                    DelimitedCase{"past_the_lists_stops", "#1#2", {"a"}, "a<stop>"},
+                    DelimitedCase{"zero_stops", "#0", {"a"}, "<stop>"}),
+    test::caseName);
+
+}  // namespace
+}  // namespace morvane::macros
