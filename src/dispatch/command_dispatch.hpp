@@ -1,0 +1,23 @@
+// Command dispatch: what a control sequence read by the element parser
+// becomes. Its name is looked up in the macro table first: a register reads
+// and drops its value, a user macro is expanded in front of the remaining
+// input; a name without a meaning, and a register or macro whose value or
+// call cannot be read, goes along the keyword chain.
+#pragma once
+
+#include "dispatch/command_context.hpp"
+
+namespace morvane::dispatch {
+
+/// The meaning stored under the command's full name, or nullptr.
+const Tex* commandMeaning(const TexCommand& command, const TexState& state);
+
+/// Dispatches `command` (a TexCommand read in mode "def") on the cursor right
+/// after its name, for an element of `mode` that began at `elementStart`.
+Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
+                                  const Tex* command);
+/// commandDispatch with the register, glue and macro readers of `services`.
+Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
+                                      const Tex* command, const DispatchServices& services);
+
+}  // namespace morvane::dispatch

@@ -1,0 +1,127 @@
+#include "dispatch/fallbacks.hpp"
+
+#include <vector>
+
+#include "dispatch/argument_counts.hpp"
+#include "parser/arguments.hpp"
+#include "parser/element.hpp"
+#include "parser/groups.hpp"
+#include "render/command_names.hpp"
+#include "render/vocabulary.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+
+namespace morvane::dispatch {
+namespace {
+
+/// Blanks (dropped), then `reader` from after them; tentative.
+template <class F>
+Reply<const Tex*> afterBlanks(const Cursor& at, Env& env, F&& reader) {
+  auto blanks = scan::parseBlanks(at, env);
+  return tentative(then(blanks, reader(blanks.next), env));
+}
+
+const Tex* commandNode(Env& env, const CommandContext& command, Point stop, NodeList arguments) {
+  return makeCommand(env.arena, command.start, stop, command.fullName, arguments, command.blank);
+}
+
+/// Digits right after the name (dropped), then a dimension argument; tentative.
+Reply<const Tex*> valuePath(const Cursor& afterName, Env& env, const CommandContext& command) {
+  auto digits = manyFold(afterName, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, [](char32_t) {});
+  if (!digits.ok) return tentative(failAs<const Tex*>(digits));
+  return tentative(then(digits, dimensionArgument(digits.next, env, command), env));
+}
+
+/// Blanks and a glue value, from right after the name; tentative.
+Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandContext& command) {
+  const Point start = afterName.point();
+  auto blanks = scan::parseBlanks(afterName, env);
+  return tentative(then(blanks, glueTokenArgument(blanks.next, env, command, start, blanks.value), env));
+}
+
+}  // namespace
+
+bool takesValueArgument(const CommandContext& command) {
+  return command.mode != Mode::Math && !commandArgumentCount(command.name) && !commandOptionCount(command.name) &&
+         !render::isFontSwitchName(command.name) && !render::isRendererCommandName(command.fullName);
+}
+
+Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command) {
+  const Point start = at.point();
+  auto blanks = scan::parseBlanks(at, env);
+  auto value = then(blanks, command.services->registerValue(blanks.next, env, registers::valueModeOf(command.mode)),
+                    env);
+  if (!value.ok) return failAs<const Tex*>(value);
+  const Tex* node = texDimention(env.arena, start, value.next.point(), value.value, blanks.value);
+  return succeed(value.next, node, value.consumed, value.error);
+}
+
+Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandContext& command, Point start,
+                                    Text blank) {
+  auto value = command.services->glueValue(at, env, registers::valueModeOf(command.mode));
+  if (!value.ok) return failAs<const Tex*>(value);
+  const Tex* node = texToken(env.arena, start, value.next.point(), value.value, blank);
+  return succeed(value.next, node, value.consumed, value.error);
+}
+
+Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command) {
+  auto argument =
+      orElse(valuePath(afterName, env, command), env, [&] { return gluePath(afterName, env, command); });
+  if (!argument.ok) return tentative(argument);
+  const Tex* node =
+      commandNode(env, command, argument.next.point(), NodeList::copy({&argument.value, 1}, env.arena));
+  return succeed(argument.next, node, argument.consumed, argument.error);
+}
+
+Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return succeed(afterName, commandNode(env, command, afterName.point(), NodeList()), false,
+                 env.noError(afterName));
+}
+
+Reply<const Tex*> tableCommandOption(const Cursor& at, Env& env, Mode mode) {
+  auto option = afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
+  return orElse(option, env, [&] { return succeed<const Tex*>(at, nullptr, false, env.noError(at)); });
+}
+
+Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
+  return afterBlanks(at, env, [&](const Cursor& c) { return parser::parseExpr(c, env, mode); });
+}
+
+Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
+  auto group = afterBlanks(at, env, [&](const Cursor& c) { return parser::parseGroupArg(c, env, mode); });
+  return orElse(group, env, [&] {
+    return afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
+  });
+}
+
+Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  // The optional arguments are read and dropped; an absent one reads nothing.
+  Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
+  const int options = commandOptionCount(command.name).value_or(0);
+  for (int i = 0; i < options; ++i) {
+    auto option = tableCommandOption(read.next, env, command.mode);
+    read = then(read, succeed(option.next, Unit{}, option.consumed, option.error), env);
+  }
+
+  std::vector<const Tex*> arguments;
+  if (const std::optional<int> count = commandArgumentCount(command.name)) {
+    // Exactly `count` elements, as one tentative unit.
+    Reply<Unit> elements = read;
+    for (int i = 0; i < *count; ++i) {
+      auto element = tableCommandElement(elements.next, env, command.mode);
+      if (!element.ok) return tentative(failAs<const Tex*>(then(elements, element, env)));
+      arguments.push_back(element.value);
+      elements = then(elements, succeed(element.next, Unit{}, element.consumed, element.error), env);
+    }
+    read = elements;
+  } else {
+    auto generic = manyFold(read.next, env, [&](const Cursor& c) { return genericArgument(c, env, command.mode); },
+                            [&](const Tex* node) { arguments.push_back(node); });
+    read = then(read, generic, env);
+  }
+
+  const Tex* node = commandNode(env, command, read.next.point(), NodeList::copy(arguments, env.arena));
+  return succeed(read.next, node, read.consumed, read.error);
+}
+
+}  // namespace morvane::dispatch

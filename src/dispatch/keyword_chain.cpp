@@ -1,0 +1,250 @@
+#include "dispatch/keyword_chain.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "dispatch/char_commands.hpp"
+#include "dispatch/fallbacks.hpp"
+#include "render/vocabulary.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+
+namespace morvane::dispatch {
+namespace {
+
+using namespace morvane::scan;  // the keyword pool
+
+/// The name of the line break `\\`: one backslash.
+constexpr FixedText kLineBreakName{U"\\"};
+
+// The names of each keyword level. Each name belongs to one level only, so
+// the order of the names inside a level changes nothing.
+constexpr TextView kCatcodeNames[] = {kCatcode.view()};
+constexpr TextView kLetNames[] = {kLet.view()};
+constexpr TextView kNewcommandNames[] = {kNewcommand.view(), kProvidecommand.view(), kNewcommandStar.view(),
+                                         kProvidecommandStar.view(), kDeclareRobustCommand.view()};
+constexpr TextView kRenewcommandNames[] = {kRenewcommand.view(), kRenewcommandStar.view()};
+constexpr TextView kNewenvironmentNames[] = {kNewenvironment.view(), kRenewenvironment.view(),
+                                             kNewenvironmentStar.view(), kRenewenvironmentStar.view()};
+constexpr TextView kDefNames[] = {kDef.view(), kEdef.view(), kGdef.view(), kXdef.view()};
+constexpr TextView kParNames[] = {kPar.view()};
+constexpr TextView kCountNames[] = {kCount.view(), kLanguage.view()};
+constexpr TextView kDimenNames[] = {kWd.view(), kHt.view(), kDp.view(), kDimen.view(), kSkip.view(), kMuskip.view()};
+constexpr TextView kPrefixNames[] = {kGlobal.view(), kLocal.view(), kObeylines.view()};
+constexpr TextView kAdvanceNames[] = {kAdvance.view()};
+constexpr TextView kMultiplyNames[] = {kMultiply.view(), kDivide.view()};
+constexpr TextView kDefinecolorNames[] = {kDefinecolor.view()};
+constexpr TextView kColorNames[] = {kColor.view(), kPagecolor.view()};
+constexpr TextView kTextcolorNames[] = {kTextcolor.view(), kColorbox.view()};
+constexpr TextView kFcolorboxNames[] = {kFcolorbox.view()};
+constexpr TextView kSetlengthNames[] = {kSetlength.view(), kAddtolength.view()};
+constexpr TextView kNewcountNames[] = {kNewcount.view()};
+constexpr TextView kNewdimenNames[] = {kNewdimen.view(), kNewlength.view()};
+constexpr TextView kNewskipNames[] = {kNewmuskip.view(), kNewskip.view()};
+constexpr TextView kNewtoksNames[] = {kNewtoks.view()};
+constexpr TextView kUrldefNames[] = {kUrldef.view()};
+constexpr TextView kLineBreakNames[] = {kLineBreakName.view()};
+constexpr TextView kRuleNames[] = {kRule.view()};
+constexpr TextView kVruleNames[] = {kVrule.view(), kHrule.view()};
+constexpr TextView kEnsuremathNames[] = {kEnsuremath.view()};
+constexpr TextView kIfthenelseNames[] = {kIfthenelse.view()};
+constexpr TextView kIfcaseNames[] = {kIfcase.view()};
+constexpr TextView kIffalseNames[] = {kIffalse.view()};
+constexpr TextView kIfnextcharNames[] = {kAtIfnextchar.view()};
+constexpr TextView kIfstarNames[] = {kAtIfstar.view()};
+constexpr TextView kIfmmodeNames[] = {kIfmmode.view()};
+constexpr TextView kIfnumNames[] = {kIfnum.view()};
+constexpr TextView kIfxNames[] = {kIfx.view()};
+constexpr TextView kIftrueNames[] = {kIftrue.view()};
+constexpr TextView kNewboxNames[] = {kNewbox.view()};
+constexpr TextView kBoxNames[] = {kBox.view()};
+constexpr TextView kSetboxNames[] = {kSetbox.view()};
+constexpr TextView kFontNames[] = {kFont.view()};
+constexpr TextView kNewarrowNames[] = {kNewarrow.view()};
+constexpr TextView kQbezierNames[] = {kQbezier.view()};
+constexpr TextView kLineNames[] = {kLine.view(), kLineStar.view()};
+constexpr TextView kCircleNames[] = {kCircle.view(), kCircleStar.view()};
+constexpr TextView kMakeboxNames[] = {kMakebox.view()};
+constexpr TextView kFrameboxNames[] = {kFramebox.view()};
+constexpr TextView kRaiseboxNames[] = {kRaisebox.view()};
+constexpr TextView kResizeboxNames[] = {kResizebox.view()};
+constexpr TextView kScaleboxNames[] = {kScalebox.view()};
+constexpr TextView kPboxNames[] = {kPbox.view()};
+constexpr TextView kParboxNames[] = {kParbox.view()};
+constexpr TextView kKernNames[] = {kKern.view()};
+constexpr TextView kLabelNames[] = {kLabel.view()};
+constexpr TextView kTitleformatNames[] = {kTitleformat.view()};
+constexpr TextView kTitleformatStarNames[] = {kTitleformatStar.view()};
+constexpr TextView kTitlespacingNames[] = {kTitlespacing.view(), kTitlespacingStar.view()};
+constexpr TextView kInputNames[] = {kInput.view()};
+constexpr TextView kTikzstyleNames[] = {kTikzstyle.view()};
+constexpr TextView kCharNames[] = {kChar.view()};
+
+constexpr ChainLevel named(std::string_view alternative, std::span<const TextView> names, bool tentative,
+                             LevelReader read) {
+  return {alternative, EntryTest::Names, names, tentative, read};
+}
+constexpr ChainLevel tested(std::string_view alternative, EntryTest test, bool tentative, LevelReader read) {
+  return {alternative, test, {}, tentative, read};
+}
+
+constexpr bool kTentative = true;
+constexpr bool kCommits = false;
+
+// The order of the levels is the behaviour: the first level that takes a
+// command decides it. A null reader is an alternative not wired in yet.
+constexpr ChainLevel kLevels[] = {
+    /*  1 */ tested("starredMacroCommand", EntryTest::StarredMacro, kCommits, nullptr),
+    /*  2 */ named("catcodeCommand", kCatcodeNames, kTentative, nullptr),
+    /*  3 */ named("letCommand", kLetNames, kTentative, nullptr),
+    /*  4 */ named("newcommandCommand", kNewcommandNames, kTentative, nullptr),
+    /*  5 */ named("renewcommandCommand", kRenewcommandNames, kCommits, nullptr),
+    /*  6 */ named("newenvironmentCommand", kNewenvironmentNames, kCommits, nullptr),
+    /*  7 */ named("defCommand", kDefNames, kCommits, nullptr),
+    /*  8 */ named("parCommand", kParNames, kCommits, &parCommand),
+    /*  9 */ named("countRegisterCommand", kCountNames, kCommits, nullptr),
+    /* 10 */ named("dimenRegisterCommand", kDimenNames, kCommits, nullptr),
+    /* 11 */ named("ignoredPrefixCommand", kPrefixNames, kCommits, nullptr),
+    /* 12 */ named("advanceCommand", kAdvanceNames, kCommits, nullptr),
+    /* 13 */ named("multiplyCommand", kMultiplyNames, kCommits, nullptr),
+    /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, nullptr),
+    /* 15 */ named("colorCommand", kColorNames, kCommits, nullptr),
+    /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, nullptr),
+    /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, nullptr),
+    /* 18 */ named("setlengthCommand", kSetlengthNames, kCommits, nullptr),
+    /* 19 */ named("newcountCommand", kNewcountNames, kCommits, nullptr),
+    /* 20 */ named("newdimenCommand", kNewdimenNames, kCommits, nullptr),
+    /* 21 */ named("newskipCommand", kNewskipNames, kCommits, nullptr),
+    /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, nullptr),
+    /* 23 */ named("urldefCommand", kUrldefNames, kCommits, nullptr),
+    /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, nullptr),
+    /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
+    /* 26 */ named("vruleCommand", kVruleNames, kCommits, nullptr),
+    /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, nullptr),
+    /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, nullptr),
+    /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, nullptr),
+    /* 30 */ named("iffalseCommand", kIffalseNames, kCommits, nullptr),
+    /* 31 */ named("ifnextcharCommand", kIfnextcharNames, kCommits, nullptr),
+    /* 32 */ named("ifstarCommand", kIfstarNames, kCommits, nullptr),
+    /* 33 */ named("ifmmodeCommand", kIfmmodeNames, kCommits, nullptr),
+    /* 34 */ named("ifnumCommand", kIfnumNames, kCommits, nullptr),
+    /* 35 */ named("ifxCommand", kIfxNames, kCommits, nullptr),
+    /* 36 */ named("iftrueCommand", kIftrueNames, kCommits, nullptr),
+    /* 37 */ named("newboxCommand", kNewboxNames, kCommits, nullptr),
+    /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, nullptr),
+    /* 39 */ named("setboxCommand", kSetboxNames, kCommits, nullptr),
+    /* 40 */ named("fontCommand", kFontNames, kCommits, nullptr),
+    /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, nullptr),
+    /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, nullptr),
+    /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, nullptr),
+    /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, nullptr),
+    /* 45 */ named("lineCommand", kLineNames, kCommits, nullptr),
+    /* 46 */ named("circleCommand", kCircleNames, kCommits, nullptr),
+    /* 47 */ named("makeboxCommand", kMakeboxNames, kCommits, nullptr),
+    /* 48 */ named("frameboxCommand", kFrameboxNames, kCommits, nullptr),
+    /* 49 */ named("raiseboxCommand", kRaiseboxNames, kCommits, nullptr),
+    /* 50 */ named("resizeboxCommand", kResizeboxNames, kCommits, nullptr),
+    /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, nullptr),
+    /* 52 */ named("pboxCommand", kPboxNames, kCommits, nullptr),
+    /* 53 */ named("parboxCommand", kParboxNames, kCommits, nullptr),
+    /* 54 */ named("kernCommand", kKernNames, kCommits, nullptr),
+    /* 55 */ named("labelCommand", kLabelNames, kCommits, nullptr),
+    /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, nullptr),
+    /* 57 */ named("titleformatStarCommand", kTitleformatStarNames, kCommits, nullptr),
+    /* 58 */ named("titlespacingCommand", kTitlespacingNames, kCommits, nullptr),
+    /* 59 */ named("inputCommand", kInputNames, kCommits, nullptr),
+    /* 60 */ named("tikzstyleCommand", kTikzstyleNames, kCommits, nullptr),
+    /* 61 */ tested("textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
+    /* 62 */ named("charCommand", kCharNames, kCommits, &charCommand),
+    /* 63 */ tested("valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),
+    /* 64 */ tested("boxCommandAlternative", EntryTest::BoxNames, kTentative, nullptr),
+    /* 65 */ tested("plainCommand", EntryTest::MathMode, kTentative, &plainCommand),
+    /* 66 */ tested("tableCommand", EntryTest::Always, kTentative, &tableCommand),
+};
+static_assert(std::size(kLevels) == 66);
+
+//=== the owner of each keyword ===//
+
+constexpr std::size_t kKeywordCount = [] {
+  std::size_t n = 0;
+  for (const ChainLevel& level : kLevels) n += level.names.size();
+  return n;
+}();
+
+struct KeywordOwner {
+  TextView name;
+  int level;  // from 1
+};
+
+// Every keyword with its level, sorted by name, so that one bisection finds
+// the only keyword level that can take a name.
+constexpr std::array<KeywordOwner, kKeywordCount> kOwners = [] {
+  std::array<KeywordOwner, kKeywordCount> owners{};
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < std::size(kLevels); ++k)
+    for (TextView name : kLevels[k].names) owners[i++] = {name, static_cast<int>(k + 1)};
+  std::sort(owners.begin(), owners.end(), [](const KeywordOwner& a, const KeywordOwner& b) { return a.name < b.name; });
+  return owners;
+}();
+
+constexpr bool eachKeywordOnce() {
+  for (std::size_t i = 1; i < kOwners.size(); ++i)
+    if (kOwners[i - 1].name == kOwners[i].name) return false;
+  return true;
+}
+static_assert(eachKeywordOnce(), "a keyword belongs to one level");
+
+/// The starred call of a user macro: the name less its final '*' names a macro.
+bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
+  if (command.name.empty() || command.name.back() != U'*') return false;
+  const TextView unstarred = command.fullName.view().substr(0, command.fullName.size() - 1);
+  return macros::isMacroMeaning(afterName.state.macroState.find(unstarred));
+}
+
+bool passes(const ChainLevel& level, int number, int owner, const Cursor& afterName, const CommandContext& command) {
+  switch (level.test) {
+    case EntryTest::Names: return number == owner;
+    case EntryTest::StarredMacro: return starredMacroName(afterName, command);
+    case EntryTest::TextSymbol: return render::isTextSymbolName(command.name);
+    case EntryTest::ValueFallback: return takesValueArgument(command);
+    case EntryTest::BoxNames: return true;
+    case EntryTest::MathMode: return command.mode == Mode::Math;
+    case EntryTest::Always: return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const ChainLevel> keywordChain() { return kLevels; }
+
+int keywordLevelOf(TextView name) {
+  const auto it = std::lower_bound(kOwners.begin(), kOwners.end(), name,
+                                   [](const KeywordOwner& o, TextView n) { return o.name < n; });
+  return it != kOwners.end() && it->name == name ? it->level : 0;
+}
+
+Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,
+                                      ParseError initial) {
+  const bool exact = env.errors.on();
+  const int owner = keywordLevelOf(command.name);
+  ParseError merged = initial;
+  for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
+    const ChainLevel& level = kLevels[number - 1];
+    if (!level.read || !passes(level, number, owner, afterName, command)) {
+      // The level fails without consuming input; without errors nothing is left to record.
+      if (exact) merged = env.merge(merged, scan::emptyFailure(afterName, env).error);
+      continue;
+    }
+    Reply<const Tex*> r = level.read(afterName, env, command);
+    if (r.ok) {
+      if (!r.consumed) r.error = env.merge(merged, r.error);
+      return r;
+    }
+    if (r.consumed && !level.tentative) return r;
+    merged = env.merge(merged, r.error);
+  }
+  return fail<const Tex*>(merged, false);
+}
+
+}  // namespace morvane::dispatch

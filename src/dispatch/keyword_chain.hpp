@@ -1,0 +1,50 @@
+// The keyword chain: 66 alternatives tried in a fixed order for a command
+// that has no meaning in the macro table (or whose register value or macro
+// call cannot be read), then the chain's end. Every level starts from the
+// cursor right after the command's name. A level first tests the name (at a
+// few levels the mode or a table); when the test fails it fails without
+// consuming input and the next level runs. The first level that succeeds
+// decides the command; a failure after consuming input ends the chain at a
+// level that is not tentative. The errors of the levels tried are merged in
+// chain order.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "dispatch/command_context.hpp"
+
+namespace morvane::dispatch {
+
+/// What decides whether a level's alternative runs.
+enum class EntryTest : std::uint8_t {
+  Names,          // the name is one of the level's names
+  StarredMacro,   // the name ends in '*' and the name without it is a user macro
+  TextSymbol,     // the name is a text-symbol name
+  ValueFallback,  // running text, and the name is in no count table nor font or renderer list
+  BoxNames,       // the name is a box name (tested by the box reader itself)
+  MathMode,       // the mode is "math"
+  Always,         // every name
+};
+
+struct ChainLevel {
+  std::string_view alternative;     // the alternative's name
+  EntryTest test;
+  std::span<const TextView> names;  // the names of an EntryTest::Names level
+  bool tentative;                   // a failure after consuming input lets the chain go on
+  LevelReader read;                 // nullptr: the alternative is not there, the level always fails
+};
+
+/// The 66 levels, in chain order.
+std::span<const ChainLevel> keywordChain();
+
+/// The number (1 to 66) of the level whose names hold `name`, or 0.
+int keywordLevelOf(TextView name);
+
+/// Runs the chain for `command` on the cursor right after its name, starting
+/// from the error `initial`. Fails without consuming input, with the merged
+/// error, when no level accepts the command.
+Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,
+                                      ParseError initial);
+
+}  // namespace morvane::dispatch

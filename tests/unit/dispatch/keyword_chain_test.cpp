@@ -1,0 +1,125 @@
+#include "dispatch/keyword_chain.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dispatch_fixture.hpp"
+#include "macros/control_sequence.hpp"
+
+namespace morvane::dispatch::test {
+namespace {
+
+TEST(KeywordChain, HasItsLevelsInOrder) {
+  const auto chain = keywordChain();
+  ASSERT_EQ(chain.size(), 66u);
+  std::vector<int> tentative;
+  for (std::size_t i = 0; i < chain.size(); ++i)
+    if (chain[i].tentative) tentative.push_back(static_cast<int>(i + 1));
+  EXPECT_EQ(tentative, (std::vector<int>{2, 3, 4, 64, 65, 66}));
+  EXPECT_EQ(chain[0].alternative, "starredMacroCommand");
+  EXPECT_EQ(chain[7].alternative, "parCommand");
+  EXPECT_EQ(chain[60].alternative, "textSymbolCommand");
+  EXPECT_EQ(chain[61].alternative, "charCommand");
+  EXPECT_EQ(chain[62].alternative, "valueCommandFallback");
+  EXPECT_EQ(chain[63].alternative, "boxCommandAlternative");
+  EXPECT_EQ(chain[64].alternative, "plainCommand");
+  EXPECT_EQ(chain[65].alternative, "tableCommand");
+  std::size_t middle = 0;  // levels 15 to 43
+  for (std::size_t i = 14; i < 43; ++i) middle += chain[i].names.size();
+  EXPECT_EQ(middle, 69u);
+}
+
+struct OwnerCase {
+  const char* name;
+  std::u32string command;  // without its backslash
+  int level;               // 0: no keyword level
+};
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+class KeywordOwner : public testing::TestWithParam<OwnerCase> {};
+
+TEST_P(KeywordOwner, IsTheOneLevelOfTheName) { EXPECT_EQ(keywordLevelOf(GetParam().command), GetParam().level); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KeywordOwner,
+    testing::Values(OwnerCase{"catcode", U"catcode", 2}, OwnerCase{"providecommand", U"providecommand", 4},
+                    OwnerCase{"starred_newcommand", U"newcommand*", 4}, OwnerCase{"robust", U"DeclareRobustCommand", 4},
+                    OwnerCase{"renewenvironment_star", U"renewenvironment*", 6}, OwnerCase{"xdef", U"xdef", 7},
+                    OwnerCase{"par", U"par", 8}, OwnerCase{"language", U"language", 9},
+                    OwnerCase{"muskip", U"muskip", 10}, OwnerCase{"obeylines", U"obeylines", 11},
+                    OwnerCase{"divide", U"divide", 13}, OwnerCase{"pagecolor", U"pagecolor", 15},
+                    OwnerCase{"colorbox", U"colorbox", 16}, OwnerCase{"addtolength", U"addtolength", 18},
+                    OwnerCase{"newlength", U"newlength", 20}, OwnerCase{"newmuskip", U"newmuskip", 21},
+                    OwnerCase{"line_break", U"\\", 24}, OwnerCase{"hrule", U"hrule", 26},
+                    OwnerCase{"ensuremath", U"ensuremath", 27}, OwnerCase{"ifnextchar", U"@ifnextchar", 31},
+                    OwnerCase{"ifmmode", U"ifmmode", 33}, OwnerCase{"vspace_star", U"vspace*", 42},
+                    OwnerCase{"addvspace", U"addvspace", 42}, OwnerCase{"hfilll_star", U"hfilll*", 43},
+                    OwnerCase{"hss", U"hss", 43}, OwnerCase{"spaceskip", U"spaceskip", 43},
+                    OwnerCase{"hrulefill_is_no_rule", U"hrulefill", 43}, OwnerCase{"line_star", U"line*", 45},
+                    OwnerCase{"circle_star", U"circle*", 46}, OwnerCase{"parbox", U"parbox", 53},
+                    OwnerCase{"titleformat_star", U"titleformat*", 57}, OwnerCase{"titlespacing_star", U"titlespacing*", 58},
+                    OwnerCase{"char", U"char", 62}, OwnerCase{"boxed_is_no_box_register", U"boxed", 0},
+                    OwnerCase{"fbox", U"fbox", 0}, OwnerCase{"case_counts", U"Rule", 0},
+                    OwnerCase{"starred_form_of_its_own", U"rule*", 0}, OwnerCase{"prefix_only", U"hspac", 0},
+                    OwnerCase{"empty", U"", 0}),
+    morvane::test::caseName);
+
+/// Dispatches the command at the start of `input` with errors recorded.
+struct Dispatched {
+  morvane::test::Harness h;
+  Reply<const Tex*> reply;
+  std::vector<ErrorMessage> messages;
+  Dispatched(std::string_view input, Mode mode) : h(input) {
+    h.env.grammar = &dispatchGrammar();
+    auto command = macros::defControlSequenceItem(h.start(), h.env);
+    reply = commandDispatchWith(command.next, h.env, mode, {1, 1}, command.value, kStandIns);
+    messages = h.env.errors.messages(reply.error);
+  }
+  std::size_t leadingEmptyMessages() const {
+    std::size_t n = 0;
+    while (n < messages.size() && messages[n].kind == MessageKind::Message && messages[n].text.empty()) ++n;
+    return n;
+  }
+};
+
+TEST(ChainError, EveryLevelFailingAtTheStartJoinsInChainOrder) {
+  // The initial error and the 65 levels whose test fails come first, the
+  // failure of the table fallback's element reader last.
+  Dispatched d("\\textbf", Mode::Tex);
+  EXPECT_FALSE(d.reply.ok);
+  EXPECT_FALSE(d.reply.consumed);
+  EXPECT_EQ(d.reply.error.at, (Point{1, 8}));
+  EXPECT_EQ(d.leadingEmptyMessages(), 66u);
+  EXPECT_GT(d.messages.size(), 66u);
+}
+
+TEST(ChainError, ASuccessWithoutConsumingCarriesTheErrorsBeforeIt) {
+  Dispatched d("\\foo", Mode::Math);
+  EXPECT_TRUE(d.reply.ok);
+  EXPECT_FALSE(d.reply.consumed);
+  EXPECT_EQ(d.reply.error.at, (Point{1, 5}));
+  EXPECT_EQ(d.leadingEmptyMessages(), 65u);  // the initial error and levels 1 to 64
+  EXPECT_EQ(d.messages.size(), 65u);
+}
+
+TEST(ChainError, AFartherFailureWins) {
+  // \char's reader fails at the end, after " =": its error outlives the
+  // success of the table fallback, which consumes nothing.
+  Dispatched d("\\char =", Mode::Tex);
+  EXPECT_TRUE(d.reply.ok);
+  EXPECT_FALSE(d.reply.consumed);
+  EXPECT_EQ(d.reply.error.at, (Point{1, 8}));
+  EXPECT_EQ(d.leadingEmptyMessages(), 0u);
+}
+
+TEST(ChainError, AFailedValueReadingIsTheInitialError) {
+  // The register branch fails at the "x" and hands its error to the chain.
+  Dispatched d("\\parindent=x", Mode::Tex);
+  EXPECT_TRUE(d.reply.ok);
+  ASSERT_FALSE(d.messages.empty());
+  EXPECT_EQ(d.messages[0].text, "value");
+  EXPECT_EQ(d.reply.error.at, (Point{1, 12}));
+}
+
+}  // namespace
+}  // namespace morvane::dispatch::test
