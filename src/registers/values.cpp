@@ -1,9 +1,93 @@
 #include "registers/values.hpp"
 
-namespace morvane::registers {
+#include "registers/count_value.hpp"
+#include "registers/dimension.hpp"
+#include "registers/expand_in_input.hpp"
+#include "registers/value_text.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
 
-// Not built yet: both readers fail without consuming input.
-Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode) { return fail<Text>(env.noError(at), false); }
-Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode) { return fail<Text>(env.noError(at), false); }
+namespace morvane::registers {
+namespace {
+
+/// One dimension of a glue value: the macros standing there expanded, then the signed dimension.
+Reply<Text> glueComponent(const Cursor& at, Env& env, ValueMode mode) {
+  auto expanded = expandMacroInInput(at, env);
+  return then(expanded, signedDimension(expanded.next, env, mode, Text()), env);
+}
+
+/// Blanks, "plus" or "minus", blanks and a dimension, read and dropped; tentative as a whole.
+Reply<Unit> plusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto word = then(blanks,
+                   orElse(keyword(blanks.next, env, scan::kPlus.view()), env,
+                          [&] { return keyword(blanks.next, env, scan::kMinus.view()); }),
+                   env);
+  if (!word.ok) return tentative(failAs<Unit>(word));
+  auto gap = then(word, scan::parseBlanks(word.next, env), env);
+  auto value = then(gap, glueComponent(gap.next, env, mode), env);
+  if (!value.ok) return tentative(failAs<Unit>(value));
+  return succeed(value.next, Unit{}, true, value.error);
+}
+
+/// A stretch or shrink part if one can be read whole; else nothing.
+Reply<Unit> optionalPlusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
+  return orElse(plusMinusPart(at, env, mode), env, [&] { return scan::returnUnit(at, env); });
+}
+
+/// Blanks (dropped), an optional "by", then a glue value, else an integer;
+/// yields "by" (when read) and the value.
+Reply<Text> operandBody(const Cursor& at, Env& env, ValueMode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto by = then(blanks, optionalKeyword(blanks.next, env, scan::kBy.text()), env);
+  if (!by.ok) return failAs<Text>(by);
+  const Cursor& here = by.next;
+  auto value = tentative(parseGlueValue(here, env, mode));
+  value = orElse(value, env, [&] { return tentative(parseCountValue(here, env, mode)); });
+  if (value.ok) value.value = joinTexts(env.arena, {by.value, value.value});
+  return then(by, value, env);
+}
+
+/// "{", blanks, the operand body and the closing blanks and "}".
+Reply<Text> bracedOperand(const Cursor& at, Env& env, ValueMode mode) {
+  auto open = scan::openBraceChar(at, env);
+  if (!open.ok) return failAs<Text>(open);
+  auto blanks = then(open, scan::parseBlanks(open.next, env), env);
+  auto body = then(blanks, tentative(operandBody(blanks.next, env, mode)), env);
+  if (!body.ok) return body;
+  return then(body, bracedValueEnd(body.next, env, body.value), env);
+}
+
+}  // namespace
+
+Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto close = then(blanks, scan::closeBraceChar(blanks.next, env), env);
+  if (!close.ok) return failAs<Text>(close);
+  return succeed(close.next, value, true, close.error);
+}
+
+Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
+  auto leading = scan::parseBlanks(at, env);
+  auto equals = then(leading, optionalKeyword(leading.next, env, scan::equalsText.text()), env);
+  // The expansion comes after the "=": an "=" that a macro yields is no optional "=".
+  auto expanded = then(equals, expandMacroInInput(equals.next, env), env);
+  auto blanks = then(expanded, scan::parseBlanks(expanded.next, env), env);
+  const Cursor& here = blanks.next;
+  auto operand = tentative(operandBody(here, env, mode));
+  operand = orElse(operand, env, [&] { return bracedOperand(here, env, mode); });
+  if (operand.ok) operand.value = joinTexts(env.arena, {leading.value, equals.value, blanks.value, operand.value});
+  return then(blanks, operand, env);
+}
+
+Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto value = then(blanks, glueComponent(blanks.next, env, mode), env);
+  if (!value.ok) return value;
+  auto first = then(value, optionalPlusMinusPart(value.next, env, mode), env);
+  auto second = then(first, optionalPlusMinusPart(first.next, env, mode), env);
+  return succeed(second.next, joinTexts(env.arena, {blanks.value, value.value}), second.consumed, second.error);
+}
 
 }  // namespace morvane::registers

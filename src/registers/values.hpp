@@ -22,7 +22,15 @@ inline ValueMode valueModeOf(Mode mode) { return mode == Mode::Math ? ValueMode:
 /// A register operand: blanks, an optional "=", the operand bare or in braces
 /// (an optional "by", then a dimension or glue value, else an integer).
 Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode);
-/// A dimension or glue value (with "plus" and "minus" parts).
+/// parseRegisterValue in mode "nostrech" (the factor of \multiply and \divide).
+inline Reply<Text> parseNostrechValue(const Cursor& at, Env& env) {
+  return parseRegisterValue(at, env, ValueMode::Nostrech);
+}
+/// Blanks (dropped) and "}" closing a braced operand; yields `value`. Not tentative.
+Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value);
+
+/// A dimension or glue value: blanks, the value's dimension and up to two
+/// "plus"/"minus" parts (read and dropped); yields the blanks and the dimension.
 Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode);
 
 }  // namespace morvane::registers

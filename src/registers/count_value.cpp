@@ -1,0 +1,64 @@
+#include "registers/count_value.hpp"
+
+#include "macros/control_sequence.hpp"
+#include "registers/decimal_number.hpp"
+#include "registers/expand_in_input.hpp"
+#include "registers/register_reference.hpp"
+#include "registers/value_text.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+
+namespace morvane::registers {
+namespace {
+
+/// A backslash and a register reference, as one tentative form.
+Reply<Text> referenceForm(const Cursor& at, Env& env) {
+  auto backslash = scan::backslashChar(at, env);
+  if (!backslash.ok) return failAs<Text>(backslash);
+  return tentative(then(backslash, registerReference(backslash.next, env), env));
+}
+
+/// Blanks (dropped) and a decimal number, as one tentative form.
+Reply<Text> numberForm(const Cursor& at, Env& env) {
+  auto blanks = scan::parseBlanks(at, env);
+  return tentative(then(blanks, decimalNumber(blanks.next, env), env));
+}
+
+/// Blanks and the name of a register of kind "count", the blanks kept.
+Reply<Text> countRegisterName(const Cursor& at, Env& env, ValueMode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto item = then(blanks, tentative(macros::controlSequenceItem(blanks.next, env, controlSequenceMode(mode))), env);
+  if (!item.ok) return failAs<Text>(item);
+  const auto& cs = item.value->as<TexCommand>();
+  const Tex* meaning = item.next.state.macroState.find(cs.commandName.view());
+  if (!meaning || meaning->kind != TexKind::Registry || meaning->as<TexRegistry>().registerKind != scan::kCount.view()) {
+    return then(item, scan::emptyFailure<Text>(item.next, env), env);
+  }
+  return succeed(item.next, joinTexts(env.arena, {blanks.value, cs.blankBefore, cs.commandName}), true, item.error);
+}
+
+}  // namespace
+
+Reply<Text> optionalSign(const Cursor& at, Env& env) {
+  auto minus = keyword(at, env, scan::kMinusSign.view());
+  if (minus.ok) return succeed(minus.next, scan::kMinusSign.text(), true, minus.error);
+  auto plus = orElse(minus, env, [&] { return keyword(at, env, scan::kPlusSign.view()); });
+  if (plus.ok) return succeed(plus.next, scan::kPlusSign.text(), true, plus.error);
+  return orElse(failAs<Text>(plus), env, [&] { return scan::returnEmpty(at, env); });
+}
+
+Reply<Text> parseCountValue(const Cursor& at, Env& env, ValueMode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto expanded = then(blanks, expandMacroInInput(blanks.next, env), env);
+  auto sign = then(expanded, optionalSign(expanded.next, env), env);
+  auto blanksAfterSign = then(sign, scan::parseBlanks(sign.next, env), env);
+  auto ready = then(blanksAfterSign, expandMacroInInput(blanksAfterSign.next, env), env);
+  const Cursor& here = ready.next;
+  auto operand = referenceForm(here, env);
+  operand = orElse(operand, env, [&] { return numberForm(here, env); });
+  operand = orElse(operand, env, [&] { return countRegisterName(here, env, mode); });
+  return then(ready, operand, env);
+}
+
+}  // namespace morvane::registers
