@@ -228,12 +228,14 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
                                       ParseError initial) {
   const bool exact = env.errors.on();
   const int owner = keywordLevelOf(command.name);
+  // The error of a level whose test fails is the same at every level.
+  const ParseError notTaken = exact ? scan::emptyFailure(afterName, env).error : ParseError{};
   ParseError merged = initial;
   for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
     const ChainLevel& level = kLevels[number - 1];
     if (!level.read || !passes(level, number, owner, afterName, command)) {
       // The level fails without consuming input; without errors nothing is left to record.
-      if (exact) merged = env.merge(merged, scan::emptyFailure(afterName, env).error);
+      if (exact) merged = env.merge(merged, notTaken);
       continue;
     }
     Reply<const Tex*> r = level.read(afterName, env, command);
