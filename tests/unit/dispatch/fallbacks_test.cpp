@@ -95,6 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"counted_name_at_the_end", R"(\textbf)", R"([TexCommand "\\textbf" [] ""])", Mode::Math}),
     morvane::test::caseName);
 
+// The value fallback with the real value readers.
+class WithValueReaders : public testing::TestWithParam<TreeCase> {};
+TEST_P(WithValueReaders, TakesTheValue) {
+  auto p = elements(GetParam().input, GetParam().mode, realGrammar());
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.tree, "Tex " + GetParam().tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithValueReaders,
+    testing::Values(
+        TreeCase{"dimension", R"(\foo 3pt x)", R"([TexCommand "\\foo" [TexDimention "3pt" " "] "",TexToken "x" " "])"},
+        TreeCase{"number_leaves_its_blanks", R"(\foo 12 ab)",
+                 R"([TexCommand "\\foo" [TexDimention "12" " "] "",TexToken "a" " ",TexToken "b" ""])"},
+        TreeCase{"glue_part_read", R"(\foo 3pt plus 1fil x)",
+                 R"([TexCommand "\\foo" [TexDimention "3pt" " "] "",TexToken "x" " "])"},
+        TreeCase{"glue_path_from_the_name", R"(\foo2pt)", R"([TexCommand "\\foo" [TexToken "2pt" ""] ""])"},
+        TreeCase{"no_value", R"(\foo x)", R"([TexCommand "\\foo" [] "",TexToken "x" " "])"},
+        TreeCase{"no_value_in_a_formula", R"(\foo 3)", R"([TexCommand "\\foo" [] "",TexDigit "3" " "])", Mode::Math}),
+    morvane::test::caseName);
+
 TEST(Fallbacks, PositionsOfTableArguments) {
   auto p = elements(R"(x \section[S]{L} y)", Mode::Tex);
   EXPECT_EQ(p.full, "Tex (Start 1 1) (Stop 1 19) [TexToken (Start 1 1) (Stop 1 2) \"x\" \"\","
