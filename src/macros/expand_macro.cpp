@@ -92,8 +92,12 @@ Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode mode, const
 Cursor insertExpansion(const Cursor& at, Env& env, Text blank, const Expansion& expansion) {
   std::vector<InputPiece> pieces;
   pieces.reserve(expansion.pieces.size() + 1);
-  pieces.push_back(InputPiece{blank.view(), nullptr});
-  pieces.insert(pieces.end(), expansion.pieces.begin(), expansion.pieces.end());
+  if (!blank.empty()) pieces.push_back(InputPiece{blank.view(), nullptr});
+  for (const InputPiece& p : expansion.pieces)
+    if (p.trap || !p.text.empty()) pieces.push_back(p);
+  // Nothing to put in front (an empty body): the rewrite still counts, and the
+  // input stays exactly where the call ended.
+  if (pieces.empty()) return env.rewrite(at, TextView());
   return env.rewrite(at, pieces);
 }
 

@@ -118,5 +118,13 @@ TEST(InsertExpansion, PutsTheBlankTextFirst) {
   EXPECT_EQ(rewritten.point().column, 1u);  // the position stays where the call ended
 }
 
+TEST(InsertExpansion, EmptyExpansionLeavesTheInputWhereItWas) {
+  test::Harness h("ab");
+  const Cursor afterA{h.start().input.next(), h.start().state};
+  const Cursor same = insertExpansion(afterA, h.env, Text(), Expansion{});
+  EXPECT_EQ(test::Harness::rest(same), "b");
+  EXPECT_EQ(same.point().column, 2u);
+}
+
 }  // namespace
 }  // namespace morvane::macros

@@ -1,0 +1,132 @@
+#include "definitions/def_commands.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "definitions/def_parameters.hpp"
+#include "definitions/definition_arguments.hpp"
+#include "definitions/definition_body.hpp"
+#include "definitions/macro_table.hpp"
+#include "definitions/steps.hpp"
+#include "macros/control_sequence.hpp"
+#include "macros/definition_text.hpp"
+#include "macros/expand_macro.hpp"
+#include "scan/csname.hpp"
+#include "scan/tokens.hpp"
+
+namespace morvane::definitions {
+namespace {
+
+/// The key of a starred call: a backslash and the name without its last star.
+std::u32string starlessKey(TextView name) {
+  std::u32string key = U"\\";
+  key.append(name.substr(0, name.size() - 1));
+  return key;
+}
+
+/// \let's first command: '{', a control sequence and '}', else a bare control sequence.
+Reply<const Tex*> letTargetCommand(const Cursor& at, Env& env) {
+  auto braced = openedThen<const Tex*>(at, env, U'{', [&](const Cursor& c) { return definedCommandName(c, env); });
+  return orElse(braced, env, [&] { return tentative(macros::defControlSequenceItem(at, env)); });
+}
+
+/// \let's second command: braced, bare, or any one character.
+Reply<const Tex*> letSourceCommand(const Cursor& at, Env& env, Mode mode) {
+  auto braced = openedThen<const Tex*>(at, env, U'{', [&](const Cursor& c) { return letArguments(c, env, mode); });
+  auto bare = orElse(braced, env, [&] { return tentative(macros::controlSequenceItem(at, env, mode)); });
+  return orElse(bare, env, [&] { return tentative(scan::symbolToken(at, env)); });
+}
+
+/// An optional '='.
+Reply<Unit> optionalEquals(const Cursor& at, Env& env) {
+  auto equals = scan::equalsChar(at, env);
+  if (equals.ok) return succeed(equals.next, Unit{}, true, equals.error);
+  return succeed(at, Unit{}, false, equals.error);
+}
+
+/// The meaning \let binds: a copy of \let's own macro meaning under the first
+/// command, or the marker definition named after the second command.
+Reply<const Tex*> letMeaning(const Cursor& at, Env& env, const CommandContext& command, const Tex* target,
+                             const Tex* source) {
+  // A meaning of \let that is not a macro (a register) counts as none.
+  if (const Tex* own = command.commandMeaning; macros::isMacroMeaning(own)) {
+    if (own->kind == TexKind::NewCommand) {
+      const auto& m = own->as<TexNewCommand>();
+      return succeed(at, makeNewCommand(env.arena, m.texStart, m.texStop, target, m.argumentCount,
+                                        m.defaultArgument, m.macroBody, m.blankBefore),
+                     false, env.noError(at));
+    }
+    const auto& m = own->as<TexDef>();
+    return succeed(at, makeDef(env.arena, m.texStart, m.texStop, target, m.parameterText, m.macroBody, m.blankBefore),
+                   false, env.noError(at));
+  }
+  const bool isCommand = source->kind == TexKind::Command && source->as<TexCommand>().commandName.view().starts_with(U"\\");
+  if (!isCommand) return scan::failWith<const Tex*>(at, env, std::string(scan::kLetDefPatternMessage));
+  const auto& second = source->as<TexCommand>();
+  std::u32string markerName = U"\\LET";
+  markerName.append(second.commandName.view().substr(1));
+  const Point stop = at.point();
+  const Tex* marker = makeCommand(env.arena, command.start, stop, Text::copy(markerName, env.arena), NodeList(),
+                                  second.blankBefore);
+  const Tex* meaning = makeDef(env.arena, command.start, stop, target, NodeList(),
+                               NodeList::copy(std::span(&marker, 1), env.arena), second.blankBefore);
+  return succeed(at, meaning, false, env.noError(at));
+}
+
+}  // namespace
+
+bool starredMacroName(TextView name, const TexState& state) {
+  if (name.empty() || name.back() != U'*') return false;
+  return macros::isMacroMeaning(state.macroState.find(starlessKey(name)));
+}
+
+Reply<const Tex*> starredMacroCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (!starredMacroName(command.name, afterName.state)) return scan::emptyFailure<const Tex*>(afterName, env);
+  const Tex* meaning = afterName.state.macroState.find(starlessKey(command.name));
+  // The star goes back in front of the input: the macro reads its arguments from it.
+  const Cursor withStar = env.rewrite(afterName, Text::single(U'*', env.arena).view());
+  auto expansion = macros::expandMacro(withStar, env, Mode::Def, meaning);
+  if (!expansion.ok) return fail<const Tex*>(expansion.error, false);
+  const Cursor next = macros::insertExpansion(expansion.next, env, command.blankBefore, expansion.value);
+  return succeed(next, emptyNode(), expansion.consumed, expansion.error);
+}
+
+Reply<const Tex*> catcodeCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (command.name == scan::kCatcode.view()) scan::catcodeFailure();
+  return scan::emptyFailure<const Tex*>(afterName, env);
+}
+
+Reply<const Tex*> letCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (command.name != scan::kLet.view()) return scan::emptyFailure<const Tex*>(afterName, env);
+  const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
+  auto target = afterBlanks(start, env, [&](const Cursor& c) { return letTargetCommand(c, env); });
+  if (!target.ok) return target;
+  auto equals = afterBlanks(progress(target), env, [&](const Cursor& c) { return optionalEquals(c, env); });
+  auto source = afterBlanks(equals, env, [&](const Cursor& c) { return letSourceCommand(c, env, command.mode); });
+  if (!source.ok) return source;
+  auto blanks = then(source, scan::parseBlanks(source.next, env), env);
+  auto meaning = then(blanks, letMeaning(blanks.next, env, command, target.value, source.value), env);
+  if (!meaning.ok) return meaning;
+  return then(meaning, storeMeaning(meaning.next, env, meaning.value, command.blankNode), env);
+}
+
+Reply<const Tex*> defCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (std::find(std::begin(kDefCommandNames), std::end(kDefCommandNames), command.name) == std::end(kDefCommandNames))
+    return scan::emptyFailure<const Tex*>(afterName, env);
+  const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
+  auto name = afterBlanks(start, env, [&](const Cursor& c) {
+    auto plain = tentative(macros::defControlSequenceItem(c, env));
+    return orElse(plain, env, [&] { return tentative(scan::parseControlSequence(c, env)); });
+  });
+  if (!name.ok) return tentative(name);
+  auto parameters = afterBlanks(progress(name), env, [&](const Cursor& c) { return defParameterText(c, env); });
+  if (!parameters.ok) return tentative(failAs<const Tex*>(parameters));
+  if (!macros::defParametersInOrder(0, parameters.value)) scan::defNumberingFailure();
+  auto body = then(parameters, definitionBody(parameters.next, env), env);
+  if (!body.ok) return tentative(failAs<const Tex*>(body));
+  const Tex* meaning = makeDef(env.arena, command.start, body.next.point(), name.value, parameters.value, body.value,
+                               command.blankBefore);
+  return then(body, storeMeaning(body.next, env, meaning, command.blankNode), env);
+}
+
+}  // namespace morvane::definitions

@@ -1,0 +1,82 @@
+#include "definitions/def_parameters.hpp"
+
+#include <vector>
+
+#include "macros/argument_ends.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+#include "scan/single_chars.hpp"
+
+namespace morvane::definitions {
+namespace {
+
+/// Blanks (dropped) and '#'.
+Reply<char32_t> hashAfterBlanks(const Cursor& at, Env& env) {
+  auto blanks = scan::parseBlanks(at, env);
+  return then(blanks, scan::hashChar(blanks.next, env), env);
+}
+
+Reply<const Tex*> numberedParameter(const Cursor& at, Env& env) {
+  auto hash = hashAfterBlanks(at, env);
+  if (!hash.ok) return failAs<const Tex*>(hash);
+  auto digit = then(hash, scan::digitChar(hash.next, env), env);
+  if (!digit.ok) return failAs<const Tex*>(digit);
+  const Tex* node = makeDefArgExp(env.arena, at.point(), digit.next.point(), digit.value - U'0');
+  return succeed(digit.next, node, true, digit.error);
+}
+
+/// The "#{" marker: '#', then blanks and '{' ahead; nothing after the '#' is read.
+Reply<const Tex*> hashBraceMarker(const Cursor& at, Env& env) {
+  auto hash = hashAfterBlanks(at, env);
+  if (!hash.ok) return failAs<const Tex*>(hash);
+  auto brace = then(hash, lookAhead(hash.next, env, macros::bracedBodyStart(hash.next, env)), env);
+  if (!brace.ok) return failAs<const Tex*>(brace);
+  return succeed(hash.next, makeDefArgExp(env.arena, at.point(), hash.next.point(), 0), true, brace.error);
+}
+
+/// One or more inline blanks as " "; a line end right after the run fails the whole run.
+Reply<const Tex*> inlineBlankRun(const Cursor& at, Env& env) {
+  auto first = scan::inlineBlankChar(at, env);
+  if (!first.ok) return failAs<const Tex*>(first);
+  auto rest = then(first, manyFold(first.next, env, [&](const Cursor& c) { return scan::inlineBlankChar(c, env); },
+                                   [](char32_t) {}),
+                   env);
+  if (!rest.ok) return failAs<const Tex*>(rest);
+  return succeed(rest.next, makeDefArg(env.arena, at.point(), rest.next.point(), scan::kSpace.text()), true,
+                 rest.error);
+}
+
+Reply<const Tex*> paragraphBreak(const Cursor& at, Env& env) {
+  auto text = scan::paragraphBreakText(at, env);
+  if (!text.ok) return failAs<const Tex*>(text);
+  return succeed(text.next, makeDefArg(env.arena, at.point(), text.next.point(), text.value), true, text.error);
+}
+
+Reply<const Tex*> anyCharacterPiece(const Cursor& at, Env& env) {
+  auto c = scan::anyCharacter(at, env);
+  if (!c.ok) return failAs<const Tex*>(c);
+  const Tex* node = makeDefArg(env.arena, at.point(), c.next.point(), Text::single(c.value, env.arena));
+  return succeed(c.next, node, true, c.error);
+}
+
+}  // namespace
+
+Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env) {
+  auto r = tentative(numberedParameter(at, env));
+  r = orElse(r, env, [&] { return tentative(hashBraceMarker(at, env)); });
+  r = orElse(r, env, [&] { return tentative(inlineBlankRun(at, env)); });
+  r = orElse(r, env, [&] { return tentative(paragraphBreak(at, env)); });
+  return orElse(r, env, [&] { return tentative(anyCharacterPiece(at, env)); });
+}
+
+Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
+  std::vector<const Tex*> items;
+  auto loop = manyTillFold(
+      at, env, [&](const Cursor& c) { return parseDefParameters(c, env); },
+      [&](const Cursor& c) { return macros::bracedBodyStart(c, env); }, [&](const Tex* node) { items.push_back(node); });
+  if (!loop.ok) return failAs<NodeList>(loop);
+  return succeed(loop.next, NodeList::copy(items, env.arena), loop.consumed, loop.error);
+}
+
+}  // namespace morvane::definitions

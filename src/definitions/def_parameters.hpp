@@ -1,0 +1,19 @@
+// The parameter text of \def and its relatives: the text between the defined
+// name and the body's '{', read into numbered parameters (TexDefArgExp, 0 for
+// the "#{" marker) and pieces of literal delimiter text (TexDefArg).
+#pragma once
+
+#include "combinators/primitives.hpp"
+
+namespace morvane::definitions {
+
+/// One item of a parameter text: "#" and a digit, "#" before blanks and the
+/// body's '{' (number 0, the brace left unread), a run of inline blanks (" "),
+/// a paragraph break, or any one character. Fails, without consuming, only at
+/// the end of the input.
+Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env);
+
+/// Items up to blanks and '{' (both consumed): the whole parameter text.
+Reply<NodeList> defParameterText(const Cursor& at, Env& env);
+
+}  // namespace morvane::definitions

@@ -1,0 +1,77 @@
+#include "definitions/macro_table.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "morvane/morvane.hpp"
+
+namespace morvane::definitions {
+namespace {
+
+// Kept in the order in which they are listed; membership alone matters.
+constexpr TextView kProtectedCommands[] = {
+    U"\\vskip", U"\\wordbreak", U"\\break", U"\\lq", U"\\rq", U"\\char", U"\\ding", U"\\and", U"\\ref",
+    U"\\reftext", U"\\interref", U"\\multiref", U"\\pageref", U"\\vref", U"\\eref", U"\\secref", U"\\tt",
+    U"\\figref", U"\\mysec", U"\\citeA", U"\\Sec", U"\\autoref", U"\\Autoref", U"\\autoref*", U"\\cref",
+    U"\\eqref", U"\\myfig", U"\\liref", U"\\lireftwo", U"\\eqnref", U"\\ineqref", U"\\Liref", U"\\prettyref",
+    U"\\object", U"\\objectname", U"\\fullciteA", U"\\myeq", U"\\myapp", U"\\mytable", U"\\Fref", U"\\Eqref",
+    U"\\fref", U"\\nocite", U"\\nocite*", U"\\onlinecite", U"\\onlinecite*", U"\\citeauthor", U"\\citeauthor*",
+    U"\\cites", U"\\cites*", U"\\citeN", U"\\citeN*", U"\\citen", U"\\citen*", U"\\shortcites",
+    U"\\shortcites*", U"\\citeyearNP", U"\\citeyearNP*", U"\\citeANP", U"\\citeANP*", U"\\citeNP", U"\\citeNP*",
+    U"\\shortciteN", U"\\shortciteN*", U"\\shortciteNP", U"\\shortciteNP*", U"\\citepalias", U"\\citepalias*",
+    U"\\citetalias", U"\\citetalias*", U"\\citep", U"\\citep*", U"\\citet", U"\\citet*", U"\\opencite",
+    U"\\opencite*", U"\\cite", U"\\cite*", U"\\citealt", U"\\citealt*", U"\\citealp", U"\\citealp*",
+    U"\\newcite", U"\\newcite*", U"\\citeyear", U"\\citeyear*", U"\\citeyearpar", U"\\citeyearpar*",
+    U"\\inlinecite", U"\\inlinecite*", U"\\shortcite", U"\\shortcite*", U"\\shortciteA", U"\\noparen",
+    U"\\citeaffixed", U"\\citeaffixed*", U"\\citeasnoun", U"\\citeasnoun*", U"\\possessivecite",
+    U"\\possessivecite*", U"\\citetext", U"\\citetext*", U"\\citenum", U"\\citenum*", U"\\Citeauthor",
+    U"\\Citeauthor*", U"\\Citep", U"\\Citep*", U"\\Citet", U"\\Citet*", U"\\label", U"\\lstdefinelanguage",
+    U"\\kwd", U"\\foreignlanguage", U"\\colorbox", U"\\title", U"\\institute", U"\\author", U"\\address",
+    U"\\noindent", U"\\subtitle", U"\\abstract", U"\\paragraph", U"\\chapter", U"\\chapter*", U"\\SEC",
+    U"\\secput", U"\\textcolor", U"\\section", U"\\section*", U"\\subsection", U"\\subsection*",
+    U"\\subsubsection", U"\\subsubsection*", U"\\subsubsubsection", U"\\subsubsubsection*", U"\\mbox",
+    U"\\hbox", U"\\vbox", U"\\textit", U"\\textbf", U"\\textrm", U"\\emph", U"\\em", U"\\textsuperscript",
+    U"\\textsubscript", U"\\tsub", U"\\tsup", U"\\textnormal", U"\\textsf", U"\\protect", U"\\texttt",
+    U"\\textup", U"\\textsl", U"\\textsc", U"\\uppercase", U"\\lowercase", U"\\textmd", U"\\subheading",
+    U"\\underline", U"\\text", U"\\newline", U"\\centerline", U"\\leftline", U"\\rightline", U"\\llap",
+    U"\\rlap", U"\\clap", U"\\item", U"\\url", U"\\path",
+};
+static_assert(std::size(kProtectedCommands) == 171);
+
+// No reader hands updateMacroList another kind of meaning or a name that is not
+// a command; reaching this is a fault of the program, not of the document.
+constexpr std::string_view kUpdateMacroListFault = "Internal error: updateMacroList met a meaning it cannot store.";
+
+/// The name node of a meaning, or nullptr for a kind that has none.
+const Tex* nameNodeOf(const Tex& meaning) {
+  switch (meaning.kind) {
+    case TexKind::NewCommand: return meaning.as<TexNewCommand>().macroName;
+    case TexKind::Def: return meaning.as<TexDef>().macroName;
+    case TexKind::Registry: return meaning.as<TexRegistry>().registerName;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::span<const TextView> protectedCommands() { return kProtectedCommands; }
+
+bool isProtectedCommand(TextView name) {
+  return std::find(std::begin(kProtectedCommands), std::end(kProtectedCommands), name) !=
+         std::end(kProtectedCommands);
+}
+
+TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena) {
+  const Tex* name = meaning ? nameNodeOf(*meaning) : nullptr;
+  if (!name || name->kind != TexKind::Command) throw Fatal(std::string(kUpdateMacroListFault));
+  const Text key = name->as<TexCommand>().commandName;
+  if (meaning->kind != TexKind::Registry && isProtectedCommand(key.view())) return state;
+  return state.withMacro(key, meaning, arena);
+}
+
+Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result) {
+  const Cursor next{at.input, updateMacroList(meaning, at.state, env.arena)};
+  return succeed(next, result, false, env.noError(next));
+}
+
+}  // namespace morvane::definitions

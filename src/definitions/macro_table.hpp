@@ -1,0 +1,26 @@
+// The one update of the macro table: a meaning stored under the name of its
+// command, except that no user macro takes over one of the built-in command
+// names that the renderer treats in a way of its own.
+#pragma once
+
+#include <span>
+
+#include "combinators/primitives.hpp"
+#include "model/tex_state.hpp"
+
+namespace morvane::definitions {
+
+/// The 171 protected command names, each with its backslash, in their stored order.
+std::span<const TextView> protectedCommands();
+/// Whether `name` (with its backslash) is one of them, compared exactly.
+bool isProtectedCommand(TextView name);
+
+/// `state` with `meaning` (a TexNewCommand, TexDef or TexRegistry) bound to the
+/// commandName of its name node; a macro meaning of a protected name leaves the
+/// state as it was. Any other meaning stops the run (an internal error).
+TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena);
+
+/// Applies updateMacroList to the state at `at`, consumes nothing and yields `result`.
+Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result);
+
+}  // namespace morvane::definitions

@@ -1,0 +1,105 @@
+#include "definitions/newcommand_commands.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "definitions/definition_arguments.hpp"
+#include "definitions/definition_body.hpp"
+#include "definitions/macro_table.hpp"
+#include "definitions/steps.hpp"
+#include "macros/control_sequence.hpp"
+#include "scan/text_readers.hpp"
+
+namespace morvane::definitions {
+namespace {
+
+bool named(TextView name, std::span<const TextView> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+/// The defined command: '{', blanks, one control sequence, blanks, '}'; else a bare control sequence.
+Reply<const Tex*> definedCommand(const Cursor& at, Env& env) {
+  auto braced = openedThen<const Tex*>(at, env, U'{', [&](const Cursor& c) { return definedCommandArgument(c, env); });
+  return orElse(braced, env, [&] { return tentative(macros::defControlSequenceItem(at, env)); });
+}
+
+/// '[' and a count, else "0".
+template <class F>
+Reply<Text> countPart(const Cursor& at, Env& env, F&& count) {
+  return optionalPart(at, scan::kZero.text(),
+                      [&](const Cursor& c) { return openedThen<Text>(c, env, U'[', count); });
+}
+
+/// '[' and a default, else none.
+template <class F>
+Reply<OptionalText> defaultPart(const Cursor& at, Env& env, F&& option) {
+  return optionalPart(at, OptionalText{},
+                      [&](const Cursor& c) { return openedThen<OptionalText>(c, env, U'[', option); });
+}
+
+/// '{' and a body up to its closing brace, else the empty list.
+Reply<NodeList> bodyPart(const Cursor& at, Env& env) {
+  return optionalPart(at, NodeList(), [&](const Cursor& c) {
+    return openedThen<NodeList>(c, env, U'{', [&](const Cursor& d) { return definitionBody(d, env); });
+  });
+}
+
+/// The definition shared by levels 4 and 5.
+Reply<const Tex*> commandDefinition(const Cursor& afterName, Env& env, const CommandContext& command) {
+  const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
+  auto name = afterBlanks(start, env, [&](const Cursor& c) { return definedCommand(c, env); });
+  if (!name.ok) return name;
+  auto count = afterBlanks(progress(name), env, [&](const Cursor& c) {
+    return countPart(c, env, [&](const Cursor& d) { return argumentCountOption(d, env); });
+  });
+  auto defaultArgument = afterBlanks(progress(count), env, [&](const Cursor& c) {
+    return defaultPart(c, env, [&](const Cursor& d) { return defaultArgumentOption(d, env); });
+  });
+  auto body = afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env); });
+  const Tex* meaning = makeNewCommand(env.arena, command.start, body.next.point(), name.value,
+                                      countValue(count.value.view()), defaultArgument.value, body.value,
+                                      command.blankBefore);
+  return then(body, storeMeaning(body.next, env, meaning, command.blankNode), env);
+}
+
+}  // namespace
+
+Reply<const Tex*> newcommandCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (!named(command.name, kNewcommandNames)) return scan::emptyFailure<const Tex*>(afterName, env);
+  return commandDefinition(afterName, env, command);
+}
+
+Reply<const Tex*> renewcommandCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (!named(command.name, kRenewcommandNames)) return scan::emptyFailure<const Tex*>(afterName, env);
+  return tentative(commandDefinition(afterName, env, command));
+}
+
+Reply<const Tex*> newenvironmentCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (!named(command.name, kNewenvironmentNames)) return scan::emptyFailure<const Tex*>(afterName, env);
+  const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
+  // The name is every character up to the first '}', braces not nesting.
+  auto name = afterBlanks(start, env, [&](const Cursor& c) {
+    return openedThen<Text>(c, env, U'{', [&](const Cursor& d) { return scan::textToClosingBrace(d, env); });
+  });
+  if (!name.ok) return tentative(failAs<const Tex*>(name));
+  auto count = afterBlanks(progress(name), env, [&](const Cursor& c) {
+    return countPart(c, env, [&](const Cursor& d) { return argumentCountOptionAfterBlanks(d, env); });
+  });
+  auto defaultArgument = afterBlanks(progress(count), env, [&](const Cursor& c) {
+    return defaultPart(c, env, [&](const Cursor& d) { return defaultArgumentOptionAfterBlanks(d, env); });
+  });
+  auto beginCode = afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env); });
+  // The blanks before the end code are read only together with it.
+  auto endCode = then(beginCode, optionalPart(beginCode.next, NodeList(), [&](const Cursor& c) {
+                        auto blanks = scan::parseBlanks(c, env);
+                        return then(blanks, environmentCode(blanks.next, env), env);
+                      }),
+                      env);
+  const Tex* definition =
+      makeNewEnvironment(env.arena, command.start, endCode.next.point(), name.value, countValue(count.value.view()),
+                         defaultArgument.value, beginCode.value, endCode.value, command.blankBefore);
+  const Cursor stored{endCode.next.input, endCode.next.state.withEnvironment(name.value, definition, env.arena)};
+  return succeed(stored, command.blankNode, endCode.consumed, endCode.error);
+}
+
+}  // namespace morvane::definitions
