@@ -47,7 +47,7 @@ Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, A
     top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena);
     offset = 0;
   }
-  return Input(top, 0, pos_);
+  return Input(top, offset, pos_);
 }
 
 }  // namespace morvane

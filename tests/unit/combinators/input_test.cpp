@@ -79,6 +79,11 @@ TEST(Input, PiecesAndTrapsStandInOrder) {
   EXPECT_THROW(pushed.advance(), Fatal);  // reading reaches the trap after "ab"
   const InputPiece noTrap[] = {{U"x"}, {U""}, {U"y"}};
   EXPECT_EQ(drain(in.pushPieces(noTrap, false, arena)), "xyz");
+  // Nothing to put in front: the input stays where it was, inside its segment too.
+  std::u32string abc = U"abc";
+  Input mid = Input::document(abc, arena).next().next();
+  const InputPiece nothing[] = {{U""}, {U""}};
+  EXPECT_EQ(drain(mid.pushPieces(nothing, false, arena)), "c");
 }
 
 TEST(Input, DocumentAnchorMovesOnlyWithDocumentCharacters) {
