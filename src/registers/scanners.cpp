@@ -1,5 +1,6 @@
 #include "registers/scanners.hpp"
 
+#include "macros/argument_item.hpp"
 #include "model/chars.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -31,9 +32,7 @@ Reply<OptionalText> emptyDefaultClose(const Cursor& at, Env& env) {
   return succeed(r.next, OptionalText::just(Text()), true, r.error);
 }
 
-Reply<const Tex*> defaultArgumentItem(const Cursor& at, Env& env, DefaultItemReader defArgumentItem) {
-  return tentative(defArgumentItem(at, env));
-}
+Reply<const Tex*> defaultArgumentItem(const Cursor& at, Env& env) { return tentative(macros::defArgumentItem(at, env)); }
 
 Reply<const Tex*> registerDigits(const Cursor& at, Env& env) {
   auto first = scan::digitChar(at, env);

@@ -19,11 +19,9 @@ Reply<char32_t> environmentNameChar(const Cursor& at, Env& env);
 /// "]" closing an empty optional default: the default present and empty.
 Reply<OptionalText> emptyDefaultClose(const Cursor& at, Env& env);
 
-/// The item reader of a default argument (one argument item in mode "def").
-using DefaultItemReader = Reply<const Tex*> (*)(const Cursor& at, Env& env);
-/// One item read by `defArgumentItem`, tentatively: a failure gives back the
-/// input and state from before it.
-Reply<const Tex*> defaultArgumentItem(const Cursor& at, Env& env, DefaultItemReader defArgumentItem);
+/// One argument item in mode "def" (macros::defArgumentItem), tentatively: a
+/// failure gives back the input and state from before it.
+Reply<const Tex*> defaultArgumentItem(const Cursor& at, Env& env);
 
 /// One or more digits, dropped; yields emptyNode. Fails without consuming, expecting "digit".
 Reply<const Tex*> registerDigits(const Cursor& at, Env& env);

@@ -142,29 +142,20 @@ TEST(BlankLineEmpty, IsOneSharedNodeOfTwoLineFeeds) {
   EXPECT_NE(node, emptyNode());
 }
 
-// An item reader that reads one character and then fails, as a default item
-// cut short by the end of the input does.
-Reply<const Tex*> failsAfterOneCharacter(const Cursor& at, Env& env) {
-  if (at.input.atEnd()) return fail<const Tex*>(env.noError(at), false);
-  Cursor next{at.input.next(), at.state};
-  return fail<const Tex*>(env.noError(next), true);
-}
-Reply<const Tex*> readsOneCharacter(const Cursor& at, Env& env) {
-  if (at.input.atEnd()) return fail<const Tex*>(env.noError(at), false);
-  Cursor next{at.input.next(), at.state};
-  return succeed(next, emptyNode(), true, env.noError(next));
-}
+TEST(DefaultArgumentItem, ReadsOneItemAndFailsOnlyAtTheEnd) {
+  for (bool errorsOn : {true, false}) {
+    Harness h("{a}b", errorsOn);
+    auto r = defaultArgumentItem(h.start(), h.env);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.consumed);
+    EXPECT_EQ(r.value->kind, TexKind::Braces);
+    EXPECT_EQ(Harness::rest(r.next), "b");
 
-TEST(DefaultArgumentItem, AFailedItemGivesBackItsInput) {
-  Harness h("ab");
-  auto failed = defaultArgumentItem(h.start(), h.env, failsAfterOneCharacter);
-  EXPECT_FALSE(failed.ok);
-  EXPECT_FALSE(failed.consumed);
-
-  auto read = defaultArgumentItem(h.start(), h.env, readsOneCharacter);
-  ASSERT_TRUE(read.ok);
-  EXPECT_TRUE(read.consumed);
-  EXPECT_EQ(Harness::rest(read.next), "b");
+    Harness end("", errorsOn);
+    auto f = defaultArgumentItem(end.start(), end.env);
+    EXPECT_FALSE(f.ok);
+    EXPECT_FALSE(f.consumed);
+  }
 }
 
 }  // namespace
