@@ -1,7 +1,9 @@
 #include "math/install.hpp"
 
+#include "math/formula.hpp"
+
 namespace morvane::math {
 
-void install(Grammar&) {}
+void install(Grammar& grammar) { grammar.mathAlternative = &mathAlternative; }
 
 }  // namespace morvane::math

@@ -1,0 +1,116 @@
+#include "environments/plain_environment.hpp"
+
+#include <string>
+#include <vector>
+
+#include "environments/user_environment.hpp"
+#include "parser/arguments.hpp"
+#include "parser/element.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+#include "scan/text_readers.hpp"
+
+namespace morvane::environments {
+namespace {
+
+/// "\begin{" or "\end{", the name and "}".
+Text markerText(TextView prefix, TextView head, TextView name, Env& env) {
+  std::u32string text(prefix);
+  text.append(head);
+  text.push_back(U'{');
+  text.append(name);
+  text.push_back(U'}');
+  return Text::copy(text, env.arena);
+}
+
+/// The input after the "document" environment: one line feed at the same
+/// position and with the same state; the rest of the input is dropped. A new
+/// input always starts at line 1, column 1, so it is made of a text that
+/// leads up to the position, read up to its final line feed.
+Cursor inputAfterDocument(const Cursor& at, Env& env) {
+  const Point p = at.point();
+  std::u32string lead(p.line - 1, U'\n');
+  lead.append(p.column - 1, U' ');
+  lead.push_back(U'\n');
+  const Text text = Text::copy(lead, env.arena);
+  Input in = Input::document(text.view(), env.arena);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) in.advance();
+  return Cursor{in, at.state};
+}
+
+}  // namespace
+
+Reply<EndMarkerBlanks> environmentEndMarker(const Cursor& at, Env& env, TextView name) {
+  auto leading = scan::parseBlanks(at, env);
+  auto end = then(leading, keyword(leading.next, env, scan::kCsEnd.view()), env);
+  if (!end.ok) return failAs<EndMarkerBlanks>(end);
+  auto inner = then(end, scan::parseBlanks(end.next, env), env);
+  auto open = then(inner, scan::openBraceChar(inner.next, env), env);
+  if (!open.ok) return failAs<EndMarkerBlanks>(open);
+  auto word = then(open, keyword(open.next, env, name), env);
+  if (!word.ok) return failAs<EndMarkerBlanks>(word);
+  auto close = then(word, scan::closeBraceChar(word.next, env), env);
+  if (!close.ok) return failAs<EndMarkerBlanks>(close);
+  return succeed(close.next, EndMarkerBlanks{leading.value, inner.value}, true, close.error);
+}
+
+Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
+  auto marker = environmentEndMarker(at, env, name);
+  Reply<Unit> r = marker.ok ? succeed(marker.next, Unit{}, true, marker.error) : failAs<Unit>(marker);
+  return tentative(lookAhead(at, env, r));
+}
+
+Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank) {
+  // The optional argument is read and dropped; what it defined stays in force.
+  auto option = parser::tryOptionalArg(at, env, mode);
+  auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
+                               : succeed(at, Unit{}, false, option.error);
+
+  std::vector<const Tex*> items;
+  auto body = then(afterOption,
+                   manyTillFold(
+                       afterOption.next, env, [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
+                       [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); },
+                       [&](const Tex* node) { items.push_back(node); }),
+                   env);
+  if (!body.ok) return failAs<const Tex*>(body);
+  auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+
+  const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
+                             markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
+                             NodeList::copy(items, env.arena), blank);
+  // Nothing after the end of the document is read.
+  const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;
+  return succeed(next, node, true, close.error);
+}
+
+Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point start, Text blank) {
+  auto begin = keyword(at, env, scan::kCsBegin.view());
+  if (!begin.ok) return failAs<const Tex*>(begin);
+  auto blanks = then(begin, scan::parseBlanks(begin.next, env), env);
+  auto open = then(blanks, scan::openBraceChar(blanks.next, env), env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto name = then(open, scan::textToClosingBrace(open.next, env), env);
+  if (!name.ok) return failAs<const Tex*>(name);
+
+  // The memo has one key per reader, and the outcome depends on the mode, so
+  // the modes are kept apart by where they are keyed: running text at the
+  // "\begin", formulas just after it. No attempt in running text is keyed
+  // there, since the input after "\begin" never starts with "\begin" when the
+  // opening marker was read.
+  const Cursor& key = mode == Mode::Tex ? at : begin.next;
+  const Tex* defined = name.next.state.environmentState.find(name.value.view());
+  if (!defined) {
+    return env.memo.run<const Tex*>(MemoReader::PlainEnvironment, key, [&] {
+      return then(name, plainEnvironment(name.next, env, mode, name.value, start, blank), env);
+    });
+  }
+  return env.memo.run<const Tex*>(MemoReader::UserEnvironment, key, [&] {
+    return then(name, expandEnvironment(name.next, env, mode, defined->as<TexNewEnvironment>(), name.value, blank),
+                env);
+  });
+}
+
+}  // namespace morvane::environments

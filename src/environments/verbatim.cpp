@@ -1,0 +1,59 @@
+#include "environments/verbatim.hpp"
+
+#include "scan/keywords.hpp"
+#include "scan/verbatim_text.hpp"
+
+namespace morvane::environments {
+namespace {
+
+/// The opening text, then the raw text up to the first `closeText`.
+Reply<const Tex*> rawTextEnvironment(const Cursor& at, Env& env, Point start, Text blank, TextView openText,
+                                     TextView closeText, TexKind kind) {
+  auto open = keyword(at, env, openText);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto text = then(open, scan::textUpToEnd(open.next, env, closeText), env);
+  if (!text.ok) return failAs<const Tex*>(text);
+  const Tex* node = makeTextNode(env.arena, kind, start, text.next.point(), text.value, blank);
+  return succeed(text.next, node, true, text.error);
+}
+
+}  // namespace
+
+Reply<Text> verbCommand(const Cursor& at, Env& env) {
+  auto word = keyword(at, env, scan::kCsVerb.view());
+  if (!word.ok) return failAs<Text>(word);
+  return then(word, scan::verbDelimitedText(word.next, env), env);
+}
+
+Reply<const Tex*> verbatimAlternative(const Cursor& at, Env& env, Mode, Point start, Text blank) {
+  auto environment = tentative(rawTextEnvironment(at, env, start, blank, scan::kBeginVerbatim.view(),
+                                                  scan::kEndVerbatim.view(), TexKind::Verbatim));
+  return orElse(environment, env, [&] {
+    auto text = verbCommand(at, env);
+    if (!text.ok) return failAs<const Tex*>(text);
+    const Tex* node = texVerbatim(env.arena, start, text.next.point(), text.value, blank);
+    return succeed(text.next, node, true, text.error);
+  });
+}
+
+Reply<const Tex*> allttEnvironment(const Cursor& at, Env& env, Mode, Point start, Text blank) {
+  return rawTextEnvironment(at, env, start, blank, scan::kBeginAlltt.view(), scan::kEndAlltt.view(),
+                            TexKind::VerbatimAllTT);
+}
+
+Reply<const Tex*> lstlistingEnvironment(const Cursor& at, Env& env, Mode, Point start, Text blank) {
+  return rawTextEnvironment(at, env, start, blank, scan::kBeginLstlisting.view(), scan::kEndLstlisting.view(),
+                            TexKind::VerbatimListing);
+}
+
+Reply<const Tex*> algorithmicBody(const Cursor& at, Env& env, Mode, Point start, Text blank) {
+  return rawTextEnvironment(at, env, start, blank, scan::kEndAlgorithmic.view(), scan::kEndAlgorithmic.view(),
+                            TexKind::VerbatimListing);
+}
+
+Reply<const Tex*> algorithm2eBody(const Cursor& at, Env& env, Mode, Point start, Text blank) {
+  return rawTextEnvironment(at, env, start, blank, scan::kEndAlgorithm2e.view(), scan::kEndAlgorithm2e.view(),
+                            TexKind::VerbatimListing);
+}
+
+}  // namespace morvane::environments

@@ -1,0 +1,48 @@
+#include "math/ensuremath.hpp"
+
+#include "math/end_markers.hpp"
+#include "math/formula.hpp"
+#include "parser/element.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+
+namespace morvane::math {
+namespace {
+
+/// What follows the command word: blanks, "{", the content read by `item`,
+/// blanks, "}", and the blanks after it.
+template <class Item>
+Reply<const Tex*> ensuremathArgument(const Cursor& at, Env& env, Point start, Text blank, Item&& item) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto open = then(blanks, scan::openBraceChar(blanks.next, env), env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  // The content is the item loop of a brace group read in mode "math": the
+  // same elements up to the same "}", so it shares that loop's memory of
+  // failed positions, and unclosed arguments are not read again and again.
+  auto contents = then(open, formulaContents(open.next, env, item, ensuremathEnd, MemoReader::BraceItemsMath), env);
+  if (!contents.ok) return failAs<const Tex*>(contents);
+  auto close = then(contents, closingText(contents.next, env, scan::kCloseBrace.text()), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  // The blanks after the closing brace belong to no node.
+  auto after = then(close, scan::parseBlanks(close.next, env), env);
+  const Tex* node = texMath(env.arena, start, after.next.point(), scan::kCsEnsuremathBrace.text(), close.value,
+                            contents.value, blank);
+  return succeed(after.next, node, true, after.error);
+}
+
+}  // namespace
+
+Reply<const Tex*> ensuremathAlternative(const Cursor& at, Env& env, Point start, Text blank) {
+  auto word = keyword(at, env, scan::kCsEnsuremath.view());
+  if (!word.ok) return failAs<const Tex*>(word);
+  return then(word, ensuremathArgument(word.next, env, start, blank, runMathExpr), env);
+}
+
+Reply<const Tex*> ensuremathCommand(const Cursor& afterName, Env& env, Mode, Point start, Text blank,
+                                    TextView name) {
+  if (name != scan::kEnsuremath.view()) return scan::emptyFailure<const Tex*>(afterName, env);
+  return tentative(ensuremathArgument(afterName, env, start, blank, parser::mathExpr));
+}
+
+}  // namespace morvane::math

@@ -1,0 +1,51 @@
+// Formulas: the math alternative of the element parser and its delimited
+// branches. A formula's content is read element by element in mode "math" up
+// to an end marker tried before each element, so delimiters do not nest and a
+// closing delimiter counts only where an element would begin.
+#pragma once
+
+#include <vector>
+
+#include "combinators/grammar.hpp"
+#include "combinators/primitives.hpp"
+
+namespace morvane::math {
+
+/// Element alternative 8 (never tried in mode "math"): "$$", "\[", a math
+/// environment, "\ensuremath{", "\(" and "$", tried in this order from the
+/// same place; the first whose whole formula can be read gives the node.
+Reply<const Tex*> mathAlternative(const Cursor& afterBlanks, Env& env, Mode mode, Point elementStart, Text blank);
+
+/// The delimited branches: "$$" ... "$$" and "\[" ... "\]" as a TexMathDisp,
+/// "\(" ... "\)" and "$" ... "$" as a TexMath.
+Reply<const Tex*> displayDollarsMath(const Cursor& at, Env& env, Point elementStart, Text blank);
+Reply<const Tex*> displayBracketMath(const Cursor& at, Env& env, Point elementStart, Text blank);
+Reply<const Tex*> inlineParenMath(const Cursor& at, Env& env, Point elementStart, Text blank);
+Reply<const Tex*> inlineDollarMath(const Cursor& at, Env& env, Point elementStart, Text blank);
+
+/// One element of formula content: the element parser of mode "math", tentatively.
+Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
+
+/// Elements read by `item` up to the place where the look-ahead `end` matches;
+/// both are readers taking the cursor and the Env. With a `loop` key the
+/// loop's failure is remembered for every position it passed (see
+/// rememberedManyTillFold): the loop must then be the item loop that the key
+/// names.
+template <class Item, class End>
+Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
+                                MemoReader loop = MemoReader::Count) {
+  std::vector<const Tex*> nodes;
+  auto itemAt = [&](const Cursor& c) { return item(c, env); };
+  auto endAt = [&](const Cursor& c) { return end(c, env); };
+  auto collect = [&](const Tex* node) { nodes.push_back(node); };
+  auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
+                                     : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect);
+  if (!r.ok) return failAs<NodeList>(r);
+  return succeed(r.next, NodeList::copy(nodes, env.arena), r.consumed, r.error);
+}
+
+/// Blanks, then `delimiter`: yields the blanks followed by the delimiter, the
+/// `closeText` of a formula.
+Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter);
+
+}  // namespace morvane::math

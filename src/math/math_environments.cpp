@@ -1,0 +1,91 @@
+#include "math/math_environments.hpp"
+
+#include <string>
+
+#include "macros/argument_ends.hpp"
+#include "math/formula.hpp"
+#include "scan/blanks.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+
+namespace morvane::math {
+namespace {
+
+/// One character of an environment name: "*", else "@", else a letter.
+Reply<char32_t> environmentNameChar(const Cursor& at, Env& env) {
+  auto star = scan::starChar(at, env);
+  auto atSign = orElse(star, env, [&] { return charReader(at, env, U'@'); });
+  return orElse(atSign, env, [&] { return scan::letterChar(at, env); });
+}
+
+/// "\end", blanks, "{", blanks, `name`, blanks and "}": the closing text after its leading blanks.
+Reply<Unit> endOfName(const Cursor& at, Env& env, TextView name) {
+  auto end = keyword(at, env, scan::kCsEnd.view());
+  if (!end.ok) return failAs<Unit>(end);
+  auto inner = then(end, scan::parseBlanks(end.next, env), env);
+  auto open = then(inner, scan::openBraceChar(inner.next, env), env);
+  if (!open.ok) return failAs<Unit>(open);
+  auto before = then(open, scan::parseBlanks(open.next, env), env);
+  auto word = then(before, keyword(before.next, env, name), env);
+  if (!word.ok) return failAs<Unit>(word);
+  auto close = then(word, macros::argumentGroupEnd(word.next, env), env);
+  if (!close.ok) return failAs<Unit>(close);
+  return succeed(close.next, Unit{}, true, close.error);
+}
+
+Text environmentText(TextView head, TextView name, Env& env) {
+  std::u32string text(head);
+  text.push_back(U'{');
+  text.append(name);
+  text.push_back(U'}');
+  return Text::copy(text, env.arena);
+}
+
+}  // namespace
+
+Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
+  auto before = scan::parseBlanks(at, env);
+  auto first = then(before, environmentNameChar(before.next, env), env);
+  if (!first.ok) return failAs<Text>(first);
+  std::u32string name(1, first.value);
+  auto rest = then(first,
+                   manyFold(first.next, env, [&](const Cursor& c) { return environmentNameChar(c, env); },
+                            [&](char32_t c) { name.push_back(c); }),
+                   env);
+  auto after = then(rest, scan::parseBlanks(rest.next, env), env);
+  auto close = then(after, scan::closeBraceChar(after.next, env), env);
+  if (!close.ok) return failAs<Text>(close);
+  if (!scan::isMathEnvironment(name)) return failAs<Text>(then(close, scan::emptyFailure(close.next, env), env));
+  return succeed(close.next, Text::copy(name, env.arena), true, close.error);
+}
+
+Reply<Unit> mathEnvironmentEndAhead(const Cursor& at, Env& env, TextView name) {
+  auto blanks = scan::parseBlanks(at, env);
+  return tentative(lookAhead(at, env, then(blanks, endOfName(blanks.next, env, name), env)));
+}
+
+Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point start, Text blank) {
+  auto begin = keyword(at, env, scan::kCsBegin.view());
+  if (!begin.ok) return failAs<const Tex*>(begin);
+  auto blanks = then(begin, scan::parseBlanks(begin.next, env), env);
+  auto open = then(blanks, scan::openBraceChar(blanks.next, env), env);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto name = then(open, mathEnvironmentName(open.next, env), env);
+  if (!name.ok) return failAs<const Tex*>(name);
+  const TextView word = name.value.view();
+  auto contents = then(name,
+                       formulaContents(name.next, env, runMathExpr,
+                                       [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); }),
+                       env);
+  if (!contents.ok) return failAs<const Tex*>(contents);
+  auto closing = then(contents, scan::parseBlanks(contents.next, env), env);
+  auto close = then(closing, endOfName(closing.next, env, word), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  std::u32string closeText(closing.value.view());
+  closeText.append(scan::kCsEnd.view());
+  const Tex* node = texMathDisp(env.arena, start, close.next.point(), environmentText(scan::kCsBegin.view(), word, env),
+                                environmentText(closeText, word, env), contents.value, blank);
+  return succeed(close.next, node, true, close.error);
+}
+
+}  // namespace morvane::math

@@ -1,0 +1,157 @@
+#include "environments/plain_environment.hpp"
+
+#include <gtest/gtest.h>
+
+#include "unit/math/grammar_cases.hpp"
+
+namespace morvane::environments {
+namespace {
+
+using test::mathElement;
+using test::texElement;
+
+using test::ElementCase;
+class PlainEnvironment : public testing::TestWithParam<ElementCase> {};
+
+TEST_P(PlainEnvironment, IsOneGroup) { test::expectTexElement(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainEnvironment,
+    testing::Values(
+        ElementCase{"empty", R"~(\begin{x}\end{x})~", R"~(TexGroup "\\begin{x}" "\\end{x}" [] "")~", ""},
+        ElementCase{"blanks_go_to_the_element_and_to_the_end", R"~( \begin{x} a \end{x})~",
+                    R"~(TexGroup "\\begin{x}" " \\end{x}" [TexToken "a" " "] " ")~", ""},
+        ElementCase{"blanks_before_the_brace_are_dropped", "\\begin %c\n {x}y\\end \n{x}",
+                    R"~(TexGroup "\\begin{x}" "\\end{x}" [TexToken "y" ""] "")~", ""},
+        ElementCase{"option_is_dropped", R"~(\begin{figure}[htbp] a\end{figure})~",
+                    R"~(TexGroup "\\begin{figure}" "\\end{figure}" [TexToken "a" " "] "")~", ""},
+        ElementCase{"unclosed_option_is_body", R"~(\begin{x}[a\end{x})~",
+                    R"~(TexGroup "\\begin{x}" "\\end{x}" [TexSymbol "[" "",TexToken "a" ""] "")~", ""},
+        ElementCase{"option_hides_an_end", R"~(\begin{x}[a\end{x} b] c\end{x})~",
+                    R"~(TexGroup "\\begin{x}" "\\end{x}" [TexToken "c" " "] "")~", ""},
+        ElementCase{"same_name_nests", R"~(\begin{x}\begin{x}a\end{x}b\end{x}c)~",
+                    R"~(TexGroup "\\begin{x}" "\\end{x}" [TexGroup "\\begin{x}" "\\end{x}" [TexToken "a" ""] "",)~"
+                    R"~(TexToken "b" ""] "")~",
+                    "c"},
+        ElementCase{"blank_line_before_the_end", "\\begin{x}a\n\n\\end{x}",
+                    R"~(TexGroup "\\begin{x}" "\\end{x}" [TexToken "a" "",TexPar "\\par" "\n\n"] "")~", ""},
+        ElementCase{"blanks_inside_the_braces_belong_to_the_name", R"~(\begin{ x }a\end{x}\end{ x })~",
+                    R"~(TexGroup "\\begin{ x }" "\\end{ x }" [TexToken "a" "",TexSymbol "\\" "",TexToken "e" "",)~"
+                    R"~(TexToken "n" "",TexToken "d" "",TexBraces "{" "}" [TexToken "x" ""] ""] "")~",
+                    ""},
+        ElementCase{"name_ends_at_the_first_closing_brace", R"~(\begin{a{b}x\end{a{b})~",
+                    R"~(TexGroup "\\begin{a{b}" "\\end{a{b}" [TexToken "x" ""] "")~", ""},
+        ElementCase{"empty_name", R"~(\begin{}x\end{})~", R"~(TexGroup "\\begin{}" "\\end{}" [TexToken "x" ""] "")~",
+                    ""},
+        ElementCase{"line_end_in_the_name", "\\begin{a\nb}x\\end{a\nb}",
+                    R"~(TexGroup "\\begin{a\nb}" "\\end{a\nb}" [TexToken "x" ""] "")~", ""},
+        ElementCase{"end_of_another_name_is_body", R"~(\begin{x}\end{y}\end{x})~",
+                    R"~(TexGroup "\\begin{x}" "\\end{x}" [TexSymbol "\\" "",TexToken "e" "",TexToken "n" "",)~"
+                    R"~(TexToken "d" "",TexBraces "{" "}" [TexToken "y" ""] ""] "")~",
+                    ""},
+        ElementCase{"document_drops_the_rest", R"~(\begin{document}Hi\end{document} tail)~",
+                    R"~(TexGroup "\\begin{document}" "\\end{document}" [TexToken "H" "",TexToken "i" ""] "")~", "\n"},
+        ElementCase{"unclosed", R"~(\begin{x}a)~", R"~(TexSymbol "\\" "")~", "begin{x}a"},
+        ElementCase{"brace_not_closed", R"~(\begin{x)~", R"~(TexSymbol "\\" "")~", "begin{x"},
+        ElementCase{"blank_line_before_the_brace", "\\begin\n\n{x}\\end{x}", R"~(TexSymbol "\\" "")~",
+                    "begin\n\n{x}\\end{x}"}),
+    test::caseName);
+
+TEST(PlainEnvironment, InsideAFormulaOnlyTheBracketIsDropped) {
+  auto p = mathElement(R"~(\begin{array}[t]{cc}1\end{array})~");
+  EXPECT_EQ(p.tree, R"~(TexGroup "\\begin{array}" "\\end{array}" [TexToken "t" "",TexSymbol "]" "",)~"
+                    R"~(TexBraces "{" "}" [TexToken "c" "",TexToken "c" ""] "",TexDigit "1" ""] "")~");
+}
+
+test::Parsed document(std::string_view input) {
+  return test::parseWithGrammar(input, [](const Cursor& at, Env& env) { return parser::parseDocument(at, env); });
+}
+
+TEST(PlainEnvironment, TheDocumentEndsWhereItsEnvironmentEnds) {
+  auto p = document("a\n\\begin{document}x\n\\end{document}\ntail");
+  EXPECT_EQ(p.full, R"~(Tex (Start 1 1) (Stop 3 15) [TexToken (Start 1 1) (Stop 1 2) "a" "",)~"
+                    R"~(TexGroup (Start 1 2) (Stop 3 15) "\\begin{document}" "\n\\end{document}" )~"
+                    R"~([TexToken (Start 2 17) (Stop 2 18) "x" ""] "\n"])~");
+}
+
+TEST(PlainEnvironment, ADocumentInsideAnotherEnvironmentCutsItsEnd) {
+  // The cut drops the enclosing environment's end: that environment fails and
+  // its opening is read as text; the document environment is read again.
+  auto p = document(R"~(\begin{x}\begin{document}a\end{document}\end{x})~");
+  EXPECT_EQ(p.tree, R"~(Tex [TexSymbol "\\" "",TexToken "b" "",TexToken "e" "",TexToken "g" "",TexToken "i" "",)~"
+                    R"~(TexToken "n" "",TexBraces "{" "}" [TexToken "x" ""] "",)~"
+                    R"~(TexGroup "\\begin{document}" "\\end{document}" [TexToken "a" ""] ""])~");
+}
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+int letters(const std::string& printed, std::string_view token) {
+  int n = 0;
+  for (std::size_t i = printed.find(token); i != std::string::npos; i = printed.find(token, i + 1)) ++n;
+  return n;
+}
+
+TEST(PlainEnvironment, UnclosedEnvironmentsAreReadOnce) {
+  // Without the failure memo every unclosed environment doubles the reading
+  // of what follows it; the guard is the suite's timeout, not a clock.
+  auto text = document(repeated(R"~(\begin{x}a)~", 30));
+  EXPECT_EQ(letters(text.tree, R"~(TexToken "a")~"), 30);
+  auto formula = document("$" + repeated(R"~(\begin{x}a)~", 30) + "$");
+  ASSERT_EQ(formula.tree.rfind("Tex [TexMath ", 0), 0u) << formula.tree;
+  EXPECT_EQ(letters(formula.tree, R"~(TexToken "a")~"), 30);
+}
+
+struct EndCase {
+  const char* name;
+  std::string input;
+  bool ends;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+class EndTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndTest, LooksAheadForTheEndOfItemize) {
+  const EndCase& c = GetParam();
+  for (bool errorsOn : {true, false}) {
+    test::Harness h(c.input, errorsOn);
+    const Cursor start = h.start();
+    auto r = environmentEndAhead(start, h.env, U"itemize");
+    EXPECT_EQ(r.ok, c.ends);
+    EXPECT_FALSE(r.consumed);
+    if (r.ok) {
+      EXPECT_TRUE(r.next.input.sameAs(start.input));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndTest,
+                         testing::Values(EndCase{"marker", R"~(\end{itemize})~", true},
+                                         EndCase{"blanks_around_end", R"~( \end {itemize})~", true},
+                                         EndCase{"line_end_after_end", "\\end\n{itemize}", true},
+                                         EndCase{"comment_after_end", "\\end%c\n{itemize}", true},
+                                         EndCase{"blank_line_before", "\n\n\\end{itemize}", false},
+                                         EndCase{"blank_inside_before_name", R"~(\end{ itemize})~", false},
+                                         EndCase{"blank_inside_after_name", R"~(\end{itemize })~", false},
+                                         EndCase{"other_case", R"~(\end{Itemize})~", false},
+                                         EndCase{"shorter_name", R"~(\end{item})~", false},
+                                         EndCase{"longer_name", R"~(\end{itemizes})~", false},
+                                         EndCase{"endgroup", R"~(\endgroup)~", false},
+                                         EndCase{"cut_short", R"~(\end{itemiz)~", false},
+                                         EndCase{"inside_a_comment", "%\\end{itemize}\nx", false},
+                                         EndCase{"end_of_input", "", false}),
+                         test::caseName);
+
+TEST(EndMarker, KeepsBothBlankTexts) {
+  test::Harness h(" %c\n\\end {x}y");
+  auto r = environmentEndMarker(h.start(), h.env, U"x");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(latin1(r.value.leading.view()), " ");
+  EXPECT_EQ(latin1(r.value.inner.view()), " ");
+  EXPECT_EQ(test::Harness::rest(r.next), "y");
+}
+
+}  // namespace
+}  // namespace morvane::environments

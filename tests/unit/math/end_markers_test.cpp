@@ -1,0 +1,65 @@
+#include "math/end_markers.hpp"
+
+#include <gtest/gtest.h>
+
+#include "grammar_cases.hpp"
+
+namespace morvane::math {
+namespace {
+
+using Marker = Reply<Unit> (*)(const Cursor&, Env&);
+
+struct MarkerCase {
+  const char* name;
+  Marker marker;
+  std::string input;
+  bool matches;
+};
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+class EndMarker : public testing::TestWithParam<MarkerCase> {};
+
+TEST_P(EndMarker, LooksAheadWithoutConsuming) {
+  const MarkerCase& c = GetParam();
+  for (bool errorsOn : {true, false}) {
+    test::Harness h(c.input, errorsOn);
+    const Cursor start = h.start();
+    auto r = c.marker(start, h.env);
+    EXPECT_EQ(r.ok, c.matches);
+    EXPECT_FALSE(r.consumed);
+    if (r.ok) {
+      EXPECT_TRUE(r.next.input.sameAs(start.input));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndMarker,
+    testing::Values(MarkerCase{"dollar_before_letter", inlineDollarEnd, "a$", false},
+                    MarkerCase{"dollar", inlineDollarEnd, "$", true},
+                    MarkerCase{"dollar_after_blank", inlineDollarEnd, " $", true},
+                    MarkerCase{"dollar_matches_double_dollar", inlineDollarEnd, "$$", true},
+                    MarkerCase{"dollar_after_comment_line", inlineDollarEnd, "%c\n$", true},
+                    MarkerCase{"dollar_after_blank_line", inlineDollarEnd, "\n\n$", false},
+                    MarkerCase{"double_dollar_needs_two", displayDollarsEnd, "$a", false},
+                    MarkerCase{"double_dollar_after_blanks", displayDollarsEnd, "  $$", true},
+                    MarkerCase{"bracket_before_command", displayBracketEnd, "\\alpha", false},
+                    MarkerCase{"bracket_before_paren", displayBracketEnd, "\\)", false},
+                    MarkerCase{"bracket_after_blank", displayBracketEnd, " \\]", true},
+                    MarkerCase{"paren", inlineParenEnd, "\\)", true},
+                    MarkerCase{"brace_after_blank", ensuremathEnd, " }", true},
+                    MarkerCase{"escaped_brace", ensuremathEnd, "\\}", false},
+                    MarkerCase{"letter_then_brace", ensuremathCommandEnd, "a}", false},
+                    MarkerCase{"end_of_input_dollar", inlineDollarEnd, "", false},
+                    MarkerCase{"end_of_input_after_blanks", displayBracketEnd, "  ", false}),
+    test::caseName);
+
+TEST(EndMarker, FailureExpectsTheClosingTextAfterTheBlanks) {
+  // The blank reader's expectations at the same place are merged in.
+  test::Harness h(" x");
+  auto r = displayBracketEnd(h.start(), h.env);
+  EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 2):\nunexpected \"x\"\n"
+            "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"\\\\]\"");
+}
+
+}  // namespace
+}  // namespace morvane::math
