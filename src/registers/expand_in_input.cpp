@@ -28,10 +28,7 @@ Reply<Unit> expansionPass(const Cursor& at, Env& env, MacroExpander expand) {
   pieces.reserve(expansion.value.pieces.size() + 1);
   pieces.push_back(InputPiece{cs.blankBefore.view()});
   pieces.insert(pieces.end(), expansion.value.pieces.begin(), expansion.value.pieces.end());
-  std::erase_if(pieces, [](const InputPiece& p) { return !p.trap && p.text.empty(); });
-  // An empty expansion still counts as a rewrite; the text form leaves the input as it is.
-  const Cursor next = pieces.empty() ? env.rewrite(expansion.next, TextView()) : env.rewrite(expansion.next, pieces);
-  return succeed(next, Unit{}, true, expansion.error);
+  return succeed(env.rewrite(expansion.next, pieces), Unit{}, true, expansion.error);
 }
 
 }  // namespace
