@@ -4,19 +4,13 @@
 
 #include "macros/argument_ends.hpp"
 #include "math/formula.hpp"
+#include "registers/scanners.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::math {
 namespace {
-
-/// One character of an environment name: "*", else "@", else a letter.
-Reply<char32_t> environmentNameChar(const Cursor& at, Env& env) {
-  auto star = scan::starChar(at, env);
-  auto atSign = orElse(star, env, [&] { return charReader(at, env, U'@'); });
-  return orElse(atSign, env, [&] { return scan::letterChar(at, env); });
-}
 
 /// "\end", blanks, "{", blanks, `name`, blanks and "}": the closing text after its leading blanks.
 Reply<Unit> endOfName(const Cursor& at, Env& env, TextView name) {
@@ -45,11 +39,11 @@ Text environmentText(TextView head, TextView name, Env& env) {
 
 Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
   auto before = scan::parseBlanks(at, env);
-  auto first = then(before, environmentNameChar(before.next, env), env);
+  auto first = then(before, registers::environmentNameChar(before.next, env), env);
   if (!first.ok) return failAs<Text>(first);
   std::u32string name(1, first.value);
   auto rest = then(first,
-                   manyFold(first.next, env, [&](const Cursor& c) { return environmentNameChar(c, env); },
+                   manyFold(first.next, env, [&](const Cursor& c) { return registers::environmentNameChar(c, env); },
                             [&](char32_t c) { name.push_back(c); }),
                    env);
   auto after = then(rest, scan::parseBlanks(rest.next, env), env);
