@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"sign_from_a_macro", glueValue, Row{"", "\\minus2pt", true, true, "-2pt", ""}},
         MacroCase{"plus_from_a_macro_is_no_part", glueValue, Row{"", "3pt\\plustwo", true, true, "3pt", "\\plustwo"}},
         MacroCase{"register_from_a_macro", glueValue, Row{"", "0.5\\widthmacro", true, true, "0.5\\textwidth", ""}},
+        MacroCase{"failed_register_form_undoes_its_expansion", glueValue, Row{"", "2\\two", true, true, "2", "\\two"}},
         MacroCase{"numbered_register_from_a_macro", registerUnit, Row{"", "\\dimenthree", true, true, "\\dimen3", ""}}),
     test::caseName);
 
