@@ -46,10 +46,10 @@ Reply<Unit> optionalEquals(const Cursor& at, Env& env) {
 
 /// The meaning \let binds: a copy of \let's own macro meaning under the first
 /// command, or the marker definition named after the second command.
-Reply<const Tex*> letMeaning(const Cursor& at, Env& env, const CommandContext& command, const Tex* target,
-                             const Tex* source) {
+Reply<const Tex*> letMeaning(const Cursor& at, Env& env, const CommandContext& command, const Tex* own,
+                             const Tex* target, const Tex* source) {
   // A meaning of \let that is not a macro (a register) counts as none.
-  if (const Tex* own = command.commandMeaning; macros::isMacroMeaning(own)) {
+  if (macros::isMacroMeaning(own)) {
     if (own->kind == TexKind::NewCommand) {
       const auto& m = own->as<TexNewCommand>();
       return succeed(at, makeNewCommand(env.arena, m.texStart, m.texStop, target, m.argumentCount,
@@ -105,9 +105,10 @@ Reply<const Tex*> letCommand(const Cursor& afterName, Env& env, const CommandCon
   auto source = afterBlanks(equals, env, [&](const Cursor& c) { return letSourceCommand(c, env, command.mode); });
   if (!source.ok) return source;
   auto blanks = then(source, scan::parseBlanks(source.next, env), env);
-  auto meaning = then(blanks, letMeaning(blanks.next, env, command, target.value, source.value), env);
+  const Tex* own = commandMeaning(command, afterName.state);
+  auto meaning = then(blanks, letMeaning(blanks.next, env, command, own, target.value, source.value), env);
   if (!meaning.ok) return meaning;
-  return then(meaning, storeMeaning(meaning.next, env, meaning.value, command.blankNode), env);
+  return then(meaning, storeMeaning(meaning.next, env, meaning.value, blankNode(command, env.arena)), env);
 }
 
 Reply<const Tex*> defCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
@@ -126,7 +127,7 @@ Reply<const Tex*> defCommand(const Cursor& afterName, Env& env, const CommandCon
   if (!body.ok) return tentative(failAs<const Tex*>(body));
   const Tex* meaning = makeDef(env.arena, command.start, body.next.point(), name.value, parameters.value, body.value,
                                command.blankBefore);
-  return then(body, storeMeaning(body.next, env, meaning, command.blankNode), env);
+  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
 }
 
 }  // namespace morvane::definitions

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "macros/argument_ends.hpp"
-#include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/tex_as_txt.hpp"
+#include "registers/scanners.hpp"
 
 namespace morvane::definitions {
 namespace {
@@ -65,7 +65,7 @@ std::int64_t countValue(TextView digits) {
 Reply<OptionalText> defaultArgumentOption(const Cursor& at, Env& env) {
   std::vector<const Tex*> items;
   auto loop = manyTillFold(
-      at, env, [&](const Cursor& c) { return tentative(macros::defArgumentItem(c, env)); },
+      at, env, [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
       [&](const Cursor& c) { return macros::optionalArgumentEnd(c, env); },
       [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return tentative(failAs<OptionalText>(loop));
@@ -82,9 +82,7 @@ Reply<const Tex*> letArguments(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> registerNumberAfterBlanks(const Cursor& at, Env& env) {
-  auto number = afterBlanks(at, env, [&](const Cursor& c) { return digits(c, env, [](char32_t) {}); });
-  if (!number.ok) return failAs<const Tex*>(number);
-  return succeed(number.next, emptyNode(), number.consumed, number.error);
+  return afterBlanks(at, env, [&](const Cursor& c) { return registers::registerDigits(c, env); });
 }
 
 Reply<char32_t> barDelimiterEnd(const Cursor& at, Env& env) {

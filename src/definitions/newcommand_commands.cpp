@@ -59,7 +59,7 @@ Reply<const Tex*> commandDefinition(const Cursor& afterName, Env& env, const Com
   const Tex* meaning = makeNewCommand(env.arena, command.start, body.next.point(), name.value,
                                       countValue(count.value.view()), defaultArgument.value, body.value,
                                       command.blankBefore);
-  return then(body, storeMeaning(body.next, env, meaning, command.blankNode), env);
+  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ Reply<const Tex*> newenvironmentCommand(const Cursor& afterName, Env& env, const
       makeNewEnvironment(env.arena, command.start, endCode.next.point(), name.value, countValue(count.value.view()),
                          defaultArgument.value, beginCode.value, endCode.value, command.blankBefore);
   const Cursor stored{endCode.next.input, endCode.next.state.withEnvironment(name.value, definition, env.arena)};
-  return succeed(stored, command.blankNode, endCode.consumed, endCode.error);
+  return succeed(stored, blankNode(command, env.arena), endCode.consumed, endCode.error);
 }
 
 }  // namespace morvane::definitions

@@ -94,6 +94,7 @@ Reply<const Tex*> bracedGroupBody(const Cursor& at, Env& env, Mode mode) {
 
 Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
+  if (!braceAfterBlanks(at, env)) return groupForms(at, env, mode);
   return env.memo.run<const Tex*>(groupItemMemo(mode), at, [&] { return groupForms(at, env, mode); });
 }
 
@@ -109,7 +110,7 @@ Reply<const Tex*> bracedGroup(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   // The memo key does not tell the modes apart. Every mode but "def" reads a
   // group alike, and the group readers in "def" are not remembered.
-  if (mode == Mode::Def) return bracedGroupBody(at, env, mode);
+  if (mode == Mode::Def || !braceAfterBlanks(at, env)) return bracedGroupBody(at, env, mode);
   return env.memo.run<const Tex*>(MemoReader::BracedGroup, at, [&] { return bracedGroupBody(at, env, mode); });
 }
 

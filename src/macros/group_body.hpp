@@ -7,10 +7,22 @@
 
 #include "combinators/primitives.hpp"
 #include "macros/argument_ends.hpp"
+#include "model/chars.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 
 namespace morvane::macros {
+
+/// Whether a '{' stands at `at`, after blanks if any. Elsewhere the group
+/// readers fail at once, and their failure is not worth remembering.
+inline bool braceAfterBlanks(const Cursor& at, Env& env) {
+  if (at.input.atEnd()) return false;
+  const char32_t c = at.input.peek();
+  if (c == U'{') return true;
+  if (c != U'%' && c != U'~' && !isWhite(c)) return false;
+  const Cursor after = scan::parseBlanks(at, env).next;
+  return !after.input.atEnd() && after.input.peek() == U'{';
+}
 
 struct GroupBody {
   std::vector<const Tex*> items;

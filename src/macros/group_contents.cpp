@@ -29,7 +29,7 @@ Reply<const Tex*> braceGroup(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> groupAlternative(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   // The memo key does not tell the modes apart; definition text is read in "def" only.
-  if (mode != Mode::Def) return braceGroup(at, env, mode);
+  if (mode != Mode::Def || !braceAfterBlanks(at, env)) return braceGroup(at, env, mode);
   return env.memo.run<const Tex*>(MemoReader::GroupContentsGroup, at, [&] { return braceGroup(at, env, mode); });
 }
 

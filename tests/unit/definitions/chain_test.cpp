@@ -36,7 +36,7 @@ Reply<const Tex*> standInDispatch(const Cursor& afterName, Env& env, Mode mode, 
       return succeed(next, emptyNode(), expansion.consumed, expansion.error);
     }
   }
-  const CommandContext context = commandContext(*command, start, mode, afterName.state, env.arena);
+  const CommandContext context = commandContext(*command, start, mode);
   for (const ChainLevel& level : kLevels) {
     auto r = level.read(afterName, env, context);
     if (level.tentative) r = tentative(r);
@@ -121,6 +121,16 @@ TEST(Documents, ManyCallsStayWithinTheBound) {
   std::string document = "\\newcommand{\\x}{y}";
   for (int i = 0; i < 20000; ++i) document += "\\x ";
   EXPECT_EQ(convert(document), std::string(20000, 'y') + "\n");
+}
+
+TEST(Documents, UnclosedBracesInArgumentsAreReadOnce) {
+  // Each unclosed brace is tried as a group and then read as a brace symbol;
+  // remembered failures keep this linear instead of doubling per brace.
+  for (const char* definition : {"\\def\\a#1.{(#1)}\\a ", "\\newcommand{\\a}[1]{(#1)}\\a"}) {
+    const std::string out = convert(std::string(definition) + std::string(40, '{') + "x.");
+    EXPECT_NE(out.find('x'), std::string::npos) << out;
+    EXPECT_EQ(out.find("stop:"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

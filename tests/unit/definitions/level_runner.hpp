@@ -37,7 +37,7 @@ inline LevelOutcome runLevel(Level level, std::string_view input, std::string_vi
   LevelOutcome out;
   auto command = macros::defControlSequenceItem(at, h.env);
   if (!command.ok) return out;
-  const auto context = definitions::commandContext(*command.value, at.point(), mode, command.next.state, h.arena);
+  const auto context = definitions::commandContext(*command.value, at.point(), mode);
   Reply<const Tex*> r;
   try {
     r = level(command.next, h.env, context);
