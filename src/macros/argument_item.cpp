@@ -99,6 +99,10 @@ Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {
+  // A character that starts no blank, group, break or control sequence can
+  // only be read by the symbol alternative: take it at once when no error can
+  // be shown (the outcome is the same).
+  if (!env.errors.on() && plainCharacterAt(at)) return scan::symbolToken(at, env);
   auto r = tentative(groupItem(at, env, mode));
   r = orElse(r, env, [&] { return tentative(scan::parseParagraph(at, env)); });
   r = orElse(r, env, [&] { return tentative(controlSequenceItem(at, env, mode)); });

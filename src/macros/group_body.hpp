@@ -24,6 +24,14 @@ inline bool braceAfterBlanks(const Cursor& at, Env& env) {
   return !after.input.atEnd() && after.input.peek() == U'{';
 }
 
+/// Whether the next character starts no blank, group, paragraph break or
+/// control sequence (so that only a one-character symbol can be read there).
+inline bool plainCharacterAt(const Cursor& at) {
+  if (at.input.atEnd()) return false;
+  const char32_t c = at.input.peek();
+  return c != U'{' && c != U'\\' && c != U'%' && c != U'~' && !isWhite(c);
+}
+
 struct GroupBody {
   std::vector<const Tex*> items;
   Text closingBlanks;  // the blanks before the '}'

@@ -36,6 +36,8 @@ Reply<const Tex*> groupAlternative(const Cursor& at, Env& env, Mode mode) {
 }  // namespace
 
 Reply<const Tex*> groupContents(const Cursor& at, Env& env, Mode mode) {
+  // As in argumentItem: a plain character (nor '#') is a symbol, decided at once.
+  if (!env.errors.on() && plainCharacterAt(at) && at.input.peek() != U'#') return scan::symbolToken(at, env);
   auto r = tentative(scan::parseComment(at, env));
   r = orElse(r, env, [&] { return tentative(scan::parameterReference(at, env)); });
   r = orElse(r, env, [&] { return tentative(groupAlternative(at, env, mode)); });
