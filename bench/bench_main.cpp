@@ -48,24 +48,24 @@ void unclosedBraces(benchmark::State& state) {
 }
 BENCHMARK(unclosedBraces)->Arg(1000)->Arg(4000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One element: the fourteen alternatives tried on a letter.
+// One element: the alternatives tried on a letter after a blank, with errors
+// recorded (every alternative runs) and without (the fast path).
 void elementOnLetter(benchmark::State& state) {
-  const std::u32string doc(1 << 20, U'a');
+  std::u32string doc;
+  for (int i = 0; i < 50000; ++i) doc += U" a";
+  const bool errorsOn = state.range(0) != 0;
   for (auto _ : state) {
     Arena arena;
     Env env(arena);
-    env.errors.setOn(false);
+    env.errors.setOn(errorsOn);
     env.grammar = &pipeline::morvaneGrammar();
     Cursor at{Input::document(doc, arena), initialState()};
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-      auto r = parser::texExpr(at, env);
-      at = r.next;
-    }
+    for (int i = 0; i < 50000; ++i) at = parser::texExpr(at, env).next;
     benchmark::DoNotOptimize(at);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(doc.size()));
+  state.SetItemsProcessed(state.iterations() * 50000);
 }
-BENCHMARK(elementOnLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(elementOnLetter)->ArgName("errors")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 100,000 short texts put in front of a 5 MB input, each read through.
 void rewriteAndRead(benchmark::State& state) {

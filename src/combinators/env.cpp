@@ -13,22 +13,24 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   mix(std::hash<const void*>()(k.macros));
   mix(std::hash<const void*>()(k.environments));
   mix(static_cast<std::size_t>(k.reader));
+  mix(std::hash<TextView>()(k.tag));
   return h;
 }
 
-FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at) {
+FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextView tag) {
   return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
-             at.state.environmentState.identity(), reader};
+             at.state.environmentState.identity(), reader, tag};
 }
 
-const FailureMemo::Failure* FailureMemo::find(MemoReader reader, const Cursor& at) const {
+const FailureMemo::Failure* FailureMemo::find(MemoReader reader, const Cursor& at, TextView tag) const {
   if (failures_.empty()) return nullptr;
-  auto it = failures_.find(keyOf(reader, at));
+  auto it = failures_.find(keyOf(reader, at, tag));
   return it == failures_.end() ? nullptr : &it->second;
 }
 
-void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed) {
-  failures_.emplace(keyOf(reader, at), Failure{error, consumed});
+void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
+                         TextView tag) {
+  failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
 }
 
 void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {

@@ -24,7 +24,8 @@ enum class MemoReader : std::uint8_t {
   GroupArgTex, GroupArgMath, OptionalArgTex, GroupItemTex, GroupItemMath, GroupItemDef,
   BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment,
   // The item loops of those readers, by the position a loop has reached.
-  BraceItemsTex, BraceItemsMath, BracketItemsTex, Count
+  BraceItemsTex, BraceItemsMath, BracketItemsTex, EnvironmentItemsTex, EnvironmentItemsMath,
+  FormulaItems, MathEnvironmentItems, Count
 };
 
 class FailureMemo {
@@ -33,9 +34,10 @@ class FailureMemo {
     ParseError error;
     bool consumed;
   };
-  /// The recorded failure of `reader` at `at`, or nullptr.
-  const Failure* find(MemoReader reader, const Cursor& at) const;
-  void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed);
+  /// The recorded failure of `reader` at `at`, or nullptr. `tag` tells apart
+  /// runs of one reader that depend on a text as well (an environment's name).
+  const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const;
+  void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
@@ -54,12 +56,13 @@ class FailureMemo {
     const void* macros;
     const void* environments;
     MemoReader reader;
+    TextView tag;  // arena or static text, alive for the conversion
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
-  static Key keyOf(MemoReader reader, const Cursor& at);
+  static Key keyOf(MemoReader reader, const Cursor& at, TextView tag);
   std::unordered_map<Key, Failure, KeyHash> failures_;
 };
 

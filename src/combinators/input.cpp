@@ -39,6 +39,11 @@ Input Input::pushFront(TextView text, bool fromDocument, Arena& arena) const {
   return Input(stack(text, nullptr, seg_, off_, fromDocument, arena), 0, pos_);
 }
 
+Input Input::replaceRest(TextView text, bool fromDocument, Arena& arena) const {
+  if (text.empty()) return Input(nullptr, 0, pos_);
+  return Input(stack(text, nullptr, nullptr, 0, fromDocument, arena), 0, pos_);
+}
+
 Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena) const {
   const Segment* top = seg_;
   std::uint32_t offset = off_;

@@ -79,6 +79,9 @@ class Input {
   /// Puts the pieces, in order, in front of this input; a trap piece raises its
   /// stop only when reading reaches it.
   Input pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena) const;
+  /// An input at the same position whose remaining text is `text` alone: the
+  /// rest of this input is dropped.
+  Input replaceRest(TextView text, bool fromDocument, Arena& arena) const;
   /// The next document character (see DocumentAnchor).
   DocumentAnchor documentAnchor() const {
     if (!seg_) return {};

@@ -181,13 +181,15 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
 /// the input again (k unclosed braces would otherwise cost k readings of what
 /// follows them). Used only where no errors are recorded: the remembered
 /// failure carries no error.
+/// `tag` tells apart loops of one key that end at different texts.
 template <class F, class E, class G>
-Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem) {
+Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
+                                   TextView tag = {}) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
   std::vector<Cursor> passed;
   auto endOrKnownFailure = [&](const Cursor& c) {
     using EndReply = std::decay_t<ReplyOf<E>>;
-    if (env.memo.find(key, c)) {
+    if (env.memo.find(key, c, tag)) {
       EndReply known;
       known.consumed = true;  // stops the loop as a failure
       return known;
@@ -197,7 +199,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   };
   auto r = manyTillFold(at, env, item, endOrKnownFailure, onItem);
   if (!r.ok)
-    for (const Cursor& c : passed) env.memo.record(key, c, ParseError{}, true);
+    for (const Cursor& c : passed) env.memo.record(key, c, ParseError{}, true, tag);
   return r;
 }
 

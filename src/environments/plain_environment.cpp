@@ -25,18 +25,10 @@ Text markerText(TextView prefix, TextView head, TextView name, Env& env) {
 }
 
 /// The input after the "document" environment: one line feed at the same
-/// position and with the same state; the rest of the input is dropped. A new
-/// input always starts at line 1, column 1, so it is made of a text that
-/// leads up to the position, read up to its final line feed.
+/// position and with the same state; the rest of the input is dropped.
 Cursor inputAfterDocument(const Cursor& at, Env& env) {
-  const Point p = at.point();
-  std::u32string lead(p.line - 1, U'\n');
-  lead.append(p.column - 1, U' ');
-  lead.push_back(U'\n');
-  const Text text = Text::copy(lead, env.arena);
-  Input in = Input::document(text.view(), env.arena);
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) in.advance();
-  return Cursor{in, at.state};
+  static const std::u32string kLineFeed = U"\n";
+  return Cursor{at.input.replaceRest(kLineFeed, true, env.arena), at.state};
 }
 
 }  // namespace
@@ -69,10 +61,12 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
 
   std::vector<const Tex*> items;
   auto body = then(afterOption,
-                   manyTillFold(
-                       afterOption.next, env, [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
+                   rememberedManyTillFold(
+                       afterOption.next, env,
+                       mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex,
+                       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
                        [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); },
-                       [&](const Tex* node) { items.push_back(node); }),
+                       [&](const Tex* node) { items.push_back(node); }, name.view()),
                    env);
   if (!body.ok) return failAs<const Tex*>(body);
   auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);

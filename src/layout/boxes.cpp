@@ -15,7 +15,6 @@
 namespace morvane::layout {
 namespace {
 
-constexpr FixedText kIn{U"in"};
 
 Reply<Text> registerValue(const Cursor& at, Env& env, Mode mode) {
   return registers::parseRegisterValue(at, env, registers::valueModeOf(mode));
@@ -33,7 +32,7 @@ Reply<Unit> boxSizeSpecification(const Cursor& at, Env& env, Mode mode) {
   auto before = scan::parseBlanks(at, env);
   const Cursor& c = before.next;
   auto word = tentative(keyword(c, env, scan::kTo.view()));
-  word = orElse(word, env, [&] { return tentative(keyword(c, env, kIn.view())); });
+  word = orElse(word, env, [&] { return tentative(keyword(c, env, scan::kIn.view())); });
   word = orElse(word, env, [&] { return tentative(keyword(c, env, scan::kSpread.view())); });
   auto keywordRead = then(before, word, env);
   if (!keywordRead.ok) return tentative(failAs<Unit>(keywordRead));

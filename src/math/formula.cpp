@@ -23,8 +23,9 @@ struct Delimiters {
 Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
   auto open = keyword(at, env, d.open.view());
   if (!open.ok) return failAs<const Tex*>(open);
-  auto contents = then(open, formulaContents(open.next, env, runMathExpr, d.end),
-                       env);
+  // Remembered by the closing delimiter: unclosed openers read what follows them once.
+  auto contents =
+      then(open, formulaContents(open.next, env, runMathExpr, d.end, MemoReader::FormulaItems, d.close.view()), env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto close = then(contents, closingText(contents.next, env, d.close), env);
   if (!close.ok) return failAs<const Tex*>(close);

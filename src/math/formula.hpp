@@ -33,13 +33,13 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 /// names.
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
-                                MemoReader loop = MemoReader::Count) {
+                                MemoReader loop = MemoReader::Count, TextView tag = {}) {
   std::vector<const Tex*> nodes;
   auto itemAt = [&](const Cursor& c) { return item(c, env); };
   auto endAt = [&](const Cursor& c) { return end(c, env); };
   auto collect = [&](const Tex* node) { nodes.push_back(node); };
   auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
-                                     : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect);
+                                     : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag);
   if (!r.ok) return failAs<NodeList>(r);
   return succeed(r.next, NodeList::copy(nodes, env.arena), r.consumed, r.error);
 }

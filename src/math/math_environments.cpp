@@ -68,8 +68,10 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
   if (!name.ok) return failAs<const Tex*>(name);
   const TextView word = name.value.view();
   auto contents = then(name,
-                       formulaContents(name.next, env, runMathExpr,
-                                       [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); }),
+                       formulaContents(
+                           name.next, env, runMathExpr,
+                           [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
+                           MemoReader::MathEnvironmentItems, word),
                        env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);

@@ -166,6 +166,7 @@ inline constexpr FixedText kCsMagstep{U"\\magstep"};
 inline constexpr FixedText kScaled{U"scaled"};
 inline constexpr FixedText kAt{U"at"};
 inline constexpr FixedText kTo{U"to"};
+inline constexpr FixedText kIn{U"in"};
 inline constexpr FixedText kSpread{U"spread"};
 inline constexpr FixedText kWidth{U"width"};
 inline constexpr FixedText kDepth{U"depth"};
