@@ -5,6 +5,8 @@
 
 #include "dispatch/char_commands.hpp"
 #include "dispatch/fallbacks.hpp"
+#include "layout/boxes.hpp"
+#include "math/ensuremath.hpp"
 #include "render/vocabulary.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -13,6 +15,14 @@ namespace morvane::dispatch {
 namespace {
 
 using namespace morvane::scan;  // the keyword pool
+
+/// A command reader of another module, which takes the command's parts.
+using PartsReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
+                                          Text blank, TextView name);
+template <PartsReader Read>
+Reply<const Tex*> withParts(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return Read(afterName, env, command.mode, command.start, command.blank, command.name);
+}
 
 /// The name of the line break `\\`: one backslash.
 constexpr FixedText kLineBreakName{U"\\"};
@@ -120,7 +130,7 @@ constexpr ChainLevel kLevels[] = {
     /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, nullptr),
     /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
     /* 26 */ named("vruleCommand", kVruleNames, kCommits, nullptr),
-    /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, nullptr),
+    /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
     /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, nullptr),
     /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, nullptr),
     /* 30 */ named("iffalseCommand", kIffalseNames, kCommits, nullptr),
@@ -139,12 +149,12 @@ constexpr ChainLevel kLevels[] = {
     /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, nullptr),
     /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, nullptr),
     /* 45 */ named("lineCommand", kLineNames, kCommits, nullptr),
-    /* 46 */ named("circleCommand", kCircleNames, kCommits, nullptr),
-    /* 47 */ named("makeboxCommand", kMakeboxNames, kCommits, nullptr),
-    /* 48 */ named("frameboxCommand", kFrameboxNames, kCommits, nullptr),
-    /* 49 */ named("raiseboxCommand", kRaiseboxNames, kCommits, nullptr),
-    /* 50 */ named("resizeboxCommand", kResizeboxNames, kCommits, nullptr),
-    /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, nullptr),
+    /* 46 */ named("circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
+    /* 47 */ named("makeboxCommand", kMakeboxNames, kCommits, &withParts<&layout::makeboxCommand>),
+    /* 48 */ named("frameboxCommand", kFrameboxNames, kCommits, &withParts<&layout::frameboxCommand>),
+    /* 49 */ named("raiseboxCommand", kRaiseboxNames, kCommits, &withParts<&layout::raiseboxCommand>),
+    /* 50 */ named("resizeboxCommand", kResizeboxNames, kCommits, &withParts<&layout::resizeboxCommand>),
+    /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, &withParts<&layout::scaleboxCommand>),
     /* 52 */ named("pboxCommand", kPboxNames, kCommits, nullptr),
     /* 53 */ named("parboxCommand", kParboxNames, kCommits, nullptr),
     /* 54 */ named("kernCommand", kKernNames, kCommits, nullptr),
@@ -157,7 +167,7 @@ constexpr ChainLevel kLevels[] = {
     /* 61 */ tested("textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
     /* 62 */ named("charCommand", kCharNames, kCommits, &charCommand),
     /* 63 */ tested("valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),
-    /* 64 */ tested("boxCommandAlternative", EntryTest::BoxNames, kTentative, nullptr),
+    /* 64 */ tested("boxCommandAlternative", EntryTest::BoxNames, kTentative, &withParts<&layout::boxCommandAlternative>),
     /* 65 */ tested("plainCommand", EntryTest::MathMode, kTentative, &plainCommand),
     /* 66 */ tested("tableCommand", EntryTest::Always, kTentative, &tableCommand),
 };
