@@ -159,6 +159,21 @@ TEST(LetCommand, MeaningOfLetItself) {
   expectLevel(letCommand, {"register", "\\let\\a\\b", "\\a", true, true, kLetB, ""}, letIsARegister);
 }
 
+TEST(LetCommand, SecondLetOfTheSameNameExpandsTheFirstMarker) {
+  test::Harness h("\\let\\a\\a\\let\\a\\a");
+  Cursor at = h.start();
+  for (int i = 0; i < 2; ++i) {
+    auto command = macros::defControlSequenceItem(at, h.env);
+    ASSERT_TRUE(command.ok);
+    auto r = letCommand(command.next, h.env, commandContext(*command.value, at.point(), Mode::Tex));
+    ASSERT_TRUE(r.ok);
+    at = r.next;
+  }
+  std::string shown;
+  showTexNode(0, *at.state.macroState.find(U"\\a"), shown);
+  EXPECT_EQ(test::withoutPositions(shown), R"(TexDef (TexCommand "\\a" [] "") [] [TexCommand "\\LETLETa" [] ""] "")");
+}
+
 //=== starred calls ===//
 
 // \x: no arguments; \o: one; \d: a default and two; \s: a command; \p: a \def
