@@ -5,6 +5,8 @@
 
 #include "dispatch/char_commands.hpp"
 #include "dispatch/fallbacks.hpp"
+#include "definitions/def_commands.hpp"
+#include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
 #include "math/ensuremath.hpp"
 #include "render/vocabulary.hpp"
@@ -24,6 +26,15 @@ Reply<const Tex*> withParts(const Cursor& afterName, Env& env, const CommandCont
   return Read(afterName, env, command.mode, command.start, command.blank, command.name);
 }
 
+/// A definition command, which takes the definitions' own view of the command.
+using DefinitionReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env,
+                                               const definitions::CommandContext& command);
+template <DefinitionReader Read>
+Reply<const Tex*> definition(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return Read(afterName, env,
+              definitions::CommandContext{command.name, command.fullName, command.start, command.blank, command.mode});
+}
+
 /// The name of the line break `\\`: one backslash.
 constexpr FixedText kLineBreakName{U"\\"};
 
@@ -31,12 +42,11 @@ constexpr FixedText kLineBreakName{U"\\"};
 // the order of the names inside a level changes nothing.
 constexpr TextView kCatcodeNames[] = {kCatcode.view()};
 constexpr TextView kLetNames[] = {kLet.view()};
-constexpr TextView kNewcommandNames[] = {kNewcommand.view(), kProvidecommand.view(), kNewcommandStar.view(),
-                                         kProvidecommandStar.view(), kDeclareRobustCommand.view()};
-constexpr TextView kRenewcommandNames[] = {kRenewcommand.view(), kRenewcommandStar.view()};
-constexpr TextView kNewenvironmentNames[] = {kNewenvironment.view(), kRenewenvironment.view(),
-                                             kNewenvironmentStar.view(), kRenewenvironmentStar.view()};
-constexpr TextView kDefNames[] = {kDef.view(), kEdef.view(), kGdef.view(), kXdef.view()};
+// The definition commands' names are the definitions' own lists.
+using definitions::kNewcommandNames;
+using definitions::kRenewcommandNames;
+using definitions::kNewenvironmentNames;
+constexpr const auto& kDefNames = definitions::kDefCommandNames;
 constexpr TextView kParNames[] = {kPar.view()};
 constexpr TextView kCountNames[] = {kCount.view(), kLanguage.view()};
 constexpr TextView kDimenNames[] = {kWd.view(), kHt.view(), kDp.view(), kDimen.view(), kSkip.view(), kMuskip.view()};
@@ -104,13 +114,13 @@ constexpr bool kCommits = false;
 // The order of the levels is the behaviour: the first level that takes a
 // command decides it. A null reader is an alternative not wired in yet.
 constexpr ChainLevel kLevels[] = {
-    /*  1 */ tested("starredMacroCommand", EntryTest::StarredMacro, kCommits, nullptr),
-    /*  2 */ named("catcodeCommand", kCatcodeNames, kTentative, nullptr),
-    /*  3 */ named("letCommand", kLetNames, kTentative, nullptr),
-    /*  4 */ named("newcommandCommand", kNewcommandNames, kTentative, nullptr),
-    /*  5 */ named("renewcommandCommand", kRenewcommandNames, kCommits, nullptr),
-    /*  6 */ named("newenvironmentCommand", kNewenvironmentNames, kCommits, nullptr),
-    /*  7 */ named("defCommand", kDefNames, kCommits, nullptr),
+    /*  1 */ tested("starredMacroCommand", EntryTest::StarredMacro, kCommits, &definition<&definitions::starredMacroCommand>),
+    /*  2 */ named("catcodeCommand", kCatcodeNames, kTentative, &definition<&definitions::catcodeCommand>),
+    /*  3 */ named("letCommand", kLetNames, kTentative, &definition<&definitions::letCommand>),
+    /*  4 */ named("newcommandCommand", kNewcommandNames, kTentative, &definition<&definitions::newcommandCommand>),
+    /*  5 */ named("renewcommandCommand", kRenewcommandNames, kCommits, &definition<&definitions::renewcommandCommand>),
+    /*  6 */ named("newenvironmentCommand", kNewenvironmentNames, kCommits, &definition<&definitions::newenvironmentCommand>),
+    /*  7 */ named("defCommand", kDefNames, kCommits, &definition<&definitions::defCommand>),
     /*  8 */ named("parCommand", kParNames, kCommits, &parCommand),
     /*  9 */ named("countRegisterCommand", kCountNames, kCommits, nullptr),
     /* 10 */ named("dimenRegisterCommand", kDimenNames, kCommits, nullptr),
