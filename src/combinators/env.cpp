@@ -24,12 +24,17 @@ FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextVie
 
 const FailureMemo::Failure* FailureMemo::find(MemoReader reader, const Cursor& at, TextView tag) const {
   if (failures_.empty()) return nullptr;
+  const std::size_t bit = placeBit(at);
+  if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
   auto it = failures_.find(keyOf(reader, at, tag));
   return it == failures_.end() ? nullptr : &it->second;
 }
 
 void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
                          TextView tag) {
+  if (places_.empty()) places_.assign((std::size_t{1} << kPlaceBits) / 64, 0);
+  const std::size_t bit = placeBit(at);
+  places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "combinators/grammar.hpp"
 #include "combinators/parse_error.hpp"
@@ -63,6 +64,15 @@ class FailureMemo {
     std::size_t operator()(const Key& k) const;
   };
   static Key keyOf(MemoReader reader, const Cursor& at, TextView tag);
+  // A bit per hashed input place where some failure was recorded: most
+  // lookups are at places where none was, and end here without hashing a key.
+  static constexpr unsigned kPlaceBits = 20;
+  static std::size_t placeBit(const Cursor& at) {
+    const auto seg = reinterpret_cast<std::uintptr_t>(at.input.segment());
+    const std::uint64_t h = (seg * 0x9E3779B97F4A7C15ULL) ^ (at.input.offset() * 0xC2B2AE3D27D4EB4FULL);
+    return static_cast<std::size_t>((h * 0xD6E8FEB86659FD93ULL) >> (64 - kPlaceBits));
+  }
+  std::vector<std::uint64_t> places_;
   std::unordered_map<Key, Failure, KeyHash> failures_;
 };
 
@@ -108,6 +118,11 @@ struct BlankRunCache {
   std::unordered_map<Key, Entry, KeyHash> boundaries;
   std::u32string text;
   Input end;
+  // The first boundary's segment and the offsets of the boundaries there: a
+  // cheap test before the map is asked.
+  const Segment* segment = nullptr;
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
 };
 
 struct Env {

@@ -4,6 +4,7 @@
 
 #include "macros/control_word.hpp"
 #include "macros/expand_macro.hpp"
+#include "model/chars.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/csname.hpp"
@@ -40,6 +41,51 @@ Reply<const Tex*> plainControlSequence(const Cursor& at, Env& env) {
 /// One control sequence, the "\csname" form first; never expands. `constructed`
 /// tells the "\csname" form, which is never looked up.
 Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& constructed) {
+  if (!env.errors.on()) {
+    // Without errors to record, a control sequence that is not the "\csname"
+    // form is read by scanning its name directly.
+    const Point start = at.point();
+    const auto blanks = scan::parseBlanks(at, env);
+    Input in = blanks.next.input;
+    if (in.atEnd() || in.peek() != U'\\') {
+      constructed = false;
+      return fail<const Tex*>({}, blanks.consumed);
+    }
+    in.advance();
+    if (in.atEnd()) {
+      constructed = false;
+      return fail<const Tex*>({}, true);
+    }
+    // The name: one or more name characters, or else one character. A
+    // fixed buffer holds most names; longer ones go to a string.
+    char32_t buffer[32];
+    std::u32string longName;
+    std::size_t length = 0;
+    auto push = [&](char32_t c) {
+      if (length < std::size(buffer)) {
+        buffer[length] = c;
+      } else {
+        if (longName.empty()) longName.assign(buffer, length);
+        longName.push_back(c);
+      }
+      ++length;
+    };
+    push(U'\\');
+    if (isNameChar(in.peek())) {
+      for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) push(in.peek());
+    } else {
+      push(in.peek());
+      in.advance();
+    }
+    const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
+    // "\\csname" that no letter follows begins the constructed form ("\\csname@x" too).
+    const bool maybeCsname = full.starts_with(U"\\csname") && (full.size() == 7 || !isLetter(full[7]));
+    if (!maybeCsname) {
+      constructed = false;
+      const Tex* node = makeCommand(env.arena, start, in.point(), Text::copy(full, env.arena), NodeList(), blanks.value);
+      return succeed(Cursor{in, at.state}, node, true, ParseError{});
+    }
+  }
   auto csname = tentative(scan::parseControlSequence(at, env));
   constructed = csname.ok;
   if (csname.ok) return csname;

@@ -79,6 +79,29 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   const char32_t next = atEnd ? 0 : afterBlanks.input.peek();
   const bool backslashNext = !atEnd && next == U'\\';
 
+  // After a backslash, the first characters of its name tell which
+  // alternatives can begin there (each begins with a fixed text).
+  char32_t name[10];
+  std::size_t nameLength = 0;
+  if (!exact && backslashNext) {
+    Input in = afterBlanks.input.next();
+    if (!in.atEnd() && !isNameChar(in.peek())) {
+      name[nameLength++] = in.peek();
+    } else {
+      for (; !in.atEnd() && isNameChar(in.peek()) && nameLength < std::size(name); in.advance())
+        name[nameLength++] = in.peek();
+    }
+  }
+  const auto nameStarts = [&](TextView prefix) {
+    return nameLength >= prefix.size() && TextView(name, prefix.size()) == prefix;
+  };
+  const bool beginNext = nameStarts(U"begin");
+  const bool verbatimPossible = exact || beginNext || nameStarts(U"verb") || nameStarts(U"end");
+  const bool mathPossible = exact || next == U'$' || beginNext || nameStarts(U"ensuremath") ||
+                            (nameLength == 1 && (name[0] == U'[' || name[0] == U'('));
+  const bool environmentPossible = exact || beginNext;
+  const bool parPossible = exact || !backslashNext || nameStarts(U"par");
+
   ParseError running = env.noError(at);
   Reply<const Tex*> r;
   auto tried = [&](Reply<const Tex*> reply) {
@@ -91,7 +114,7 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   };
 
   // 1 to 5: the verbatim forms, after the blanks.
-  if (exact || backslashNext) {
+  if (exact || (backslashNext && verbatimPossible)) {
     for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment,
                                  grammar.lstlistingEnvironment, grammar.algorithmicBody, grammar.algorithm2eBody}) {
       if ((exact || reader) && tried(tentative(startedAlternative(reader, blanks, env, mode, start)))) return r;
@@ -106,17 +129,18 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // 8: a formula; never started inside a formula.
   if (mode == Mode::Math) {
     if (exact) tried(scan::emptyFailure<const Tex*>(at, env));
-  } else if ((exact || (grammar.mathAlternative && (next == U'$' || backslashNext))) &&
+  } else if ((exact || (grammar.mathAlternative && mathPossible)) &&
              tried(tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start)))) {
     return r;
   }
   // 9: environments.
-  if ((exact || (grammar.beginEnvironment && backslashNext)) &&
+  if ((exact || (grammar.beginEnvironment && backslashNext && environmentPossible)) &&
       tried(tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start))))
     return r;
   // 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
   // with a line end that the blanks did not take (one that starts a blank line).
-  if ((exact || (!at.input.atEnd() && isParagraphStart(first) && (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) &&
+  if ((exact || (parPossible && !at.input.atEnd() && isParagraphStart(first) &&
+                 (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) &&
       tried(tentative(scan::parseParagraph(at, env))))
     return r;
   // 11: commands: the control sequence, then the command dispatch.

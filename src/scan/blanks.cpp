@@ -1,5 +1,6 @@
 #include "scan/blanks.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,8 +58,19 @@ Input skipComment(Input in, std::u32string* text) {
 /// parseBlanks's text and cursor by direct scanning. A run that holds
 /// comments is remembered with its item boundaries (see BlankRunCache).
 Reply<Text> scanBlanks(const Cursor& at, Env& env) {
+  // One blank item before something that starts none: the common case.
+  if (!at.input.atEnd()) {
+    Input in = at.input;
+    const char32_t c = in.peek();
+    if (isInlineBlankChar(c)) {
+      in.advance();
+      if (in.atEnd() || !startsBlankItem(in.peek()))
+        return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
+    }
+  }
   BlankRunCache& cache = env.blankRuns;
-  if (!cache.boundaries.empty()) {
+  if (!cache.boundaries.empty() && cache.segment == at.input.segment() && at.input.offset() >= cache.first &&
+      at.input.offset() <= cache.last) {
     const auto known = cache.boundaries.find({at.input.segment(), at.input.offset()});
     if (known != cache.boundaries.end()) {
       const TextView text = TextView(cache.text).substr(known->second.textOffset);
@@ -104,6 +116,11 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     }
     cache.text = text;
     cache.end = in;
+    cache.segment = boundaries.front().first.segment;
+    cache.first = boundaries.front().first.offset;
+    cache.last = cache.first;
+    for (const auto& [key, after] : boundaries)
+      if (key.segment == cache.segment) cache.last = std::max(cache.last, key.offset);
   }
   if (!consumed) return succeed(at, Text(), false, ParseError{});
   return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
