@@ -3,7 +3,8 @@
 # prints, for each, its size, the wall time, the throughput and the peak memory.
 # Usage: bench/time_documents.sh [file or folder ...]
 # Without arguments: the samples of bench/samples, repeated to 1 MB and 5 MB,
-# and every .tex file of ../shared/corpus when that folder exists.
+# a macro-heavy document (bench/make_macro_heavy.py), and every .tex file of
+# ../shared/corpus when that folder exists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="$root/build/release/morvane"
@@ -33,6 +34,8 @@ PY
       documents+=("$out")
     done
   done
+  python3 "$root/bench/make_macro_heavy.py" "$work/macro-heavy.tex"
+  documents+=("$work/macro-heavy.tex")
   corpus="$root/../shared/corpus"
   if [ -d "$corpus" ]; then while IFS= read -r f; do documents+=("$f"); done < <(find "$corpus" -name '*.tex' | sort); fi
 fi
