@@ -55,6 +55,12 @@ Reply<const Tex*> parseBracketToken(const Cursor& at, Env& env) {
 
 Reply<const Tex*> parseOptionalArg(const Cursor& at, Env& env, Mode mode) {
   if (mode != Mode::Tex) return parseBracketToken(at, env);
+  if (!env.errors.on()) {
+    // Where no '[' follows the blanks the reader fails at once, after the
+    // blanks: nothing to remember.
+    const auto blanks = scan::parseBlanks(at, env);
+    if (blanks.next.input.atEnd() || blanks.next.input.peek() != U'[') return fail<const Tex*>({}, blanks.consumed);
+  }
   return env.memo.run<const Tex*>(MemoReader::OptionalArgTex, at, [&] { return bracketGroup(at, env); });
 }
 

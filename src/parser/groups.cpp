@@ -45,9 +45,8 @@ Reply<const Tex*> closeSymbolGroup(const Reply<T>& item, Env& env, Point groupSt
   return succeed(close.next, group, true, close.error);
 }
 
-Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode) {
+Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode, const Reply<Text>& blanks) {
   const Point groupStart = at.point();
-  const Reply<Text> blanks = scan::parseBlanks(at, env);
   const Cursor& after = blanks.next;
   const bool exact = env.errors.on();
   const char32_t next = after.input.atEnd() ? 0 : after.input.peek();
@@ -132,7 +131,13 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
 
 Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
   const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
-  return env.memo.run<const Tex*>(key, at, [&] { return groupAlternatives(at, env, mode); });
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
+  // Where no opener follows the blanks the reader fails at once: nothing to remember.
+  const bool opener = !blanks.next.input.atEnd() &&
+                      (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' ||
+                       blanks.next.input.peek() == U'>');
+  if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
+  return env.memo.run<const Tex*>(key, at, [&] { return groupAlternatives(at, env, mode, blanks); });
 }
 
 }  // namespace morvane::parser
