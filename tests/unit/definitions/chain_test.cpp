@@ -118,9 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(Documents, ManyCallsStayWithinTheBound) {
+  // Twice as many calls as the rewrite bound allows in a row: each call's name
+  // is read from the document, which starts the count afresh.
   std::string document = "\\newcommand{\\x}{y}";
-  for (int i = 0; i < 20000; ++i) document += "\\x ";
-  EXPECT_EQ(convert(document), std::string(20000, 'y') + "\n");
+  for (int i = 0; i < 200000; ++i) document += "\\x ";
+  EXPECT_EQ(convert(document), std::string(200000, 'y') + "\n");
 }
 
 TEST(Documents, UnclosedBracesInArgumentsAreReadOnce) {
