@@ -93,6 +93,32 @@ Reply<T> orElse(Reply<T> first, Env& env, F&& second) {
   return s;
 }
 
+/// Ordered alternatives that are each tried from the same place and undone
+/// when they fail: the first success is the result; the errors of the
+/// failures before it are merged, and are the error when all fail.
+template <class T>
+class Alternatives {
+ public:
+  Alternatives(const Cursor& at, Env& env) : env_(env), running_(env.noError(at)) {}
+  /// Takes one alternative's reply; true when it succeeded (then `result()` is it).
+  bool tried(const Reply<T>& reply) {
+    if (reply.ok) {
+      result_ = reply;
+      return true;
+    }
+    running_ = env_.merge(running_, reply.error);
+    return false;
+  }
+  const Reply<T>& result() const { return result_; }
+  /// The failure when no alternative succeeded: without consumed input.
+  Reply<T> failed() const { return fail<T>(running_, false); }
+
+ private:
+  Env& env_;
+  ParseError running_;
+  Reply<T> result_;
+};
+
 /// Tentative: a failure after consuming input becomes one without.
 template <class T>
 Reply<T> tentative(Reply<T> r) {

@@ -40,9 +40,9 @@ Reply<const Tex*> generalForm(const Reply<Text>& blanks, Env& env, Mode mode, Po
   if (!open.ok) return failAs<const Tex*>(open);
   auto body = then(open, itemsOf(open.next, env, mode), env);
   if (!body.ok) return failAs<const Tex*>(body);
-  const Tex* group = texBraces(env.arena, start, body.next.point(), scan::kOpenBrace.text(),
-                               body.value.closeText(env.arena), NodeList::copy(body.value.items, env.arena),
-                               blanks.value);
+  const Tex* group =
+      texBraces(env.arena, start, body.next.point(), scan::kOpenBrace.text(), body.value.closeText(env.arena),
+                NodeList::copy(body.value.items, env.arena), blanks.value);
   return succeed(body.next, group, true, body.error);
 }
 
@@ -53,27 +53,21 @@ Reply<const Tex*> groupForms(const Cursor& at, Env& env, Mode mode) {
   const bool braceNext = !blanks.next.input.atEnd() && blanks.next.input.peek() == U'{';
   if (!braceNext && !env.errors.on()) return fail<const Tex*>({}, false);
 
-  ParseError running = env.noError(at);
-  Reply<const Tex*> r;
-  auto tried = [&](Reply<const Tex*> reply) {
-    if (reply.ok) {
-      r = reply;
-      return true;
-    }
-    running = env.merge(running, reply.error);
-    return false;
-  };
-  if (tried(dollarForm(blanks, env, start, scan::kDollar.view()))) return r;
-  if (tried(dollarForm(blanks, env, start, scan::kDoubleDollar.view()))) return r;
-  if (tried(generalForm(blanks, env, mode, start))) return r;
-  return fail<const Tex*>(running, false);
+  Alternatives<const Tex*> choice(at, env);
+  if (choice.tried(dollarForm(blanks, env, start, scan::kDollar.view()))) return choice.result();
+  if (choice.tried(dollarForm(blanks, env, start, scan::kDoubleDollar.view()))) return choice.result();
+  if (choice.tried(generalForm(blanks, env, mode, start))) return choice.result();
+  return choice.failed();
 }
 
 MemoReader groupItemMemo(Mode mode) {
   switch (mode) {
-    case Mode::Tex: return MemoReader::GroupItemTex;
-    case Mode::Math: return MemoReader::GroupItemMath;
-    case Mode::Def: break;
+    case Mode::Tex:
+      return MemoReader::GroupItemTex;
+    case Mode::Math:
+      return MemoReader::GroupItemMath;
+    case Mode::Def:
+      break;
   }
   return MemoReader::GroupItemDef;
 }

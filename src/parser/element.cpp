@@ -36,20 +36,23 @@ bool isParagraphStart(char32_t c) { return c == U'\\' || c == U'~' || isWhite(c)
 }  // namespace
 
 Reply<const Tex*> letterToken(const Cursor& afterBlanks, Env& env, Point elementStart, Text blank) {
-  return charToken(afterBlanks, env, elementStart, blank, TexKind::Token, [](char32_t c) { return isLetter(c); },
-                   "letter");
+  return charToken(
+      afterBlanks, env, elementStart, blank, TexKind::Token, [](char32_t c) { return isLetter(c); }, "letter");
 }
 
 Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementStart, Text blank) {
-  return charToken(afterBlanks, env, elementStart, blank, TexKind::Digit, [](char32_t c) { return isDigit(c); },
-                   "digit");
+  return charToken(
+      afterBlanks, env, elementStart, blank, TexKind::Digit, [](char32_t c) { return isDigit(c); }, "digit");
 }
 
 std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node) {
   if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return std::nullopt;
   std::optional<Input> after;
   plainRun(at.input, env, 1, [&](TexKind kind, char32_t c, bool spaceBefore, const Input& end) {
-    node = TexTextNode{{kind}, at.point(), end.point(), Text::single(c, env.arena),
+    node = TexTextNode{{kind},
+                       at.point(),
+                       end.point(),
+                       Text::single(c, env.arena),
                        spaceBefore ? Text::single(U' ', env.arena) : Text()};
     after = end;
   });
@@ -102,68 +105,61 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   const bool environmentPossible = exact || beginNext;
   const bool parPossible = exact || !backslashNext || nameStarts(U"par");
 
-  ParseError running = env.noError(at);
-  Reply<const Tex*> r;
-  auto tried = [&](Reply<const Tex*> reply) {
-    if (reply.ok) {
-      r = reply;
-      return true;
-    }
-    running = env.merge(running, reply.error);
-    return false;
-  };
+  Alternatives<const Tex*> choice(at, env);
 
   // 1 to 5: the verbatim forms, after the blanks.
   if (exact || (backslashNext && verbatimPossible)) {
-    for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment,
-                                 grammar.lstlistingEnvironment, grammar.algorithmicBody, grammar.algorithm2eBody}) {
-      if ((exact || reader) && tried(tentative(startedAlternative(reader, blanks, env, mode, start)))) return r;
+    for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment, grammar.lstlistingEnvironment,
+                                 grammar.algorithmicBody, grammar.algorithm2eBody}) {
+      if ((exact || reader) && choice.tried(tentative(startedAlternative(reader, blanks, env, mode, start))))
+        return choice.result();
     }
   }
   // 6: a comment at the element start itself.
-  if ((exact || first == U'%') && tried(tentative(scan::parseComment(at, env)))) return r;
+  if ((exact || first == U'%') && choice.tried(tentative(scan::parseComment(at, env)))) return choice.result();
   // 7: a group argument, which reads its own blanks.
   if ((exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) &&
-      tried(parseGroupArg(at, env, mode)))
-    return r;
+      choice.tried(parseGroupArg(at, env, mode)))
+    return choice.result();
   // 8: a formula; never started inside a formula.
   if (mode == Mode::Math) {
-    if (exact) tried(scan::emptyFailure<const Tex*>(at, env));
+    if (exact) choice.tried(scan::emptyFailure<const Tex*>(at, env));
   } else if ((exact || (grammar.mathAlternative && mathPossible)) &&
-             tried(tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start)))) {
-    return r;
+             choice.tried(tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start)))) {
+    return choice.result();
   }
   // 9: environments.
   if ((exact || (grammar.beginEnvironment && backslashNext && environmentPossible)) &&
-      tried(tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start))))
-    return r;
+      choice.tried(tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start))))
+    return choice.result();
   // 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
   // with a line end that the blanks did not take (one that starts a blank line).
   if ((exact || (parPossible && !at.input.atEnd() && isParagraphStart(first) &&
                  (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) &&
-      tried(tentative(scan::parseParagraph(at, env))))
-    return r;
+      choice.tried(tentative(scan::parseParagraph(at, env))))
+    return choice.result();
   // 11: commands: the control sequence, then the command dispatch.
   if (exact || (grammar.commandDispatch && backslashNext)) {
     auto command = macros::defControlSequenceItem(at, env);
     if (!command.ok) {
-      tried(tentative(command));
+      choice.tried(tentative(command));
     } else {
-      auto dispatched = grammar.commandDispatch
-                            ? grammar.commandDispatch(command.next, env, mode, start, command.value)
-                            : slot(command.next, env);
-      if (tried(tentative(then(command, dispatched, env)))) return r;
+      auto dispatched = grammar.commandDispatch ? grammar.commandDispatch(command.next, env, mode, start, command.value)
+                                                : slot(command.next, env);
+      if (choice.tried(tentative(then(command, dispatched, env)))) return choice.result();
     }
   }
   // 12 to 14: a letter, a digit, any character.
   if (exact || (!atEnd && isLetter(next))) {
-    if (tried(tentative(then(blanks, letterToken(afterBlanks, env, start, blanks.value), env)))) return r;
+    if (choice.tried(tentative(then(blanks, letterToken(afterBlanks, env, start, blanks.value), env))))
+      return choice.result();
   }
   if (exact || (!atEnd && isDigit(next))) {
-    if (tried(tentative(then(blanks, digitToken(afterBlanks, env, start, blanks.value), env)))) return r;
+    if (choice.tried(tentative(then(blanks, digitToken(afterBlanks, env, start, blanks.value), env))))
+      return choice.result();
   }
-  if (tried(tentative(scan::symbolToken(at, env)))) return r;
-  return fail<const Tex*>(running, false);
+  if (choice.tried(tentative(scan::symbolToken(at, env)))) return choice.result();
+  return choice.failed();
 }
 
 Reply<const Tex*> parseDocument(const Cursor& at, Env& env) {
@@ -171,8 +167,9 @@ Reply<const Tex*> parseDocument(const Cursor& at, Env& env) {
   auto first = texExpr(at, env);
   if (!first.ok) return first;
   std::vector<const Tex*> elements{first.value};
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return texExpr(c, env); },
-                       [&](const Tex* node) { elements.push_back(node); });
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return texExpr(c, env); },
+      [&](const Tex* node) { elements.push_back(node); });
   auto r = then(first, rest, env);
   const Tex* root = makeRoot(env.arena, start, r.next.point(), NodeList::copy(elements, env.arena));
   return succeed(r.next, root, true, r.error);

@@ -51,27 +51,20 @@ Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode, const
   const bool exact = env.errors.on();
   const char32_t next = after.input.atEnd() ? 0 : after.input.peek();
 
-  ParseError running = env.noError(at);
-  Reply<const Tex*> r;
-  auto tried = [&](Reply<const Tex*> reply) {
-    if (reply.ok) {
-      r = reply;
-      return true;
-    }
-    running = env.merge(running, tentative(reply).error);
-    return false;
-  };
+  Alternatives<const Tex*> choice(at, env);
   if (exact || next == U'{') {
-    if (tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$"), env))) return r;
-    if (tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$$"), env))) return r;
+    if (choice.tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$"), env)))
+      return choice.result();
+    if (choice.tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$$"), env)))
+      return choice.result();
   }
   if ((exact || next == U'<' || next == U'>') &&
-      tried(then(blanks, columnSpecGroup(after, env, mode, groupStart, blanks.value), env)))
-    return r;
+      choice.tried(then(blanks, columnSpecGroup(after, env, mode, groupStart, blanks.value), env)))
+    return choice.result();
   if ((exact || next == U'{') &&
-      tried(then(blanks, braceGroupArgument(after, env, mode, groupStart, blanks.value), env)))
-    return r;
-  return fail<const Tex*>(running, false);
+      choice.tried(then(blanks, braceGroupArgument(after, env, mode, groupStart, blanks.value), env)))
+    return choice.result();
+  return choice.failed();
 }
 
 }  // namespace
@@ -98,8 +91,9 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
   auto first = columnItemText(inner.next, env, mode);
   if (!first.ok) return failAs<const Tex*>(then(inner, first, env));
   items.push_back(first.value);
-  auto more = manyFold(first.next, env, [&](const Cursor& c) { return columnItemText(c, env, mode); },
-                       [&](const Text& t) { items.push_back(t); });
+  auto more = manyFold(
+      first.next, env, [&](const Cursor& c) { return columnItemText(c, env, mode); },
+      [&](const Text& t) { items.push_back(t); });
   auto run = then(inner, then(first, more, env), env);
   if (!run.ok) return failAs<const Tex*>(run);
   if (items.size() != 1) {
@@ -133,9 +127,9 @@ Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
   const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
   const Reply<Text> blanks = scan::parseBlanks(at, env);
   // Where no opener follows the blanks the reader fails at once: nothing to remember.
-  const bool opener = !blanks.next.input.atEnd() &&
-                      (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' ||
-                       blanks.next.input.peek() == U'>');
+  const bool opener =
+      !blanks.next.input.atEnd() &&
+      (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>');
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
   return env.memo.run<const Tex*>(key, at, [&] { return groupAlternatives(at, env, mode, blanks); });
 }
