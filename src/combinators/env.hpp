@@ -26,7 +26,10 @@ enum class MemoReader : std::uint8_t {
   BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment,
   // The item loops of those readers, by the position a loop has reached.
   BraceItemsTex, BraceItemsMath, BracketItemsTex, EnvironmentItemsTex, EnvironmentItemsMath,
-  FormulaItems, MathEnvironmentItems, Count
+  FormulaItems, MathEnvironmentItems,
+  // The item loops of the macro readers' groups: argument items, and group contents.
+  ArgumentItemsTex, ArgumentItemsMath, ArgumentItemsDef, ContentsItemsTex, ContentsItemsMath, ContentsItemsDef,
+  Count
 };
 
 class FailureMemo {

@@ -12,7 +12,9 @@ namespace morvane::macros {
 namespace {
 
 Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
-  return groupBody(afterOpen, env, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); });
+  const MemoReader loop =
+      memoForMode(mode, MemoReader::ArgumentItemsTex, MemoReader::ArgumentItemsMath, MemoReader::ArgumentItemsDef);
+  return groupBody(afterOpen, env, loop, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); });
 }
 
 /// After the leading blanks: '{', blanks, `shift` ("$" or "$$"), blanks, '}'.
@@ -60,18 +62,6 @@ Reply<const Tex*> groupForms(const Cursor& at, Env& env, Mode mode) {
   return choice.failed();
 }
 
-MemoReader groupItemMemo(Mode mode) {
-  switch (mode) {
-    case Mode::Tex:
-      return MemoReader::GroupItemTex;
-    case Mode::Math:
-      return MemoReader::GroupItemMath;
-    case Mode::Def:
-      break;
-  }
-  return MemoReader::GroupItemDef;
-}
-
 Reply<const Tex*> bracedGroupBody(const Cursor& at, Env& env, Mode mode) {
   const Point start = at.point();
   auto blanks = scan::parseBlanks(at, env);
@@ -89,7 +79,9 @@ Reply<const Tex*> bracedGroupBody(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (!braceAfterBlanks(at, env)) return groupForms(at, env, mode);
-  return env.memo.run<const Tex*>(groupItemMemo(mode), at, [&] { return groupForms(at, env, mode); });
+  const MemoReader key =
+      memoForMode(mode, MemoReader::GroupItemTex, MemoReader::GroupItemMath, MemoReader::GroupItemDef);
+  return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
 }
 
 Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {

@@ -32,6 +32,19 @@ inline bool plainCharacterAt(const Cursor& at) {
   return c != U'{' && c != U'\\' && c != U'%' && c != U'~' && !isWhite(c);
 }
 
+/// The memo key of a reader that is remembered per mode.
+inline MemoReader memoForMode(Mode mode, MemoReader tex, MemoReader math, MemoReader def) {
+  switch (mode) {
+    case Mode::Tex:
+      return tex;
+    case Mode::Math:
+      return math;
+    case Mode::Def:
+      break;
+  }
+  return def;
+}
+
 struct GroupBody {
   std::vector<const Tex*> items;
   Text closingBlanks;  // the blanks before the '}'
@@ -44,14 +57,18 @@ struct GroupBody {
 };
 
 /// Runs after the '{'; `item` reads one item and must not fail after consuming input.
+/// `loop` names the item reader (and its mode): the loop's failures are
+/// remembered under it, so that the loops of k unclosed braces, each of which
+/// reads past the braces inside it once they fell back to symbols, do not read
+/// the rest of the input k times.
 template <class Item>
-Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, Item&& item) {
+Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, MemoReader loop, Item&& item) {
   GroupBody body;
-  auto loop = manyTillFold(
-      afterOpen, env, item, [&](const Cursor& c) { return argumentGroupEndAhead(c, env); },
+  auto items = rememberedManyTillFold(
+      afterOpen, env, loop, item, [&](const Cursor& c) { return argumentGroupEndAhead(c, env); },
       [&](const Tex* node) { body.items.push_back(node); });
-  if (!loop.ok) return failAs<GroupBody>(loop);
-  auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
+  if (!items.ok) return failAs<GroupBody>(items);
+  auto closing = then(items, scan::parseBlanks(items.next, env), env);
   auto close = then(closing, scan::closeBraceChar(closing.next, env), env);
   if (!close.ok) return failAs<GroupBody>(close);
   body.closingBlanks = closing.value;

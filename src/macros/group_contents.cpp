@@ -17,8 +17,10 @@ Reply<const Tex*> braceGroup(const Cursor& at, Env& env, Mode mode) {
   auto blanks = scan::parseBlanks(at, env);
   auto open = then(blanks, scan::openBraceChar(blanks.next, env), env);
   if (!open.ok) return failAs<const Tex*>(open);
-  auto body = then(open, groupBody(open.next, env, [&](const Cursor& c) { return groupContents(c, env, mode); }),
-                   env);
+  const MemoReader loop =
+      memoForMode(mode, MemoReader::ContentsItemsTex, MemoReader::ContentsItemsMath, MemoReader::ContentsItemsDef);
+  auto item = [&](const Cursor& c) { return groupContents(c, env, mode); };
+  auto body = then(open, groupBody(open.next, env, loop, item), env);
   if (!body.ok) return failAs<const Tex*>(body);
   const Tex* group = texBraces(env.arena, start, body.next.point(), scan::kOpenBrace.text(),
                                body.value.closeText(env.arena), NodeList::copy(body.value.items, env.arena),

@@ -73,6 +73,26 @@ TEST(GroupItem, DollarFormsSpanTheWholeGroup) {
             "TexBraces (Start 1 1) (Stop 2 2) \"{\" \"}\" [TexSymbol (Start 1 1) (Stop 2 2) \"$\" \"\"] \"\"");
 }
 
+// Each of k unclosed braces falls back to a brace symbol, and the item loop of
+// the brace around it goes on past it. Remembered loop failures keep that to
+// one reading of what follows the braces; without them the loops together
+// would build about k*k/2 symbols.
+constexpr std::size_t kUnclosedBraces = 300;
+constexpr std::size_t kLinearBytes = kUnclosedBraces * 1024;
+
+TEST(MacroGroupReaders, UnclosedBracesAreReadOnce) {
+  using Reader = Reply<const Tex*> (*)(const Cursor&, Env&, Mode);
+  for (Reader reader : {Reader{groupItem}, Reader{bracedGroup}}) {
+    for (Mode mode : {Mode::Tex, Mode::Math, Mode::Def}) {
+      test::Harness h(std::string(kUnclosedBraces, '{') + "x", false);
+      auto r = reader(h.start(), h.env, mode);
+      EXPECT_FALSE(r.ok);
+      EXPECT_LT(h.arena.reserved(), kLinearBytes)
+          << (reader == groupItem ? "groupItem " : "bracedGroup ") << static_cast<int>(mode);
+    }
+  }
+}
+
 class ArgumentItem : public testing::TestWithParam<ItemCase> {};
 
 TEST_P(ArgumentItem, ReadsOneItem) {

@@ -59,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"end_of_input", "", false, "", ""}),
     test::caseName);
 
+TEST(GroupContents, UnclosedBracesAreReadOnce) {
+  // Each unclosed brace falls back to a symbol and the loop of the brace around
+  // it goes on past it; remembered loop failures keep k braces to one reading
+  // of what follows them, where k*k/2 symbols would be built otherwise.
+  constexpr std::size_t kBraces = 300;
+  test::Harness h(std::string(kBraces, '{') + "x", false);
+  auto r = defGroupContents(h.start(), h.env);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(latin1(texAsTxt(*r.value)), "{");
+  EXPECT_LT(h.arena.reserved(), kBraces * 1024);
+}
+
 TEST(GroupContents, UserMacrosAreNotExpandedInModeDef) {
   test::Harness h("\\foo x");
   Cursor at = h.start();
