@@ -102,7 +102,9 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
     });
   }
   return env.memo.run<const Tex*>(MemoReader::UserEnvironment, key, [&] {
-    return then(name, expandEnvironment(name.next, env, mode, defined->as<TexNewEnvironment>(), name.value, blank),
+    return then(name,
+                expandUserEnvironment(name.next, env, mode, defined->as<TexNewEnvironment>(), name.value, blank,
+                                      at.input.nextFromDocument()),
                 env);
   });
 }
