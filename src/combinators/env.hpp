@@ -128,6 +128,18 @@ struct BlankRunCache {
   std::uint32_t last = 0;
 };
 
+/// The last control sequence read without expansion: readers that try one
+/// alternative after another often read the same control sequence again.
+struct ControlSequenceCache {
+  const Segment* segment = nullptr;
+  std::uint32_t offset = 0;
+  Reply<const Tex*> reply;
+  bool constructed = false;
+  // The meaning of that control sequence in one macro table, once looked up.
+  const void* macros = nullptr;
+  const Tex* meaning = nullptr;
+};
+
 struct Env {
   Arena& arena;
   ErrorArena errors;
@@ -135,9 +147,25 @@ struct Env {
   FailureMemo memo;
   RewriteBound rewrites;
   BlankRunCache blankRuns;
+  ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
 
   explicit Env(Arena& a) : arena(a) {}
+
+  /// The meaning of `command` (a TexCommand) in `state`'s macro table. The
+  /// meaning of the last control sequence read is remembered: readers that
+  /// try one alternative after another ask for it again and again.
+  const Tex* meaningOf(const TexState& state, const Tex* command) {
+    ControlSequenceCache& c = lastControlSequence;
+    const void* macros = state.macroState.identity();
+    if (command == c.reply.value && c.segment && macros == c.macros) return c.meaning;
+    const Tex* meaning = state.macroState.find(command->as<TexCommand>().commandName.view());
+    if (command == c.reply.value && c.segment) {
+      c.macros = macros;
+      c.meaning = meaning;
+    }
+    return meaning;
+  }
 
   /// Puts `text` in front of the remaining input, at the same position and with
   /// the same state: the one way macro expansion, user environments and the

@@ -92,6 +92,22 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
   return orElse(csname, env, [&] { return plainControlSequence(at, env); });
 }
 
+/// readControlSequence, remembering the last control sequence read: it does
+/// not depend on the state, only on the input.
+Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed) {
+  if (env.errors.on()) return readControlSequence(at, env, constructed);
+  ControlSequenceCache& cache = env.lastControlSequence;
+  if (cache.segment == at.input.segment() && cache.offset == at.input.offset() && cache.segment) {
+    constructed = cache.constructed;
+    Reply<const Tex*> r = cache.reply;
+    r.next.state = at.state;
+    return r;
+  }
+  auto r = readControlSequence(at, env, constructed);
+  cache = ControlSequenceCache{at.input.segment(), at.input.offset(), r, constructed};
+  return r;
+}
+
 }  // namespace
 
 Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
@@ -104,7 +120,7 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
   Cursor cur = at;
   for (;;) {
     bool constructed = false;
-    auto item = readControlSequence(cur, env, constructed);
+    auto item = readRemembered(cur, env, constructed);
     if (!item.ok) {
       if (!expanded) return item;
       lastCall.error = env.merge(lastCall.error, item.error);
@@ -112,7 +128,7 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
     }
     if (constructed || mode == Mode::Def) return item;
     const auto& command = item.value->as<TexCommand>();
-    const Tex* meaning = item.next.state.macroState.find(command.commandName.view());
+    const Tex* meaning = env.meaningOf(item.next.state, item.value);
     if (!isMacroMeaning(meaning)) return item;
     auto expansion = expandMacro(item.next, env, Mode::Def, meaning);
     if (!expansion.ok) {

@@ -5,10 +5,25 @@
 
 namespace morvane {
 
+std::uint64_t PersistentMap::hashOf(TextView key) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
+  for (char32_t c : key) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+int PersistentMap::order(std::uint64_t hash, TextView key, const Node* node) {
+  if (hash != node->hash) return hash < node->hash ? -1 : 1;
+  return key.compare(node->key.view());
+}
+
 const Tex* PersistentMap::find(TextView key) const {
+  const std::uint64_t hash = hashOf(key);
   const Node* n = root_;
   while (n) {
-    int c = key.compare(n->key.view());
+    const int c = order(hash, key, n);
     if (c == 0) return n->value;
     n = c < 0 ? n->left : n->right;
   }
@@ -30,41 +45,39 @@ std::size_t PersistentMap::size() const {
 }
 
 PersistentMap PersistentMap::insert(Text key, const Tex* value, Arena& arena) const {
-  return PersistentMap(insertAt(root_, key, value, arena));
+  return PersistentMap(insertAt(root_, Entry{hashOf(key), key, value}, arena));
 }
 
-const PersistentMap::Node* PersistentMap::make(Text key, const Tex* value, const Node* left,
-                                               const Node* right, Arena& arena) {
-  return arena.make<Node>(Node{key, value, left, right, 1 + std::max(height(left), height(right))});
+const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
+  return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right))});
 }
 
-const PersistentMap::Node* PersistentMap::balance(Text key, const Tex* value, const Node* l,
-                                                  const Node* r, Arena& arena) {
+const PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
+  return make(Entry{from->hash, from->key, from->value}, left, right, arena);
+}
+
+const PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
   const std::int32_t hl = height(l), hr = height(r);
   if (hl > hr + 1) {
-    if (height(l->left) >= height(l->right))
-      return make(l->key, l->value, l->left, make(key, value, l->right, r, arena), arena);
+    if (height(l->left) >= height(l->right)) return make(l, l->left, make(e, l->right, r, arena), arena);
     const Node* lr = l->right;
-    return make(lr->key, lr->value, make(l->key, l->value, l->left, lr->left, arena),
-                make(key, value, lr->right, r, arena), arena);
+    return make(lr, make(l, l->left, lr->left, arena), make(e, lr->right, r, arena), arena);
   }
   if (hr > hl + 1) {
-    if (height(r->right) >= height(r->left))
-      return make(r->key, r->value, make(key, value, l, r->left, arena), r->right, arena);
+    if (height(r->right) >= height(r->left)) return make(r, make(e, l, r->left, arena), r->right, arena);
     const Node* rl = r->left;
-    return make(rl->key, rl->value, make(key, value, l, rl->left, arena),
-                make(r->key, r->value, rl->right, r->right, arena), arena);
+    return make(rl, make(e, l, rl->left, arena), make(r, rl->right, r->right, arena), arena);
   }
-  return make(key, value, l, r, arena);
+  return make(e, l, r, arena);
 }
 
-const PersistentMap::Node* PersistentMap::insertAt(const Node* node, Text key, const Tex* value,
-                                                   Arena& arena) {
-  if (!node) return make(key, value, nullptr, nullptr, arena);
-  int c = key.view().compare(node->key.view());
-  if (c == 0) return make(key, value, node->left, node->right, arena);
-  if (c < 0) return balance(node->key, node->value, insertAt(node->left, key, value, arena), node->right, arena);
-  return balance(node->key, node->value, node->left, insertAt(node->right, key, value, arena), arena);
+const PersistentMap::Node* PersistentMap::insertAt(const Node* node, const Entry& entry, Arena& arena) {
+  if (!node) return make(entry, nullptr, nullptr, arena);
+  const int c = order(entry.hash, entry.key.view(), node);
+  if (c == 0) return make(entry, node->left, node->right, arena);
+  const Entry here{node->hash, node->key, node->value};
+  if (c < 0) return balance(here, insertAt(node->left, entry, arena), node->right, arena);
+  return balance(here, node->left, insertAt(node->right, entry, arena), arena);
 }
 
 }  // namespace morvane

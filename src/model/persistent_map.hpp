@@ -2,6 +2,9 @@
 // structure. Insertion returns a new version and leaves the old one valid
 // (AVL tree with path copying; nodes live in an arena and are never freed
 // apart from it), so keeping a state for backtracking costs one pointer.
+// Keys are ordered by a hash of the text first and by the text itself only
+// among equal hashes: nothing walks the map in key order, and a lookup then
+// compares numbers on its way down instead of texts.
 #pragma once
 
 #include <cstdint>
@@ -28,16 +31,26 @@ class PersistentMap {
 
  private:
   struct Node {
+    std::uint64_t hash;
     Text key;
     const Tex* value;
     const Node* left;
     const Node* right;
     std::int32_t height;
   };
+  struct Entry {
+    std::uint64_t hash;
+    Text key;
+    const Tex* value;
+  };
   explicit PersistentMap(const Node* root) : root_(root) {}
-  static const Node* insertAt(const Node* node, Text key, const Tex* value, Arena& arena);
-  static const Node* make(Text key, const Tex* value, const Node* left, const Node* right, Arena& arena);
-  static const Node* balance(Text key, const Tex* value, const Node* left, const Node* right, Arena& arena);
+  static std::uint64_t hashOf(TextView key);
+  /// <0, 0 or >0 as (hash, key) orders before, equal to or after the node's.
+  static int order(std::uint64_t hash, TextView key, const Node* node);
+  static const Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
+  static const Node* make(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  static const Node* make(const Node* from, const Node* left, const Node* right, Arena& arena);
+  static const Node* balance(const Entry& entry, const Node* left, const Node* right, Arena& arena);
   static std::int32_t height(const Node* n) { return n ? n->height : 0; }
 
   const Node* root_ = nullptr;

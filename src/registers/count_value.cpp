@@ -31,7 +31,7 @@ Reply<Text> countRegisterName(const Cursor& at, Env& env, ValueMode mode) {
   auto item = then(blanks, tentative(macros::controlSequenceItem(blanks.next, env, controlSequenceMode(mode))), env);
   if (!item.ok) return failAs<Text>(item);
   const auto& cs = item.value->as<TexCommand>();
-  const Tex* meaning = item.next.state.macroState.find(cs.commandName.view());
+  const Tex* meaning = env.meaningOf(item.next.state, item.value);
   if (!meaning || meaning->kind != TexKind::Registry || meaning->as<TexRegistry>().registerKind != scan::kCount.view()) {
     return then(item, scan::emptyFailure<Text>(item.next, env), env);
   }

@@ -25,7 +25,7 @@ Reply<Text> namedRegisterUnit(const Cursor& at, Env& env, ValueMode mode) {
   auto item = then(expanded, valueControlSequence(expanded.next, env, mode), env);
   if (!item.ok) return failAs<Text>(item);
   const auto& cs = item.value->as<TexCommand>();
-  const Tex* meaning = item.next.state.macroState.find(cs.commandName.view());
+  const Tex* meaning = env.meaningOf(item.next.state, item.value);
   if (!meaning || meaning->kind != TexKind::Registry) return then(item, scan::emptyFailure<Text>(item.next, env), env);
   return succeed(item.next, joinTexts(env.arena, {blanks.value, cs.blankBefore, cs.commandName}), true, item.error);
 }

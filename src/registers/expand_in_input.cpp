@@ -16,7 +16,7 @@ Reply<Unit> expansionPass(const Cursor& at, Env& env, MacroExpander expand) {
   auto command = tentative(macros::defControlSequenceItem(at, env));
   if (!command.ok) return orElse(failAs<Unit>(command), env, [&] { return scan::returnUnit(at, env); });
   const auto& cs = command.value->as<TexCommand>();
-  const Tex* meaning = at.state.macroState.find(cs.commandName.view());
+  const Tex* meaning = env.meaningOf(at.state, command.value);
   if (!macros::isMacroMeaning(meaning)) return scan::returnUnit(at, env);
 
   auto expansion = then(command, expand(command.next, env, Mode::Def, meaning), env);
