@@ -15,13 +15,11 @@ ErrorRef ErrorArena::push(Node node) {
   return static_cast<ErrorRef>(nodes_.size() - 1);
 }
 
-ParseError ErrorArena::message(Point at, MessageKind kind, std::string text) {
-  if (!on_) return {};
+ParseError ErrorArena::recordMessage(Point at, MessageKind kind, std::string text) {
   return {at, push(Node{Node::Type::Leaf, kind, 0, 0, std::move(text)})};
 }
 
-ParseError ErrorArena::merge(const ParseError& e1, const ParseError& e2) {
-  if (!on_) return {};
+ParseError ErrorArena::recordMerge(const ParseError& e1, const ParseError& e2) {
   if (!e2.hasMessages() && e1.hasMessages()) return e1;
   if (!e1.hasMessages() && e2.hasMessages()) return e2;
   if (e1.at != e2.at) return later(e1.at, e2.at) ? e1 : e2;
@@ -29,13 +27,11 @@ ParseError ErrorArena::merge(const ParseError& e1, const ParseError& e2) {
   return {e1.at, push(Node{Node::Type::Join, MessageKind::Message, e1.why, e2.why, {}})};
 }
 
-ParseError ErrorArena::label(const ParseError& e, std::string_view label) {
-  if (!on_) return {};
+ParseError ErrorArena::recordLabel(const ParseError& e, std::string_view label) {
   return {e.at, push(Node{Node::Type::Label, MessageKind::Expecting, e.why, 0, std::string(label)})};
 }
 
-ParseError ErrorArena::add(const ParseError& e, MessageKind kind, std::string text) {
-  if (!on_) return {};
+ParseError ErrorArena::recordAdd(const ParseError& e, MessageKind kind, std::string text) {
   ErrorRef leaf = push(Node{Node::Type::Leaf, kind, 0, 0, std::move(text)});
   if (!e.hasMessages()) return {e.at, leaf};
   return {e.at, push(Node{Node::Type::Join, MessageKind::Message, e.why, leaf, {}})};

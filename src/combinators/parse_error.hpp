@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/tex.hpp"
@@ -39,15 +40,21 @@ class ErrorArena {
   void setOn(bool on) { on_ = on; }
 
   /// An error at `at` holding one message.
-  ParseError message(Point at, MessageKind kind, std::string text);
+  ParseError message(Point at, MessageKind kind, std::string text) {
+    return on_ ? recordMessage(at, kind, std::move(text)) : ParseError{};
+  }
   /// An error without messages.
   ParseError empty(Point at) const { return on_ ? ParseError{at, kNoMessage} : ParseError{}; }
   /// The merge rule: messages win over none; else the later position; at one position both, e1's first.
-  ParseError merge(const ParseError& e1, const ParseError& e2);
+  ParseError merge(const ParseError& e1, const ParseError& e2) { return on_ ? recordMerge(e1, e2) : ParseError{}; }
   /// An expectation label: every expecting message removed, `label` put first.
-  ParseError label(const ParseError& e, std::string_view label);
+  ParseError label(const ParseError& e, std::string_view label) {
+    return on_ ? recordLabel(e, label) : ParseError{};
+  }
   /// Adds a message to an existing error, at its position.
-  ParseError add(const ParseError& e, MessageKind kind, std::string text);
+  ParseError add(const ParseError& e, MessageKind kind, std::string text) {
+    return on_ ? recordAdd(e, kind, std::move(text)) : ParseError{};
+  }
 
   /// The messages of an error, in order.
   std::vector<ErrorMessage> messages(const ParseError& e) const;
@@ -60,6 +67,10 @@ class ErrorArena {
     std::string text;
   };
   ErrorRef push(Node node);
+  ParseError recordMessage(Point at, MessageKind kind, std::string text);
+  ParseError recordMerge(const ParseError& e1, const ParseError& e2);
+  ParseError recordLabel(const ParseError& e, std::string_view label);
+  ParseError recordAdd(const ParseError& e, MessageKind kind, std::string text);
   void flatten(ErrorRef ref, std::vector<ErrorMessage>& out) const;
 
   bool on_ = true;
