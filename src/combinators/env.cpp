@@ -17,8 +17,10 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextView tag) {
-  return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
+FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextView tag) const {
+  // Line 0 names no position, so the keys of the two modes never meet.
+  const Point point = errors_.on() ? at.point() : Point{0, 0};
+  return Key{at.input.segment(), at.input.offset(), point, at.state.macroState.identity(),
              at.state.environmentState.identity(), reader, tag};
 }
 

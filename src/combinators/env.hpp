@@ -34,6 +34,13 @@ enum class MemoReader : std::uint8_t {
 
 class FailureMemo {
  public:
+  /// `errors` tells whether errors are recorded. Only then does a failure
+  /// depend on where it was read (its error names the position); otherwise it
+  /// depends on the remaining text and the state alone, and the position is no
+  /// part of the key: document text read after an expansion is remembered
+  /// alike however far the inserted text moved its columns.
+  explicit FailureMemo(const ErrorArena& errors) : errors_(errors) {}
+
   struct Failure {
     ParseError error;
     bool consumed;
@@ -66,7 +73,7 @@ class FailureMemo {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
-  static Key keyOf(MemoReader reader, const Cursor& at, TextView tag);
+  Key keyOf(MemoReader reader, const Cursor& at, TextView tag) const;
   // A bit per hashed input place where some failure was recorded: most
   // lookups are at places where none was, and end here without hashing a key.
   static constexpr unsigned kPlaceBits = 20;
@@ -75,6 +82,7 @@ class FailureMemo {
     const std::uint64_t h = (seg * 0x9E3779B97F4A7C15ULL) ^ (at.input.offset() * 0xC2B2AE3D27D4EB4FULL);
     return static_cast<std::size_t>((h * 0xD6E8FEB86659FD93ULL) >> (64 - kPlaceBits));
   }
+  const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
   std::unordered_map<Key, Failure, KeyHash> failures_;
 };
@@ -150,7 +158,7 @@ struct Env {
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
 
-  explicit Env(Arena& a) : arena(a) {}
+  explicit Env(Arena& a) : arena(a), memo(errors) {}
 
   /// The meaning of `command` (a TexCommand) in `state`'s macro table. The
   /// meaning of the last control sequence read is remembered: readers that
