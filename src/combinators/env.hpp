@@ -29,6 +29,9 @@ enum class MemoReader : std::uint8_t {
   FormulaItems, MathEnvironmentItems,
   // The item loops of the macro readers' groups: argument items, and group contents.
   ArgumentItemsTex, ArgumentItemsMath, ArgumentItemsDef, ContentsItemsTex, ContentsItemsMath, ContentsItemsDef,
+  // The item loops of a macro call's optional argument and delimited arguments,
+  // and of a definition's body.
+  OptionalItemsTex, OptionalItemsMath, OptionalItemsDef, DelimitedItems, DefinitionBodyItems,
   Count
 };
 

@@ -21,8 +21,10 @@ Reply<char32_t> definitionBodyEnd(const Cursor& at, Env& env) {
 
 Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env) {
   std::vector<const Tex*> items;
-  auto loop = manyTillFold(
-      afterOpen, env, [&](const Cursor& c) { return definitionBodyItem(c, env); },
+  // Remembered: the body of each definition inside an unclosed body would
+  // otherwise read the rest of the input again.
+  auto loop = rememberedManyTillFold(
+      afterOpen, env, MemoReader::DefinitionBodyItems, [&](const Cursor& c) { return definitionBodyItem(c, env); },
       [&](const Cursor& c) { return definitionBodyEnd(c, env); }, [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return failAs<NodeList>(loop);
   return succeed(loop.next, NodeList::copy(items, env.arena), loop.consumed, loop.error);

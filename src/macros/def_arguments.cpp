@@ -71,9 +71,20 @@ Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, 
     }
     return fail<Unit>({}, false);
   };
-  auto loop = manyTillFold(
-      at, env, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, end,
-      [&](const Tex* node) { items.push_back(node); });
+  // Remembered like a group's items, by the mode, the end test and its
+  // delimiter: an unclosed argument before each of many calls would otherwise
+  // have each call read the rest of the input. The mode and the test stand
+  // first in the tag, so two tags are equal only when all three are. (Only
+  // where no errors are recorded; the tag is not needed otherwise.)
+  TextView tag;
+  if (!env.errors.on()) {
+    std::u32string key{static_cast<char32_t>(mode), static_cast<char32_t>(test)};
+    key.append(d);
+    tag = Text::copy(key, env.arena).view();
+  }
+  auto loop = rememberedManyTillFold(
+      at, env, MemoReader::DelimitedItems, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, end,
+      [&](const Tex* node) { items.push_back(node); }, tag);
   if (!loop.ok) return labelledStep(failAs<std::vector<const Tex*>>(loop), env);
   return labelledStep(succeed(loop.next, std::move(items), loop.consumed, loop.error), env);
 }

@@ -5,6 +5,7 @@
 #include "macros/argument_ends.hpp"
 #include "macros/argument_item.hpp"
 #include "macros/def_arguments.hpp"
+#include "macros/group_body.hpp"
 #include "macros/macro_arguments.hpp"
 #include "macros/substitution.hpp"
 #include "macros/tex_as_txt.hpp"
@@ -31,9 +32,13 @@ Reply<Text> optionalArgumentText(const Cursor& at, Env& env, Mode mode, Text def
     return succeed(at, defaultText, false, open.error);
   }
   std::vector<const Tex*> items;
+  // Remembered like a group's items: an unclosed "[" before each of many calls
+  // would otherwise have each call read the rest of the input.
+  const MemoReader memo =
+      memoForMode(mode, MemoReader::OptionalItemsTex, MemoReader::OptionalItemsMath, MemoReader::OptionalItemsDef);
   auto loop = then(open,
-                   manyTillFold(
-                       open.next, env, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); },
+                   rememberedManyTillFold(
+                       open.next, env, memo, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); },
                        [&](const Cursor& c) { return optionalArgumentEnd(c, env); },
                        [&](const Tex* node) { items.push_back(node); }),
                    env);

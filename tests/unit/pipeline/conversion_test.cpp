@@ -8,6 +8,7 @@
 
 #include "harness.hpp"
 #include "morvane/morvane.hpp"
+#include "pipeline/large_stack.hpp"
 
 namespace morvane {
 namespace {
@@ -49,6 +50,46 @@ TEST(Morvane, NestingIsBoundedNotACrash) {
   // The counter balances after a stop: the next conversion starts from zero.
   EXPECT_EQ(convert(nested(10)), "a");
 }
+
+// Documents that repeat an opener which never closes, each time inside the
+// one before. Each reader that falls back past an unclosed opener leaves the
+// text after it to the reader around it; remembered failures keep the whole
+// to a few readings of the text, where reading it again for every opener
+// builds a number of nodes that grows with the square of the openers.
+struct UnclosedCase {
+  const char* name;
+  std::string prefix;
+  std::string opener;
+};
+void PrintTo(const UnclosedCase& c, std::ostream* os) { *os << c.name; }
+class UnclosedOpeners : public testing::TestWithParam<UnclosedCase> {};
+
+TEST_P(UnclosedOpeners, CostTheirLengthNotItsSquare) {
+  constexpr int kOpeners = 2000;
+  constexpr std::size_t kBytesPerCharacter = 2048;
+  std::string document = GetParam().prefix;
+  for (int i = 0; i < kOpeners; ++i) document += GetParam().opener;
+  document += "word";
+  const std::u32string text = test::chars(document);
+  Arena arena;
+  pipeline::runOnLargeStack([&] {
+    Env env(arena);
+    env.grammar = &pipeline::morvaneGrammar();
+    EXPECT_NE(pipeline::readExpr("stdin", text, env), nullptr);
+  });
+  EXPECT_LT(arena.reserved(), text.size() * kBytesPerCharacter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, UnclosedOpeners,
+    testing::Values(UnclosedCase{"braces", "", "{"},
+                    UnclosedCase{"braces_after_a_macro_call", "\\newcommand{\\x}[1]{(#1)}a\\x", "{"},
+                    UnclosedCase{"macro_calls_in_unclosed_arguments", "\\newcommand{\\x}[1]{y}", "\\x{"},
+                    UnclosedCase{"delimited_calls_in_unclosed_arguments", "\\def\\x#1.{#1}", "\\x{"},
+                    UnclosedCase{"optional_arguments", "\\newcommand{\\x}[2][o]{#1#2}", "\\x["},
+                    UnclosedCase{"definition_bodies", "", "\\def\\x{"},
+                    UnclosedCase{"environments", "", "\\begin{x}"}),
+    test::caseName);
 
 TEST(MorvaneFile, SplitsSentencesAndNamesThePathInErrors) {
   const std::string path = testing::TempDir() + "morvane_file_test.tex";
