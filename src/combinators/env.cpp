@@ -2,11 +2,18 @@
 
 #include <functional>
 
+#include "model/compare.hpp"
+
 namespace morvane {
+namespace {
+
+void mixHash(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+
+}  // namespace
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.segment);
-  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  auto mix = [&h](std::size_t v) { mixHash(h, v); };
   mix(k.offset);
   mix(k.point.line);
   mix(k.point.column);
@@ -38,6 +45,25 @@ void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& 
   const std::size_t bit = placeBit(at);
   places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
+}
+
+std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const void*>()(k.macros);
+  mixHash(h, std::hash<const void*>()(k.environments));
+  mixHash(h, std::hash<TextView>()(k.name));
+  return h;
+}
+
+const TexState* DefinitionCache::find(const TexState& before, TextView name, const Tex& meaning) const {
+  auto it = made_.find(Key{before.macroState.identity(), before.environmentState.identity(), name});
+  if (it == made_.end()) return nullptr;
+  for (const Made& m : it->second)
+    if (*m.meaning == meaning) return &m.after;
+  return nullptr;
+}
+
+void DefinitionCache::record(const TexState& before, TextView name, const Tex* meaning, const TexState& after) {
+  made_[Key{before.macroState.identity(), before.environmentState.identity(), name}].push_back(Made{meaning, after});
 }
 
 void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {

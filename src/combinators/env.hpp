@@ -90,6 +90,36 @@ class FailureMemo {
   std::unordered_map<Key, Failure, KeyHash> failures_;
 };
 
+/// The states that definitions made, by the state before and the name defined.
+/// A definition read again from the same place (the text after an unclosed
+/// group or environment is read once inside it and once more after it falls
+/// back) makes an equal meaning; handing back the state it made the first time
+/// keeps the identity of the tables, so failures remembered after the first
+/// reading are found again instead of the rest of the input being re-read.
+class DefinitionCache {
+ public:
+  /// The state that defining `name` as `meaning` (equal in every field) in
+  /// `before` made, or nullptr.
+  const TexState* find(const TexState& before, TextView name, const Tex& meaning) const;
+  void record(const TexState& before, TextView name, const Tex* meaning, const TexState& after);
+
+ private:
+  struct Key {
+    const void* macros;
+    const void* environments;
+    TextView name;  // arena text, alive for the conversion
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Made {
+    const Tex* meaning;
+    TexState after;
+  };
+  std::unordered_map<Key, std::vector<Made>, KeyHash> made_;
+};
+
 /// A grammar without the readers of later modules: every door is a slot.
 inline constexpr Grammar kNoGrammar{};
 
@@ -156,6 +186,7 @@ struct Env {
   ErrorArena errors;
   const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
+  DefinitionCache definitions;
   RewriteBound rewrites;
   BlankRunCache blankRuns;
   ControlSequenceCache lastControlSequence;

@@ -70,7 +70,15 @@ TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena
 }
 
 Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result) {
+  // A definition read again makes the state it made before (see DefinitionCache).
+  const Tex* name = meaning ? nameNodeOf(*meaning) : nullptr;
+  const TextView key = name && name->kind == TexKind::Command ? name->as<TexCommand>().commandName.view() : TextView();
+  if (const TexState* known = name ? env.definitions.find(at.state, key, *meaning) : nullptr) {
+    const Cursor next{at.input, *known};
+    return succeed(next, result, false, env.noError(next));
+  }
   const Cursor next{at.input, updateMacroList(meaning, at.state, env.arena)};
+  if (name) env.definitions.record(at.state, key, meaning, next.state);
   return succeed(next, result, false, env.noError(next));
 }
 

@@ -70,5 +70,24 @@ TEST(StoreMeaning, ConsumesNothingAndYieldsTheResult) {
   EXPECT_EQ(r.next.state.macroState.find(U"\\x"), meaning);
 }
 
+TEST(StoreMeaning, AnEqualDefinitionInTheSameStateMakesTheSameState) {
+  // Read again from the same place, a definition makes an equal meaning; the
+  // state it made the first time comes back, tables and all, so that what was
+  // remembered under that state is found again.
+  test::Harness h("rest");
+  const Tex* result = makeEmpty(h.arena, Text::single(U' ', h.arena));
+  const Cursor start = h.start();
+  auto first = storeMeaning(start, h.env, test::newCommandMeaning(h.env, "\\x", 0, nullptr, "y"), result);
+  auto again = storeMeaning(start, h.env, test::newCommandMeaning(h.env, "\\x", 0, nullptr, "y"), result);
+  EXPECT_TRUE(again.next.state.sameAs(first.next.state));
+  // Another body, or another state before, makes a state of its own.
+  auto other = storeMeaning(start, h.env, test::newCommandMeaning(h.env, "\\x", 0, nullptr, "z"), result);
+  EXPECT_FALSE(other.next.state.sameAs(first.next.state));
+  EXPECT_NE(other.next.state.macroState.find(U"\\x"), first.next.state.macroState.find(U"\\x"));
+  auto later = storeMeaning(Cursor{start.input, first.next.state}, h.env,
+                            test::newCommandMeaning(h.env, "\\x", 0, nullptr, "y"), result);
+  EXPECT_FALSE(later.next.state.sameAs(first.next.state));
+}
+
 }  // namespace
 }  // namespace morvane::definitions

@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                     UnclosedCase{"delimited_calls_in_unclosed_arguments", "\\def\\x#1.{#1}", "\\x{"},
                     UnclosedCase{"optional_arguments", "\\newcommand{\\x}[2][o]{#1#2}", "\\x["},
                     UnclosedCase{"definition_bodies", "", "\\def\\x{"},
-                    UnclosedCase{"environments", "", "\\begin{x}"}),
+                    UnclosedCase{"environments", "", "\\begin{x}"},
+                    UnclosedCase{"definitions_in_unclosed_groups", "", "{\\def\\a{b}"},
+                    UnclosedCase{"definitions_in_unclosed_environments", "", "\\begin{x}\\def\\a{b}"},
+                    UnclosedCase{"environment_definitions_in_unclosed_groups", "", "{\\newenvironment{e}{b}{}"}),
     test::caseName);
 
 TEST(MorvaneFile, SplitsSentencesAndNamesThePathInErrors) {
