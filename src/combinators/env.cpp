@@ -44,7 +44,36 @@ void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& 
   if (places_.empty()) places_.assign((std::size_t{1} << kPlaceBits) / 64, 0);
   const std::size_t bit = placeBit(at);
   places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
+  const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
+  if (added) log_.push_back(&it->first);
+}
+
+namespace {
+bool unreachableAfterRelease(const Arena& arena, const Arena::Mark& mark, const void* segment, const void* macros,
+                             const void* environments) {
+  return arena.allocatedSince(mark, segment) || arena.allocatedSince(mark, macros) ||
+         arena.allocatedSince(mark, environments);
+}
+}  // namespace
+
+bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark) const {
+  // A failure at a place that lives on, tagged with a text that does not, would
+  // keep a dangling tag.
+  for (const Key* k : log_)
+    if (!k->tag.empty() && arena.allocatedSince(mark, k->tag.data()) &&
+        !unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments))
+      return false;
+  return true;
+}
+
+void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark) {
+  for (const Key* k : log_) {
+    if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
+      const Key key = *k;
+      failures_.erase(key);
+    }
+  }
+  log_.clear();
 }
 
 std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
@@ -64,6 +93,7 @@ const TexState* DefinitionCache::find(const TexState& before, TextView name, con
 
 void DefinitionCache::record(const TexState& before, TextView name, const Tex* meaning, const TexState& after) {
   made_[Key{before.macroState.identity(), before.environmentState.identity(), name}].push_back(Made{meaning, after});
+  ++recorded_;
 }
 
 void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {
@@ -77,6 +107,29 @@ void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters)
   ++rewrites_;
   characters_ += characters;
   if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
+}
+
+void RewriteBound::forgetLastSegment() {
+  // An address no segment can have: the next anchor differs from it.
+  static const Segment kGone{};
+  last_.segment = &kGone;
+}
+
+void Env::closeElement(const ElementScope& scope, const Cursor& next) {
+  if (errors.on()) return;
+  const Arena::Mark& m = scope.mark;
+  // Memory that lives on: the remaining input, the state, and the states
+  // recorded for definitions read again.
+  if (arena.allocatedSince(m, next.input.segment()) || arena.allocatedSince(m, next.state.macroState.identity()) ||
+      arena.allocatedSince(m, next.state.environmentState.identity()) ||
+      definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m))
+    return;
+  memo.forgetLogged(arena, m);
+  // The caches of the last control sequence and blank run read.
+  lastControlSequence = ControlSequenceCache{};
+  if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment())) blankRuns = BlankRunCache{};
+  if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+  arena.release(m);
 }
 
 }  // namespace morvane

@@ -53,6 +53,16 @@ class FailureMemo {
   const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const;
   void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
 
+  /// Starts a new list of the failures recorded from now on (see Env::openElement).
+  void startLog() { log_.clear(); }
+  /// Whether every failure recorded since `startLog` can be forgotten when the
+  /// memory after `mark` is given back: none names a text allocated since.
+  bool logReleasable(const Arena& arena, const Arena::Mark& mark) const;
+  /// Forgets the failures recorded since `startLog` that name an input or a
+  /// state allocated after `mark`: once that memory is given back, nothing can
+  /// reach them again, and their keys could name new inputs at the same place.
+  void forgetLogged(const Arena& arena, const Arena::Mark& mark);
+
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
   Reply<T> run(MemoReader key, const Cursor& at, F&& reader) {
@@ -88,6 +98,7 @@ class FailureMemo {
   const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
   std::unordered_map<Key, Failure, KeyHash> failures_;
+  std::vector<const Key*> log_;
 };
 
 /// The states that definitions made, by the state before and the name defined.
@@ -102,6 +113,8 @@ class DefinitionCache {
   /// `before` made, or nullptr.
   const TexState* find(const TexState& before, TextView name, const Tex& meaning) const;
   void record(const TexState& before, TextView name, const Tex* meaning, const TexState& after);
+  /// How many definitions were recorded so far.
+  std::size_t recorded() const { return recorded_; }
 
  private:
   struct Key {
@@ -118,6 +131,7 @@ class DefinitionCache {
     TexState after;
   };
   std::unordered_map<Key, std::vector<Made>, KeyHash> made_;
+  std::size_t recorded_ = 0;
 };
 
 /// A grammar without the readers of later modules: every door is a slot.
@@ -133,6 +147,11 @@ class RewriteBound {
   void setDocumentLength(std::uint64_t length) { maxCharacters_ = kBaseCharacters + 10 * length; }
   /// Counts one rewrite of `characters` characters at `anchor`; stops the run past the bound.
   void count(const DocumentAnchor& anchor, std::uint64_t characters);
+  /// The anchor of the last rewrite, when one was counted.
+  const Segment* lastSegment() const { return started_ ? last_.segment : nullptr; }
+  /// Makes the last anchor one that no input can have again (its segment is
+  /// given back): the next rewrite starts a new count, as it would have.
+  void forgetLastSegment();
 
  private:
   DocumentAnchor last_{};
@@ -224,6 +243,23 @@ struct Env {
     rewrites.count(at.input.documentAnchor(), characters);
     return Cursor{at.input.pushPieces(pieces, fromDocument, arena), at.state};
   }
+
+  /// What reading one element of the document may leave behind: see openElement.
+  struct ElementScope {
+    Arena::Mark mark;
+    std::size_t definitions;
+  };
+  /// Starts reading one top-level element.
+  ElementScope openElement() {
+    memo.startLog();
+    return ElementScope{arena.mark(), definitions.recorded()};
+  }
+  /// Ends the element opened with `scope`, rendered by now, with `next` where
+  /// reading goes on. When nothing that lives on refers to the memory the
+  /// element used (the remaining input, the state, the definitions and the
+  /// failures remembered, the caches of the last reads), that memory is given
+  /// back: a document's peak memory is then that of its largest element.
+  void closeElement(const ElementScope& scope, const Cursor& next);
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

@@ -45,10 +45,37 @@ class Arena {
   /// Bytes handed out so far, chunk slack included.
   std::size_t reserved() const { return reserved_; }
 
+  /// A point in the arena's history: what was allocated after it can be given
+  /// back at once with `release`, when nothing still in use refers to it.
+  struct Mark {
+    std::size_t chunks;  // chunks in use when the mark was taken
+    std::uintptr_t cursor;
+    std::size_t reserved;
+  };
+  Mark mark() const { return Mark{chunks_.size(), cursor_, reserved_}; }
+  /// Whether `p` points into memory handed out after `m`.
+  bool allocatedSince(const Mark& m, const void* p) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    if (m.chunks > 0 && a >= m.cursor && a < chunkLimit(m.chunks - 1)) return true;
+    for (std::size_t i = m.chunks; i < chunks_.size(); ++i)
+      if (a >= chunkBegin(i) && a < chunkLimit(i)) return true;
+    return false;
+  }
+  /// Gives back everything allocated after `m`: the arena is as it was then.
+  /// The chunks begun since are kept for the allocations to come.
+  void release(const Mark& m);
+
  private:
   void* allocateSlow(std::size_t bytes, std::size_t align);
+  std::uintptr_t chunkBegin(std::size_t i) const { return reinterpret_cast<std::uintptr_t>(chunks_[i].memory.get()); }
+  std::uintptr_t chunkLimit(std::size_t i) const { return chunkBegin(i) + chunks_[i].size; }
 
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  struct Chunk {
+    std::unique_ptr<std::byte[]> memory;
+    std::size_t size;
+  };
+  std::vector<Chunk> chunks_;
+  std::vector<Chunk> spare_;  // chunks given back by `release`, largest last
   std::uintptr_t cursor_ = 0;
   std::uintptr_t limit_ = 0;
   std::size_t reserved_ = 0;

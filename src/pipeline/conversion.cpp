@@ -109,10 +109,12 @@ std::u32string convert(std::u32string_view sourceName, std::u32string_view docum
         continue;
       }
     }
+    const Env::ElementScope scope = env.openElement();
     auto element = parser::texExpr(at, env);
     if (!element.ok) break;
     renderElement(element.value, arena, rendered);
     at = element.next;
+    env.closeElement(scope, at);
   }
   return tidy(std::move(rendered));
 }

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "combinators/env.hpp"
+#include "model/tex_state.hpp"
+#include "harness.hpp"
+
+namespace morvane {
+namespace {
+
+// One top-level element read in a scope: what it allocated is given back when
+// nothing that lives on refers to it.
+struct Reading {
+  Reading() { env.errors.setOn(false); }
+  /// Puts `text` in front of the document and reads it: the element's own inserted text.
+  Cursor insertAndRead(const Cursor& at, const char32_t* text) {
+    Cursor c = env.rewrite(at, Text::copy(text, arena));
+    while (c.input.segment() != at.input.segment()) c.input.advance();
+    return c;
+  }
+  Arena arena;
+  Env env{arena};
+  std::u32string doc = U"ab";
+  Cursor start{Input::document(doc, arena), initialState()};
+};
+
+TEST(ElementScope, AnElementThatLeavesNothingBehindGivesItsMemoryBack) {
+  Reading r;
+  const std::size_t before = r.arena.reserved();
+  const Env::ElementScope scope = r.env.openElement();
+  const Cursor end = r.insertAndRead(r.start, U"a long inserted text");
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  ASSERT_GT(r.arena.reserved(), before);
+  r.env.closeElement(scope, end);
+  EXPECT_EQ(r.arena.reserved(), before);
+}
+
+struct KeptCase {
+  const char* name;
+  Cursor (*read)(Reading&);  // the element: returns where reading goes on
+};
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+class MemoryThatLivesOn : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(MemoryThatLivesOn, IsKept) {
+  Reading r;
+  const Env::ElementScope scope = r.env.openElement();
+  const Cursor end = GetParam().read(r);
+  const std::size_t reserved = r.arena.reserved();
+  r.env.closeElement(scope, end);
+  EXPECT_EQ(r.arena.reserved(), reserved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, MemoryThatLivesOn,
+    testing::Values(
+        KeptCase{"remaining_input_is_inserted_text",
+                 [](Reading& r) { return r.env.rewrite(r.start, Text::copy(U"rest", r.arena)); }},
+        KeptCase{"state_has_a_new_definition",
+                 [](Reading& r) {
+                   Cursor c = r.start;
+                   c.state = c.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
+                   return c;
+                 }},
+        KeptCase{"definition_recorded_for_reading_it_again",
+                 [](Reading& r) {
+                   const TexState defined = r.start.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
+                   r.env.definitions.record(r.start.state, U"\\x", emptyNode(), defined);
+                   return r.start;
+                 }},
+        KeptCase{"failure_on_lasting_text_tagged_with_a_new_text",
+                 [](Reading& r) {
+                   r.env.memo.record(MemoReader::UserEnvironment, r.start, ParseError{}, false,
+                                     Text::copy(U"env", r.arena));
+                   return r.start;
+                 }}),
+    test::caseName);
+
+TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
+  Reading r;
+  const Env::ElementScope scope = r.env.openElement();
+  const Cursor inserted = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
+  r.env.memo.record(MemoReader::GroupItemTex, inserted, ParseError{}, true);
+  r.env.memo.record(MemoReader::GroupItemTex, r.start, ParseError{}, true);  // the document's own text
+  r.env.closeElement(scope, r.start);
+
+  // New text put in front lands where the old text lay, with the same offset and
+  // state: the failure remembered there belonged to text that is gone.
+  const Cursor again = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
+  ASSERT_EQ(again.input.segment(), inserted.input.segment());
+  EXPECT_EQ(r.env.memo.find(MemoReader::GroupItemTex, again), nullptr);
+  EXPECT_NE(r.env.memo.find(MemoReader::GroupItemTex, r.start), nullptr);
+}
+
+TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
+  Reading r;
+  r.env.errors.setOn(true);
+  const Env::ElementScope scope = r.env.openElement();
+  const Cursor end = r.insertAndRead(r.start, U"text");
+  const std::size_t reserved = r.arena.reserved();
+  r.env.closeElement(scope, end);
+  EXPECT_EQ(r.arena.reserved(), reserved);
+}
+
+}  // namespace
+}  // namespace morvane
