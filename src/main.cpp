@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "morvane/morvane.hpp"
+#include "pipeline/conversion.hpp"
+#include "pipeline/large_stack.hpp"
 
 namespace {
 
@@ -47,7 +50,10 @@ int main(int, char** argv) {
 
   std::u32string text;
   try {
-    text = morvane::morvane(U"stdin", document);
+    // The document is handed over: the conversion normalises it in place
+    // instead of keeping a copy of its own.
+    morvane::pipeline::runOnLargeStack(
+        [&] { text = morvane::pipeline::convertOwned(U"stdin", std::move(document)); });
   } catch (const morvane::Fatal& fatal) {
     stop(program, fatal.what());
   }

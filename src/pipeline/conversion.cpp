@@ -83,7 +83,10 @@ std::u32string renderTree(const Tex* tree, Arena& arena) {
 }
 
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document) {
-  std::u32string normalised(document);
+  return convertOwned(sourceName, std::u32string(document));
+}
+
+std::u32string convertOwned(std::u32string_view sourceName, std::u32string normalised) {
   normaliseForParsingInPlace(normalised);
   Arena arena;
   Env env(arena);

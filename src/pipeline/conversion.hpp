@@ -25,5 +25,8 @@ inline bool leadingBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'
 
 /// `morvane` without the large-stack thread (the caller provides the stack).
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document);
+/// `convert` of a document the caller gives up: it is normalised in place, so
+/// the run holds the document's characters once.
+std::u32string convertOwned(std::u32string_view sourceName, std::u32string document);
 
 }  // namespace morvane::pipeline
