@@ -45,7 +45,7 @@ void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& 
   const std::size_t bit = placeBit(at);
   places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
-  if (added) log_.push_back(&it->first);
+  if (added && logging_) log_.push_back(&it->first);
 }
 
 namespace {
@@ -56,24 +56,30 @@ bool unreachableAfterRelease(const Arena& arena, const Arena::Mark& mark, const 
 }
 }  // namespace
 
-bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark) const {
-  // A failure at a place that lives on, tagged with a text that does not, would
-  // keep a dangling tag.
-  for (const Key* k : log_)
+bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, std::size_t from) const {
+  // A failure at a place that lives on, tagged with a text that does not,
+  // would keep a dangling tag.
+  for (std::size_t i = from; i < log_.size(); ++i) {
+    const Key* k = log_[i];
     if (!k->tag.empty() && arena.allocatedSince(mark, k->tag.data()) &&
         !unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments))
       return false;
+  }
   return true;
 }
 
-void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark) {
-  for (const Key* k : log_) {
+void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, std::size_t from) {
+  std::size_t kept = from;
+  for (std::size_t i = from; i < log_.size(); ++i) {
+    const Key* k = log_[i];
     if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
       const Key key = *k;
       failures_.erase(key);
+    } else {
+      log_[kept++] = k;  // still listed for the elements still open
     }
   }
-  log_.clear();
+  log_.resize(kept);
 }
 
 std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
@@ -115,21 +121,35 @@ void RewriteBound::forgetLastSegment() {
   last_.segment = &kGone;
 }
 
-void Env::closeElement(const ElementScope& scope, const Cursor& next) {
-  if (errors.on()) return;
-  const Arena::Mark& m = scope.mark;
-  // Memory that lives on: the remaining input, the state, and the states
-  // recorded for definitions read again.
-  if (arena.allocatedSince(m, next.input.segment()) || arena.allocatedSince(m, next.state.macroState.identity()) ||
-      arena.allocatedSince(m, next.state.environmentState.identity()) ||
-      definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m))
-    return;
-  memo.forgetLogged(arena, m);
-  // The caches of the last control sequence and blank run read.
-  lastControlSequence = ControlSequenceCache{};
-  if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment())) blankRuns = BlankRunCache{};
-  if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
-  arena.release(m);
+void Env::endElement(const Cursor& next) {
+  if (openElements.empty()) return;
+  // Memory that lives on for good: nothing of the elements still open can be
+  // given back any more.
+  const auto abandon = [this] {
+    openElements.clear();
+    memo.setLogging(false);
+  };
+  if (errors.on()) return abandon();
+  while (!openElements.empty()) {
+    const ElementScope& scope = openElements.back();
+    const Arena::Mark& m = scope.mark;
+    // Text of the element that is still to be read: kept until it is.
+    if (arena.allocatedSince(m, next.input.segment())) return;
+    // The state, and the states recorded for definitions read again, live on.
+    if (arena.allocatedSince(m, next.state.macroState.identity()) ||
+        arena.allocatedSince(m, next.state.environmentState.identity()) ||
+        definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log))
+      return abandon();
+    memo.forgetLogged(arena, m, scope.log);
+    // The caches of the last control sequence and blank run read.
+    lastControlSequence = ControlSequenceCache{};
+    if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
+      blankRuns = BlankRunCache{};
+    if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+    arena.release(m);
+    openElements.pop_back();
+  }
+  memo.setLogging(false);
 }
 
 }  // namespace morvane

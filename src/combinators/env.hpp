@@ -53,15 +53,20 @@ class FailureMemo {
   const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const;
   void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
 
-  /// Starts a new list of the failures recorded from now on (see Env::openElement).
-  void startLog() { log_.clear(); }
-  /// Whether every failure recorded since `startLog` can be forgotten when the
-  /// memory after `mark` is given back: none names a text allocated since.
-  bool logReleasable(const Arena& arena, const Arena::Mark& mark) const;
-  /// Forgets the failures recorded since `startLog` that name an input or a
-  /// state allocated after `mark`: once that memory is given back, nothing can
-  /// reach them again, and their keys could name new inputs at the same place.
-  void forgetLogged(const Arena& arena, const Arena::Mark& mark);
+  /// The failures recorded while logging is on are listed, for Env::endElement.
+  void setLogging(bool on) {
+    logging_ = on;
+    if (!on) log_.clear();
+  }
+  std::size_t logSize() const { return log_.size(); }
+  /// Whether every failure listed from `from` on can be dropped or kept when
+  /// the memory after `mark` is given back: none at a place that lives on is
+  /// tagged with a text allocated since.
+  bool logReleasable(const Arena& arena, const Arena::Mark& mark, std::size_t from) const;
+  /// Forgets the failures listed from `from` on that name an input or a state
+  /// allocated after `mark`: once that memory is given back nothing can reach
+  /// them again, and their keys could name new text at the same address.
+  void forgetLogged(const Arena& arena, const Arena::Mark& mark, std::size_t from);
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
@@ -98,6 +103,7 @@ class FailureMemo {
   const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
   std::unordered_map<Key, Failure, KeyHash> failures_;
+  bool logging_ = false;
   std::vector<const Key*> log_;
 };
 
@@ -244,22 +250,28 @@ struct Env {
     return Cursor{at.input.pushPieces(pieces, fromDocument, arena), at.state};
   }
 
-  /// What reading one element of the document may leave behind: see openElement.
+  /// Starts reading one top-level element of the document.
+  void beginElement() {
+    if (errors.on()) return;
+    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize()});
+    memo.setLogging(true);
+  }
+  /// Ends the element begun last, rendered by now, with `next` where reading
+  /// goes on. When nothing that lives on refers to the memory the element used
+  /// (the remaining input, the state, the definitions and the failures
+  /// remembered, the caches of the last reads), that memory is given back: a
+  /// document's peak memory is then about that of its largest element. An
+  /// element that leaves text of its own to read (a macro's expansion) stays
+  /// open until the elements after it have read that text.
+  void endElement(const Cursor& next);
+
+  /// The top-level elements whose memory is not given back yet, oldest first.
   struct ElementScope {
     Arena::Mark mark;
-    std::size_t definitions;
+    std::size_t definitions;  // definitions recorded before the element
+    std::size_t log;          // failures listed before the element
   };
-  /// Starts reading one top-level element.
-  ElementScope openElement() {
-    memo.startLog();
-    return ElementScope{arena.mark(), definitions.recorded()};
-  }
-  /// Ends the element opened with `scope`, rendered by now, with `next` where
-  /// reading goes on. When nothing that lives on refers to the memory the
-  /// element used (the remaining input, the state, the definitions and the
-  /// failures remembered, the caches of the last reads), that memory is given
-  /// back: a document's peak memory is then that of its largest element.
-  void closeElement(const ElementScope& scope, const Cursor& next);
+  std::vector<ElementScope> openElements;
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

@@ -109,15 +109,17 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
                                            });
       if (!after.sameAs(at.input)) {
         at.input = after;
+        // The run may have read the last text an open element left.
+        env.endElement(at);
         continue;
       }
     }
-    const Env::ElementScope scope = env.openElement();
+    env.beginElement();
     auto element = parser::texExpr(at, env);
     if (!element.ok) break;
     renderElement(element.value, arena, rendered);
     at = element.next;
-    env.closeElement(scope, at);
+    env.endElement(at);
   }
   return tidy(std::move(rendered));
 }

@@ -29,11 +29,11 @@ struct Reading {
 TEST(ElementScope, AnElementThatLeavesNothingBehindGivesItsMemoryBack) {
   Reading r;
   const std::size_t before = r.arena.reserved();
-  const Env::ElementScope scope = r.env.openElement();
+  r.env.beginElement();
   const Cursor end = r.insertAndRead(r.start, U"a long inserted text");
   for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
   ASSERT_GT(r.arena.reserved(), before);
-  r.env.closeElement(scope, end);
+  r.env.endElement(end);
   EXPECT_EQ(r.arena.reserved(), before);
 }
 
@@ -46,10 +46,10 @@ class MemoryThatLivesOn : public testing::TestWithParam<KeptCase> {};
 
 TEST_P(MemoryThatLivesOn, IsKept) {
   Reading r;
-  const Env::ElementScope scope = r.env.openElement();
+  r.env.beginElement();
   const Cursor end = GetParam().read(r);
   const std::size_t reserved = r.arena.reserved();
-  r.env.closeElement(scope, end);
+  r.env.endElement(end);
   EXPECT_EQ(r.arena.reserved(), reserved);
 }
 
@@ -78,13 +78,54 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     test::caseName);
 
+TEST(ElementScope, AnElementThatLeavesTextToReadIsGivenBackOnceTheTextIsRead) {
+  Reading r;
+  const std::size_t before = r.arena.reserved();
+  r.env.beginElement();
+  // A macro call: its expansion is the rest of the input.
+  Cursor c = r.env.rewrite(r.start, Text::copy(U"expansion", r.arena));
+  c.input.advance();
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  r.env.endElement(c);
+  const std::size_t afterCall = r.arena.reserved();
+  ASSERT_GT(afterCall, before);
+  // The next element reads part of the expansion: both are kept.
+  r.env.beginElement();
+  c.input.advance();
+  r.env.endElement(c);
+  EXPECT_EQ(r.arena.reserved(), afterCall);
+  // The next one reads the rest of it.
+  r.env.beginElement();
+  while (c.input.segment() != r.start.input.segment()) c.input.advance();
+  r.env.endElement(c);
+  EXPECT_EQ(r.arena.reserved(), before);
+}
+
+TEST(ElementScope, ADefinitionKeepsTheOpenElementsForGood) {
+  Reading r;
+  r.env.beginElement();
+  Cursor c = r.env.rewrite(r.start, Text::copy(U"expansion", r.arena));
+  r.env.endElement(c);
+  r.env.beginElement();
+  c.state = c.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
+  while (c.input.segment() != r.start.input.segment()) c.input.advance();
+  r.env.endElement(c);
+  EXPECT_TRUE(r.env.openElements.empty());
+  const std::size_t kept = r.arena.reserved();
+  // Elements after it give their own memory back.
+  r.env.beginElement();
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  r.env.endElement(c);
+  EXPECT_EQ(r.arena.reserved(), kept);
+}
+
 TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
   Reading r;
-  const Env::ElementScope scope = r.env.openElement();
+  r.env.beginElement();
   const Cursor inserted = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
   r.env.memo.record(MemoReader::GroupItemTex, inserted, ParseError{}, true);
   r.env.memo.record(MemoReader::GroupItemTex, r.start, ParseError{}, true);  // the document's own text
-  r.env.closeElement(scope, r.start);
+  r.env.endElement(r.start);
 
   // New text put in front lands where the old text lay, with the same offset and
   // state: the failure remembered there belonged to text that is gone.
@@ -97,10 +138,10 @@ TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
 TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
   Reading r;
   r.env.errors.setOn(true);
-  const Env::ElementScope scope = r.env.openElement();
+  r.env.beginElement();
   const Cursor end = r.insertAndRead(r.start, U"text");
   const std::size_t reserved = r.arena.reserved();
-  r.env.closeElement(scope, end);
+  r.env.endElement(end);
   EXPECT_EQ(r.arena.reserved(), reserved);
 }
 
