@@ -72,5 +72,33 @@ TEST(TextUpToEnd, ServesAnyEndText) {
   EXPECT_EQ(Harness::rest(r.next), "y");
 }
 
+// Inserted text in front of the document: the end text may lie below it or
+// across the seam, and a rest without it fails after consuming, as in one text.
+TEST(TextUpToEnd, ReadsThroughInsertedText) {
+  struct Case {
+    const char* inserted;
+    const char* document;
+    bool ok;
+    const char* text;
+    const char* rest;
+  };
+  for (bool errorsOn : {true, false}) {
+    for (const Case& c : {Case{"a\\end", "{verbatim}b", true, "a", "b"},
+                          Case{"a", "b\\end{verbatim}c", true, "ab", "c"},
+                          Case{"a\\end{verb", "}", false, "", ""}}) {
+      Harness h(c.document, errorsOn);
+      Cursor at = h.start();
+      const std::u32string inserted = test::chars(c.inserted);
+      at.input = at.input.pushFront(inserted, false, h.arena);
+      auto r = verbatimBody(at, h.env);
+      EXPECT_EQ(r.ok, c.ok) << c.inserted << " errors " << errorsOn;
+      EXPECT_TRUE(r.consumed) << c.inserted;
+      if (!r.ok) continue;
+      EXPECT_EQ(latin1(r.value), c.text);
+      EXPECT_EQ(Harness::rest(r.next), c.rest);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvane::scan
