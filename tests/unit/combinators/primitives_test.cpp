@@ -139,6 +139,108 @@ TEST(Primitives, ManyTillEndsAtTheEnd) {
   EXPECT_TRUE(unclosed.consumed);
 }
 
+// The errors that successes carry and that compositions merge or drop decide
+// the text of a "No match" failure: each case composes a few readers and
+// shows the error of the whole.
+template <class T>
+Reply<Unit> asUnit(const Reply<T>& r) {
+  return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
+}
+Reply<Unit> manyOf(const Cursor& at, Env& env, char32_t c) {
+  return manyFold(at, env, [&](const Cursor& x) { return charReader(x, env, c); }, [](char32_t) {});
+}
+Reply<Unit> nothing(const Cursor& at, Env& env) { return succeed(at, Unit{}, false, env.noError(at)); }
+
+struct CarriedCase {
+  const char* name;
+  const char* input;
+  Reply<Unit> (*read)(const Cursor&, Env&);
+  const char* shown;  // after the source name
+};
+void PrintTo(const CarriedCase& c, std::ostream* os) { *os << c.name; }
+class CarriedErrors : public testing::TestWithParam<CarriedCase> {};
+
+TEST_P(CarriedErrors, ReachTheFailureAsTheFacilityMergesThem) {
+  Harness h(GetParam().input);
+  auto r = GetParam().read(h.start(), h.env);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(h.shown(r.error), std::string("\"t\" ") + GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compositions, CarriedErrors,
+    testing::Values(
+        CarriedCase{"sequence_joins_what_the_first_carries", "aac",
+                    [](const Cursor& at, Env& env) {
+                      auto as = manyOf(at, env, U'a');
+                      return then(as, asUnit(charReader(as.next, env, U'b')), env);
+                    },
+                    "(line 1, column 3):\nunexpected \"c\"\nexpecting \"a\" or \"b\""},
+        CarriedCase{"sequence_keeps_only_a_second_that_consumed", "aabx",
+                    [](const Cursor& at, Env& env) {
+                      auto as = manyOf(at, env, U'a');
+                      return then(as, asUnit(keyword(as.next, env, U"bc")), env);
+                    },
+                    "(line 1, column 3):\nunexpected \"x\"\nexpecting \"bc\""},
+        CarriedCase{"choice_keeps_only_a_second_that_consumed", "ab",
+                    [](const Cursor& at, Env& env) {
+                      return orElse(asUnit(charReader(at, env, U'x')), env,
+                                    [&] { return asUnit(keyword(at, env, U"ac")); });
+                    },
+                    "(line 1, column 1):\nunexpected \"b\"\nexpecting \"ac\""},
+        CarriedCase{"empty_success_of_a_choice_carries_its_failures", "z",
+                    [](const Cursor& at, Env& env) {
+                      auto opt = orElse(asUnit(charReader(at, env, U'x')), env, [&] { return nothing(at, env); });
+                      return then(opt, asUnit(charReader(opt.next, env, U'y')), env);
+                    },
+                    "(line 1, column 1):\nunexpected \"z\"\nexpecting \"x\" or \"y\""},
+        CarriedCase{"label_renames_what_an_empty_success_carries", "b",
+                    [](const Cursor& at, Env& env) {
+                      auto as = labelled(manyOf(at, env, U'a'), env, "as");
+                      return then(as, asUnit(charReader(as.next, env, U'c')), env);
+                    },
+                    "(line 1, column 1):\nunexpected \"b\"\nexpecting as or \"c\""},
+        CarriedCase{"look_ahead_carries_nothing", "ab",
+                    [](const Cursor& at, Env& env) {
+                      auto ahead = lookAhead(at, env, manyOf(at, env, U'a'));
+                      return then(ahead, asUnit(charReader(ahead.next, env, U'c')), env);
+                    },
+                    "(line 1, column 1):\nunexpected \"a\"\nexpecting \"c\""},
+        CarriedCase{"not_followed_by_carries_the_failure_it_saw", "1",
+                    [](const Cursor& at, Env& env) {
+                      auto nf = notFollowedBy(
+                          at, env,
+                          [&](const Cursor& c) { return satisfyLabelled(c, env, [](char32_t x) { return x == U'a'; }, "letter"); },
+                          [](char32_t c) { return showCharLiteral(c); });
+                      return then(nf, asUnit(charReader(nf.next, env, U'x')), env);
+                    },
+                    "(line 1, column 1):\nunexpected \"1\"\nexpecting letter or \"x\""},
+        CarriedCase{"up_to_fails_with_the_end_and_the_item", "aab",
+                    [](const Cursor& at, Env& env) {
+                      return manyTillFold(
+                          at, env, [&](const Cursor& c) { return charReader(c, env, U'a'); },
+                          [&](const Cursor& c) { return charReader(c, env, U';'); }, [](char32_t) {});
+                    },
+                    "(line 1, column 3):\nunexpected \"b\"\nexpecting \";\" or \"a\""},
+        CarriedCase{"up_to_ends_carrying_the_last_item_and_the_end", "abc",
+                    [](const Cursor& at, Env& env) {
+                      // items: "a" and any "b"s; the end: no "a" ahead.
+                      auto item = [&](const Cursor& c) {
+                        auto a = charReader(c, env, U'a');
+                        if (!a.ok) return failAs<Unit>(a);
+                        return then(a, manyOf(a.next, env, U'b'), env);
+                      };
+                      auto end = [&](const Cursor& c) {
+                        return notFollowedBy(
+                            c, env, [&](const Cursor& d) { return charReader(d, env, U'a'); },
+                            [](char32_t x) { return showCharLiteral(x); });
+                      };
+                      auto loop = manyTillFold(at, env, item, end, [](Unit) {});
+                      return then(loop, asUnit(charReader(loop.next, env, U'd')), env);
+                    },
+                    "(line 1, column 3):\nunexpected \"c\"\nexpecting \"b\", \"a\" or \"d\""}),
+    test::caseName);
+
 TEST(Primitives, ErrorsSwitchedOffCostNothingAndChangeNothing) {
   Harness h("\\ax", false);
   auto r = keyword(h.start(), h.env, U"\\ab");
