@@ -59,6 +59,27 @@ Reply<Text> bracedOperand(const Cursor& at, Env& env, ValueMode mode) {
   return then(body, bracedValueEnd(body.next, env, body.value), env);
 }
 
+/// Whether no value starts with `c`. A value begins with a digit, a point or
+/// a comma, a sign, "=", "by", a brace or a control sequence (a register, or a
+/// macro whose expansion is read); after anything else every value reader
+/// fails without reading further or expanding anything.
+bool startsNoValue(char32_t c) {
+  switch (c) {
+    case U'+': case U'-': case U'.': case U',': case U'=': case U'{': case U'\\': case U'b':
+      return false;
+    default:
+      return !isDigit(c);
+  }
+}
+
+/// Whether the character after `at`'s opening brace and the blanks after it starts no value.
+bool noValueInBraces(const Cursor& at, Env& env) {
+  Cursor inside = at;
+  inside.input.advance();
+  const Input after = scan::parseBlanks(inside, env).next.input;
+  return !after.atEnd() && startsNoValue(after.peek());
+}
+
 }  // namespace
 
 Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value) {
@@ -70,6 +91,13 @@ Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value) {
 
 Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
   auto leading = scan::parseBlanks(at, env);
+  // Most commands that try a value have none after them: without errors to
+  // show, that failure is known from the next character.
+  if (!env.errors.on() && !leading.next.input.atEnd()) {
+    const char32_t c = leading.next.input.peek();
+    if (startsNoValue(c)) return fail<Text>(ParseError{}, leading.consumed);
+    if (c == U'{' && noValueInBraces(leading.next, env)) return fail<Text>(ParseError{}, true);
+  }
   auto equals = then(leading, optionalKeyword(leading.next, env, scan::equalsText.text()), env);
   // The expansion comes after the "=": an "=" that a macro yields is no optional "=".
   auto expanded = then(equals, expandMacroInInput(equals.next, env), env);
@@ -83,6 +111,11 @@ Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
 
 Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode) {
   auto blanks = scan::parseBlanks(at, env);
+  // As in parseRegisterValue; a glue value is never braced.
+  if (!env.errors.on() && !blanks.next.input.atEnd()) {
+    const char32_t c = blanks.next.input.peek();
+    if (c == U'{' || startsNoValue(c)) return fail<Text>(ParseError{}, blanks.consumed);
+  }
   auto value = then(blanks, glueComponent(blanks.next, env, mode), env);
   if (!value.ok) return value;
   auto first = then(value, optionalPlusMinusPart(value.next, env, mode), env);

@@ -45,6 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"sign_then_letter", "-x", false, true, "", ""},
         Row{"lone_dot", ".", false, false, "", ""},
         Row{"unknown_command", "\\foo", false, false, "", ""},
+        Row{"brace", "{3pt}", false, false, "", ""},
+        Row{"blank_then_brace", " {3pt}", false, true, "", ""},
+        Row{"blank_line_before_the_value", "\n\n3pt", false, false, "", ""},
+        Row{"by_is_no_glue", "by 3pt", false, false, "", ""},
         Row{"letter", "x", false, false, "", ""}),
     test::caseName);
 
@@ -82,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"blanks_inside_braces_dropped", "{ 3pt }x", true, true, "3pt", "x"},
         Row{"by_inside_braces", " = {by3pt}", true, true, " = by3pt", ""},
         Row{"by_then_glue", "= by 3pt", true, true, "= by 3pt", ""},
+        Row{"by_first", "by 3pt", true, true, "by 3pt", ""},
+        Row{"braced_by", "{ by3pt}", true, true, "by3pt", ""},
+        Row{"sign_first", "-.5pt", true, true, "-.5pt", ""},
         Row{"count_register", "=\\tolerance", true, true, "=\\tolerance", ""},
         Row{"integer_reader_after_glue", "\\count3 x", true, true, "\\count3", " x"},
         Row{"integer_reader_starts_before_the_sign", "- \\count3", true, true, "\\count3", ""},
@@ -95,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"empty_braces", "{}", false, true, "", ""},
         Row{"equals_then_letter", "= x", false, true, "", ""},
         Row{"letter", "x", false, false, "", ""},
+        Row{"blank_then_letter", " x", false, true, "", ""},
+        Row{"braced_letter", "{x}", false, true, "", ""},
+        Row{"braced_blank_then_letter", "{ %c\n x}", false, true, "", ""},
+        Row{"blank_line_before_the_value", "\n\n3pt", false, false, "", ""},
+        Row{"brace_then_value_after_a_blank_line", "{\n\n3pt}", false, true, "", ""},
+        Row{"capital_b_is_no_by", "By 3pt", false, false, "", ""},
         Row{"end_of_input", "", false, false, "", ""}),
     test::caseName);
 
