@@ -85,6 +85,35 @@ TEST(DefParameters, Positions) {
   EXPECT_EQ(showTexList(std::span(&l.value, 1)), "[TexDefArg (Start 1 1) (Stop 2 1) \"\\n\"]");
 }
 
+// The text runs to the end of the input when no brace opens the body there; a
+// brace below inserted text or hidden in a comment before a parameter counts
+// as the document has it.
+TEST(DefParameters, TextWithoutBodyBrace) {
+  struct Case {
+    const char* inserted;
+    const char* document;
+    bool ok;
+    bool consumed;
+    const char* items;
+  };
+  for (bool errorsOn : {true, false}) {
+    for (const Case& c : {Case{"", "#1 x", false, true, ""}, Case{"", "", false, false, ""},
+                          Case{"", "x %{\n#1", false, true, ""}, Case{"#1", "{x}", true, true, "1"},
+                          Case{"#1", "x", false, true, ""}}) {
+      test::Harness h(c.document, errorsOn);
+      Cursor at = h.start();
+      const std::u32string inserted = test::chars(c.inserted);
+      at.input = at.input.pushFront(inserted, false, h.arena);
+      auto r = defParameterText(at, h.env);
+      EXPECT_EQ(r.ok, c.ok) << c.inserted << c.document << " errors " << errorsOn;
+      EXPECT_EQ(r.consumed, c.consumed) << c.inserted << c.document;
+      if (r.ok && c.ok) {
+        EXPECT_EQ(itemsOf(r.value), c.items);
+      }
+    }
+  }
+}
+
 TEST(DefParameters, FailsWithoutConsumingOnlyAtTheEnd) {
   test::Harness h("");
   auto r = parseDefParameters(h.start(), h.env);
