@@ -9,10 +9,14 @@
 #include <string>
 
 #include "combinators/env.hpp"
+#include "dispatch/argument_counts.hpp"
+#include "dispatch/keyword_chain.hpp"
 #include "model/tex_state.hpp"
 #include "morvane/morvane.hpp"
 #include "parser/element.hpp"
 #include "pipeline/conversion.hpp"
+#include "render/command_names.hpp"
+#include "render/vocabulary.hpp"
 
 namespace {
 
@@ -39,6 +43,31 @@ void convertSample(benchmark::State& state, const char* sample) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doc.size()));
 }
 BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")->Arg(1 << 20)->Arg(5 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Commands, formulas, environments and the document's own macros.
+BENCHMARK_CAPTURE(convertSample, chapter, "chapter.tex")->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The name tables every command is looked up in: keyword levels, argument
+// counts, text symbols and the renderer's commands; hits and misses.
+void commandNameLookups(benchmark::State& state) {
+  static const TextView kNames[] = {U"section", U"label", U"emph", U"textbf", U"cite", U"ref", U"item",
+                                    U"centering", U"toprule", U"newcommand", U"myOwnMacro", U"alpha", U"ss",
+                                    U"footnote", U"url", U"noindent"};
+  static const TextView kFullNames[] = {U"\\section", U"\\label", U"\\emph", U"\\textbf", U"\\cite", U"\\ref",
+                                        U"\\item", U"\\centering", U"\\toprule", U"\\newcommand", U"\\myOwnMacro",
+                                        U"\\alpha", U"\\ss", U"\\footnote", U"\\url", U"\\noindent"};
+  for (auto _ : state) {
+    int found = 0;
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      found += dispatch::keywordLevelOf(kNames[i]);
+      found += dispatch::commandArgumentCount(kNames[i]).value_or(0) + dispatch::commandOptionCount(kNames[i]).value_or(0);
+      found += render::isTextSymbolName(kNames[i]) + render::isFontSwitchName(kNames[i]);
+      found += render::isRendererCommandName(kFullNames[i]);
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(kNames)));
+}
+BENCHMARK(commandNameLookups);
 
 // Unclosed openers before a long text: each must cost one reading of the text.
 void unclosedBraces(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "model/name_index.hpp"
+
 namespace morvane::dispatch {
 namespace {
 
@@ -85,12 +87,15 @@ constexpr auto kArgumentCountsByName = byName(kArgumentCounts);
 static_assert(allDifferent(kOptionCountsByName), "no name twice");
 static_assert(allDifferent(kArgumentCountsByName), "no name twice");
 
-template <std::size_t N>
-std::optional<int> countOf(const std::array<ArgumentCount, N>& sorted, TextView name) {
-  const auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                                   [](const ArgumentCount& e, TextView n) { return e.name < n; });
-  if (it == sorted.end() || it->name != name) return std::nullopt;
-  return it->count;
+/// Hashed indexes of the tables: both are asked about every command.
+NameIndex<ArgumentCount> indexOf(std::span<const ArgumentCount> table) {
+  return NameIndex<ArgumentCount>(table, [](const ArgumentCount& e) { return e.name; });
+}
+
+std::optional<int> countOf(const NameIndex<ArgumentCount>& index, TextView name) {
+  const ArgumentCount* entry = index.find(name);
+  if (entry == nullptr) return std::nullopt;
+  return entry->count;
 }
 
 }  // namespace
@@ -98,7 +103,13 @@ std::optional<int> countOf(const std::array<ArgumentCount, N>& sorted, TextView 
 std::span<const ArgumentCount> commandOptionCounts() { return kOptionCounts; }
 std::span<const ArgumentCount> commandArgumentCounts() { return kArgumentCounts; }
 
-std::optional<int> commandOptionCount(TextView name) { return countOf(kOptionCountsByName, name); }
-std::optional<int> commandArgumentCount(TextView name) { return countOf(kArgumentCountsByName, name); }
+std::optional<int> commandOptionCount(TextView name) {
+  static const auto index = indexOf(kOptionCountsByName);
+  return countOf(index, name);
+}
+std::optional<int> commandArgumentCount(TextView name) {
+  static const auto index = indexOf(kArgumentCountsByName);
+  return countOf(index, name);
+}
 
 }  // namespace morvane::dispatch

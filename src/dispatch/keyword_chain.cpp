@@ -9,6 +9,7 @@
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
 #include "math/ensuremath.hpp"
+#include "model/name_index.hpp"
 #include "render/vocabulary.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -239,9 +240,10 @@ bool passes(const ChainLevel& level, int number, int owner, const Cursor& afterN
 std::span<const ChainLevel> keywordChain() { return kLevels; }
 
 int keywordLevelOf(TextView name) {
-  const auto it = std::lower_bound(kOwners.begin(), kOwners.end(), name,
-                                   [](const KeywordOwner& o, TextView n) { return o.name < n; });
-  return it != kOwners.end() && it->name == name ? it->level : 0;
+  static const NameIndex<KeywordOwner> index(std::span<const KeywordOwner>(kOwners),
+                                             [](const KeywordOwner& o) { return o.name; });
+  const KeywordOwner* owner = index.find(name);
+  return owner ? owner->level : 0;
 }
 
 Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,

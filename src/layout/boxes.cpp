@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/name_index.hpp"
 #include "parser/arguments.hpp"
 #include "parser/groups.hpp"
 #include "registers/values.hpp"
@@ -75,7 +76,9 @@ Reply<const Tex*> standingFor(const Cursor& at, Env& env, bool owned, Text blank
 }  // namespace
 
 bool isBoxCommandName(TextView name) {
-  return std::find(std::begin(boxCommandNames), std::end(boxCommandNames), name) != std::end(boxCommandNames);
+  // Asked about every command that reaches the end of the keyword chain.
+  static const NameIndex<TextView> index(std::span<const TextView>(boxCommandNames), [](TextView n) { return n; });
+  return index.contains(name);
 }
 
 Reply<Text> bracketedRegisterValue(const Cursor& at, Env& env, Mode mode) {

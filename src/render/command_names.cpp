@@ -196,10 +196,12 @@ std::span<const NamedCommand> runOneCommands() { return kRunOne; }
 std::span<const NamedCommand> runTwoCommands() { return kRunTwo; }
 
 const NamedCommand* findRunOneCommand(TextView name) {
-  return findByName(std::span<const NamedCommand>(kRunOne), name);
+  static const auto index = indexByName(std::span<const NamedCommand>(kRunOne));
+  return index.find(name);
 }
 const NamedCommand* findRunTwoCommand(TextView name) {
-  return findByName(std::span<const NamedCommand>(kRunTwo), name);
+  static const auto index = indexByName(std::span<const NamedCommand>(kRunTwo));
+  return index.find(name);
 }
 
 bool isRendererCommandName(TextView name) {

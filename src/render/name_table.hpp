@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "model/name_index.hpp"
 #include "model/text.hpp"
 
 namespace morvane::render {
@@ -30,6 +31,12 @@ const Entry* findByName(std::span<const Entry> table, TextView name) {
   const auto it = std::lower_bound(table.begin(), table.end(), name,
                                    [](const Entry& e, TextView n) { return nameOf(e) < n; });
   return it != table.end() && nameOf(*it) == name ? &*it : nullptr;
+}
+
+/// A hashed index of `table` by name, for the lookups made for every command.
+template <class Entry>
+NameIndex<Entry> indexByName(std::span<const Entry> table) {
+  return NameIndex<Entry>(table, [](const Entry& e) { return nameOf(e); });
 }
 
 /// `table` sorted by name (compile time).

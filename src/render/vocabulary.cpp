@@ -275,19 +275,22 @@ constexpr auto kMathSymbolIndex = sortedCopy(kMathSymbolCommands);
 static_assert(strictlyAscending(std::span<const TextView>(kFontSwitchIndex)));
 static_assert(strictlyAscending(std::span<const TextView>(kMathSymbolIndex)));
 
-bool isMember(std::span<const TextView> index, TextView name) { return findByName(index, name) != nullptr; }
+const NameIndex<TextSymbol>& textSymbolIndex() {
+  static const auto index = indexByName(std::span<const TextSymbol>(kTextSymbols));
+  return index;
+}
 
 }  // namespace
 
 std::span<const TextSymbol> textSymbolPairs() { return kTextSymbolPairs; }
 
 std::optional<TextView> textSymbolText(TextView name) {
-  const TextSymbol* entry = findByName(std::span<const TextSymbol>(kTextSymbols), name);
+  const TextSymbol* entry = textSymbolIndex().find(name);
   if (entry == nullptr) return std::nullopt;
   return entry->text;
 }
 
-bool isTextSymbolName(TextView name) { return findByName(std::span<const TextSymbol>(kTextSymbols), name) != nullptr; }
+bool isTextSymbolName(TextView name) { return textSymbolIndex().contains(name); }
 
 std::optional<TextView> dingCharacter(TextView code) {
   // Keys are decimal numbers written without leading zeros.
@@ -304,9 +307,15 @@ std::optional<TextView> dingCharacter(TextView code) {
 std::size_t dingCharacterCount() { return kDingCount; }
 
 std::span<const TextView> fontSwitchNames() { return kFontSwitchNames; }
-bool isFontSwitchName(TextView nameWithoutBackslash) { return isMember(kFontSwitchIndex, nameWithoutBackslash); }
+bool isFontSwitchName(TextView nameWithoutBackslash) {
+  static const auto index = indexByName(std::span<const TextView>(kFontSwitchIndex));
+  return index.contains(nameWithoutBackslash);
+}
 
 std::span<const TextView> mathSymbolCommands() { return kMathSymbolCommands; }
-bool isMathSymbolCommand(TextView name) { return isMember(kMathSymbolIndex, name); }
+bool isMathSymbolCommand(TextView name) {
+  static const auto index = indexByName(std::span<const TextView>(kMathSymbolIndex));
+  return index.contains(name);
+}
 
 }  // namespace morvane::render

@@ -1,0 +1,79 @@
+// NameIndex: a hashed index over a constant table of named entries, built
+// once. Finding a name costs one hash of it and mostly one comparison of
+// texts, where bisecting a table compares texts at every step; the command
+// tables are asked about every command of a document.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/text.hpp"
+
+namespace morvane {
+
+/// A hash of a text's characters (FNV-1a over the code points).
+inline std::uint64_t hashName(TextView name) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (char32_t c : name) {
+    h ^= static_cast<std::uint64_t>(c);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+template <class Entry>
+class NameIndex {
+ public:
+  /// Indexes `entries` (which must outlive the index) by `nameOf(entry)`. Of
+  /// entries with equal names the first is found, as a search in table order
+  /// would find it.
+  template <class NameOf>
+  NameIndex(std::span<const Entry> entries, NameOf nameOf) : entries_(entries) {
+    std::size_t slots = 16;
+    while (slots < 2 * entries.size()) slots *= 2;
+    mask_ = slots - 1;
+    slots_.assign(slots, Slot{});
+    names_.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const TextView name = nameOf(entries[i]);
+      names_.push_back(name);
+      if (findIndex(name) != kNone) continue;
+      const std::uint64_t h = hashName(name);
+      std::size_t s = h & mask_;
+      while (slots_[s].entry != kNone) s = (s + 1) & mask_;
+      slots_[s] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(i)};
+    }
+  }
+
+  /// The first entry named `name`, or nullptr.
+  const Entry* find(TextView name) const {
+    const std::uint32_t i = findIndex(name);
+    return i == kNone ? nullptr : &entries_[i];
+  }
+  bool contains(TextView name) const { return findIndex(name) != kNone; }
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Slot {
+    std::uint32_t hash = 0;  // the high half of the name's hash
+    std::uint32_t entry = kNone;
+  };
+
+  std::uint32_t findIndex(TextView name) const {
+    const std::uint64_t h = hashName(name);
+    const auto high = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
+      const Slot& slot = slots_[s];
+      if (slot.entry == kNone) return kNone;
+      if (slot.hash == high && names_[slot.entry] == name) return slot.entry;
+    }
+  }
+
+  std::span<const Entry> entries_;
+  std::vector<TextView> names_;  // by entry
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,50 @@
+#include "model/name_index.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+struct Row {
+  TextView name;
+  int value;
+};
+
+NameIndex<Row> indexOf(std::span<const Row> rows) {
+  return NameIndex<Row>(rows, [](const Row& r) { return r.name; });
+}
+
+TEST(NameIndex, FindsEveryNameAndNothingElse) {
+  // Enough names to fill many slots, with prefixes and extensions of each other.
+  std::vector<std::u32string> names;
+  for (int i = 0; i < 300; ++i) names.push_back(U"\\n" + std::u32string(static_cast<std::size_t>(i % 7), U'a') +
+                                                static_cast<char32_t>(U'A' + i % 26) + static_cast<char32_t>(U'0' + i / 26));
+  std::vector<Row> rows;
+  for (std::size_t i = 0; i < names.size(); ++i) rows.push_back({names[i], static_cast<int>(i)});
+  const auto index = indexOf(rows);
+  for (const Row& row : rows) {
+    const Row* found = index.find(row.name);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->value, row.value);
+  }
+  for (TextView absent : {TextView(U""), TextView(U"\\n"), TextView(U"\\nA"), TextView(U"\\nA0x"), TextView(U"nA0")})
+    EXPECT_FALSE(index.contains(absent)) << latin1(absent);
+}
+
+TEST(NameIndex, OfEqualNamesTheFirstIsFound) {
+  const Row rows[] = {{U"b", 1}, {U"a", 2}, {U"b", 3}};
+  const auto index = indexOf(rows);
+  EXPECT_EQ(index.find(U"b")->value, 1);
+  EXPECT_EQ(index.find(U"a")->value, 2);
+}
+
+TEST(NameIndex, AnEmptyTableFindsNothing) {
+  const auto index = indexOf({});
+  EXPECT_EQ(index.find(U"x"), nullptr);
+}
+
+}  // namespace
+}  // namespace morvane
