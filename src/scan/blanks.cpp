@@ -14,7 +14,6 @@
 namespace morvane::scan {
 namespace {
 
-bool startsBlankItem(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
 bool isLineEndChar(char32_t c) { return c == U'\n' || c == U'\r'; }
 /// What `inlineBlank` accepts: white space other than a line end, and '~'.
 bool isInlineBlankChar(char32_t c) { return c == U'~' || (isWhite(c) && !isLineEndChar(c)); }
@@ -64,7 +63,7 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     const char32_t c = in.peek();
     if (isInlineBlankChar(c)) {
       in.advance();
-      if (in.atEnd() || !startsBlankItem(in.peek()))
+      if (in.atEnd() || !startsBlank(in.peek()))
         return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
     }
   }
@@ -296,9 +295,8 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
   });
 }
 
-Reply<Text> parseBlanks(const Cursor& at, Env& env) {
-  // Nothing to read: the common case before a letter, decided by one character.
-  if (!env.errors.on() && (at.input.atEnd() || !startsBlankItem(at.input.peek())))
+Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
+  if (!env.errors.on() && (at.input.atEnd() || !startsBlank(at.input.peek())))
     return succeed(at, Text(), false, ParseError{});
   Reply<Text> r = scanBlanks(at, env);
   // The run's error is the error of the blank item that ended it: the errors

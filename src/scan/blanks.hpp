@@ -9,6 +9,7 @@
 #pragma once
 
 #include "combinators/primitives.hpp"
+#include "model/chars.hpp"
 #include "model/tex.hpp"
 
 namespace morvane::scan {
@@ -49,7 +50,18 @@ Reply<const Tex*> parseParagraph(const Cursor& at, Env& env);
 
 /// One blank item: an inline blank, a line end that starts no blank line, or a comment ("").
 Reply<Text> blankItem(const Cursor& at, Env& env);
-/// Zero or more blank items, their texts joined; never fails.
-Reply<Text> parseBlanks(const Cursor& at, Env& env);
+/// Whether a blank item can start with `c`: white space, '~' or '%'.
+inline bool startsBlank(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+/// parseBlanks where a blank item may start.
+Reply<Text> parseBlankRun(const Cursor& at, Env& env);
+/// Zero or more blank items, their texts joined; never fails. Nearly every
+/// reader calls it, mostly where no blank follows: that case is decided here.
+inline Reply<Text> parseBlanks(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    if (at.input.atEnd()) return succeed(at, Text(), false, ParseError{});
+    if (!startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
+  }
+  return parseBlankRun(at, env);
+}
 
 }  // namespace morvane::scan

@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndTest,
                                          EndCase{"endgroup", R"~(\endgroup)~", false},
                                          EndCase{"cut_short", R"~(\end{itemiz)~", false},
                                          EndCase{"inside_a_comment", "%\\end{itemize}\nx", false},
+                                         EndCase{"letter_before", "x\\end{itemize}", false},
+                                         EndCase{"brace_before", "}\\end{itemize}", false},
                                          EndCase{"end_of_input", "", false}),
                          test::caseName);
 

@@ -86,6 +86,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupEnd,
                                          EndCase{"letter", "x", false, false, ""}),
                          test::caseName);
 
+// The look-ahead before every item of a group, in both error modes: it
+// consumes nothing and hands back the cursor it started from.
+class GroupEndAhead : public testing::TestWithParam<EndCase> {};
+TEST_P(GroupEndAhead, LooksForTheClosingBrace) {
+  for (bool errorsOn : {true, false}) {
+    test::Harness h(GetParam().input, errorsOn);
+    const Cursor start = h.start();
+    auto r = argumentGroupEndAhead(start, h.env);
+    EXPECT_EQ(r.ok, GetParam().ok) << errorsOn;
+    EXPECT_FALSE(r.consumed) << errorsOn;
+    if (r.ok) {
+      EXPECT_TRUE(r.next.input.sameAs(start.input)) << errorsOn;
+    }
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GroupEndAhead,
+                         testing::Values(EndCase{"brace", "}x", true, false, ""},
+                                         EndCase{"blanks_and_comment_then_brace", " %c\n }x", true, false, ""},
+                                         EndCase{"letter", "x}", false, false, ""},
+                                         EndCase{"blank_letter", " x", false, false, ""},
+                                         EndCase{"escaped_brace", "\\}", false, false, ""},
+                                         EndCase{"end_of_input", "", false, false, ""}),
+                         test::caseName);
+
 TEST(ArgumentEnds, LookAheadsAndTentativeEnds) {
   test::Harness h(" }");
   auto ahead = argumentGroupEndAhead(h.start(), h.env);
