@@ -1,8 +1,7 @@
 #include "dispatch/fallbacks.hpp"
 
-#include <vector>
-
 #include "dispatch/argument_counts.hpp"
+#include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
@@ -103,7 +102,7 @@ Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandC
     read = then(read, succeed(option.next, Unit{}, option.consumed, option.error), env);
   }
 
-  std::vector<const Tex*> arguments;
+  NodeBuffer arguments;
   if (const std::optional<int> count = commandArgumentCount(command.name)) {
     // Exactly `count` elements, as one tentative unit.
     Reply<Unit> elements = read;

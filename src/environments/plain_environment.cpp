@@ -1,9 +1,9 @@
 #include "environments/plain_environment.hpp"
 
 #include <string>
-#include <vector>
 
 #include "environments/user_environment.hpp"
+#include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
 #include "parser/element.hpp"
 #include "scan/blanks.hpp"
@@ -63,7 +63,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
                                : succeed(at, Unit{}, false, option.error);
 
-  std::vector<const Tex*> items;
+  NodeBuffer items;
   auto body = then(afterOption,
                    rememberedManyTillFold(
                        afterOption.next, env,

@@ -8,6 +8,7 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "model/node_buffer.hpp"
 
 namespace morvane::math {
 
@@ -34,7 +35,7 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
                                 MemoReader loop = MemoReader::Count, TextView tag = {}) {
-  std::vector<const Tex*> nodes;
+  NodeBuffer nodes;
   auto itemAt = [&](const Cursor& c) { return item(c, env); };
   auto endAt = [&](const Cursor& c) { return end(c, env); };
   auto collect = [&](const Tex* node) { nodes.push_back(node); };

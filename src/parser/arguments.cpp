@@ -1,7 +1,6 @@
 #include "parser/arguments.hpp"
 
-#include <vector>
-
+#include "model/node_buffer.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
 #include "scan/blanks.hpp"
@@ -18,7 +17,7 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   auto open = then(outer, scan::openBracketChar(outer.next, env), env);
   if (!open.ok) return failAs<const Tex*>(open);
   auto inner = then(open, scan::parseBlanks(open.next, env), env);
-  std::vector<const Tex*> items;
+  NodeBuffer items;
   auto body = rememberedManyTillFold(
       inner.next, env, MemoReader::BracketItemsTex, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
       [&](const Cursor& c) { return closingBracketAhead(c, env); }, [&](const Tex* node) { items.push_back(node); });

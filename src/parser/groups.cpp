@@ -5,6 +5,7 @@
 #include "macros/argument_ends.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/tex_as_txt.hpp"
+#include "model/node_buffer.hpp"
 #include "parser/element.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
@@ -105,7 +106,7 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
-  std::vector<const Tex*> items;
+  NodeBuffer items;
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
       [&](const Cursor& c) { return tryExpr(c, env, mode); },
