@@ -213,19 +213,40 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
                                    TextView tag = {}) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
   std::vector<Cursor> passed;
+  // A loop begun where a failure is known fails as the loop remembered there
+  // did: with consumed input unless it failed at its first step.
+  bool knownAtStart = false;
+  bool knownConsumed = true;
   auto endOrKnownFailure = [&](const Cursor& c) {
     using EndReply = std::decay_t<ReplyOf<E>>;
-    if (env.memo.find(key, c, tag)) {
-      EndReply known;
-      known.consumed = true;  // stops the loop as a failure
-      return known;
+    if (const FailureMemo::Failure* known = env.memo.find(key, c, tag)) {
+      if (passed.empty()) {
+        knownAtStart = true;
+        knownConsumed = known->consumed;
+      }
+      EndReply stop;
+      stop.consumed = true;  // stops the loop as a failure
+      return stop;
     }
     passed.push_back(c);
     return EndReply(end(c));
   };
-  auto r = manyTillFold(at, env, item, endOrKnownFailure, onItem);
-  if (!r.ok)
-    for (const Cursor& c : passed) env.memo.record(key, c, ParseError{}, true, tag);
+  bool itemFailedEmpty = false;  // the last item read failed without consuming input
+  auto itemOrFailure = [&](const Cursor& c) {
+    auto x = item(c);
+    itemFailedEmpty = !x.ok && !x.consumed;
+    return x;
+  };
+  auto r = manyTillFold(at, env, itemOrFailure, endOrKnownFailure, onItem);
+  if (!r.ok) {
+    if (knownAtStart) r.consumed = knownConsumed;
+    // From every place passed the loop reads on to where it failed, except
+    // from the last when the end and the item both failed there at once.
+    for (std::size_t i = 0; i < passed.size(); ++i) {
+      const bool consumed = !(itemFailedEmpty && i + 1 == passed.size());
+      env.memo.record(key, passed[i], ParseError{}, consumed, tag);
+    }
+  }
   return r;
 }
 
