@@ -31,10 +31,7 @@ FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextVie
              at.state.environmentState.identity(), reader, tag};
 }
 
-const FailureMemo::Failure* FailureMemo::find(MemoReader reader, const Cursor& at, TextView tag) const {
-  if (failures_.empty()) return nullptr;
-  const std::size_t bit = placeBit(at);
-  if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
+const FailureMemo::Failure* FailureMemo::findRecorded(MemoReader reader, const Cursor& at, TextView tag) const {
   auto it = failures_.find(keyOf(reader, at, tag));
   return it == failures_.end() ? nullptr : &it->second;
 }

@@ -50,7 +50,13 @@ class FailureMemo {
   };
   /// The recorded failure of `reader` at `at`, or nullptr. `tag` tells apart
   /// runs of one reader that depend on a text as well (an environment's name).
-  const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const;
+  const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const {
+    // Asked before every item of a loop: mostly decided by the bit of the place.
+    if (failures_.empty()) return nullptr;
+    const std::size_t bit = placeBit(at);
+    if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
+    return findRecorded(reader, at, tag);
+  }
   void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
 
   /// The failures recorded while logging is on are listed, for Env::endElement.
@@ -92,6 +98,7 @@ class FailureMemo {
     std::size_t operator()(const Key& k) const;
   };
   Key keyOf(MemoReader reader, const Cursor& at, TextView tag) const;
+  const Failure* findRecorded(MemoReader reader, const Cursor& at, TextView tag) const;
   // A bit per hashed input place where some failure was recorded: most
   // lookups are at places where none was, and end here without hashing a key.
   static constexpr unsigned kPlaceBits = 20;
