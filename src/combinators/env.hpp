@@ -223,6 +223,9 @@ struct Env {
   BlankRunCache blankRuns;
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
+  // The places the remembered item loops have passed, innermost loop last: one
+  // stack for all of them, so that a loop costs no allocation of its own.
+  std::vector<Cursor> loopPlaces;
 
   explicit Env(Arena& a) : arena(a), memo(errors) {}
 

@@ -212,7 +212,15 @@ template <class F, class E, class G>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
-  std::vector<Cursor> passed;
+  // This loop's places lie on env.loopPlaces from `base` on; loops run inside
+  // an item leave the stack as they found it.
+  std::vector<Cursor>& places = env.loopPlaces;
+  const std::size_t base = places.size();
+  struct Unwind {
+    std::vector<Cursor>& places;
+    std::size_t base;
+    ~Unwind() { places.resize(base); }
+  } unwind{places, base};
   // A loop begun where a failure is known fails as the loop remembered there
   // did: with consumed input unless it failed at its first step.
   bool knownAtStart = false;
@@ -220,7 +228,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   auto endOrKnownFailure = [&](const Cursor& c) {
     using EndReply = std::decay_t<ReplyOf<E>>;
     if (const FailureMemo::Failure* known = env.memo.find(key, c, tag)) {
-      if (passed.empty()) {
+      if (places.size() == base) {
         knownAtStart = true;
         knownConsumed = known->consumed;
       }
@@ -228,7 +236,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
       stop.consumed = true;  // stops the loop as a failure
       return stop;
     }
-    passed.push_back(c);
+    places.push_back(c);
     return EndReply(end(c));
   };
   bool itemFailedEmpty = false;  // the last item read failed without consuming input
@@ -242,9 +250,9 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     if (knownAtStart) r.consumed = knownConsumed;
     // From every place passed the loop reads on to where it failed, except
     // from the last when the end and the item both failed there at once.
-    for (std::size_t i = 0; i < passed.size(); ++i) {
-      const bool consumed = !(itemFailedEmpty && i + 1 == passed.size());
-      env.memo.record(key, passed[i], ParseError{}, consumed, tag);
+    for (std::size_t i = base; i < places.size(); ++i) {
+      const bool consumed = !(itemFailedEmpty && i + 1 == places.size());
+      env.memo.record(key, places[i], ParseError{}, consumed, tag);
     }
   }
   return r;

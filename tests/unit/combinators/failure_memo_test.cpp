@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combinators/env.hpp"
 #include "combinators/primitives.hpp"
@@ -103,6 +104,40 @@ INSTANTIATE_TEST_SUITE_P(
                     RememberedCase{"from_the_place_of_the_failure", "aax", 0, 2, false},
                     RememberedCase{"end_of_input_after_items", "aa", 0, 1, true}),
     test::caseName);
+
+// Loops inside the items of a loop: each remembers the places it passed
+// itself, under its own key, and the stack of places is left as it was.
+Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close);
+Reply<char32_t> itemOrBracket(const Cursor& at, Env& env) {
+  auto a = charReader(at, env, U'a');
+  if (a.ok || a.consumed) return a;
+  auto open = charReader(at, env, U'[');
+  if (!open.ok) return open;
+  auto inner = itemsUpToClose(open.next, env, MemoReader::BracketItemsTex, U']');
+  if (!inner.ok) return fail<char32_t>(inner.error, true);
+  return succeed(inner.next, U'[', true, inner.error);
+}
+Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close) {
+  return rememberedManyTillFold(
+      at, env, key, [&](const Cursor& c) { return itemOrBracket(c, env); },
+      [&](const Cursor& c) { return charReader(c, env, close); }, [](char32_t) {});
+}
+
+TEST(RememberedLoops, InnerLoopsRememberTheirOwnPlaces) {
+  Arena arena;
+  Env env{arena};
+  env.errors.setOn(false);
+  const std::u32string doc = U"a[aa";
+  std::vector<Cursor> at{Cursor{Input::document(doc, arena), initialState()}};
+  for (int i = 0; i < 3; ++i) at.push_back(Cursor{at.back().input.next(), at.back().state});
+  ASSERT_FALSE(itemsUpToClose(at[0], env, MemoReader::BraceItemsTex, U'}').ok);
+  EXPECT_TRUE(env.loopPlaces.empty());
+  const bool outer[] = {true, true, false, false};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(env.memo.find(MemoReader::BraceItemsTex, at[i]) != nullptr, outer[i]) << i;
+    EXPECT_EQ(env.memo.find(MemoReader::BracketItemsTex, at[i]) != nullptr, !outer[i]) << i;
+  }
+}
 
 }  // namespace
 }  // namespace morvane
