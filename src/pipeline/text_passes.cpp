@@ -1,5 +1,7 @@
 #include "pipeline/text_passes.hpp"
 
+#include <cstring>
+
 namespace morvane::pipeline {
 namespace {
 
@@ -73,6 +75,13 @@ class BlankRunShrinker {
       *w_++ = c;
     }
   }
+  /// Characters that are neither ' ' nor '\n', all at once; they may lie at
+  /// or after the place written next.
+  void pushRun(const char32_t* run, std::size_t length) {
+    flush();
+    if (w_ != run) std::memmove(w_, run, length * sizeof(char32_t));
+    w_ += length;
+  }
   /// Ends the text; returns the end of what was written.
   char32_t* finish() {
     flush();
@@ -105,8 +114,18 @@ void replaceAndShrinkInPlace(std::u32string& text, bool keepTildeAfterBackslash,
   const std::size_t n = text.size();
   // Characters are read before anything is written at their place.
   bool afterBackslash = false;  // the character just read before this one is a backslash
+  const char32_t* data = text.data();
   for (std::size_t i = 0; i < n; ++i) {
-    const char32_t c = text[i];
+    const char32_t c = data[i];
+    if (c > U' ' && c != U'~') {
+      // A run of characters that both steps leave as they are (most of a text).
+      std::size_t end = i + 1;
+      while (end < n && data[end] > U' ' && data[end] != U'~') ++end;
+      shrink.pushRun(data + i, end - i);
+      afterBackslash = data[end - 1] == U'\\';
+      i = end - 1;
+      continue;
+    }
     switch (c) {
       case U'~':
         shrink.push(keepTildeAfterBackslash && afterBackslash ? U'~' : U' ');

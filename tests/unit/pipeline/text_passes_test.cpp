@@ -123,11 +123,12 @@ namespace morvane::pipeline {
 namespace {
 
 TEST(FusedPasses, AgreeWithThePassesTheyJoin) {
-  const char32_t alphabet[] = {U' ', U'\n', U'\r', U'\t', U'~', U'\\', U'a'};
+  // Runs of letters, backslashes and control characters too, which go through as a whole.
+  const char32_t alphabet[] = {U' ', U'\n', U'\r', U'\t', U'~', U'\\', U'a', U'b', U'\x01', U'\x7f'};
   std::uint32_t seed = 12345;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
     std::u32string text;
-    const int length = round % 14;
+    const int length = round % 14 + (round % 3 == 0 ? round % 29 : 0);
     for (int i = 0; i < length; ++i) {
       seed = seed * 1103515245u + 12345u;
       text.push_back(alphabet[(seed >> 16) % std::size(alphabet)]);
