@@ -215,6 +215,20 @@ constexpr bool eachKeywordOnce() {
 }
 static_assert(eachKeywordOnce(), "a keyword belongs to one level");
 
+// The levels taken by a test rather than by their names, in chain order.
+constexpr std::size_t kTestedCount = [] {
+  std::size_t n = 0;
+  for (const ChainLevel& level : kLevels) n += level.test != EntryTest::Names;
+  return n;
+}();
+constexpr std::array<int, kTestedCount> kTestedLevels = [] {
+  std::array<int, kTestedCount> numbers{};
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < std::size(kLevels); ++k)
+    if (kLevels[k].test != EntryTest::Names) numbers[i++] = static_cast<int>(k + 1);
+  return numbers;
+}();
+
 /// The starred call of a user macro: the name less its final '*' names a macro.
 bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   if (command.name.empty() || command.name.back() != U'*') return false;
@@ -253,20 +267,47 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
   // The error of a level whose test fails is the same at every level.
   const ParseError notTaken = exact ? scan::emptyFailure(afterName, env).error : ParseError{};
   ParseError merged = initial;
-  for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
+  // Tries level `number`; true when its reply decides the command.
+  Reply<const Tex*> decided;
+  const auto tryLevel = [&](int number) {
     const ChainLevel& level = kLevels[number - 1];
     if (!level.read || !passes(level, number, owner, afterName, command)) {
       // The level fails without consuming input; without errors nothing is left to record.
       if (exact) merged = env.merge(merged, notTaken);
-      continue;
+      return false;
     }
     Reply<const Tex*> r = level.read(afterName, env, command);
     if (r.ok) {
       if (!r.consumed) r.error = env.merge(merged, r.error);
-      return r;
+      decided = r;
+      return true;
     }
-    if (r.consumed && !level.tentative) return r;
+    if (r.consumed && !level.tentative) {
+      decided = r;
+      return true;
+    }
     merged = env.merge(merged, r.error);
+    return false;
+  };
+  if (exact) {
+    for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number)
+      if (tryLevel(number)) return decided;
+    return fail<const Tex*>(merged, false);
+  }
+  // Without errors, a keyword level that does not own the name has nothing to
+  // add: only the command's own level and the tested levels are visited, in
+  // the order of the chain.
+  std::size_t tested = 0;
+  bool ownerVisited = owner == 0;
+  while (tested < kTestedLevels.size() || !ownerVisited) {
+    int number;
+    if (!ownerVisited && (tested == kTestedLevels.size() || owner < kTestedLevels[tested])) {
+      number = owner;
+      ownerVisited = true;
+    } else {
+      number = kTestedLevels[tested++];
+    }
+    if (tryLevel(number)) return decided;
   }
   return fail<const Tex*>(merged, false);
 }

@@ -64,6 +64,29 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnerCase{"empty", U"", 0}),
     morvane::test::caseName);
 
+// Without errors only a command's own keyword level and the tested levels are
+// visited: the level that takes each command must be the one that takes it
+// when every level is tried.
+struct TakenCase {
+  const char* name;
+  std::string input;
+};
+void PrintTo(const TakenCase& c, std::ostream* os) { *os << c.name; }
+class TakingLevel : public testing::TestWithParam<TakenCase> {};
+TEST_P(TakingLevel, IsTheSameInBothErrorModes) {
+  const auto p = elements(GetParam().input, Mode::Tex);  // compares the two modes
+  EXPECT_TRUE(p.ok);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TakingLevel,
+    testing::Values(TakenCase{"definition_before_the_tested_levels", "\\newcommand*{\\a}{b}\\a x"},
+                    TakenCase{"paragraph", "\\par x"}, TakenCase{"ensuremath", "\\ensuremath{x} y"},
+                    TakenCase{"box", "\\makebox[1cm]{x} y"}, TakenCase{"text_symbol", "\\ss x"},
+                    TakenCase{"char_after_the_text_symbols", "\\char65 x"}, TakenCase{"value", "\\foo 3pt x"},
+                    TakenCase{"box_name", "\\fbox{x} y"}, TakenCase{"table", "\\textbf{x} y"},
+                    TakenCase{"unknown", "\\foo{x}[y] z"}),
+    morvane::test::caseName);
+
 /// Dispatches the command at the start of `input` with errors recorded.
 struct Dispatched {
   morvane::test::Harness h;
