@@ -138,8 +138,9 @@ void Env::endElement(const Cursor& next) {
         definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log))
       return abandon();
     memo.forgetLogged(arena, m, scope.log);
-    // The caches of the last control sequence and blank run read.
-    lastControlSequence = ControlSequenceCache{};
+    // The caches of the last control sequence and blank run read: the first
+    // is never used without its segment.
+    lastControlSequence.segment = nullptr;
     if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
     if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();

@@ -23,12 +23,14 @@ void* Arena::allocateSlow(std::size_t bytes, std::size_t align) {
 }
 
 void Arena::release(const Mark& m) {
-  while (chunks_.size() > m.chunks) {
-    spare_.push_back(std::move(chunks_.back()));
-    chunks_.pop_back();
+  if (chunks_.size() > m.chunks) {
+    while (chunks_.size() > m.chunks) {
+      spare_.push_back(std::move(chunks_.back()));
+      chunks_.pop_back();
+    }
+    // Largest last, so that a large request finds its chunk first.
+    std::sort(spare_.begin(), spare_.end(), [](const Chunk& a, const Chunk& b) { return a.size < b.size; });
   }
-  // Largest last, so that a large request finds its chunk first.
-  std::sort(spare_.begin(), spare_.end(), [](const Chunk& a, const Chunk& b) { return a.size < b.size; });
   reserved_ = m.reserved;
   cursor_ = m.cursor;
   limit_ = m.chunks == 0 ? 0 : chunkLimit(m.chunks - 1);
