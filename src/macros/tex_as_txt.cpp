@@ -45,7 +45,8 @@ void appendBraced(std::span<const Tex* const> nodes, std::u32string& out) {
 }
 
 void appendTextNode(const TexTextNode& n, std::u32string& out) {
-  out += n.blankBefore.view();
+  // Most nodes are one character without a blank before it.
+  if (!n.blankBefore.empty()) out += n.blankBefore.view();
   const Wrapper* wrapper = nullptr;
   switch (n.kind) {
     case TexKind::Verbatim: wrapper = &kVerbatim; break;
@@ -59,7 +60,11 @@ void appendTextNode(const TexTextNode& n, std::u32string& out) {
     default: break;
   }
   if (wrapper != nullptr) out += wrapper->open;
-  out += n.texText.view();
+  if (n.texText.size() == 1) {
+    out.push_back(n.texText[0]);
+  } else {
+    out += n.texText.view();
+  }
   if (wrapper != nullptr) out += wrapper->close;
 }
 
