@@ -77,6 +77,39 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
       return succeed(Cursor{cache.end, at.state}, Text::copy(text, env.arena), consumed, ParseError{});
     }
   }
+  {
+    // A run without comments that ends inside one text is the characters it
+    // covers: read it without collecting its text or its boundaries.
+    const TextView rest = at.input.segmentRest();
+    Input in = at.input;
+    std::size_t covered = 0;
+    bool ended = false;  // the run ends before rest[covered], inside this text
+    while (covered < rest.size()) {
+      const char32_t c = rest[covered];
+      if (isInlineBlankChar(c)) {
+        in.advance();
+        ++covered;
+        continue;
+      }
+      if (isLineEndChar(c)) {
+        Input after = in;
+        const std::size_t length = takeLineEnd(after).size();
+        if (covered + length > rest.size()) break;  // a line end across two texts
+        if (blankLineAt(after)) {
+          ended = true;
+          break;
+        }
+        in = after;
+        covered += length;
+        continue;
+      }
+      ended = c != U'%';
+      break;
+    }
+    if (covered == rest.size()) ended = in.atEnd();
+    if (ended && covered > 0)
+      return succeed(Cursor{in, at.state}, Text::copy(rest.substr(0, covered), env.arena), true, ParseError{});
+  }
   Input in = at.input;
   std::u32string text;
   bool consumed = false;

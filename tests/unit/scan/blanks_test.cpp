@@ -49,6 +49,40 @@ INSTANTIATE_TEST_SUITE_P(
                     BlankCase{"no_break_space_and_form_feed", "\xA0\f" "x", "\xA0\f", "x"}),
     test::caseName);
 
+// Blank runs that begin in text put in front of the document and may go on in it.
+struct InsertedCase {
+  const char* name;
+  std::string inserted;
+  std::string document;
+  std::string text;
+  std::string rest;
+};
+void PrintTo(const InsertedCase& c, std::ostream* os) { *os << c.name; }
+class BlanksAcrossTexts : public testing::TestWithParam<InsertedCase> {};
+
+TEST_P(BlanksAcrossTexts, ReadOnAsInOneText) {
+  for (bool errorsOn : {true, false}) {
+    Harness h(GetParam().document, errorsOn);
+    const Cursor at = h.env.rewrite(h.start(), Text::copy(test::chars(GetParam().inserted), h.arena));
+    auto r = parseBlanks(at, h.env);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(latin1(r.value), GetParam().text) << errorsOn;
+    EXPECT_EQ(Harness::rest(r.next), GetParam().rest) << errorsOn;
+    EXPECT_EQ(r.consumed, !GetParam().text.empty()) << errorsOn;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlanksAcrossTexts,
+    testing::Values(InsertedCase{"spaces_in_both", "  ", " x", "   ", "x"},
+                    InsertedCase{"line_end_split_over_both", " \r", "\nx", " \r\n", "x"},
+                    InsertedCase{"blank_line_in_the_document", " ", "\n\nx", " ", "\n\nx"},
+                    InsertedCase{"blank_line_across_both", " \n", "\nx", " ", "\n\nx"},
+                    InsertedCase{"comment_in_the_document", " ", "%c\n x", "  ", "x"},
+                    InsertedCase{"ends_inside_the_inserted_text", " \n y", "x", " \n ", "yx"},
+                    InsertedCase{"up_to_the_end_of_the_input", " \n ", "", " \n ", ""}),
+    test::caseName);
+
 TEST(ParseBlanks, PositionsAfterBlanks) {
   Harness h("\n\rx");
   EXPECT_EQ(parseBlanks(h.start(), h.env).next.point(), (Point{2, 2}));
