@@ -144,6 +144,7 @@ void Env::endElement(const Cursor& next) {
     if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
     if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+    segments.truncate(scope.segments);
     arena.release(m);
     openElements.pop_back();
   }

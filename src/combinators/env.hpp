@@ -220,6 +220,7 @@ struct Env {
   FailureMemo memo;
   DefinitionCache definitions;
   RewriteBound rewrites;
+  SegmentTable segments;  // every segment a rewrite put in front of the input
   BlankRunCache blankRuns;
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
@@ -250,20 +251,20 @@ struct Env {
   /// own (a user environment's body put back). Counts towards the rewrite bound.
   Cursor rewrite(const Cursor& at, TextView text, bool fromDocument = false) {
     rewrites.count(at.input.documentAnchor(), text.size());
-    return Cursor{at.input.pushFront(text, fromDocument, arena), at.state};
+    return Cursor{at.input.pushFront(text, fromDocument, arena, &segments), at.state};
   }
   /// `rewrite` with several pieces, some of which may be traps.
   Cursor rewrite(const Cursor& at, std::span<const InputPiece> pieces, bool fromDocument = false) {
     std::uint64_t characters = 0;
     for (const InputPiece& p : pieces) characters += p.text.size();
     rewrites.count(at.input.documentAnchor(), characters);
-    return Cursor{at.input.pushPieces(pieces, fromDocument, arena), at.state};
+    return Cursor{at.input.pushPieces(pieces, fromDocument, arena, &segments), at.state};
   }
 
   /// Starts reading one top-level element of the document.
   void beginElement() {
     if (errors.on()) return;
-    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize()});
+    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -280,6 +281,7 @@ struct Env {
     Arena::Mark mark;
     std::size_t definitions;  // definitions recorded before the element
     std::size_t log;          // failures listed before the element
+    std::size_t segments;     // segments made before the element
   };
   std::vector<ElementScope> openElements;
 

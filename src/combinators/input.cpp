@@ -24,19 +24,51 @@ void Input::popSegments() {
 namespace {
 
 const Segment* stack(TextView text, const char* trap, const Segment* below, std::uint32_t belowOffset,
-                     bool fromDocument, Arena& arena) {
+                     bool fromDocument, Arena& arena, SegmentTable* table = nullptr) {
   DocumentAnchor anchor;
   if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
                                           : DocumentAnchor{below->anchor, below->anchorOffset};
-  return arena.make<Segment>(Segment{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
-                                     fromDocument, trap, anchor.segment, anchor.offset});
+  const Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
+                       fromDocument, trap, anchor.segment, anchor.offset};
+  if (table) return table->intern(wanted, arena);
+  return arena.make<Segment>(wanted);
 }
 
 }  // namespace
 
-Input Input::pushFront(TextView text, bool fromDocument, Arena& arena) const {
+std::size_t SegmentTable::Hash::operator()(const Segment* s) const {
+  // FNV-1a over the characters, then what lies below.
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint32_t i = 0; i < s->length; ++i) h = (h ^ s->data[i]) * 1099511628211ull;
+  h ^= reinterpret_cast<std::uintptr_t>(s->below) * 0x9E3779B97F4A7C15ull;
+  h ^= (std::uint64_t{s->belowOffset} << 1 | s->fromDocument) * 0xC2B2AE3D27D4EB4Full;
+  h ^= reinterpret_cast<std::uintptr_t>(s->trap);
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
+  return a->below == b->below && a->belowOffset == b->belowOffset && a->fromDocument == b->fromDocument &&
+         a->trap == b->trap && TextView(a->data, a->length) == TextView(b->data, b->length);
+}
+
+const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
+  if (auto it = segments_.find(&wanted); it != segments_.end()) return *it;
+  const Segment* made = arena.make<Segment>(wanted);
+  segments_.insert(made);
+  made_.push_back(made);
+  return made;
+}
+
+void SegmentTable::truncate(std::size_t size) {
+  while (made_.size() > size) {
+    segments_.erase(made_.back());
+    made_.pop_back();
+  }
+}
+
+Input Input::pushFront(TextView text, bool fromDocument, Arena& arena, SegmentTable* table) const {
   if (text.empty()) return *this;
-  return Input(stack(text, nullptr, seg_, off_, fromDocument, arena), 0, pos_);
+  return Input(stack(text, nullptr, seg_, off_, fromDocument, arena, table), 0, pos_);
 }
 
 Input Input::replaceRest(TextView text, bool fromDocument, Arena& arena) const {
@@ -44,12 +76,13 @@ Input Input::replaceRest(TextView text, bool fromDocument, Arena& arena) const {
   return Input(stack(text, nullptr, nullptr, 0, fromDocument, arena), 0, pos_);
 }
 
-Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena) const {
+Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena,
+                        SegmentTable* table) const {
   const Segment* top = seg_;
   std::uint32_t offset = off_;
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
     if (!it->trap && it->text.empty()) continue;
-    top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena);
+    top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena, table);
     offset = 0;
   }
   return Input(top, offset, pos_);

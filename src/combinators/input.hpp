@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_set>
+#include <vector>
 
 #include "model/arena.hpp"
 #include "model/tex.hpp"
@@ -42,6 +44,31 @@ struct DocumentAnchor {
   friend bool operator==(const DocumentAnchor&, const DocumentAnchor&) = default;
 };
 
+/// The segments put in front of the input so far, by what they hold and what
+/// lies below them: putting the same text in front of the same remaining input
+/// again gives the same segment, so the identity of a remaining input is the
+/// same however often it was made. Readers that remember where they failed key
+/// on that identity; without sharing, a text put back on each of many readings
+/// would never be recognised.
+class SegmentTable {
+ public:
+  /// The segment equal to `wanted`, made from it in `arena` when there is none yet.
+  const Segment* intern(const Segment& wanted, Arena& arena);
+  /// Forgets the segments made after the first `size` (their memory is given back).
+  void truncate(std::size_t size);
+  std::size_t size() const { return made_.size(); }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const Segment* s) const;
+  };
+  struct Equal {
+    bool operator()(const Segment* a, const Segment* b) const;
+  };
+  std::unordered_set<const Segment*, Hash, Equal> segments_;
+  std::vector<const Segment*> made_;
+};
+
 class Input {
  public:
   Input() = default;
@@ -75,10 +102,11 @@ class Input {
 
   /// Puts `text` in front of this input, at the same position. Costs O(1).
   /// The characters must live as long as the input (arena or static storage).
-  Input pushFront(TextView text, bool fromDocument, Arena& arena) const;
+  Input pushFront(TextView text, bool fromDocument, Arena& arena, SegmentTable* table = nullptr) const;
   /// Puts the pieces, in order, in front of this input; a trap piece raises its
   /// stop only when reading reaches it.
-  Input pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena) const;
+  Input pushPieces(std::span<const InputPiece> pieces, bool fromDocument, Arena& arena,
+                   SegmentTable* table = nullptr) const;
   /// An input at the same position whose remaining text is `text` alone: the
   /// rest of this input is dropped.
   Input replaceRest(TextView text, bool fromDocument, Arena& arena) const;

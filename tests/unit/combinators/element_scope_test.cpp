@@ -37,6 +37,18 @@ TEST(ElementScope, AnElementThatLeavesNothingBehindGivesItsMemoryBack) {
   EXPECT_EQ(r.arena.reserved(), before);
 }
 
+TEST(ElementScope, AnElementGivenBackForgetsTheSegmentsItShared) {
+  // Shared segments live in the element's memory: once it is given back, the
+  // same text put in front of the same place must make a new one.
+  Reading r;
+  const std::size_t before = r.env.segments.size();
+  r.env.beginElement();
+  const Cursor end = r.insertAndRead(r.start, U"inserted");
+  EXPECT_EQ(r.env.segments.size(), before + 1);
+  r.env.endElement(end);
+  EXPECT_EQ(r.env.segments.size(), before);
+}
+
 struct KeptCase {
   const char* name;
   Cursor (*read)(Reading&);  // the element: returns where reading goes on

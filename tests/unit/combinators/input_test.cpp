@@ -96,5 +96,43 @@ TEST(Input, DocumentAnchorMovesOnlyWithDocumentCharacters) {
   EXPECT_FALSE(in.next().documentAnchor() == in.documentAnchor());
 }
 
+TEST(SegmentTable, TheSameTextInFrontOfTheSameInputIsOneSegment) {
+  Arena arena;
+  SegmentTable table;
+  const std::u32string doc = U"abc";
+  const Input in = Input::document(doc, arena);
+  const Input later = in.next();
+  const TextView x = Text::copy(U"xy", arena).view();
+  const TextView sameText = Text::copy(U"xy", arena).view();  // equal characters, another copy
+
+  const Input first = in.pushFront(x, false, arena, &table);
+  EXPECT_EQ(in.pushFront(sameText, false, arena, &table).segment(), first.segment());
+  // Anything that differs makes another segment: the text, what lies below, its kind.
+  EXPECT_NE(in.pushFront(Text::copy(U"xz", arena).view(), false, arena, &table).segment(), first.segment());
+  EXPECT_NE(later.pushFront(x, false, arena, &table).segment(), first.segment());
+  EXPECT_NE(in.pushFront(x, true, arena, &table).segment(), first.segment());
+  // Pieces share their segments piece by piece, traps included.
+  const InputPiece pieces[] = {{x}, {{}, "stop"}, {sameText}};
+  const Input a = in.pushPieces(pieces, false, arena, &table);
+  const Input b = in.pushPieces(pieces, false, arena, &table);
+  EXPECT_EQ(a.segment(), b.segment());
+  EXPECT_EQ(drain(first), "xyabc");
+  EXPECT_THROW(drain(a), Fatal);
+}
+
+TEST(SegmentTable, ForgetsTheSegmentsMadeAfterAPoint) {
+  Arena arena;
+  SegmentTable table;
+  const std::u32string doc = U"abc";
+  const Input in = Input::document(doc, arena);
+  const Input kept = in.pushFront(U"k", false, arena, &table);
+  const std::size_t size = table.size();
+  in.pushFront(U"gone", false, arena, &table);
+  table.truncate(size);
+  EXPECT_EQ(table.size(), size);
+  EXPECT_EQ(in.pushFront(U"k", false, arena, &table).segment(), kept.segment());
+  EXPECT_EQ(table.size(), size);
+}
+
 }  // namespace
 }  // namespace morvane
