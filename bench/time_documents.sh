@@ -2,12 +2,13 @@
 # Whole-program timing: runs the release build of morvane over documents and
 # prints, for each, its size, the wall time, the throughput and the peak memory.
 # Usage: bench/time_documents.sh [file or folder ...]
+# MORVANE_BINARY names another binary to time (default: the release build).
 # Without arguments: the samples of bench/samples, repeated to 1 MB and 5 MB,
 # a macro-heavy document (bench/make_macro_heavy.py), and every .tex file of
 # ../shared/corpus when that folder exists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-binary="$root/build/release/morvane"
+binary="${MORVANE_BINARY:-$root/build/release/morvane}"
 if [ ! -x "$binary" ]; then
   cmake --preset release >/dev/null
   cmake --build "$root/build/release" --target morvane_cli >/dev/null
