@@ -50,8 +50,7 @@ Reply<EndMarkerBlanks> environmentEndMarker(const Cursor& at, Env& env, TextView
 Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
   // Asked before every item of a body: without errors to show, a character
   // that starts neither a blank nor the marker decides it.
-  if (!env.errors.on() && (at.input.atEnd() || (at.input.peek() != U'\\' && !scan::startsBlank(at.input.peek()))))
-    return fail<Unit>(ParseError{}, false);
+  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
   auto marker = environmentEndMarker(at, env, name);
   Reply<Unit> r = marker.ok ? succeed(marker.next, Unit{}, true, marker.error) : failAs<Unit>(marker);
   return tentative(lookAhead(at, env, r));

@@ -26,8 +26,7 @@ Reply<char32_t> argumentGroupEnd(const Cursor& at, Env& env) { return blanksThen
 Reply<char32_t> argumentGroupEndAhead(const Cursor& at, Env& env) {
   // Asked before every item of a group: without errors to show, a character
   // that starts neither a blank nor the end decides it.
-  if (!env.errors.on() && (at.input.atEnd() || (at.input.peek() != U'}' && !scan::startsBlank(at.input.peek()))))
-    return fail<char32_t>(ParseError{}, false);
+  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'}')) return fail<char32_t>(ParseError{}, false);
   return tentative(lookAhead(at, env, argumentGroupEnd(at, env)));
 }
 

@@ -6,6 +6,9 @@
 namespace morvane::math {
 
 Reply<Unit> formulaEndAhead(const Cursor& at, Env& env, TextView closeText) {
+  // Asked before every item of the formula: without errors to show, the
+  // characters at `at` mostly decide it.
+  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, closeText.front())) return fail<Unit>(ParseError{}, false);
   auto blanks = scan::parseBlanks(at, env);
   auto close = then(blanks, keyword(blanks.next, env, closeText), env);
   Reply<Unit> r = close.ok ? succeed(close.next, Unit{}, close.consumed, close.error) : failAs<Unit>(close);

@@ -54,6 +54,8 @@ Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
 }
 
 Reply<Unit> mathEnvironmentEndAhead(const Cursor& at, Env& env, TextView name) {
+  // Asked before every item of the formula: see formulaEndAhead.
+  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
   auto blanks = scan::parseBlanks(at, env);
   return tentative(lookAhead(at, env, then(blanks, endOfName(blanks.next, env, name), env)));
 }

@@ -64,4 +64,20 @@ inline Reply<Text> parseBlanks(const Cursor& at, Env& env) {
   return parseBlankRun(at, env);
 }
 
+/// Whether a look-ahead for blanks and then a marker beginning with `first`
+/// surely fails at `in` without consuming input: the input ends there, or it
+/// holds neither a blank nor `first`, or one space and then neither. End
+/// markers are asked this before every item of a loop; a caller may answer
+/// with a failure at once only where no errors are recorded.
+inline bool markerSurelyAbsent(const Input& in, char32_t first) {
+  if (in.atEnd()) return true;
+  char32_t c = in.peek();
+  if (c == U' ') {
+    const Input after = in.next();
+    if (after.atEnd()) return false;
+    c = after.peek();
+  }
+  return c != first && !startsBlank(c);
+}
+
 }  // namespace morvane::scan

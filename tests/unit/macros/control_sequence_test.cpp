@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupEndAhead,
                                          EndCase{"letter", "x}", false, false, ""},
                                          EndCase{"blank_letter", " x", false, false, ""},
                                          EndCase{"escaped_brace", "\\}", false, false, ""},
+                                         EndCase{"space_then_tilde_then_brace", " ~}", true, false, ""},
+                                         EndCase{"space_then_escaped_brace", " \\}", false, false, ""},
+                                         EndCase{"space_at_end", " ", false, false, ""},
                                          EndCase{"end_of_input", "", false, false, ""}),
                          test::caseName);
 

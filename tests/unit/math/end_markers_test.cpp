@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "grammar_cases.hpp"
+#include "math/math_environments.hpp"
 
 namespace morvane::math {
 namespace {
 
 using Marker = Reply<Unit> (*)(const Cursor&, Env&);
+
+Reply<Unit> alignEnd(const Cursor& at, Env& env) { return mathEnvironmentEndAhead(at, env, U"align"); }
 
 struct MarkerCase {
   const char* name;
@@ -50,7 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"escaped_brace", ensuremathEnd, "\\}", false},
                     MarkerCase{"letter_then_brace", ensuremathCommandEnd, "a}", false},
                     MarkerCase{"end_of_input_dollar", inlineDollarEnd, "", false},
-                    MarkerCase{"end_of_input_after_blanks", displayBracketEnd, "  ", false}),
+                    MarkerCase{"end_of_input_after_blanks", displayBracketEnd, "  ", false},
+                    MarkerCase{"space_then_letter", inlineDollarEnd, " a$", false},
+                    MarkerCase{"space_at_end", inlineDollarEnd, " ", false},
+                    MarkerCase{"space_then_tilde_then_dollar", inlineDollarEnd, " ~$", true},
+                    MarkerCase{"space_then_other_delimiter", displayBracketEnd, " $", false},
+                    MarkerCase{"environment_end", alignEnd, "\\end{align}", true},
+                    MarkerCase{"environment_end_after_space", alignEnd, " \\end {align}", true},
+                    MarkerCase{"environment_end_after_comment", alignEnd, "%c\n\\end{align}", true},
+                    MarkerCase{"environment_other_name", alignEnd, " \\end{aligned}", false},
+                    MarkerCase{"environment_space_then_letter", alignEnd, " x\\end{align}", false},
+                    MarkerCase{"environment_letter", alignEnd, "x", false},
+                    MarkerCase{"environment_end_of_input", alignEnd, "", false}),
     test::caseName);
 
 TEST(EndMarker, FailureExpectsTheClosingTextAfterTheBlanks) {
