@@ -1,12 +1,9 @@
 #include "dispatch/fallbacks.hpp"
 
-#include "dispatch/argument_counts.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
-#include "render/command_names.hpp"
-#include "render/vocabulary.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 
@@ -41,8 +38,12 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
 }  // namespace
 
 bool takesValueArgument(const CommandContext& command) {
-  return command.mode != Mode::Math && !commandArgumentCount(command.name) && !commandOptionCount(command.name) &&
-         !render::isFontSwitchName(command.name) && !render::isRendererCommandName(command.fullName);
+  return takesValueArgument(command, commandFacts(command.name));
+}
+
+bool takesValueArgument(const CommandContext& command, const CommandFacts& facts) {
+  return command.mode != Mode::Math && !facts.hasArgumentCount() && !facts.hasOptionCount() && !facts.fontSwitch &&
+         !facts.rendererCommand;
 }
 
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command) {
@@ -96,17 +97,18 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   // The optional arguments are read and dropped; an absent one reads nothing.
   Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
-  const int options = commandOptionCount(command.name).value_or(0);
+  const CommandFacts& facts = commandFacts(command.name);
+  const int options = facts.hasOptionCount() ? facts.optionCount : 0;
   for (int i = 0; i < options; ++i) {
     auto option = tableCommandOption(read.next, env, command.mode);
     read = then(read, succeed(option.next, Unit{}, option.consumed, option.error), env);
   }
 
   NodeBuffer arguments;
-  if (const std::optional<int> count = commandArgumentCount(command.name)) {
+  if (facts.hasArgumentCount()) {
     // Exactly `count` elements, as one tentative unit.
     Reply<Unit> elements = read;
-    for (int i = 0; i < *count; ++i) {
+    for (int i = 0; i < facts.argumentCount; ++i) {
       auto element = tableCommandElement(elements.next, env, command.mode);
       if (!element.ok) return tentative(failAs<const Tex*>(then(elements, element, env)));
       arguments.push_back(element.value);

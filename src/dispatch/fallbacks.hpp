@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dispatch/command_context.hpp"
+#include "dispatch/command_facts.hpp"
 
 namespace morvane::dispatch {
 
@@ -16,6 +17,8 @@ namespace morvane::dispatch {
 /// count table, not a font switch and not one of the renderer's named commands
 /// (whose arguments are printed, so their numbers are text).
 bool takesValueArgument(const CommandContext& command);
+/// The same test on the facts of the command's name, already looked up.
+bool takesValueArgument(const CommandContext& command, const CommandFacts& facts);
 /// Blanks and a register value, as a TexDimention starting at `at`.
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command);
 /// A glue value after the blanks `blank` read from `start`, as a TexToken.

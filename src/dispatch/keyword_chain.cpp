@@ -4,13 +4,13 @@
 #include <array>
 
 #include "dispatch/char_commands.hpp"
+#include "dispatch/command_facts.hpp"
 #include "dispatch/fallbacks.hpp"
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
-#include "render/vocabulary.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 
@@ -236,12 +236,13 @@ bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   return macros::isMacroMeaning(afterName.state.macroState.find(unstarred));
 }
 
-bool passes(const ChainLevel& level, int number, int owner, const Cursor& afterName, const CommandContext& command) {
+bool passes(const ChainLevel& level, int number, const CommandFacts& facts, const Cursor& afterName,
+            const CommandContext& command) {
   switch (level.test) {
-    case EntryTest::Names: return number == owner;
+    case EntryTest::Names: return number == facts.keywordLevel;
     case EntryTest::StarredMacro: return starredMacroName(afterName, command);
-    case EntryTest::TextSymbol: return render::isTextSymbolName(command.name);
-    case EntryTest::ValueFallback: return takesValueArgument(command);
+    case EntryTest::TextSymbol: return facts.textSymbol;
+    case EntryTest::ValueFallback: return takesValueArgument(command, facts);
     case EntryTest::BoxNames: return true;
     case EntryTest::MathMode: return command.mode == Mode::Math;
     case EntryTest::Always: return true;
@@ -263,7 +264,8 @@ int keywordLevelOf(TextView name) {
 Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,
                                       ParseError initial) {
   const bool exact = env.errors.on();
-  const int owner = keywordLevelOf(command.name);
+  const CommandFacts& facts = commandFacts(command.name);
+  const int owner = facts.keywordLevel;
   // The error of a level whose test fails is the same at every level.
   const ParseError notTaken = exact ? scan::emptyFailure(afterName, env).error : ParseError{};
   ParseError merged = initial;
@@ -271,7 +273,7 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
   Reply<const Tex*> decided;
   const auto tryLevel = [&](int number) {
     const ChainLevel& level = kLevels[number - 1];
-    if (!level.read || !passes(level, number, owner, afterName, command)) {
+    if (!level.read || !passes(level, number, facts, afterName, command)) {
       // The level fails without consuming input; without errors nothing is left to record.
       if (exact) merged = env.merge(merged, notTaken);
       return false;

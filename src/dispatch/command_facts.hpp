@@ -1,0 +1,32 @@
+// Everything the dispatch's tables say about one command name, found with one
+// lookup: the keyword level that owns it, its option and argument counts, and
+// whether it is a text symbol, a font switch or a renderer command. The chain
+// asks these questions of every command that has no meaning, several of them
+// at several levels; one hashed record per known name answers them all.
+#pragma once
+
+#include <cstdint>
+
+#include "model/text.hpp"
+
+namespace morvane::dispatch {
+
+struct CommandFacts {
+  static constexpr std::int8_t kNoCount = -1;
+
+  std::int8_t keywordLevel = 0;         // 1 to 66, or 0 when no keyword level lists the name
+  std::int8_t optionCount = kNoCount;   // the option-count table's entry, or kNoCount
+  std::int8_t argumentCount = kNoCount; // the argument-count table's entry, or kNoCount
+  bool textSymbol = false;              // a text-symbol name
+  bool fontSwitch = false;              // a font or size switch
+  bool rendererCommand = false;         // one of the renderer's named commands (with the backslash)
+
+  bool hasOptionCount() const { return optionCount != kNoCount; }
+  bool hasArgumentCount() const { return argumentCount != kNoCount; }
+};
+
+/// The facts of `name` (without its backslash). A name that no table lists
+/// has the default facts.
+const CommandFacts& commandFacts(TextView name);
+
+}  // namespace morvane::dispatch

@@ -1,0 +1,77 @@
+#include "dispatch/command_facts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dispatch/argument_counts.hpp"
+#include "dispatch/keyword_chain.hpp"
+#include "harness.hpp"
+#include "render/command_names.hpp"
+#include "render/vocabulary.hpp"
+
+namespace morvane::dispatch {
+namespace {
+
+// The record must answer as each table does on its own, for every name any
+// table lists and for names none lists.
+TEST(CommandFacts, AgreeWithEachTable) {
+  std::vector<std::u32string> names = {U"", U"footnote", U"Section", U"text", U"newcommand*", U"zz"};
+  for (const ChainLevel& level : keywordChain())
+    for (TextView name : level.names) names.emplace_back(name);
+  for (const ArgumentCount& row : commandOptionCounts()) names.emplace_back(row.name);
+  for (const ArgumentCount& row : commandArgumentCounts()) names.emplace_back(row.name);
+  for (const render::TextSymbol& row : render::textSymbolPairs()) names.emplace_back(row.name);
+  for (TextView name : render::fontSwitchNames()) names.emplace_back(name);
+  for (const auto run : {render::runOneCommands(), render::runTwoCommands()})
+    for (const render::NamedCommand& command : run) names.emplace_back(command.name.substr(1));
+
+  for (const std::u32string& name : names) {
+    const CommandFacts& facts = commandFacts(name);
+    const auto expectedCount = [](std::optional<int> count) { return count ? *count : int{CommandFacts::kNoCount}; };
+    SCOPED_TRACE(latin1(name));
+    EXPECT_EQ(int{facts.keywordLevel}, keywordLevelOf(name));
+    EXPECT_EQ(int{facts.optionCount}, expectedCount(commandOptionCount(name)));
+    EXPECT_EQ(int{facts.argumentCount}, expectedCount(commandArgumentCount(name)));
+    EXPECT_EQ(facts.textSymbol, render::isTextSymbolName(name));
+    EXPECT_EQ(facts.fontSwitch, render::isFontSwitchName(name));
+    EXPECT_EQ(facts.rendererCommand, render::isRendererCommandName(U"\\" + name));
+  }
+}
+
+struct FactsCase {
+  const char* name;
+  std::u32string command;
+  int keywordLevel, options, arguments;
+  bool textSymbol, fontSwitch, rendererCommand;
+};
+void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.name; }
+class Facts : public testing::TestWithParam<FactsCase> {};
+
+TEST_P(Facts, OfOneName) {
+  const FactsCase& c = GetParam();
+  const CommandFacts& facts = commandFacts(c.command);
+  EXPECT_EQ(int{facts.keywordLevel}, c.keywordLevel);
+  EXPECT_EQ(int{facts.optionCount}, c.options);
+  EXPECT_EQ(int{facts.argumentCount}, c.arguments);
+  EXPECT_EQ(facts.textSymbol, c.textSymbol);
+  EXPECT_EQ(facts.fontSwitch, c.fontSwitch);
+  EXPECT_EQ(facts.rendererCommand, c.rendererCommand);
+}
+
+constexpr int kNo = CommandFacts::kNoCount;
+INSTANTIATE_TEST_SUITE_P(
+    Names, Facts,
+    testing::Values(FactsCase{"keyword", U"newcommand", 4, kNo, kNo, false, false, false},
+                    FactsCase{"line_break", U"\\", 24, kNo, kNo, false, false, true},
+                    FactsCase{"counted_heading", U"section", 0, 1, 1, false, false, true},
+                    FactsCase{"two_arguments", U"crefrange", 0, 0, 2, false, false, true},
+                    FactsCase{"text_symbol", U"textless", 0, kNo, kNo, true, false, false},
+                    FactsCase{"font_switch", U"bfseries", 0, 0, 0, false, true, false},
+                    FactsCase{"unlisted", U"footnote", 0, kNo, kNo, false, false, false},
+                    FactsCase{"case_counts", U"Section", 0, kNo, kNo, false, false, false}),
+    morvane::test::caseName);
+
+}  // namespace
+}  // namespace morvane::dispatch
