@@ -2,6 +2,7 @@
 
 #include "render/blank_text.hpp"
 #include "render/command_names.hpp"
+#include "render/name_facts.hpp"
 #include "render/show_morvane.hpp"
 #include "render/vocabulary.hpp"
 
@@ -93,32 +94,36 @@ void applyRule(const NamedCommand& named, const TexCommand& command, std::u32str
 
 // The tests run in this order; the first that takes the name decides.
 void dispatchCommandName(const TexCommand& command, TextView name, std::u32string& out) {
-  if (const NamedCommand* named = findRunOneCommand(name)) {
-    applyRule(*named, command, out);
+  // The records are kept for names with a backslash; any other name asks each table.
+  const bool backslashed = !name.empty() && name[0] == U'\\';
+  NameFacts unusual;
+  if (!backslashed) unusual = lookUpNameFacts(name);
+  const NameFacts& facts = backslashed ? nameFacts(name.substr(1)) : unusual;
+  if (facts.runOne != nullptr) {
+    applyRule(*facts.runOne, command, out);
     return;
   }
-  if (name.size() == 2 && name[0] == U'\\') {
+  if (name.size() == 2 && backslashed) {
     appendCleanedBlank(command.blankBefore, out);
     out.push_back(name[1]);
     renderNodeList(command.commandArguments, out);
     return;
   }
-  if (const NamedCommand* named = findRunTwoCommand(name)) {
-    applyRule(*named, command, out);
+  if (facts.runTwo != nullptr) {
+    applyRule(*facts.runTwo, command, out);
     return;
   }
-  const TextView bare = name.empty() ? name : name.substr(1);
-  if (isFontSwitchName(bare)) {
+  if (facts.fontSwitch) {
     appendCleanedBlank(command.blankBefore, out);
     renderNodeList(command.commandArguments, out);
     return;
   }
-  if (const auto symbol = textSymbolText(bare)) {
+  if (facts.textSymbol) {
     appendCleanedBlank(command.blankBefore, out);
-    out.append(*symbol);
+    out.append(facts.symbolText);
     return;
   }
-  if (isMathSymbolCommand(name)) {
+  if (facts.mathSymbol) {
     appendCleanedBlank(command.blankBefore, out);
     renderNodeList(command.commandArguments, out);
   }

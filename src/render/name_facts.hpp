@@ -1,0 +1,32 @@
+// What the renderer's tables say about one command name, found with one
+// lookup: its entry in run 1 or run 2 of the named commands, whether it is a
+// font switch or a math command, and its text-symbol text. Every command
+// node that is rendered asks these in turn; one hashed record per known name
+// answers them together.
+#pragma once
+
+#include "model/text.hpp"
+#include "render/command_names.hpp"
+
+namespace morvane::render {
+
+struct NameFacts {
+  const NamedCommand* runOne = nullptr;  // the entry of run 1 named so
+  const NamedCommand* runTwo = nullptr;  // the entry of run 2 named so
+  bool fontSwitch = false;               // a font or size switch
+  bool textSymbol = false;               // a text symbol, printed as `symbolText`
+  bool mathSymbol = false;               // a math command
+  TextView symbolText;
+};
+
+/// The facts of the command named `bare` with a backslash in front (`bare`
+/// is the name without it), from the record built once. A name that no table
+/// lists has the default facts.
+const NameFacts& nameFacts(TextView bare);
+
+/// The facts of `name` as given (its first character is dropped for the
+/// font-switch and text-symbol tables, whatever it is), from one lookup in
+/// each table: for names without a backslash, and to build the records.
+NameFacts lookUpNameFacts(TextView name);
+
+}  // namespace morvane::render

@@ -1,0 +1,64 @@
+#include "render/name_facts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+#include "render/vocabulary.hpp"
+
+namespace morvane::render {
+namespace {
+
+void expectSameFacts(const NameFacts& facts, const NameFacts& expected) {
+  EXPECT_EQ(facts.runOne, expected.runOne);
+  EXPECT_EQ(facts.runTwo, expected.runTwo);
+  EXPECT_EQ(facts.fontSwitch, expected.fontSwitch);
+  EXPECT_EQ(facts.textSymbol, expected.textSymbol);
+  EXPECT_EQ(facts.symbolText, expected.symbolText);
+  EXPECT_EQ(facts.mathSymbol, expected.mathSymbol);
+}
+
+// The record of a name must answer as each table does on its own, for every
+// name any table lists and for names none lists.
+TEST(NameFacts, AgreeWithEachTable) {
+  std::vector<std::u32string> bare = {U"", U"footnote", U"Section", U"x", U"text"};
+  for (const auto run : {runOneCommands(), runTwoCommands()})
+    for (const NamedCommand& command : run) bare.emplace_back(command.name.substr(1));
+  for (TextView name : mathSymbolCommands()) bare.emplace_back(name.substr(1));
+  for (TextView name : fontSwitchNames()) bare.emplace_back(name);
+  for (const TextSymbol& pair : textSymbolPairs()) bare.emplace_back(pair.name);
+  for (const std::u32string& name : bare) {
+    SCOPED_TRACE(latin1(name));
+    expectSameFacts(nameFacts(name), lookUpNameFacts(U"\\" + name));
+  }
+}
+
+TEST(NameFacts, OfSomeNames) {
+  const NameFacts& heading = nameFacts(U"section");
+  ASSERT_NE(heading.runTwo, nullptr);
+  EXPECT_EQ(heading.runTwo->name, U"\\section");
+  EXPECT_EQ(heading.runOne, nullptr);
+
+  const NameFacts& symbol = nameFacts(U"textless");
+  EXPECT_TRUE(symbol.textSymbol);
+  EXPECT_EQ(symbol.symbolText, U"<");
+
+  EXPECT_TRUE(nameFacts(U"bfseries").fontSwitch);
+  expectSameFacts(nameFacts(U"footnote"), NameFacts{});
+  expectSameFacts(nameFacts(U"Section"), NameFacts{});
+}
+
+// Without a backslash the first character is dropped for the tables of bare
+// names only, as the renderer has always read such names.
+TEST(NameFacts, NamesWithoutABackslashAskEachTable) {
+  const NameFacts facts = lookUpNameFacts(U"xbfseries");
+  EXPECT_TRUE(facts.fontSwitch);
+  EXPECT_EQ(facts.runOne, nullptr);
+  EXPECT_EQ(facts.runTwo, nullptr);
+  expectSameFacts(lookUpNameFacts(U"section"), NameFacts{});
+}
+
+}  // namespace
+}  // namespace morvane::render
