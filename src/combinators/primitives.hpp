@@ -208,9 +208,13 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
 /// follows them). Used only where no errors are recorded: the remembered
 /// failure carries no error.
 /// `tag` tells apart loops of one key that end at different texts.
-template <class F, class E, class G>
+/// `quick(cursor)` may read an item the cheap way: where it knows that `end`
+/// fails at the cursor without consuming input and can tell the item that
+/// `item` would read, it hands that to the loop's own `onItem`, moves the
+/// cursor past it and says true; otherwise it says false and leaves the cursor.
+template <class F, class E, class G, class Q = bool (*)(Cursor&)>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
-                                   TextView tag = {}) {
+                                   TextView tag = {}, Q&& quick = nullptr) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
   // This loop's places lie on env.loopPlaces from `base` on; loops run inside
   // an item leave the stack as they found it.
@@ -245,7 +249,21 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     itemFailedEmpty = !x.ok && !x.consumed;
     return x;
   };
-  auto r = manyTillFold(at, env, itemOrFailure, endOrKnownFailure, onItem);
+  // The items read the cheap way pass the same places as the general loop
+  // would, each remembered unless a failure is known there.
+  Cursor from = at;
+  bool quickConsumed = false;
+  if constexpr (!std::is_pointer_v<std::decay_t<Q>>) {
+    for (;;) {
+      if (env.memo.find(key, from, tag)) break;
+      const Cursor place = from;
+      if (!quick(from)) break;
+      places.push_back(place);
+      quickConsumed = true;
+    }
+  }
+  auto r = manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
+  if (quickConsumed) r.consumed = true;
   if (!r.ok) {
     if (knownAtStart) r.consumed = knownConsumed;
     // From every place passed the loop reads on to where it failed, except

@@ -69,7 +69,8 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                        mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex,
                        [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
                        [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); },
-                       [&](const Tex* node) { items.push_back(node); }, name.view()),
+                       [&](const Tex* node) { items.push_back(node); }, name.view(),
+                       [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); }),
                    env);
   if (!body.ok) return failAs<const Tex*>(body);
   auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);

@@ -25,7 +25,8 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
   if (!open.ok) return failAs<const Tex*>(open);
   // Remembered by the closing delimiter: unclosed openers read what follows them once.
   auto contents =
-      then(open, formulaContents(open.next, env, runMathExpr, d.end, MemoReader::FormulaItems, d.close.view()), env);
+      then(open, formulaContents(open.next, env, runMathExpr, d.end, MemoReader::FormulaItems, d.close.view(),
+                               d.close.view().front()), env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto close = then(contents, closingText(contents.next, env, d.close), env);
   if (!close.ok) return failAs<const Tex*>(close);

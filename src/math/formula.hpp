@@ -9,6 +9,7 @@
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
 #include "model/node_buffer.hpp"
+#include "parser/element.hpp"
 
 namespace morvane::math {
 
@@ -31,16 +32,19 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 /// both are readers taking the cursor and the Env. With a `loop` key the
 /// loop's failure is remembered for every position it passed (see
 /// rememberedManyTillFold): the loop must then be the item loop that the key
-/// names.
+/// names. A `markerFirst` other than 0 says that `item` is the element parser
+/// of formulas and `end` blanks and then a marker beginning with that
+/// character, so that plain elements are read the quick way.
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
-                                MemoReader loop = MemoReader::Count, TextView tag = {}) {
+                                MemoReader loop = MemoReader::Count, TextView tag = {}, char32_t markerFirst = 0) {
   NodeBuffer nodes;
   auto itemAt = [&](const Cursor& c) { return item(c, env); };
   auto endAt = [&](const Cursor& c) { return end(c, env); };
   auto collect = [&](const Tex* node) { nodes.push_back(node); };
+  auto quick = [&](Cursor& c) { return markerFirst != 0 && parser::quickPlainItem(c, env, markerFirst, nodes); };
   auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
-                                     : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag);
+                                     : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag, quick);
   if (!r.ok) return failAs<NodeList>(r);
   return succeed(r.next, NodeList::copy(nodes, env.arena), r.consumed, r.error);
 }

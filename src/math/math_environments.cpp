@@ -73,7 +73,7 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
                        formulaContents(
                            name.next, env, runMathExpr,
                            [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
-                           MemoReader::MathEnvironmentItems, word),
+                           MemoReader::MathEnvironmentItems, word, U'\\'),
                        env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);

@@ -32,7 +32,7 @@ class NodeBuffer {
   static constexpr std::size_t kInline = 16;
   void grow() {
     const std::size_t capacity = capacity_ * 2;
-    auto bigger = std::make_unique<const Tex*[]>(capacity);
+    std::unique_ptr<const Tex*[]> bigger(new const Tex*[capacity]);  // filled before it is read
     std::memcpy(bigger.get(), data_, size_ * sizeof(const Tex*));
     heap_ = std::move(bigger);
     data_ = heap_.get();

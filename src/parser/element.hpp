@@ -10,6 +10,7 @@
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
 #include "model/chars.hpp"
+#include "model/node_buffer.hpp"
 
 namespace morvane::parser {
 
@@ -74,6 +75,12 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
 
 /// The element at `at` read by the fast path, with `node` set to it, or nothing.
 std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node);
+
+/// The quick item of an element loop run with errors off, whose end marker
+/// begins, after blanks, with `markerFirst`: where that marker surely does not
+/// begin at `at` and the element there is one the fast path reads, appends its
+/// node to `items`, moves `at` past it and says true.
+bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items);
 
 /// The whole document as one `Tex` node of its top-level elements; fails only
 /// when not even one element can be read.
