@@ -76,4 +76,39 @@ class NameIndex {
   std::size_t mask_ = 0;
 };
 
+/// Facts about names, each worked out once: the record of a name is
+/// `factsOf(name)` for the first time the name comes in `names` (whose texts
+/// must outlive the records), found with one hash of the name.
+template <class Facts>
+class NameRecords {
+ public:
+  template <class FactsOf>
+  NameRecords(std::span<const TextView> names, FactsOf factsOf)
+      : entries_(recordsOf(names, factsOf)), index_(entries_, [](const Entry& e) { return e.name; }) {}
+  NameRecords(const NameRecords&) = delete;
+  NameRecords& operator=(const NameRecords&) = delete;
+
+  /// The record of `name`, or nullptr when `names` did not hold it.
+  const Facts* find(TextView name) const {
+    const Entry* entry = index_.find(name);
+    return entry ? &entry->facts : nullptr;
+  }
+
+ private:
+  struct Entry {
+    TextView name;
+    Facts facts;
+  };
+  template <class FactsOf>
+  static std::vector<Entry> recordsOf(std::span<const TextView> names, FactsOf& factsOf) {
+    std::vector<Entry> entries;
+    entries.reserve(names.size());
+    for (TextView name : names) entries.push_back({name, factsOf(name)});
+    return entries;
+  }
+
+  std::vector<Entry> entries_;  // a name that comes again is indexed by its first entry
+  NameIndex<Entry> index_;
+};
+
 }  // namespace morvane

@@ -1,7 +1,6 @@
 #include "render/name_facts.hpp"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/name_index.hpp"
@@ -10,44 +9,21 @@
 namespace morvane::render {
 namespace {
 
-struct NamedFacts {
-  TextView bare;
-  NameFacts facts;
-};
-
-class FactsTable {
- public:
-  FactsTable() : entries_(collect()), index_(entries_, [](const NamedFacts& e) { return e.bare; }) {}
-  const NameFacts* find(TextView bare) const {
-    const NamedFacts* entry = index_.find(bare);
-    return entry ? &entry->facts : nullptr;
-  }
-
- private:
-  // Every name that some table lists, without its backslash; the texts live
-  // in the tables' static storage. A table name written without a backslash
-  // can never name a command with one, so it has no record.
-  static std::vector<NamedFacts> collect() {
-    std::vector<TextView> names;
-    const auto addFull = [&](TextView full) {
-      if (!full.empty() && full[0] == U'\\') names.push_back(full.substr(1));
-    };
-    for (const auto run : {runOneCommands(), runTwoCommands()})
-      for (const NamedCommand& command : run) addFull(command.name);
-    for (TextView name : mathSymbolCommands()) addFull(name);
-    for (TextView name : fontSwitchNames()) names.push_back(name);
-    for (const TextSymbol& pair : textSymbolPairs()) names.push_back(pair.name);
-
-    std::vector<NamedFacts> entries;
-    std::unordered_map<std::u32string_view, bool> seen;
-    for (TextView name : names)
-      if (seen.emplace(name, true).second) entries.push_back({name, lookUpNameFacts(U'\\' + std::u32string(name))});
-    return entries;
-  }
-
-  std::vector<NamedFacts> entries_;
-  NameIndex<NamedFacts> index_;
-};
+// Every name that some table lists, without its backslash; the texts live
+// in the tables' static storage. A table name written without a backslash
+// can never name a command with one, so it has no record.
+std::vector<TextView> listedNames() {
+  std::vector<TextView> names;
+  const auto addFull = [&](TextView full) {
+    if (!full.empty() && full[0] == U'\\') names.push_back(full.substr(1));
+  };
+  for (const auto run : {runOneCommands(), runTwoCommands()})
+    for (const NamedCommand& command : run) addFull(command.name);
+  for (TextView name : mathSymbolCommands()) addFull(name);
+  for (TextView name : fontSwitchNames()) names.push_back(name);
+  for (const TextSymbol& pair : textSymbolPairs()) names.push_back(pair.name);
+  return names;
+}
 
 }  // namespace
 
@@ -66,7 +42,8 @@ NameFacts lookUpNameFacts(TextView name) {
 }
 
 const NameFacts& nameFacts(TextView bare) {
-  static const FactsTable table;
+  static const NameRecords<NameFacts> table(
+      listedNames(), [](TextView listed) { return lookUpNameFacts(U'\\' + std::u32string(listed)); });
   static constexpr NameFacts kUnlisted{};
   const NameFacts* facts = table.find(bare);
   return facts ? *facts : kUnlisted;
