@@ -82,7 +82,8 @@ class Input {
   Point point() const { return pos_; }
 
   /// Moves past the next character (which must exist), updating the position.
-  void advance() {
+  /// Inlined at every call: it is the step of nearly every reader.
+  [[gnu::always_inline]] void advance() {
     const char32_t c = seg_->data[off_];
     if (c == U'\n') {
       ++pos_.line;
