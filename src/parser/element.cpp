@@ -119,8 +119,12 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
         name[nameLength++] = in.peek();
     }
   }
+  // Most names differ from every prefix at their first character.
   const auto nameStarts = [&](TextView prefix) {
-    return nameLength >= prefix.size() && TextView(name, prefix.size()) == prefix;
+    if (nameLength < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (name[i] != prefix[i]) return false;
+    return true;
   };
   const bool beginNext = nameStarts(U"begin");
   const bool verbatimPossible = exact || beginNext || nameStarts(U"verb") || nameStarts(U"end");
