@@ -128,6 +128,9 @@ class Input {
 
   /// The remaining characters up to the end of the current segment (for fast scans).
   TextView segmentRest() const { return atEnd() ? TextView() : TextView(seg_->data + off_, seg_->length - off_); }
+  /// Whether `segmentRest()` is all of the remaining input (nothing lies below
+  /// the current text), so that a scan of it sees everything still to be read.
+  bool restInOneText() const { return seg_ != nullptr && seg_->below == nullptr; }
 
  private:
   Input(const Segment* seg, std::uint32_t off, Point pos) : seg_(seg), off_(off), pos_(pos) { normalise(); }

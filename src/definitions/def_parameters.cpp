@@ -75,8 +75,7 @@ Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
   // error can be shown and the rest of the input is one text with nothing below
   // it, a rest without any "{" is known to fail at its end before it is read:
   // each \def without a body would otherwise read the rest of the document.
-  if (!env.errors.on() && !at.input.atEnd() && at.input.segment()->below == nullptr &&
-      at.input.segmentRest().find(U'{') == TextView::npos)
+  if (!env.errors.on() && at.input.restInOneText() && at.input.segmentRest().find(U'{') == TextView::npos)
     return fail<NodeList>(ParseError{}, true);
   std::vector<const Tex*> items;
   auto loop = manyTillFold(

@@ -31,8 +31,7 @@ Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) {
   // nothing below it, a rest without the end text is known to fail before it
   // is read character by character: each unclosed verbatim environment would
   // otherwise cost a full reading of what follows it.
-  if (!env.errors.on() && !at.input.atEnd() && at.input.segment()->below == nullptr &&
-      at.input.segmentRest().find(endText) == TextView::npos)
+  if (!env.errors.on() && at.input.restInOneText() && at.input.segmentRest().find(endText) == TextView::npos)
     return fail<Text>(ParseError{}, true);
   return textUpTo(at, env, [&](const Cursor& c) { return tentative(keyword(c, env, endText)); });
 }
