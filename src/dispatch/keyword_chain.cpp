@@ -6,11 +6,18 @@
 #include "dispatch/char_commands.hpp"
 #include "dispatch/command_facts.hpp"
 #include "dispatch/fallbacks.hpp"
+#include "dispatch/mode_readers.hpp"
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
+#include "registers/length_assignments.hpp"
+#include "registers/register_advance.hpp"
+#include "registers/register_declarations.hpp"
+#include "registers/register_multiplication.hpp"
+#include "registers/register_primitives.hpp"
+#include "registers/url_definitions.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 
@@ -34,6 +41,19 @@ template <DefinitionReader Read>
 Reply<const Tex*> definition(const Cursor& afterName, Env& env, const CommandContext& command) {
   return Read(afterName, env,
               definitions::CommandContext{command.name, command.fullName, command.start, command.blank, command.mode});
+}
+
+/// A register command, which keeps the command's blank text in the tree.
+registers::RegisterCommand registerCommandOf(const CommandContext& command, Env& env) {
+  return {command.mode, command.start, command.blank, blankNode(command, env)};
+}
+template <registers::RegisterCommandReader Read>
+Reply<const Tex*> registerCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return Read(afterName, env, registerCommandOf(command, env));
+}
+/// \wd, \dimen and the others read their value with the dispatch's value skipper.
+Reply<const Tex*> dimenRegister(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return registers::dimenRegisterCommand(afterName, env, registerCommandOf(command, env), &skipRegisterValue);
 }
 
 /// The name of the line break `\\`: one backslash.
@@ -123,21 +143,21 @@ constexpr ChainLevel kLevels[] = {
     /*  6 */ named("newenvironmentCommand", kNewenvironmentNames, kCommits, &definition<&definitions::newenvironmentCommand>),
     /*  7 */ named("defCommand", kDefNames, kCommits, &definition<&definitions::defCommand>),
     /*  8 */ named("parCommand", kParNames, kCommits, &parCommand),
-    /*  9 */ named("countRegisterCommand", kCountNames, kCommits, nullptr),
-    /* 10 */ named("dimenRegisterCommand", kDimenNames, kCommits, nullptr),
-    /* 11 */ named("ignoredPrefixCommand", kPrefixNames, kCommits, nullptr),
-    /* 12 */ named("advanceCommand", kAdvanceNames, kCommits, nullptr),
-    /* 13 */ named("multiplyCommand", kMultiplyNames, kCommits, nullptr),
+    /*  9 */ named("countRegisterCommand", kCountNames, kCommits, &registerCommand<&registers::countRegisterCommand>),
+    /* 10 */ named("dimenRegisterCommand", kDimenNames, kCommits, &dimenRegister),
+    /* 11 */ named("ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&registers::ignoredPrefixCommand>),
+    /* 12 */ named("advanceCommand", kAdvanceNames, kCommits, &registerCommand<&registers::advanceCommand>),
+    /* 13 */ named("multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&registers::multiplyCommand>),
     /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, nullptr),
     /* 15 */ named("colorCommand", kColorNames, kCommits, nullptr),
     /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, nullptr),
     /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, nullptr),
-    /* 18 */ named("setlengthCommand", kSetlengthNames, kCommits, nullptr),
-    /* 19 */ named("newcountCommand", kNewcountNames, kCommits, nullptr),
-    /* 20 */ named("newdimenCommand", kNewdimenNames, kCommits, nullptr),
-    /* 21 */ named("newskipCommand", kNewskipNames, kCommits, nullptr),
-    /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, nullptr),
-    /* 23 */ named("urldefCommand", kUrldefNames, kCommits, nullptr),
+    /* 18 */ named("setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&registers::setlengthCommand>),
+    /* 19 */ named("newcountCommand", kNewcountNames, kCommits, &registerCommand<&registers::newcountCommand>),
+    /* 20 */ named("newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&registers::newdimenCommand>),
+    /* 21 */ named("newskipCommand", kNewskipNames, kCommits, &registerCommand<&registers::newskipCommand>),
+    /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&registers::newtoksCommand>),
+    /* 23 */ named("urldefCommand", kUrldefNames, kCommits, &registerCommand<&registers::urldefCommand>),
     /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, nullptr),
     /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
     /* 26 */ named("vruleCommand", kVruleNames, kCommits, nullptr),

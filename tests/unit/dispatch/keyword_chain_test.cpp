@@ -80,7 +80,12 @@ TEST_P(TakingLevel, IsTheSameInBothErrorModes) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, TakingLevel,
     testing::Values(TakenCase{"definition_before_the_tested_levels", "\\newcommand*{\\a}{b}\\a x"},
-                    TakenCase{"paragraph", "\\par x"}, TakenCase{"ensuremath", "\\ensuremath{x} y"},
+                    TakenCase{"paragraph", "\\par x"}, TakenCase{"count", "\\count12 x"},
+                    TakenCase{"language_without_number", "\\language x"}, TakenCase{"dimen", "\\dimen 3pt x"},
+                    TakenCase{"prefix", "\\global x"}, TakenCase{"advance", "\\advance\\q by 1 x"},
+                    TakenCase{"divide", "\\divide\\q by 2 x"}, TakenCase{"setlength", "\\setlength{\\q}{1pt} x"},
+                    TakenCase{"newcount", "\\newcount\\q x"}, TakenCase{"urldef", "\\urldef\\q\\url{y} x"},
+                    TakenCase{"ensuremath", "\\ensuremath{x} y"},
                     TakenCase{"box", "\\makebox[1cm]{x} y"}, TakenCase{"text_symbol", "\\ss x"},
                     TakenCase{"char_after_the_text_symbols", "\\char65 x"}, TakenCase{"value", "\\foo 3pt x"},
                     TakenCase{"box_name", "\\fbox{x} y"}, TakenCase{"table", "\\textbf{x} y"},

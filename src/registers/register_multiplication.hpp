@@ -1,0 +1,14 @@
+// \multiply and \divide: the register, an optional "by" and the factor are
+// read and dropped. The register's meaning plays no part: the factor is
+// always an integer-style value ("nostrech").
+#pragma once
+
+#include "registers/register_command.hpp"
+
+namespace morvane::registers {
+
+/// Blanks, the register (a numbered reference, else a control sequence), an
+/// optional "by" and the factor. Tentative as a whole: a failure consumes nothing.
+Reply<const Tex*> multiplyCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
+
+}  // namespace morvane::registers
