@@ -49,13 +49,7 @@ Reply<const Tex*> titleformatArguments(const Cursor& at, Env& env, Mode mode) {
                                 : succeed(afterShape, Unit{}, false, shape.error);
   auto first = then(command, then(shaped, macros::groupItem(afterShape, env, mode), env), env);
   if (!first.ok) return dropped(first);
-  auto groups = then(first, moreGroups(first.next, env, mode), env);
-  if (!groups.ok) return dropped(groups);
-  // The code run after the title, in brackets after the groups, is the
-  // declaration's last argument: it is dropped with the others.
-  auto after = parser::tryOptionalArg(groups.next, env, mode);
-  if (after.ok) return dropped(then(groups, after, env));
-  return dropped(succeed(groups.next, Unit{}, groups.consumed, env.merge(groups.error, after.error)));
+  return dropped(then(first, moreGroups(first.next, env, mode), env));
 }
 
 Reply<const Tex*> titleformatStarArguments(const Cursor& at, Env& env, Mode mode) {

@@ -21,8 +21,8 @@ Reply<const Tex*> kernArguments(const Cursor& at, Env& env, Mode mode);
 /// \label: one brace group, the key.
 Reply<const Tex*> labelArguments(const Cursor& at, Env& env, Mode mode);
 /// \titleformat: the sectioning command, braced or bare, an optional bracketed
-/// shape, one or more brace groups and an optional bracketed argument after
-/// them. Blanks after the first item that no "[" follows make it fail.
+/// shape and one or more brace groups. Blanks after the first item that no
+/// "[" follows make it fail.
 Reply<const Tex*> titleformatArguments(const Cursor& at, Env& env, Mode mode);
 /// \titleformat*: one or more items, each a brace group or a control
 /// sequence, as many as follow; blanks after an item that neither a brace

@@ -60,11 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         DroppedCase{"shape", titleformatArguments, "{\\section}[hang]{\\bfseries}{\\thesection}{1em}{}", true, ""},
         DroppedCase{"bare_command", titleformatArguments, "\\section{\\bfseries}", true, ""},
         DroppedCase{"blanks_between_the_groups", titleformatArguments, "{\\section}{a} {b}\n{c}", true, ""},
-        DroppedCase{"bracket_after_the_groups", titleformatArguments, "{\\section}{a}{b}[\\titlerule] x", true, " x"},
-        DroppedCase{"blank_before_the_last_bracket", titleformatArguments, "{\\section}{a}{b}\n[c]", true, ""},
-        DroppedCase{"blank_after_the_groups_stays", titleformatArguments, "{\\section}{a}{b} x", true, " x"},
-        DroppedCase{"paragraph_before_a_bracket", titleformatArguments, "{\\section}{a}\n\n[c]", true, "\n\n[c]"},
-        DroppedCase{"unclosed_last_bracket", titleformatArguments, "{\\section}{a}[c", true, "[c"},
+        // Only brace groups follow the shape: a trailing bracket stays.
+        DroppedCase{"trailing_bracket_stays", titleformatArguments, "{\\section}{a}{b}[c]", true, "[c]"},
         DroppedCase{"line_end_before_the_format", titleformatArguments, "{\\section}\n{\\bfseries}", false},
         DroppedCase{"no_group_after_the_command", titleformatArguments, "{\\section} x", false},
         DroppedCase{"command_alone", titleformatArguments, "{\\section}", false},
