@@ -10,6 +10,8 @@
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
+#include "layout/pictures.hpp"
+#include "layout/titles.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
 #include "registers/length_assignments.hpp"
@@ -54,6 +56,17 @@ Reply<const Tex*> registerCommand(const Cursor& afterName, Env& env, const Comma
 /// \wd, \dimen and the others read their value with the dispatch's value skipper.
 Reply<const Tex*> dimenRegister(const Cursor& afterName, Env& env, const CommandContext& command) {
   return registers::dimenRegisterCommand(afterName, env, registerCommandOf(command, env), &skipRegisterValue);
+}
+
+/// An argument reader of another module whose command leaves nothing in the
+/// tree but the blank text read before it, so that the words on both sides of
+/// the command stay apart.
+using ArgumentReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode);
+template <ArgumentReader Read>
+Reply<const Tex*> keepingBlank(const Cursor& afterName, Env& env, const CommandContext& command) {
+  Reply<const Tex*> r = Read(afterName, env, command.mode);
+  if (r.ok) r.value = blankNode(command, env);
+  return r;
 }
 
 /// The name of the line break `\\`: one backslash.
@@ -178,8 +191,8 @@ constexpr ChainLevel kLevels[] = {
     /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, nullptr),
     /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, nullptr),
     /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, nullptr),
-    /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, nullptr),
-    /* 45 */ named("lineCommand", kLineNames, kCommits, nullptr),
+    /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, &keepingBlank<&layout::qbezierCurveArguments>),
+    /* 45 */ named("lineCommand", kLineNames, kCommits, &withParts<&layout::lineCommand>),
     /* 46 */ named("circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
     /* 47 */ named("makeboxCommand", kMakeboxNames, kCommits, &withParts<&layout::makeboxCommand>),
     /* 48 */ named("frameboxCommand", kFrameboxNames, kCommits, &withParts<&layout::frameboxCommand>),
@@ -188,13 +201,13 @@ constexpr ChainLevel kLevels[] = {
     /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, &withParts<&layout::scaleboxCommand>),
     /* 52 */ named("pboxCommand", kPboxNames, kCommits, nullptr),
     /* 53 */ named("parboxCommand", kParboxNames, kCommits, nullptr),
-    /* 54 */ named("kernCommand", kKernNames, kCommits, nullptr),
-    /* 55 */ named("labelCommand", kLabelNames, kCommits, nullptr),
-    /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, nullptr),
-    /* 57 */ named("titleformatStarCommand", kTitleformatStarNames, kCommits, nullptr),
-    /* 58 */ named("titlespacingCommand", kTitlespacingNames, kCommits, nullptr),
-    /* 59 */ named("inputCommand", kInputNames, kCommits, nullptr),
-    /* 60 */ named("tikzstyleCommand", kTikzstyleNames, kCommits, nullptr),
+    /* 54 */ named("kernCommand", kKernNames, kCommits, &keepingBlank<&layout::kernArguments>),
+    /* 55 */ named("labelCommand", kLabelNames, kCommits, &keepingBlank<&layout::labelArguments>),
+    /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, &keepingBlank<&layout::titleformatArguments>),
+    /* 57 */ named("titleformatStarCommand", kTitleformatStarNames, kCommits, &keepingBlank<&layout::titleformatStarArguments>),
+    /* 58 */ named("titlespacingCommand", kTitlespacingNames, kCommits, &keepingBlank<&layout::titlespacingArguments>),
+    /* 59 */ named("inputCommand", kInputNames, kCommits, &keepingBlank<&layout::inputArguments>),
+    /* 60 */ named("tikzstyleCommand", kTikzstyleNames, kCommits, &keepingBlank<&layout::tikzstyleArguments>),
     /* 61 */ tested("textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
     /* 62 */ named("charCommand", kCharNames, kCommits, &charCommand),
     /* 63 */ tested("valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),
