@@ -1,11 +1,10 @@
 // Converts a LaTeX file in ISO 8859-1 to plain running text with the morvane
 // library and writes the text, in ISO 8859-1, on standard output.
 // Usage: latin1_to_prose FILE
-#include <morvane/morvane.hpp>
-
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <morvane/morvane.hpp>
 #include <string>
 
 int main(int argc, char** argv) {

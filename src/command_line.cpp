@@ -6,7 +6,8 @@ namespace {
 
 std::string usage(std::string_view program) {
   const std::string name(program);
-  return "Usage: " + name + " < document.tex > document.txt\n"
+  return "Usage: " + name +
+         " < document.tex > document.txt\n"
          "Reads a LaTeX document (ISO 8859-1) on standard input and writes its running\n"
          "text on standard output, with placeholder words such as _MATH_ for material\n"
          "that is not prose.\n"

@@ -89,8 +89,8 @@ ProgramRun runProgram(const fs::path& input) {
   const fs::path dir = fs::temp_directory_path();
   const std::string stem = "morvane-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
   const fs::path out = dir / (stem + ".out"), err = dir / (stem + ".err");
-  const std::string command = shellWord(MORVANE_BINARY) + arguments(input) + " < " + shellWord(input.string()) +
-                              " > " + shellWord(out.string()) + " 2> " + shellWord(err.string());
+  const std::string command = shellWord(MORVANE_BINARY) + arguments(input) + " < " + shellWord(input.string()) + " > " +
+                              shellWord(out.string()) + " 2> " + shellWord(err.string());
   const int raw = std::system(command.c_str());
   ProgramRun run{slurp(out), slurp(err), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
   fs::remove(out);
