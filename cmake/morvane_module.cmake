@@ -8,4 +8,10 @@ function(morvane_module name)
   target_include_directories(morvane_${name} PUBLIC
     ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(morvane_${name} PUBLIC ${M_DEPENDS} PRIVATE morvane_warnings)
+  # Under link-time optimisation GCC's objects hold only its intermediate code;
+  # with the machine code kept as well, the installed library also links with
+  # another compiler, or without this GCC's plugin.
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(morvane_${name} PRIVATE -ffat-lto-objects)
+  endif()
 endfunction()

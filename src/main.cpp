@@ -1,5 +1,6 @@
 // The program: reads a LaTeX document on standard input as ISO 8859-1 and
-// writes its plain text and one line feed on standard output.
+// writes its plain text and one line feed on standard output. Its arguments
+// (command_line.hpp) only ask for the usage text or the version.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "command_line.hpp"
 #include "morvane/morvane.hpp"
 #include "pipeline/conversion.hpp"
 #include "pipeline/large_stack.hpp"
@@ -35,9 +37,14 @@ void write(const std::string& program, const std::string& bytes) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
   const std::string program = programName(argv[0]);
   std::signal(SIGPIPE, SIG_IGN);
+  if (const auto answer = morvane::cli::answerArguments(program, {argv + 1, argv + argc})) {
+    std::fputs(answer->err.c_str(), stderr);
+    write(program, answer->out);
+    return answer->status;
+  }
 
   std::string bytes;
   char buffer[1 << 16];

@@ -1,8 +1,11 @@
 // End-to-end cases: every tests/cases/**/NAME.tex is fed to the real program
 // on standard input. NAME.out holds the expected standard output (exit status
-// 0); NAME.err holds the expected standard error (exit status 1). Bytes are
-// compared exactly. MORVANE_ACCEPT=1 rewrites the expected files from what the
-// program printed, for review before committing.
+// 0); NAME.err holds the expected standard error (exit status 1). NAME.args,
+// when present, gives the program's arguments, one a line; NAME.rc, when
+// present, the exit status expected instead. Bytes are compared exactly;
+// "@PROJECT_VERSION@" in an expected file stands for the project's version.
+// MORVANE_ACCEPT=1 rewrites the expected files from what the program printed,
+// for review before committing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,12 +58,39 @@ struct ProgramRun {
   int status = -1;
 };
 
+/// `text` as one word of the shell.
+std::string shellWord(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+/// The case's arguments, one a line, each quoted for the shell.
+std::string arguments(const fs::path& input) {
+  fs::path argsFile = input;
+  argsFile.replace_extension(".args");
+  std::string words;
+  if (!fs::exists(argsFile)) return words;
+  std::istringstream lines(slurp(argsFile));
+  for (std::string line; std::getline(lines, line);) words += " " + shellWord(line);
+  return words;
+}
+
+/// The expected bytes of a case, with the project's version filled in.
+std::string expected(const fs::path& file) {
+  std::string bytes = slurp(file);
+  const std::string mark = "@PROJECT_VERSION@";
+  for (auto at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at))
+    bytes.replace(at, mark.size(), MORVANE_VERSION);
+  return bytes;
+}
+
 ProgramRun runProgram(const fs::path& input) {
   const fs::path dir = fs::temp_directory_path();
   const std::string stem = "morvane-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
   const fs::path out = dir / (stem + ".out"), err = dir / (stem + ".err");
-  const std::string command = std::string("'") + MORVANE_BINARY + "' < '" + input.string() + "' > '" +
-                              out.string() + "' 2> '" + err.string() + "'";
+  const std::string command = shellWord(MORVANE_BINARY) + arguments(input) + " < " + shellWord(input.string()) + " > " +
+                              shellWord(out.string()) + " 2> " + shellWord(err.string());
   const int raw = std::system(command.c_str());
   ProgramRun run{slurp(out), slurp(err), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
   fs::remove(out);
@@ -72,28 +102,31 @@ class Cases : public testing::TestWithParam<Case> {};
 
 TEST_P(Cases, ProgramPrintsTheExpectedBytes) {
   const Case& c = GetParam();
-  fs::path outFile = c.input, errFile = c.input;
+  fs::path outFile = c.input, errFile = c.input, rcFile = c.input;
   outFile.replace_extension(".out");
   errFile.replace_extension(".err");
+  rcFile.replace_extension(".rc");
   const bool accept = std::getenv("MORVANE_ACCEPT") != nullptr;
   const ProgramRun run = runProgram(c.input);
   if (accept) {
     fs::remove(outFile);
     fs::remove(errFile);
+    fs::remove(rcFile);
     if (run.status == 0) spit(outFile, run.out);
     else spit(errFile, run.err);
+    if (run.status != 0 && run.status != 1) spit(rcFile, std::to_string(run.status) + "\n");
     return;
   }
   const bool hasOut = fs::exists(outFile), hasErr = fs::exists(errFile);
   ASSERT_TRUE(hasOut != hasErr) << c.input << ": needs exactly one of .out and .err";
+  const int status = fs::exists(rcFile) ? std::stoi(slurp(rcFile)) : hasOut ? 0 : 1;
+  EXPECT_EQ(run.status, status) << run.err;
   if (hasOut) {
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, slurp(outFile));
+    EXPECT_EQ(run.out, expected(outFile));
     EXPECT_EQ(run.err, "");
   } else {
-    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, slurp(errFile));
+    EXPECT_EQ(run.err, expected(errFile));
   }
 }
 

@@ -1,0 +1,18 @@
+# The library users link: morvane::morvane, one static library made of the
+# objects of every module in MORVANE_MODULES, whose interface is the public
+# header alone (include/morvane/morvane.hpp). The modules' own headers below
+# src/ stay inside the project.
+add_library(morvane STATIC)
+add_library(morvane::morvane ALIAS morvane)
+foreach(module ${MORVANE_MODULES})
+  if(TARGET morvane_${module})
+    target_sources(morvane PRIVATE $<TARGET_OBJECTS:morvane_${module}>)
+  endif()
+endforeach()
+include(GNUInstallDirs)
+target_include_directories(morvane INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# The public header needs C++17; the library itself is built as C++20.
+target_compile_features(morvane INTERFACE cxx_std_17)
+find_package(Threads REQUIRED)
+target_link_libraries(morvane PUBLIC Threads::Threads)
