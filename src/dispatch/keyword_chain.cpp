@@ -9,6 +9,7 @@
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
+#include "layout/line_break.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
 #include "scan/char_readers.hpp"
@@ -25,6 +26,23 @@ using PartsReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mod
 template <PartsReader Read>
 Reply<const Tex*> withParts(const Cursor& afterName, Env& env, const CommandContext& command) {
   return Read(afterName, env, command.mode, command.start, command.blank, command.name);
+}
+
+/// An argument reader of another module that needs only the parse mode.
+using ModeReader = Reply<const Tex*> (*)(const Cursor& at, Env& env, Mode mode);
+template <ModeReader Read>
+Reply<const Tex*> inMode(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return Read(afterName, env, command.mode);
+}
+
+/// A level whose command leaves no text: in place of what its reader yields
+/// stand the blanks read before the command, so that the words on both sides
+/// of it stay apart.
+template <LevelReader Read>
+Reply<const Tex*> keepingBlank(const Cursor& afterName, Env& env, const CommandContext& command) {
+  Reply<const Tex*> r = Read(afterName, env, command);
+  if (r.ok) r.value = blankNode(command, env);
+  return r;
 }
 
 /// A definition command, which takes the definitions' own view of the command.
@@ -138,7 +156,7 @@ constexpr ChainLevel kLevels[] = {
     /* 21 */ named("newskipCommand", kNewskipNames, kCommits, nullptr),
     /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, nullptr),
     /* 23 */ named("urldefCommand", kUrldefNames, kCommits, nullptr),
-    /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, nullptr),
+    /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
     /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
     /* 26 */ named("vruleCommand", kVruleNames, kCommits, nullptr),
     /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
