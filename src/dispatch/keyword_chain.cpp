@@ -10,6 +10,7 @@
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
 #include "layout/line_break.hpp"
+#include "layout/rules.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
 #include "scan/char_readers.hpp"
@@ -158,7 +159,7 @@ constexpr ChainLevel kLevels[] = {
     /* 23 */ named("urldefCommand", kUrldefNames, kCommits, nullptr),
     /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
     /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
-    /* 26 */ named("vruleCommand", kVruleNames, kCommits, nullptr),
+    /* 26 */ named("vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
     /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
     /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, nullptr),
     /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, nullptr),

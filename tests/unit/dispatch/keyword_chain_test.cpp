@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TakenCase{"char_after_the_text_symbols", "\\char65 x"}, TakenCase{"value", "\\foo 3pt x"},
                     TakenCase{"box_name", "\\fbox{x} y"}, TakenCase{"table", "\\textbf{x} y"},
                     TakenCase{"line_break", "\\\\[2pt] y"},
+                    TakenCase{"hrule", "\\hrule width 1pt y"},
                     TakenCase{"unknown", "\\foo{x}[y] z"}),
     morvane::test::caseName);
 

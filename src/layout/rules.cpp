@@ -1,0 +1,32 @@
+#include "layout/rules.hpp"
+
+#include "layout/readers.hpp"
+#include "registers/value_text.hpp"
+#include "scan/blanks.hpp"
+#include "scan/keywords.hpp"
+
+namespace morvane::layout {
+
+Reply<const Tex*> ruleKeywordValue(const Cursor& at, Env& env, Mode mode) {
+  const Point start = at.point();
+  auto blanks = scan::parseBlanks(at, env);
+  const Cursor& c = blanks.next;
+  // The keywords begin with different letters: at most one is read past its first.
+  auto word = keyword(c, env, scan::kHeight.view());
+  word = orElse(word, env, [&] { return keyword(c, env, scan::kDepth.view()); });
+  word = orElse(word, env, [&] { return keyword(c, env, scan::kWidth.view()); });
+  auto read = then(blanks, word, env);
+  if (!read.ok) return tentative(failAs<const Tex*>(read));
+  auto value = then(read, registerValue(read.next, env, mode), env);
+  if (!value.ok) return tentative(failAs<const Tex*>(value));
+  const Text text = registers::joinTexts(env.arena, {Text::copy(read.value, env.arena), value.value});
+  const Tex* node = makeTextNode(env.arena, TexKind::Dimention, start, value.next.point(), text, Text());
+  return succeed(value.next, node, true, value.error);
+}
+
+Reply<const Tex*> ruleSpecification(const Cursor& at, Env& env, Mode mode) {
+  auto items = manyFold(at, env, [&](const Cursor& c) { return ruleKeywordValue(c, env, mode); }, [](const Tex*) {});
+  return succeed(items.next, emptyNode(), items.consumed, items.error);
+}
+
+}  // namespace morvane::layout
