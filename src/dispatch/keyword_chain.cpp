@@ -10,6 +10,7 @@
 #include "definitions/newcommand_commands.hpp"
 #include "layout/boxes.hpp"
 #include "layout/line_break.hpp"
+#include "layout/paragraph_boxes.hpp"
 #include "layout/rules.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
@@ -185,8 +186,8 @@ constexpr ChainLevel kLevels[] = {
     /* 49 */ named("raiseboxCommand", kRaiseboxNames, kCommits, &withParts<&layout::raiseboxCommand>),
     /* 50 */ named("resizeboxCommand", kResizeboxNames, kCommits, &withParts<&layout::resizeboxCommand>),
     /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, &withParts<&layout::scaleboxCommand>),
-    /* 52 */ named("pboxCommand", kPboxNames, kCommits, nullptr),
-    /* 53 */ named("parboxCommand", kParboxNames, kCommits, nullptr),
+    /* 52 */ named("pboxCommand", kPboxNames, kCommits, &withParts<&layout::pboxCommand>),
+    /* 53 */ named("parboxCommand", kParboxNames, kCommits, &withParts<&layout::parboxCommand>),
     /* 54 */ named("kernCommand", kKernNames, kCommits, nullptr),
     /* 55 */ named("labelCommand", kLabelNames, kCommits, nullptr),
     /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, nullptr),

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TakenCase{"box_name", "\\fbox{x} y"}, TakenCase{"table", "\\textbf{x} y"},
                     TakenCase{"line_break", "\\\\[2pt] y"},
                     TakenCase{"hrule", "\\hrule width 1pt y"},
+                    TakenCase{"pbox", "\\pbox{1cm}{x} y"},
+                    TakenCase{"parbox", "\\parbox{1cm}{x} y"},
                     TakenCase{"unknown", "\\foo{x}[y] z"}),
     morvane::test::caseName);
 
