@@ -8,6 +8,7 @@
 #include "dispatch/fallbacks.hpp"
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
+#include "layout/box_registers.hpp"
 #include "layout/boxes.hpp"
 #include "layout/line_break.hpp"
 #include "layout/paragraph_boxes.hpp"
@@ -171,9 +172,9 @@ constexpr ChainLevel kLevels[] = {
     /* 34 */ named("ifnumCommand", kIfnumNames, kCommits, nullptr),
     /* 35 */ named("ifxCommand", kIfxNames, kCommits, nullptr),
     /* 36 */ named("iftrueCommand", kIftrueNames, kCommits, nullptr),
-    /* 37 */ named("newboxCommand", kNewboxNames, kCommits, nullptr),
-    /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, nullptr),
-    /* 39 */ named("setboxCommand", kSetboxNames, kCommits, nullptr),
+    /* 37 */ named("newboxCommand", kNewboxNames, kCommits, &keepingBlank<&inMode<&layout::newboxArguments>>),
+    /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
+    /* 39 */ named("setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
     /* 40 */ named("fontCommand", kFontNames, kCommits, nullptr),
     /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, nullptr),
     /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, nullptr),
