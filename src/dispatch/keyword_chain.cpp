@@ -13,6 +13,7 @@
 #include "layout/line_break.hpp"
 #include "layout/paragraph_boxes.hpp"
 #include "layout/rules.hpp"
+#include "layout/skips.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
 #include "scan/char_readers.hpp"
@@ -149,10 +150,10 @@ constexpr ChainLevel kLevels[] = {
     /* 11 */ named("ignoredPrefixCommand", kPrefixNames, kCommits, nullptr),
     /* 12 */ named("advanceCommand", kAdvanceNames, kCommits, nullptr),
     /* 13 */ named("multiplyCommand", kMultiplyNames, kCommits, nullptr),
-    /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, nullptr),
-    /* 15 */ named("colorCommand", kColorNames, kCommits, nullptr),
-    /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, nullptr),
-    /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, nullptr),
+    /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, &keepingBlank<&inMode<&layout::definecolorArguments>>),
+    /* 15 */ named("colorCommand", kColorNames, kCommits, &keepingBlank<&inMode<&layout::colorArguments>>),
+    /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, &withParts<&layout::textcolorCommand>),
+    /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, &withParts<&layout::fcolorboxCommand>),
     /* 18 */ named("setlengthCommand", kSetlengthNames, kCommits, nullptr),
     /* 19 */ named("newcountCommand", kNewcountNames, kCommits, nullptr),
     /* 20 */ named("newdimenCommand", kNewdimenNames, kCommits, nullptr),
@@ -176,9 +177,9 @@ constexpr ChainLevel kLevels[] = {
     /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
     /* 39 */ named("setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
     /* 40 */ named("fontCommand", kFontNames, kCommits, nullptr),
-    /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, nullptr),
-    /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, nullptr),
-    /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, nullptr),
+    /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, &keepingBlank<&inMode<&layout::newarrowArguments>>),
+    /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, &inMode<&layout::vskipArguments>),
+    /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, &keepingBlank<&inMode<&layout::hspaceArguments>>),
     /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, nullptr),
     /* 45 */ named("lineCommand", kLineNames, kCommits, nullptr),
     /* 46 */ named("circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
