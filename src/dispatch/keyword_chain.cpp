@@ -161,7 +161,7 @@ constexpr ChainLevel kLevels[] = {
     /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, nullptr),
     /* 23 */ named("urldefCommand", kUrldefNames, kCommits, nullptr),
     /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
-    /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
+    /* 25 */ named("ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
     /* 26 */ named("vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
     /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
     /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, nullptr),

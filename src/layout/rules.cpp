@@ -1,11 +1,33 @@
 #include "layout/rules.hpp"
 
+#include "conditionals/markers.hpp"
 #include "layout/readers.hpp"
 #include "registers/value_text.hpp"
 #include "scan/blanks.hpp"
 #include "scan/keywords.hpp"
+#include "scan/single_chars.hpp"
 
 namespace morvane::layout {
+
+Reply<const Tex*> ruleArguments(const Cursor& at, Env& env, Mode mode) {
+  auto blanks = scan::parseBlanks(at, env);
+  auto raise = then(blanks, scan::openBracketChar(blanks.next, env), env);
+  Reply<Unit> before = succeed(at, Unit{}, false, raise.error);
+  if (raise.consumed) {
+    // Blanks or a "[" were read: the raise must follow whole.
+    if (!raise.ok) return tentative(failAs<const Tex*>(raise));
+    auto value = then(raise, registerValue(raise.next, env, mode), env);
+    if (!value.ok) return tentative(failAs<const Tex*>(value));
+    auto end = then(value, conditionals::ruleOptionEnd(value.next, env), env);
+    if (!end.ok) return tentative(failAs<const Tex*>(end));
+    before = succeed(end.next, Unit{}, true, end.error);
+  }
+  auto width = then(before, registerValue(before.next, env, mode), env);
+  if (!width.ok) return tentative(failAs<const Tex*>(width));
+  auto height = then(width, registerValue(width.next, env, mode), env);
+  if (!height.ok) return tentative(failAs<const Tex*>(height));
+  return succeed(height.next, emptyNode(), true, height.error);
+}
 
 Reply<const Tex*> ruleKeywordValue(const Cursor& at, Env& env, Mode mode) {
   const Point start = at.point();

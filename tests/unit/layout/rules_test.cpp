@@ -5,6 +5,24 @@
 namespace morvane::layout::test {
 namespace {
 
+class Rule : public testing::TestWithParam<ReaderCase> {};
+TEST_P(Rule, ConsumesItsTwoValues) { runCase(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rule,
+    testing::Values(ReaderCase{"two_values", ruleArguments, "{1pt}{2pt}b", kEmpty, "b"},
+                    ReaderCase{"raise", ruleArguments, "[1pt]{1pt}{2pt} b", kEmpty, " b"},
+                    ReaderCase{"blanks_around_every_argument", ruleArguments, " [ 1pt ] {1pt} %c\n{2pt}", kEmpty,
+                               ""},
+                    ReaderCase{"bare_values", ruleArguments, "1pt 2pt x", kEmpty, " x"},
+                    ReaderCase{"blank_without_a_raise", ruleArguments, " {1pt}{2pt}", "", ""},
+                    ReaderCase{"line_end_without_a_raise", ruleArguments, "\n{1pt}{2pt}", "", ""},
+                    ReaderCase{"raise_is_no_value", ruleArguments, "[x]{1pt}{2pt}", "", ""},
+                    ReaderCase{"raise_never_closed", ruleArguments, "[1pt{1pt}{2pt}", "", ""},
+                    ReaderCase{"one_value", ruleArguments, "{1pt} words", "", ""},
+                    ReaderCase{"in_a_formula", ruleArguments, "{1pt}{2pt}x", kEmpty, "x", Mode::Math}),
+    morvane::test::caseName);
+
 class RuleSpecification : public testing::TestWithParam<ReaderCase> {};
 TEST_P(RuleSpecification, ConsumesItsKeywords) { runCase(GetParam()); }
 
