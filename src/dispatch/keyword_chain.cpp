@@ -10,6 +10,7 @@
 #include "definitions/newcommand_commands.hpp"
 #include "layout/box_registers.hpp"
 #include "layout/boxes.hpp"
+#include "layout/fonts.hpp"
 #include "layout/line_break.hpp"
 #include "layout/paragraph_boxes.hpp"
 #include "layout/rules.hpp"
@@ -176,7 +177,7 @@ constexpr ChainLevel kLevels[] = {
     /* 37 */ named("newboxCommand", kNewboxNames, kCommits, &keepingBlank<&inMode<&layout::newboxArguments>>),
     /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
     /* 39 */ named("setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
-    /* 40 */ named("fontCommand", kFontNames, kCommits, nullptr),
+    /* 40 */ named("fontCommand", kFontNames, kCommits, &keepingBlank<&inMode<&layout::fontArguments>>),
     /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, &keepingBlank<&inMode<&layout::newarrowArguments>>),
     /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, &inMode<&layout::vskipArguments>),
     /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, &keepingBlank<&inMode<&layout::hspaceArguments>>),
