@@ -9,8 +9,14 @@
 #include "dispatch/mode_readers.hpp"
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
+#include "layout/box_registers.hpp"
 #include "layout/boxes.hpp"
+#include "layout/fonts.hpp"
+#include "layout/line_break.hpp"
+#include "layout/paragraph_boxes.hpp"
 #include "layout/pictures.hpp"
+#include "layout/rules.hpp"
+#include "layout/skips.hpp"
 #include "layout/titles.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
@@ -36,6 +42,23 @@ Reply<const Tex*> withParts(const Cursor& afterName, Env& env, const CommandCont
   return Read(afterName, env, command.mode, command.start, command.blank, command.name);
 }
 
+/// An argument reader of another module that needs only the parse mode.
+using ModeReader = Reply<const Tex*> (*)(const Cursor& at, Env& env, Mode mode);
+template <ModeReader Read>
+Reply<const Tex*> inMode(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return Read(afterName, env, command.mode);
+}
+
+/// A level whose command leaves no text: in place of what its reader yields
+/// stand the blanks read before the command, so that the words on both sides
+/// of it stay apart.
+template <LevelReader Read>
+Reply<const Tex*> keepingBlank(const Cursor& afterName, Env& env, const CommandContext& command) {
+  Reply<const Tex*> r = Read(afterName, env, command);
+  if (r.ok) r.value = blankNode(command, env);
+  return r;
+}
+
 /// A definition command, which takes the definitions' own view of the command.
 using DefinitionReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env,
                                                const definitions::CommandContext& command);
@@ -56,17 +79,6 @@ Reply<const Tex*> registerCommand(const Cursor& afterName, Env& env, const Comma
 /// \wd, \dimen and the others read their value with the dispatch's value skipper.
 Reply<const Tex*> dimenRegister(const Cursor& afterName, Env& env, const CommandContext& command) {
   return registers::dimenRegisterCommand(afterName, env, registerCommandOf(command, env), &skipRegisterValue);
-}
-
-/// An argument reader of another module whose command leaves nothing in the
-/// tree but the blank text read before it, so that the words on both sides of
-/// the command stay apart.
-using ArgumentReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode);
-template <ArgumentReader Read>
-Reply<const Tex*> keepingBlank(const Cursor& afterName, Env& env, const CommandContext& command) {
-  Reply<const Tex*> r = Read(afterName, env, command.mode);
-  if (r.ok) r.value = blankNode(command, env);
-  return r;
 }
 
 /// The name of the line break `\\`: one backslash.
@@ -161,19 +173,19 @@ constexpr ChainLevel kLevels[] = {
     /* 11 */ named("ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&registers::ignoredPrefixCommand>),
     /* 12 */ named("advanceCommand", kAdvanceNames, kCommits, &registerCommand<&registers::advanceCommand>),
     /* 13 */ named("multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&registers::multiplyCommand>),
-    /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, nullptr),
-    /* 15 */ named("colorCommand", kColorNames, kCommits, nullptr),
-    /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, nullptr),
-    /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, nullptr),
+    /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, &keepingBlank<&inMode<&layout::definecolorArguments>>),
+    /* 15 */ named("colorCommand", kColorNames, kCommits, &keepingBlank<&inMode<&layout::colorArguments>>),
+    /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, &withParts<&layout::textcolorCommand>),
+    /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, &withParts<&layout::fcolorboxCommand>),
     /* 18 */ named("setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&registers::setlengthCommand>),
     /* 19 */ named("newcountCommand", kNewcountNames, kCommits, &registerCommand<&registers::newcountCommand>),
     /* 20 */ named("newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&registers::newdimenCommand>),
     /* 21 */ named("newskipCommand", kNewskipNames, kCommits, &registerCommand<&registers::newskipCommand>),
     /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&registers::newtoksCommand>),
     /* 23 */ named("urldefCommand", kUrldefNames, kCommits, &registerCommand<&registers::urldefCommand>),
-    /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, nullptr),
-    /* 25 */ named("ruleCommand", kRuleNames, kCommits, nullptr),
-    /* 26 */ named("vruleCommand", kVruleNames, kCommits, nullptr),
+    /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
+    /* 25 */ named("ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
+    /* 26 */ named("vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
     /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
     /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, nullptr),
     /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, nullptr),
@@ -184,14 +196,14 @@ constexpr ChainLevel kLevels[] = {
     /* 34 */ named("ifnumCommand", kIfnumNames, kCommits, nullptr),
     /* 35 */ named("ifxCommand", kIfxNames, kCommits, nullptr),
     /* 36 */ named("iftrueCommand", kIftrueNames, kCommits, nullptr),
-    /* 37 */ named("newboxCommand", kNewboxNames, kCommits, nullptr),
-    /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, nullptr),
-    /* 39 */ named("setboxCommand", kSetboxNames, kCommits, nullptr),
-    /* 40 */ named("fontCommand", kFontNames, kCommits, nullptr),
-    /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, nullptr),
-    /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, nullptr),
-    /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, nullptr),
-    /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, &keepingBlank<&layout::qbezierCurveArguments>),
+    /* 37 */ named("newboxCommand", kNewboxNames, kCommits, &keepingBlank<&inMode<&layout::newboxArguments>>),
+    /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
+    /* 39 */ named("setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
+    /* 40 */ named("fontCommand", kFontNames, kCommits, &keepingBlank<&inMode<&layout::fontArguments>>),
+    /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, &keepingBlank<&inMode<&layout::newarrowArguments>>),
+    /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, &inMode<&layout::vskipArguments>),
+    /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, &keepingBlank<&inMode<&layout::hspaceArguments>>),
+    /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, &withParts<&layout::qbezierCommand>),
     /* 45 */ named("lineCommand", kLineNames, kCommits, &withParts<&layout::lineCommand>),
     /* 46 */ named("circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
     /* 47 */ named("makeboxCommand", kMakeboxNames, kCommits, &withParts<&layout::makeboxCommand>),
@@ -199,15 +211,15 @@ constexpr ChainLevel kLevels[] = {
     /* 49 */ named("raiseboxCommand", kRaiseboxNames, kCommits, &withParts<&layout::raiseboxCommand>),
     /* 50 */ named("resizeboxCommand", kResizeboxNames, kCommits, &withParts<&layout::resizeboxCommand>),
     /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, &withParts<&layout::scaleboxCommand>),
-    /* 52 */ named("pboxCommand", kPboxNames, kCommits, nullptr),
-    /* 53 */ named("parboxCommand", kParboxNames, kCommits, nullptr),
-    /* 54 */ named("kernCommand", kKernNames, kCommits, &keepingBlank<&layout::kernArguments>),
-    /* 55 */ named("labelCommand", kLabelNames, kCommits, &keepingBlank<&layout::labelArguments>),
-    /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, &keepingBlank<&layout::titleformatArguments>),
-    /* 57 */ named("titleformatStarCommand", kTitleformatStarNames, kCommits, &keepingBlank<&layout::titleformatStarArguments>),
-    /* 58 */ named("titlespacingCommand", kTitlespacingNames, kCommits, &keepingBlank<&layout::titlespacingArguments>),
-    /* 59 */ named("inputCommand", kInputNames, kCommits, &keepingBlank<&layout::inputArguments>),
-    /* 60 */ named("tikzstyleCommand", kTikzstyleNames, kCommits, &keepingBlank<&layout::tikzstyleArguments>),
+    /* 52 */ named("pboxCommand", kPboxNames, kCommits, &withParts<&layout::pboxCommand>),
+    /* 53 */ named("parboxCommand", kParboxNames, kCommits, &withParts<&layout::parboxCommand>),
+    /* 54 */ named("kernCommand", kKernNames, kCommits, &keepingBlank<&inMode<&layout::kernArguments>>),
+    /* 55 */ named("labelCommand", kLabelNames, kCommits, &keepingBlank<&inMode<&layout::labelArguments>>),
+    /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, &keepingBlank<&inMode<&layout::titleformatArguments>>),
+    /* 57 */ named("titleformatStarCommand", kTitleformatStarNames, kCommits, &keepingBlank<&inMode<&layout::titleformatStarArguments>>),
+    /* 58 */ named("titlespacingCommand", kTitlespacingNames, kCommits, &keepingBlank<&inMode<&layout::titlespacingArguments>>),
+    /* 59 */ named("inputCommand", kInputNames, kCommits, &keepingBlank<&inMode<&layout::inputArguments>>),
+    /* 60 */ named("tikzstyleCommand", kTikzstyleNames, kCommits, &keepingBlank<&inMode<&layout::tikzstyleArguments>>),
     /* 61 */ tested("textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
     /* 62 */ named("charCommand", kCharNames, kCommits, &charCommand),
     /* 63 */ tested("valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "layout/readers.hpp"
 #include "model/name_index.hpp"
 #include "parser/arguments.hpp"
 #include "parser/groups.hpp"
@@ -15,18 +16,6 @@
 
 namespace morvane::layout {
 namespace {
-
-
-Reply<Text> registerValue(const Cursor& at, Env& env, Mode mode) {
-  return registers::parseRegisterValue(at, env, registers::valueModeOf(mode));
-}
-
-/// A tentative piece that may be absent: its failure leaves the input where it was.
-template <class T>
-Reply<Unit> optionally(const Cursor& at, const Reply<T>& piece) {
-  if (piece.ok) return succeed(piece.next, Unit{}, piece.consumed, piece.error);
-  return succeed(at, Unit{}, false, piece.error);
-}
 
 /// Blanks, "to", "in" or "spread", blanks, a value, blanks; tentative as a whole.
 Reply<Unit> boxSizeSpecification(const Cursor& at, Env& env, Mode mode) {
@@ -55,22 +44,6 @@ Reply<Text> resizeboxSize(const Cursor& at, Env& env, Mode mode) {
   if (!sized.ok) return sized;
   auto after = then(sized, scan::parseBlanks(sized.next, env), env);
   return then(after, scan::closeBraceText(after.next, env), env);
-}
-
-Text commandName(TextView name, Env& env) {
-  std::u32string text(1, U'\\');
-  text.append(name);
-  return Text::copy(text, env.arena);
-}
-
-/// A command alternative whose reader yields the text group that stands for
-/// the command: the group takes the blanks read before the command.
-template <class Reader>
-Reply<const Tex*> standingFor(const Cursor& at, Env& env, bool owned, Text blank, Reader&& reader) {
-  if (!owned) return scan::emptyFailure<const Tex*>(at, env);
-  Reply<const Tex*> r = reader();
-  if (r.ok) r.value = withLeadingBlank(r.value, blank, env.arena);
-  return r;
 }
 
 }  // namespace
@@ -113,7 +86,7 @@ Reply<const Tex*> boxCommand(const Cursor& at, Env& env, Mode mode, Point start,
   auto group = tentative(parser::parseTexGroupArg(options.next, env));
   auto read = then(options, optionally(options.next, group), env);
   const NodeList arguments = group.ok ? NodeList::copy(std::span(&group.value, 1), env.arena) : NodeList();
-  const Tex* node = makeCommand(env.arena, start, read.next.point(), commandName(name, env), arguments, blank);
+  const Tex* node = makeCommand(env.arena, start, read.next.point(), commandNameText(name, env), arguments, blank);
   return succeed(read.next, node, read.consumed, read.error);
 }
 

@@ -1,6 +1,7 @@
 #include "layout/pictures.hpp"
 
 #include "layout/boxes.hpp"
+#include "layout/readers.hpp"
 #include "parser/groups.hpp"
 #include "registers/values.hpp"
 #include "scan/blanks.hpp"
@@ -40,6 +41,15 @@ Reply<const Tex*> qbezierCurveArguments(const Cursor& at, Env& env, Mode mode) {
     if (!read.ok) return tentative(failAs<const Tex*>(read));
   }
   return succeed(read.next, emptyNode(), true, read.error);
+}
+
+Reply<const Tex*> qbezierCommand(const Cursor& at, Env& env, Mode mode, Point start, Text blank, TextView name) {
+  if (name != scan::kQbezier.view()) return scan::emptyFailure<const Tex*>(at, env);
+  Reply<const Tex*> read = qbezierCurveArguments(at, env, mode);
+  if (!read.ok) return read;
+  // The numbers are gone: every curve carries the same fixed argument.
+  read.value = makeCommand(env.arena, start, read.next.point(), commandNameText(name, env), scan::qbezierPointsNode(), blank);
+  return read;
 }
 
 Reply<const Tex*> lineArguments(const Cursor& at, Env& env, Mode mode) {

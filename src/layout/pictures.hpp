@@ -24,6 +24,13 @@ Reply<Text> qbezierArguments(const Cursor& at, Env& env, Mode mode);
 /// three coordinate pairs, all dropped. Tentative as a whole; yields emptyNode.
 Reply<const Tex*> qbezierCurveArguments(const Cursor& at, Env& env, Mode mode);
 
+/// The \qbezier alternative of the chain: the curve of `qbezierCurveArguments`
+/// becomes one command node whose one argument is the fixed text
+/// "(1,1)(2,2)(3,3)", with the blank text read before the command; any other
+/// name fails at once without consuming input.
+Reply<const Tex*> qbezierCommand(const Cursor& afterName, Env& env, Mode mode, Point elementStart, Text blank,
+                                 TextView name);
+
 /// What follows \line and \line*: a coordinate pair and one group argument
 /// read in `mode`, whose node it yields. Tentative as a whole.
 Reply<const Tex*> lineArguments(const Cursor& at, Env& env, Mode mode);

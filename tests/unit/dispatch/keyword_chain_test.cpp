@@ -89,7 +89,66 @@ INSTANTIATE_TEST_SUITE_P(
                     TakenCase{"box", "\\makebox[1cm]{x} y"}, TakenCase{"text_symbol", "\\ss x"},
                     TakenCase{"char_after_the_text_symbols", "\\char65 x"}, TakenCase{"value", "\\foo 3pt x"},
                     TakenCase{"box_name", "\\fbox{x} y"}, TakenCase{"table", "\\textbf{x} y"},
+                    TakenCase{"definecolor", "\\definecolor{a}{rgb}{1} y"},
+                    TakenCase{"color", "\\color[rgb]{1} y"},
+                    TakenCase{"textcolor", "\\textcolor{r}{x} y"},
+                    TakenCase{"fcolorbox", "\\fcolorbox{r}{g}{x} y"},
+                    TakenCase{"line_break", "\\\\[2pt] y"},
+                    TakenCase{"rule", "\\rule[1pt]{1pt}{2pt} y"},
+                    TakenCase{"hrule", "\\hrule width 1pt y"},
+                    TakenCase{"newbox", "\\newbox\\x y"},
+                    TakenCase{"box_register", "\\box0 y"},
+                    TakenCase{"setbox", "\\setbox0=\\hbox{x} y"},
+                    TakenCase{"font", "\\font\\x=cmr10 scaled 1200 y"},
+                    TakenCase{"newarrow", "\\newarrow{a}{b}{c}{d}{e}{f} y"},
+                    TakenCase{"vspace", "\\vspace{1pt} y"},
+                    TakenCase{"hspace", "\\hspace{1pt} y"},
+                    TakenCase{"pbox", "\\pbox{1cm}{x} y"},
+                    TakenCase{"parbox", "\\parbox{1cm}{x} y"},
                     TakenCase{"unknown", "\\foo{x}[y] z"}),
+    morvane::test::caseName);
+
+// The layout levels: each takes its command whole. Those whose command leaves
+// no text stand the blanks before the command in its place; a paragraph box
+// gives its text group those blanks in front of its own.
+struct LevelCase {
+  const char* name;
+  std::string input;
+  std::string tree;
+  std::string rest;
+};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+class LayoutLevel : public testing::TestWithParam<LevelCase> {};
+TEST_P(LayoutLevel, TakesItsCommandWhole) {
+  const auto p = oneElement(GetParam().input, Mode::Tex);
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.tree, GetParam().tree);
+  EXPECT_EQ(p.rest, GetParam().rest);
+}
+const std::string kBlank = R"~(TexEmpty " ")~";
+const std::string kGroupX = R"~(TexBraces "{" "}" [TexToken "x" ""] " ")~";
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LayoutLevel,
+    testing::Values(LevelCase{"definecolor_14", " \\definecolor{a}{rgb}{1}y", kBlank, "y"},
+                    LevelCase{"color_15", " \\color{red}y", kBlank, "y"},
+                    LevelCase{"textcolor_16", " \\textcolor{red}{x}y",
+                              R"~(TexCommand "\\textcolor" [TexBraces "{" "}" [TexToken "x" ""] ""] " ")~", "y"},
+                    LevelCase{"fcolorbox_17", " \\fcolorbox{r}{g}{x}y",
+                              R"~(TexCommand "\\colorbox" [TexBraces "{" "}" [TexToken "x" ""] ""] " ")~", "y"},
+                    LevelCase{"line_break_24", " \\\\[2pt]y",
+                              R"~(TexCommand "\\\\" [TexDimention "[2pt]" ""] " ")~", "y"},
+                    LevelCase{"rule_25", " \\rule{1pt}{2pt}y", kBlank, "y"},
+                    LevelCase{"vrule_26", " \\vrule width 1pt y", kBlank, " y"},
+                    LevelCase{"newbox_37", " \\newbox\\b y", kBlank, " y"},
+                    LevelCase{"box_38", " \\box0y", kBlank, "y"},
+                    LevelCase{"setbox_39", " \\setbox0=\\hbox{x}y", kBlank, "y"},
+                    LevelCase{"font_40", " \\font\\f=cmr10 y", kBlank, "y"},
+                    LevelCase{"newarrow_41", " \\newarrow{a}{b}{c}{d}{e}{f}y", kBlank, "y"},
+                    LevelCase{"vspace_42", " \\vspace{1pt}y", R"~(TexEmpty "\n\n")~", "y"},
+                    LevelCase{"hspace_43", " \\hspace{1pt}y", kBlank, "y"},
+                    LevelCase{"pbox_52", " \\pbox{1cm}{x}y", kGroupX, "y"},
+                    LevelCase{"parbox_53", " \\parbox{1cm}{x}y", kGroupX, "y"},
+                    LevelCase{"no_blank_leaves_nothing", "\\rule{1pt}{2pt}y", R"~(TexEmpty "")~", "y"}),
     morvane::test::caseName);
 
 /// Dispatches the command at the start of `input` with errors recorded.
