@@ -1,13 +1,12 @@
 # The library users link: morvane::morvane, one static library made of the
-# objects of every module in MORVANE_MODULES, whose interface is the public
+# objects of every module that morvane_module defined, whose interface is the public
 # header alone (include/morvane/morvane.hpp). The modules' own headers below
 # src/ stay inside the project.
 add_library(morvane STATIC)
 add_library(morvane::morvane ALIAS morvane)
-foreach(module ${MORVANE_MODULES})
-  if(TARGET morvane_${module})
-    target_sources(morvane PRIVATE $<TARGET_OBJECTS:morvane_${module}>)
-  endif()
+get_property(module_targets GLOBAL PROPERTY MORVANE_MODULE_TARGETS)
+foreach(module_target ${module_targets})
+  target_sources(morvane PRIVATE $<TARGET_OBJECTS:${module_target}>)
 endforeach()
 include(GNUInstallDirs)
 target_include_directories(morvane INTERFACE

@@ -5,6 +5,8 @@ function(morvane_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(morvane_${name} STATIC ${M_SOURCES})
   add_library(morvane::${name} ALIAS morvane_${name})
+  # Every module's objects go into the one library that users link.
+  set_property(GLOBAL APPEND PROPERTY MORVANE_MODULE_TARGETS morvane_${name})
   target_include_directories(morvane_${name} PUBLIC
     ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(morvane_${name} PUBLIC ${M_DEPENDS} PRIVATE morvane_warnings)
