@@ -12,6 +12,7 @@
 #include "morvane/morvane.hpp"
 #include "pipeline/conversion.hpp"
 #include "pipeline/large_stack.hpp"
+#include "pipeline/latin1_output.hpp"
 
 namespace {
 
@@ -64,9 +65,9 @@ int main(int argc, char** argv) {
   } catch (const morvane::Fatal& fatal) {
     stop(program, fatal.what());
   }
-  // One byte per character; a character beyond ISO 8859-1 is written as "?".
-  std::string out(text.size() + 1, '\n');
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] < 256 ? static_cast<char>(text[i]) : '?';
+  // One byte per character; a character beyond ISO 8859-1 as a reader of it reads it.
+  std::string out = morvane::pipeline::latin1Output(text);
+  out.push_back('\n');
   write(program, out);
   return 0;
 }

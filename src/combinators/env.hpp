@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "combinators/grammar.hpp"
+#include "combinators/joints.hpp"
 #include "combinators/parse_error.hpp"
 #include "combinators/reply.hpp"
 #include "model/arena.hpp"
@@ -249,12 +250,22 @@ struct Env {
   /// the same state: the one way macro expansion, user environments and the
   /// conditionals rewrite the input. `fromDocument`: the text is the document's
   /// own (a user environment's body put back). Counts towards the rewrite bound.
+  /// A control word at the end of the text ends there: "{}" comes between it
+  /// and a letter after it (see joints.hpp).
   Cursor rewrite(const Cursor& at, TextView text, bool fromDocument = false) {
+    if (needsJoint(text, at.input)) {
+      const InputPiece pieces[] = {InputPiece{text}};
+      return rewrite(at, pieces, fromDocument);
+    }
     rewrites.count(at.input.documentAnchor(), text.size());
     return Cursor{at.input.pushFront(text, fromDocument, arena, &segments), at.state};
   }
-  /// `rewrite` with several pieces, some of which may be traps.
+  /// `rewrite` with several pieces, some of which may be traps. A control word
+  /// at the end of a piece ends with it: "{}" comes between it and a letter at
+  /// the start of the next piece, or of the input after the last.
   Cursor rewrite(const Cursor& at, std::span<const InputPiece> pieces, bool fromDocument = false) {
+    std::vector<InputPiece> joined;
+    pieces = withJoints(pieces, at.input, joined);
     std::uint64_t characters = 0;
     for (const InputPiece& p : pieces) characters += p.text.size();
     rewrites.count(at.input.documentAnchor(), characters);

@@ -54,7 +54,9 @@ void substitute(const Arguments& arguments, const Tex& node, ExpansionBuilder& o
         return;
       }
       out.text() += ref.blankBefore.view();
+      out.endPiece();
       argumentAt(arguments, static_cast<std::uint64_t>(index), out.text());
+      out.endPiece();
       return;
     }
     case TexKind::Braces: {

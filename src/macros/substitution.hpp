@@ -31,6 +31,12 @@ class ExpansionBuilder {
   std::u32string& text() { return trapped_ ? scratch_ : buffer_; }
   /// Puts a trap that stops the run with `message` (a static text).
   void trap(const char* message);
+  /// Ends the current piece. An argument's text is a piece of its own, so that
+  /// where the expansion is put back, the joints between it and the body text
+  /// are joints between pieces.
+  void endPiece() {
+    if (!trapped_) flush();
+  }
   /// The pieces, in arena storage.
   Expansion finish();
 

@@ -11,7 +11,8 @@ namespace morvane::math {
 namespace {
 
 /// What follows the command word: blanks, "{", the content read by `item`,
-/// blanks, "}", and the blanks after it.
+/// blanks and "}". The blanks after the "}" are left to the next element, as
+/// after every other formula.
 template <class Item>
 Reply<const Tex*> ensuremathArgument(const Cursor& at, Env& env, Point start, Text blank, Item&& item) {
   auto blanks = scan::parseBlanks(at, env);
@@ -24,11 +25,9 @@ Reply<const Tex*> ensuremathArgument(const Cursor& at, Env& env, Point start, Te
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto close = then(contents, closingText(contents.next, env, scan::kCloseBrace.text()), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  // The blanks after the closing brace belong to no node.
-  auto after = then(close, scan::parseBlanks(close.next, env), env);
-  const Tex* node = texMath(env.arena, start, after.next.point(), scan::kCsEnsuremathBrace.text(), close.value,
+  const Tex* node = texMath(env.arena, start, close.next.point(), scan::kCsEnsuremathBrace.text(), close.value,
                             contents.value, blank);
-  return succeed(after.next, node, true, after.error);
+  return succeed(close.next, node, true, close.error);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace morvane::math {
 
 /// Branch 4 of the math alternative: "\ensuremath", blanks, "{", the content,
-/// blanks, "}" and the blanks after it (read and dropped), as a TexMath.
+/// blanks and "}", as a TexMath.
 Reply<const Tex*> ensuremathAlternative(const Cursor& at, Env& env, Point elementStart, Text blank);
 
 /// The command-chain alternative for the name "ensuremath" (without its

@@ -54,10 +54,10 @@ Reply<const Tex*> firstElement(const Cursor& start, Env& env, std::string_view s
   throw Fatal(std::string(messages::kNoMatch) + formatParseError(failed.error, env.errors, sourceName));
 }
 
-/// Comment removal and rendering of one top-level element.
-void renderElement(const Tex* element, Arena& arena, std::u32string& out) {
+/// Comment removal and rendering of one top-level element, the next of `sequence`.
+void renderElement(const Tex* element, Arena& arena, render::ElementSequence& sequence, std::u32string& out) {
   const NodeList cleaned = render::removeComments(NodeList(&element, 1), arena);
-  for (const Tex* node : cleaned) render::showMorvane(*node, out);
+  for (const Tex* node : cleaned) sequence.render(*node, out);
 }
 
 std::u32string tidy(std::u32string text) {
@@ -95,14 +95,16 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
   // text of the whole tree without keeping the list of its elements.
   std::u32string rendered;
   rendered.reserve(normalised.size() + 64);  // the text is rarely longer than the document
+  render::ElementSequence sequence;
   auto first = firstElement(documentStart(normalised, env), env, latin1(sourceName));
-  renderElement(first.value, arena, rendered);
+  renderElement(first.value, arena, sequence, rendered);
   Cursor at = first.next;
   for (;;) {
     // Runs of plain letters, digits and symbols (most of a document) are
     // rendered without building their nodes: comment removal leaves such nodes
-    // as they are, and their text is their blank and their character.
-    if (!env.errors.on()) {
+    // as they are, and their text is their blank and their character. A node
+    // that an element before it waits for is read as an element.
+    if (!env.errors.on() && !sequence.waiting()) {
       const Input after = parser::plainRun(at.input, env, SIZE_MAX,
                                            [&](TexKind kind, char32_t c, bool space, const Input&) {
                                              render::appendPlainElement(kind, c, space, rendered);
@@ -117,7 +119,7 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
     env.beginElement();
     auto element = parser::texExpr(at, env);
     if (!element.ok) break;
-    renderElement(element.value, arena, rendered);
+    renderElement(element.value, arena, sequence, rendered);
     at = element.next;
     env.endElement(at);
   }

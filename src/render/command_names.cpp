@@ -1,6 +1,7 @@
 #include "render/command_names.hpp"
 
 #include "render/name_table.hpp"
+#include "render/vocabulary.hpp"
 
 namespace morvane::render {
 namespace {
@@ -10,33 +11,36 @@ using enum CommandRule;
 //=== the command families, each in ascending order of character codes ===//
 
 constexpr TextView kCitationCommandNames[] = {
-    U"\\Citeauthor", U"\\Citeauthor*", U"\\Citep", U"\\Citep*", U"\\Citet", U"\\Citet*",
-    U"\\cite", U"\\cite*", U"\\citeA", U"\\citeANP", U"\\citeANP*", U"\\citeN", U"\\citeN*",
-    U"\\citeNP", U"\\citeNP*", U"\\citeaffixed", U"\\citeaffixed*", U"\\citealp", U"\\citealp*",
-    U"\\citealt", U"\\citealt*", U"\\citeasnoun", U"\\citeasnoun*", U"\\citeauthor",
-    U"\\citeauthor*", U"\\citen", U"\\citen*", U"\\citenum", U"\\citenum*", U"\\citep",
-    U"\\citep*", U"\\citepalias", U"\\citepalias*", U"\\cites", U"\\cites*", U"\\citet",
-    U"\\citet*", U"\\citetalias", U"\\citetalias*", U"\\citetext", U"\\citetext*",
-    U"\\citeyear", U"\\citeyear*", U"\\citeyearNP", U"\\citeyearNP*", U"\\citeyearpar",
-    U"\\citeyearpar*", U"\\fullciteA", U"\\inlinecite", U"\\inlinecite*", U"\\newcite",
-    U"\\newcite*", U"\\noparen", U"\\onlinecite", U"\\onlinecite*", U"\\opencite",
-    U"\\opencite*", U"\\possessivecite", U"\\possessivecite*", U"\\shortcite", U"\\shortcite*",
-    U"\\shortciteA", U"\\shortciteN", U"\\shortciteN*", U"\\shortciteNP", U"\\shortciteNP*",
-    U"\\shortcites", U"\\shortcites*",
+    U"\\Autocite", U"\\Autocite*", U"\\Citeauthor", U"\\Citeauthor*", U"\\Citep", U"\\Citep*", U"\\Citet",
+    U"\\Citet*", U"\\Parencite", U"\\Parencite*", U"\\Smartcite", U"\\Smartcite*", U"\\Textcite",
+    U"\\Textcite*", U"\\autocite", U"\\autocite*", U"\\cite", U"\\cite*", U"\\citeA", U"\\citeANP",
+    U"\\citeANP*", U"\\citeN", U"\\citeN*", U"\\citeNP", U"\\citeNP*", U"\\citeaffixed", U"\\citeaffixed*",
+    U"\\citealp", U"\\citealp*", U"\\citealt", U"\\citealt*", U"\\citeasnoun", U"\\citeasnoun*",
+    U"\\citeauthor", U"\\citeauthor*", U"\\citen", U"\\citen*", U"\\citenum", U"\\citenum*", U"\\citep",
+    U"\\citep*", U"\\citepalias", U"\\citepalias*", U"\\cites", U"\\cites*", U"\\citet", U"\\citet*",
+    U"\\citetalias", U"\\citetalias*", U"\\citetext", U"\\citetext*", U"\\citetitle", U"\\citetitle*",
+    U"\\citeurl", U"\\citeurl*", U"\\citeyear", U"\\citeyear*", U"\\citeyearNP", U"\\citeyearNP*",
+    U"\\citeyearpar", U"\\citeyearpar*", U"\\footcite", U"\\footcite*", U"\\fullcite", U"\\fullcite*",
+    U"\\fullciteA", U"\\inlinecite", U"\\inlinecite*", U"\\newcite", U"\\newcite*", U"\\noparen",
+    U"\\onlinecite", U"\\onlinecite*", U"\\opencite", U"\\opencite*", U"\\parencite", U"\\parencite*",
+    U"\\possessivecite", U"\\possessivecite*", U"\\shortcite", U"\\shortcite*", U"\\shortciteA",
+    U"\\shortciteN", U"\\shortciteN*", U"\\shortciteNP", U"\\shortciteNP*", U"\\shortcites", U"\\shortcites*",
+    U"\\smartcite", U"\\smartcite*", U"\\supercite", U"\\supercite*", U"\\textcite", U"\\textcite*",
 };
-static_assert(std::size(kCitationCommandNames) == 68);
+static_assert(std::size(kCitationCommandNames) == 94);
 
 constexpr TextView kReferenceCommandNames[] = {
-    U"\\Autoref", U"\\Eqref", U"\\Fref", U"\\Liref", U"\\Sec", U"\\autoref", U"\\autoref*",
-    U"\\cpageref", U"\\cpagerefrange", U"\\cref", U"\\crefrange", U"\\eqnref", U"\\eqref",
-    U"\\eref", U"\\figref", U"\\fref", U"\\hyperref", U"\\ineqref", U"\\interref",
-    U"\\labelcref", U"\\liref", U"\\lireftwo", U"\\multiref", U"\\myapp", U"\\myeq", U"\\myfig",
-    U"\\mysec", U"\\mytable", U"\\nameref", U"\\object", U"\\objectname", U"\\pageref",
-    U"\\prettyref", U"\\ref", U"\\reftext", U"\\secref", U"\\tt", U"\\vref",
+    U"\\Autoref", U"\\Cpageref", U"\\Cref", U"\\Crefrange", U"\\Eqref", U"\\Fref", U"\\Liref", U"\\Sec",
+    U"\\Vref", U"\\autoref", U"\\autoref*", U"\\cpageref", U"\\cpagerefrange", U"\\cref", U"\\crefrange",
+    U"\\eqnref", U"\\eqref", U"\\eref", U"\\figref", U"\\fref", U"\\hyperref", U"\\ineqref", U"\\interref",
+    U"\\labelcref", U"\\lcnamecref", U"\\liref", U"\\lireftwo", U"\\multiref", U"\\myapp", U"\\myeq",
+    U"\\myfig", U"\\mysec", U"\\mytable", U"\\nameCref", U"\\namecref", U"\\nameref", U"\\object",
+    U"\\objectname", U"\\pageref", U"\\prettyref", U"\\ref", U"\\reftext", U"\\secref", U"\\vref",
 };
-static_assert(std::size(kReferenceCommandNames) == 38);
+static_assert(std::size(kReferenceCommandNames) == 44);
 
-// The accents first (they belong to run 1), then the rest. The boxes beside
+// The accents first (they belong to run 1), then the rest. The accents that
+// Latin-1 holds on some letters put themselves on a lone letter. The boxes beside
 // `\mbox`, `\hbox` and `\vbox` keep their text group as their argument, so
 // they print it too.
 constexpr TextView kArgumentTextCommandNames[] = {
@@ -44,8 +48,8 @@ constexpr TextView kArgumentTextCommandNames[] = {
     U"\\t", U"\\u", U"\\v", U"\\~",
     U"\\ACMV", U"\\LONG", U"\\PAPER", U"\\SHORT", U"\\ac", U"\\acp", U"\\boxed", U"\\char",
     U"\\clap", U"\\colorbox", U"\\dashuline", U"\\defn", U"\\dotuline", U"\\doublebox", U"\\em",
-    U"\\emph", U"\\fbox", U"\\framebox", U"\\hbox", U"\\iffalse", U"\\iftrue", U"\\llap",
-    U"\\lowercase", U"\\mbox", U"\\ovalbox", U"\\protect", U"\\raisebox", U"\\reflectbox",
+    U"\\emph", U"\\enquote", U"\\enquote*", U"\\fbox", U"\\framebox", U"\\hbox", U"\\iffalse", U"\\iftrue",
+    U"\\llap", U"\\lowercase", U"\\mbox", U"\\ovalbox", U"\\protect", U"\\raisebox", U"\\reflectbox",
     U"\\rlap", U"\\scalebox", U"\\shadowbox", U"\\sout", U"\\splittextbox",
     U"\\stopririzovibox", U"\\subheading", U"\\text", U"\\textbf", U"\\textcolor",
     U"\\textipa", U"\\textit", U"\\textlf", U"\\textmd", U"\\textnormal", U"\\textrm",
@@ -53,10 +57,13 @@ constexpr TextView kArgumentTextCommandNames[] = {
     U"\\texttt", U"\\textup", U"\\tsub", U"\\tsup", U"\\uline", U"\\underline", U"\\uppercase",
     U"\\uuline", U"\\uwave", U"\\vbox", U"\\vtop", U"\\xout",
 };
-static_assert(std::size(kArgumentTextCommandNames) == 76);
+static_assert(std::size(kArgumentTextCommandNames) == 78);
 
+// A link prints its text, the last of its arguments, and not its target.
 constexpr NamedCommand kOwnArgumentCommands[] = {
     {U"\\xch", FirstArgument, U""},
+    {U"\\href", LastArgument, U""},
+    {U"\\hyperlink", LastArgument, U""},
 };
 
 constexpr NamedCommand kFixedTextCommands[] = {
@@ -137,7 +144,7 @@ constexpr std::size_t kNamedCount = std::size(kCitationCommandNames) + std::size
                                     std::size(kArgumentTextCommandNames) + std::size(kOwnArgumentCommands) +
                                     std::size(kFixedTextCommands) + std::size(kLineCommands) +
                                     std::size(kUrlLanguageDingCommands);
-static_assert(kNamedCount == 237);
+static_assert(kNamedCount == 273);
 constexpr std::size_t kRunOneCount = std::size(kRunOneNames);
 constexpr std::size_t kRunTwoCount = kNamedCount - kRunOneCount;
 
@@ -146,7 +153,10 @@ constexpr auto kAllNamedCommands = [] {
   std::size_t n = 0;
   for (TextView name : kCitationCommandNames) all[n++] = {name, FixedText, U"_CITE_"};
   for (TextView name : kReferenceCommandNames) all[n++] = {name, FixedText, U"_REF_"};
-  for (TextView name : kArgumentTextCommandNames) all[n++] = {name, ArgumentText, U""};
+  for (TextView name : kArgumentTextCommandNames) {
+    const bool accent = name.size() == 2 && kPrecomposingAccents.find(name[1]) != TextView::npos;
+    all[n++] = {name, accent ? Accent : ArgumentText, U""};
+  }
   for (std::span<const NamedCommand> family :
        {std::span<const NamedCommand>(kOwnArgumentCommands), std::span<const NamedCommand>(kFixedTextCommands),
         std::span<const NamedCommand>(kLineCommands), std::span<const NamedCommand>(kUrlLanguageDingCommands)})
@@ -183,7 +193,7 @@ static_assert([] {
   return true;
 }());
 static_assert(strictlyAscending(std::span<const NamedCommand>(kRunOne)), "run 1 is tested in code order");
-static_assert(kRunTwoCount == 213);
+static_assert(kRunTwoCount == 249);
 static_assert([] {
   for (const NamedCommand& command : kRunTwo)
     if (command.name.size() < 3) return false;

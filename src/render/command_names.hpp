@@ -2,7 +2,7 @@
 // before its table fallbacks, with the rule that gives the command's text.
 // The names are tested in two runs, both in ascending order of character
 // codes: run 1 (24 names, tested before the rule for two-character names) and
-// run 2 (the other 213, all of three or more characters).
+// run 2 (the other 249, all of three or more characters).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,9 @@ namespace morvane::render {
 
 enum class CommandRule : std::uint8_t {
   ArgumentText,       // the blank, then the arguments
+  Accent,             // the blank, then the arguments, one letter with its accent when Latin-1 has it
   FirstArgument,      // the blank, then the first argument alone
+  LastArgument,       // the blank, then the last argument alone
   FixedText,          // the blank, then the fixed text
   TextThenArguments,  // the blank, the fixed text, then the arguments
   Heading,            // a line feed, the heading arguments, a line feed

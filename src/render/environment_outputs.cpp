@@ -7,10 +7,10 @@
 namespace morvane::render {
 namespace {
 
-enum class Form { LineFeed, Picture, Bibliography, Code, List, Abstract, Keyword };
+enum class Form { LineFeed, Picture, Bibliography, Code, List, Abstract, Keyword, Columns };
 
-// Floats, tables, tabulars, listings, algorithms, minipages and multi-column
-// text leave one line feed in place of all they hold.
+// Floats, tables, tabulars, listings, algorithms and minipages leave one line
+// feed in place of all they hold.
 constexpr TextView kLineFeedForm[] = {
     U"\\begin{acknowledgements*}", U"\\begin{acknowledgements}", U"\\begin{algmshort}",
     U"\\begin{algm}", U"\\begin{algorithm2e}", U"\\begin{algorithmic}", U"\\begin{algorithm}",
@@ -19,8 +19,7 @@ constexpr TextView kLineFeedForm[] = {
     U"\\begin{deluxetable}", U"\\begin{dependency}", U"\\begin{figure*}", U"\\begin{figure}",
     U"\\begin{filecontents*}", U"\\begin{filecontents}", U"\\begin{float*}", U"\\begin{float}",
     U"\\begin{longtable*}", U"\\begin{longtable}", U"\\begin{lstlisting}", U"\\begin{minipage*}",
-    U"\\begin{minipage}", U"\\begin{multicols*}", U"\\begin{multicols}",
-    U"\\begin{sidewaysconttable*}", U"\\begin{sidewaysconttable}", U"\\begin{sidewaystable*}",
+    U"\\begin{minipage}", U"\\begin{sidewaysconttable*}", U"\\begin{sidewaysconttable}", U"\\begin{sidewaystable*}",
     U"\\begin{sidewaystable}", U"\\begin{supertabular}", U"\\begin{tabbing}", U"\\begin{table*}",
     U"\\begin{table}", U"\\begin{tabular*}", U"\\begin{tabularx*}", U"\\begin{tabularx}",
     U"\\begin{tabular}", U"\\begin{tikzpicture}", U"\\begin{wrapfigure*}", U"\\begin{wrapfigure}",
@@ -37,6 +36,9 @@ constexpr TextView kListForm[] = {
 };
 constexpr TextView kAbstractForm[] = {U"\\begin{abstract}"};
 constexpr TextView kKeywordForm[] = {U"\\begin{keyword}"};
+// Multi-column text is running text: it prints as the environments the table
+// does not name, without its column count and heading.
+constexpr TextView kColumnsForm[] = {U"\\begin{multicols*}", U"\\begin{multicols}"};
 
 struct EnvironmentOutput {
   TextView name;  // the whole opening text
@@ -46,8 +48,8 @@ struct EnvironmentOutput {
 constexpr std::size_t kEnvironmentCount = std::size(kLineFeedForm) + std::size(kPictureForm) +
                                           std::size(kBibliographyForm) + std::size(kCodeForm) +
                                           std::size(kListForm) + std::size(kAbstractForm) +
-                                          std::size(kKeywordForm);
-static_assert(std::size(kLineFeedForm) == 43 && std::size(kPictureForm) == 6 &&
+                                          std::size(kKeywordForm) + std::size(kColumnsForm);
+static_assert(std::size(kLineFeedForm) == 41 && std::size(kPictureForm) == 6 &&
               std::size(kListForm) == 6 && kEnvironmentCount == 60);
 
 constexpr auto kEnvironmentOutputs = [] {
@@ -63,6 +65,7 @@ constexpr auto kEnvironmentOutputs = [] {
   add(kListForm, Form::List);
   add(kAbstractForm, Form::Abstract);
   add(kKeywordForm, Form::Keyword);
+  add(kColumnsForm, Form::Columns);
   return sortedByName(table);
 }();
 static_assert(strictlyAscending(std::span<const EnvironmentOutput>(kEnvironmentOutputs)));
@@ -70,6 +73,26 @@ static_assert(strictlyAscending(std::span<const EnvironmentOutput>(kEnvironmentO
 constexpr TextView kPicture = U"_PICTURE_";
 constexpr TextView kBibliography = U"\n_BIBLIOGRAPHY_\n";
 constexpr TextView kCode = U" _CODE_\n";
+
+bool isSymbol(const Tex& node, TextView text) {
+  return node.kind == TexKind::Symbol && node.as<TexTextNode>().texText.view() == text;
+}
+
+/// The body of a multi-column environment without its column count (a brace
+/// group that comes first) and the heading in brackets directly after that.
+NodeList columnsText(NodeList contents) {
+  std::size_t from = 0;
+  if (!contents.empty() && contents[0]->kind == TexKind::Braces) {
+    from = 1;
+    if (contents.size() > 1 && isSymbol(*contents[1], U"[") && contents[1]->as<TexTextNode>().blankBefore.empty())
+      for (std::size_t i = 2; i < contents.size(); ++i)
+        if (isSymbol(*contents[i], U"]")) {
+          from = i + 1;
+          break;
+        }
+  }
+  return NodeList(contents.begin() + from, static_cast<std::uint32_t>(contents.size() - from));
+}
 
 }  // namespace
 
@@ -108,6 +131,10 @@ void renderEnvironment(const TexDelimited& group, std::u32string& out) {
       return;
     case Form::Keyword:
       appendCleanedBlank(group.blankBefore, out);
+      return;
+    case Form::Columns:
+      appendCleanedBlank(group.blankBefore, out);
+      renderNodeList(columnsText(group.contents), out);
       return;
   }
 }

@@ -17,6 +17,13 @@ NodeList withoutFirst(NodeList nodes) {
   return nodes.empty() ? nodes : NodeList(nodes.begin() + 1, static_cast<std::uint32_t>(nodes.size() - 1));
 }
 
+// The text from `textStart` on, when it is one letter that Latin-1 holds with
+// the accent named by `accent`, becomes that accented letter.
+void putAccent(char32_t accent, std::size_t textStart, std::u32string& out) {
+  if (out.size() != textStart + 1) return;
+  if (const auto accented = accentedLetter(accent, out.back())) out.back() = *accented;
+}
+
 void applyRule(const NamedCommand& named, const TexCommand& command, std::u32string& out) {
   const NodeList arguments = command.commandArguments;
   switch (named.rule) {
@@ -24,9 +31,20 @@ void applyRule(const NamedCommand& named, const TexCommand& command, std::u32str
       appendCleanedBlank(command.blankBefore, out);
       renderNodeList(arguments, out);
       return;
+    case CommandRule::Accent: {
+      appendCleanedBlank(command.blankBefore, out);
+      const std::size_t textStart = out.size();
+      renderNodeList(arguments, out);
+      putAccent(named.name[1], textStart, out);
+      return;
+    }
     case CommandRule::FirstArgument:
       appendCleanedBlank(command.blankBefore, out);
       renderFirstNodes(arguments, 1, U"", out);
+      return;
+    case CommandRule::LastArgument:
+      appendCleanedBlank(command.blankBefore, out);
+      if (!arguments.empty()) showMorvane(*arguments[arguments.size() - 1], out);
       return;
     case CommandRule::FixedText:
       appendCleanedBlank(command.blankBefore, out);
@@ -92,6 +110,27 @@ void applyRule(const NamedCommand& named, const TexCommand& command, std::u32str
   }
 }
 
+// A backslash and one character print that character, then the arguments:
+// except the space-factor mark "\@", which prints nothing, and "\o" and "\O",
+// which print the letters o and O with a stroke.
+void twoCharacterCommand(const TexCommand& command, char32_t second, std::u32string& out) {
+  appendCleanedBlank(command.blankBefore, out);
+  switch (second) {
+    case U'@':
+      return;
+    case U'o':
+      out.push_back(U'\u00F8');
+      break;
+    case U'O':
+      out.push_back(U'\u00D8');
+      break;
+    default:
+      out.push_back(second);
+      break;
+  }
+  renderNodeList(command.commandArguments, out);
+}
+
 // The tests run in this order; the first that takes the name decides.
 void dispatchCommandName(const TexCommand& command, TextView name, std::u32string& out) {
   // The records are kept for names with a backslash; any other name asks each table.
@@ -104,9 +143,7 @@ void dispatchCommandName(const TexCommand& command, TextView name, std::u32strin
     return;
   }
   if (name.size() == 2 && backslashed) {
-    appendCleanedBlank(command.blankBefore, out);
-    out.push_back(name[1]);
-    renderNodeList(command.commandArguments, out);
+    twoCharacterCommand(command, name[1], out);
     return;
   }
   if (facts.runTwo != nullptr) {
@@ -126,11 +163,20 @@ void dispatchCommandName(const TexCommand& command, TextView name, std::u32strin
   if (facts.mathSymbol) {
     appendCleanedBlank(command.blankBefore, out);
     renderNodeList(command.commandArguments, out);
+    return;
   }
-  // Any other name prints nothing, not even its blank.
+  // Any other name prints its blank alone, so that the words on both sides of
+  // a command that leaves no text stay apart.
+  appendCleanedBlank(command.blankBefore, out);
 }
 
 }  // namespace
+
+void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out) {
+  const std::size_t textStart = out.size();
+  showMorvane(next, out);
+  putAccent(accent, textStart, out);
+}
 
 void renderCommand(const TexCommand& command, std::u32string& out) {
   TextView name = command.commandName.view();

@@ -5,10 +5,26 @@
 #include <string>
 
 #include "model/tex.hpp"
+#include "render/vocabulary.hpp"
 
 namespace morvane::render {
 
 /// Appends the text of `command`.
 void renderCommand(const TexCommand& command, std::u32string& out);
+
+/// The accent that `command` puts on the node after it in its list: a
+/// Latin-1 accent command without arguments ("\"u" is read as the accent,
+/// then the letter). The character after the backslash names the accent; 0
+/// for any other command.
+inline char32_t accentOnTheNextNode(const TexCommand& command) {
+  const TextView name = command.commandName.view();
+  const bool accent = name.size() == 2 && name[0] == U'\\' && command.commandArguments.empty() &&
+                      kPrecomposingAccents.find(name[1]) != TextView::npos;
+  return accent ? name[1] : 0;
+}
+/// Appends the text of `next`, the node after an accent command named by a
+/// backslash and `accent`; when it prints one letter alone that Latin-1 holds
+/// with that accent, the accented letter instead.
+void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out);
 
 }  // namespace morvane::render

@@ -1,6 +1,7 @@
 #include "render/show_morvane.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "render/blank_text.hpp"
 #include "render/environment_outputs.hpp"
@@ -117,7 +118,22 @@ std::u32string showMorvane(const Tex& node) {
 }
 
 void renderNodeList(NodeList nodes, std::u32string& out) {
-  for (const Tex* node : nodes) showMorvane(*node, out);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Tex& node = *nodes[i];
+    showMorvane(node, out);
+    if (node.kind != TexKind::Command || i + 1 == nodes.size()) continue;
+    if (const char32_t accent = accentOnTheNextNode(node.as<TexCommand>()))
+      renderAccentedNode(accent, *nodes[++i], out);
+  }
+}
+
+void ElementSequence::render(const Tex& node, std::u32string& out) {
+  if (accent_ != 0) {
+    renderAccentedNode(std::exchange(accent_, 0), node, out);
+    return;
+  }
+  showMorvane(node, out);
+  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
 }
 
 void renderNodeListLine(NodeList nodes, std::u32string& out) {

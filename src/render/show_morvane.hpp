@@ -16,8 +16,23 @@ namespace morvane::render {
 void showMorvane(const Tex& node, std::u32string& out);
 std::u32string showMorvane(const Tex& node);
 
-/// Appends the texts of `nodes`, in order, with nothing between them.
+/// Appends the texts of `nodes`, in order, with nothing between them. An
+/// accent command without arguments takes the node after it as its letter.
 void renderNodeList(NodeList nodes, std::u32string& out);
+/// The texts of the nodes of a list given one at a time (the top-level
+/// elements of a document, as they are read), as renderNodeList joins them.
+class ElementSequence {
+ public:
+  /// Appends the text of `node`, the next node of the list.
+  void render(const Tex& node, std::u32string& out);
+  /// Whether the node rendered last looks at the next one (an accent that
+  /// takes the letter after it): that node must come through `render` too.
+  bool waiting() const { return accent_ != 0; }
+
+ private:
+  char32_t accent_ = 0;
+};
+
 /// renderNodeList, then one line feed.
 void renderNodeListLine(NodeList nodes, std::u32string& out);
 /// Appends the texts of the first `count` nodes (at least 1), then `closing`.

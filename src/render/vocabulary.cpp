@@ -280,6 +280,34 @@ const NameIndex<TextSymbol>& textSymbolIndex() {
   return index;
 }
 
+//=== accented letters ===//
+
+// For each accent command (the character after its backslash), the letters
+// that ISO 8859-1 holds with that accent, and those accented letters in the
+// same order.
+struct AccentLetters {
+  char32_t accent;
+  TextView plain;
+  TextView accented;
+};
+constexpr AccentLetters kAccentLetters[] = {
+    {U'"', U"AEIOUaeiouy", U"\u00C4\u00CB\u00CF\u00D6\u00DC\u00E4\u00EB\u00EF\u00F6\u00FC\u00FF"},
+    {U'\'', U"AEIOUYaeiouy", U"\u00C1\u00C9\u00CD\u00D3\u00DA\u00DD\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD"},
+    {U'^', U"AEIOUaeiou", U"\u00C2\u00CA\u00CE\u00D4\u00DB\u00E2\u00EA\u00EE\u00F4\u00FB"},
+    {U'`', U"AEIOUaeiou", U"\u00C0\u00C8\u00CC\u00D2\u00D9\u00E0\u00E8\u00EC\u00F2\u00F9"},
+    {U'~', U"ANOano", U"\u00C3\u00D1\u00D5\u00E3\u00F1\u00F5"},
+    {U'c', U"Cc", U"\u00C7\u00E7"},
+};
+static_assert([] {
+  if (std::size(kAccentLetters) != kPrecomposingAccents.size()) return false;
+  for (const AccentLetters& row : kAccentLetters)
+    if (row.plain.size() != row.accented.size() || kPrecomposingAccents.find(row.accent) == TextView::npos)
+      return false;
+  return true;
+}());
+
+constexpr char32_t kDotlessI = U'\u0131';
+
 }  // namespace
 
 std::span<const TextSymbol> textSymbolPairs() { return kTextSymbolPairs; }
@@ -305,6 +333,17 @@ std::optional<TextView> dingCharacter(TextView code) {
 }
 
 std::size_t dingCharacterCount() { return kDingCount; }
+
+std::optional<char32_t> accentedLetter(char32_t accent, char32_t letter) {
+  if (letter == kDotlessI) letter = U'i';
+  for (const AccentLetters& row : kAccentLetters) {
+    if (row.accent != accent) continue;
+    const std::size_t at = row.plain.find(letter);
+    if (at == TextView::npos) return std::nullopt;
+    return row.accented[at];
+  }
+  return std::nullopt;
+}
 
 std::span<const TextView> fontSwitchNames() { return kFontSwitchNames; }
 bool isFontSwitchName(TextView nameWithoutBackslash) {

@@ -30,6 +30,14 @@ std::optional<TextView> dingCharacter(TextView code);
 /// The number of codes that have a `\ding` text.
 std::size_t dingCharacterCount();
 
+/// The letter that ISO 8859-1 holds for `letter` under the accent of the
+/// command named by a backslash and `accent` (one of '"', '\'', '^', '`', '~'
+/// and 'c'); a dotless i counts as "i". None for other accents and letters.
+std::optional<char32_t> accentedLetter(char32_t accent, char32_t letter);
+/// The characters that name, after a backslash, the accents that
+/// `accentedLetter` puts on letters.
+inline constexpr TextView kPrecomposingAccents = U"\"'^`~c";
+
 /// The font and size switches, without their backslash, in stored order.
 std::span<const TextView> fontSwitchNames();
 bool isFontSwitchName(TextView nameWithoutBackslash);

@@ -199,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"blank_before_begin_leads", "a\\end{e}b", "\n", "(", ")", true, "\n(a)b"},
         BodyCase{"blanks_inside_the_marker_dropped", "a\\end %c\n{e}b", "", "(", ")", true, "(a)b"},
         BodyCase{"no_marker_with_a_blank_in_the_braces", "a\\end{ e}b", "", "(", ")", false, ""},
-        BodyCase{"body_and_end_text_join", "a\\foo\\end{e}", "", "", "xyz", true, "a\\fooxyz"},
+        // A control word that ends the body ends there: an empty group keeps it
+        // from the letters of the end text.
+        BodyCase{"control_word_ends_with_the_body", "a\\foo\\end{e}", "", "", "xyz", true, "a\\foo{}xyz"},
+        BodyCase{"body_and_end_text_join", "ab\\end{e}", "", "", "xyz", true, "abxyz"},
         BodyCase{"paragraph_break_comes_back_as_a_break", "One\n\nTwo\\end{e}", "", "", "", true, "One\n\nTwo"},
         BodyCase{"verbatim_comes_back_in_its_environment", "\\verb|%x|\\end{e}", "", "", "", true,
                  "\\begin{verbatim}%x\\end{verbatim}"},

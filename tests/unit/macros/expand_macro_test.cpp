@@ -114,7 +114,9 @@ TEST(InsertExpansion, PutsTheBlankTextFirst) {
   auto r = expandMacro(h.start(), h.env, Mode::Def, test::newCommandMeaning(h.env, "\\m", 0, nullptr, "\\b"));
   ASSERT_TRUE(r.ok);
   const Cursor rewritten = insertExpansion(r.next, h.env, Text::copy(U" %c\n", h.arena), r.value);
-  EXPECT_EQ(test::Harness::rest(rewritten), " %c\n\\brest");
+  // The control word that ends the expansion ends there: an empty group keeps
+  // it from the letters after it.
+  EXPECT_EQ(test::Harness::rest(rewritten), " %c\n\\b{}rest");
   EXPECT_EQ(rewritten.point().column, 1u);  // the position stays where the call ended
 }
 

@@ -22,8 +22,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", ""},
         ElementCase{"blanks_inside", R"~(\ensuremath{ x })~",
                     R"~(TexMath "\\ensuremath{" " }" [TexToken "x" " "] "")~", ""},
-        ElementCase{"blank_after_is_dropped", R"~(\ensuremath{x} y)~",
-                    R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", "y"},
+        // The blanks after the closing brace are the next element's, as after
+        // every other formula: the word after it keeps its space.
+        ElementCase{"blank_after_is_left", R"~(\ensuremath{x} y)~",
+                    R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", " y"},
         ElementCase{"blank_line_after_is_left", "\\ensuremath{x}\n\ny",
                     R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", "\n\ny"},
         ElementCase{"empty", R"~(\ensuremath{})~", R"~(TexMath "\\ensuremath{" "}" [] "")~", ""},
@@ -35,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"unclosed", R"~(\ensuremath{x)~", R"~(TexSymbol "\\" "")~", "ensuremath{x"}),
     test::caseName);
 
-TEST(EnsuremathInText, StopLiesAfterTheDroppedBlanks) {
+TEST(EnsuremathInText, StopLiesAfterTheClosingBrace) {
   EXPECT_EQ(texElement(R"~( \ensuremath{x} y)~").full,
-            R"~(TexMath (Start 1 1) (Stop 1 17) "\\ensuremath{" "}" [TexToken (Start 1 14) (Stop 1 15) "x" ""] " ")~");
+            R"~(TexMath (Start 1 1) (Stop 1 16) "\\ensuremath{" "}" [TexToken (Start 1 14) (Stop 1 15) "x" ""] " ")~");
 }
 
 struct CommandCase {
@@ -69,7 +71,7 @@ TEST_P(EnsuremathCommand, ReadsTheArgumentOrFailsWithoutConsuming) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnsuremathCommand,
     testing::Values(
-        CommandCase{"argument", "ensuremath", "{x} y", R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~", "y"},
+        CommandCase{"argument", "ensuremath", "{x} y", R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~", " y"},
         CommandCase{"blank_before_brace", "ensuremath", " {x}", R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~",
                     ""},
         CommandCase{"no_brace", "ensuremath", "x", "", ""},

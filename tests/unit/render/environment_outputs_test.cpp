@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{"list_starred", "list*", "", "\nab\n"},
                     EnvironmentCase{"abstract_drops_its_blank", "abstract", " ", "\nab\n"},
                     EnvironmentCase{"abstract_starred_has_no_entry", "abstract*", " ", " ab"},
-                    EnvironmentCase{"keyword_prints_its_blank_alone", "keyword", " ", " "}),
+                    EnvironmentCase{"keyword_prints_its_blank_alone", "keyword", " ", " "},
+                    EnvironmentCase{"multicols_is_running_text", "multicols", " ", " ab"},
+                    EnvironmentCase{"multicols_starred", "multicols*", "", "ab"}),
     test::caseName);
 
 TEST(RenderEnvironment, EmptyContents) {
@@ -63,6 +65,24 @@ TEST(RenderEnvironment, NestedEnvironments) {
   const Tex* body = n.group("document", n.list({n.token("a"), n.group("figure", n.word("x")), n.token("b")}));
   EXPECT_EQ(showMorvane(*body), U"a\nb");
   EXPECT_EQ(showMorvane(*n.group("figure", n.list({n.group("itemize", n.word("x"))}))), U"\n");
+}
+
+// Multi-column text prints its words, but not its column count, a brace group
+// first in its body, nor the heading in brackets directly after that.
+TEST(RenderEnvironment, MulticolsDropsColumnCountAndHeading) {
+  Nodes n;
+  const auto columns = [&](std::initializer_list<const Tex*> body) {
+    return latin1(showMorvane(*n.group("multicols", n.list(body), " ")));
+  };
+  const Tex* count = n.braces(n.list({n.digit("2")}));
+  EXPECT_EQ(columns({count, n.token("h", " "), n.token("i")}), "  hi");
+  EXPECT_EQ(columns({count, n.symbol("["), n.token("H"), n.symbol("]"), n.token("h", " ")}), "  h");
+  // A bracket after a blank, or one that nothing closes, is text of the body.
+  EXPECT_EQ(columns({count, n.symbol("[", " "), n.token("H"), n.symbol("]")}), "  [H]");
+  EXPECT_EQ(columns({count, n.symbol("["), n.token("H")}), " [H");
+  // Without a brace group first there is no column count.
+  EXPECT_EQ(columns({n.token("a"), count}), " a2");
+  EXPECT_EQ(columns({}), " ");
 }
 
 TEST(RenderEnvironment, ClosingTextIsNeverPrinted) {

@@ -37,34 +37,42 @@ INSTANTIATE_TEST_SUITE_P(
     Prelude, CommandText,
     testing::Values(CommandCase{"let_prefix_goes", "\\LETemph", " ", {"a"}, U" a"},
                     CommandCase{"let_prefix_twice", "\\LETLETemph", " ", {"a"}, U" a"},
-                    CommandCase{"let_alone_is_a_lone_backslash", "\\LET", " ", {"a"}, U""},
+                    CommandCase{"let_alone_is_a_lone_backslash", "\\LET", " ", {"a"}, U" "},
                     CommandCase{"let_then_one_character", "\\LETL", " ", {}, U" L"},
-                    CommandCase{"let_other_case_is_kept", "\\LetL", " ", {}, U""}),
+                    CommandCase{"let_other_case_is_kept", "\\LetL", " ", {}, U" "}),
     test::caseName);
 
+// A name that no run, rule or table takes prints its blank alone, so that the
+// words on both sides of a command that leaves no text stay apart.
 INSTANTIATE_TEST_SUITE_P(
     Dispatch, CommandText,
     testing::Values(CommandCase{"two_characters_print_the_second", "\\L", " ", {}, U" L"},
                     CommandCase{"two_characters_dollar", "\\$", " ", {}, U" $"},
                     CommandCase{"two_characters_then_arguments", "\\a", "", {"x"}, U"ax"},
-                    CommandCase{"two_characters_before_text_symbols", "\\o", "", {}, U"o"},
+                    CommandCase{"two_characters_before_text_symbols", "\\L", "", {}, U"L"},
                     CommandCase{"two_characters_before_math_commands", "\\|", "", {"a"}, U"|a"},
+                    CommandCase{"slashed_o", "\\o", " ", {}, U" \u00F8"},
+                    CommandCase{"slashed_capital_o", "\\O", "", {"x"}, U"\u00D8x"},
+                    CommandCase{"space_factor_mark_prints_its_blank_alone", "\\@", " ", {"x"}, U" "},
                     CommandCase{"run_one_before_two_characters", "\\,", "", {"a"}, U" "},
                     CommandCase{"backslash_line_feed", "\\\n", "", {}, U" "},
                     CommandCase{"font_switch", "\\Huge", " ", {"a", "b"}, U" ab"},
                     CommandCase{"font_switch_large", "\\LARGE", "", {"a"}, U"a"},
-                    CommandCase{"font_switch_other_case", "\\LArge", " ", {"a"}, U""},
+                    CommandCase{"font_switch_other_case", "\\LArge", " ", {"a"}, U" "},
                     CommandCase{"text_symbol_drops_arguments", "\\textless", " ", {"x"}, U" <"},
                     CommandCase{"text_symbol_empty_text", "\\textnospace", " ", {"x"}, U" "},
                     CommandCase{"text_symbol_before_math", "\\dagger", "", {"x"}, U"\u2020"},
                     CommandCase{"math_command", "\\alpha", " ", {"x"}, U" x"},
                     CommandCase{"math_command_without_arguments", "\\alpha", " ", {}, U" "},
-                    CommandCase{"named_before_font_switch", "\\tt", " ", {"x"}, U" _REF_"},
+                    CommandCase{"named_before_font_switch", "\\noindent", " ", {"x"}, U"\nx"},
+                    CommandCase{"tt_is_a_font_switch", "\\tt", " ", {"x"}, U" x"},
                     CommandCase{"em_prints_its_arguments", "\\em", " ", {"a"}, U" a"},
-                    CommandCase{"unknown_prints_nothing", "\\Cite", " ", {"x"}, U""},
-                    CommandCase{"unknown_math_like", "\\Alpha", " ", {"x"}, U""},
-                    CommandCase{"lone_backslash", "\\", " ", {"x"}, U""},
-                    CommandCase{"brace_then_letter", "{q", " ", {}, U""},
+                    CommandCase{"unknown_prints_its_blank_alone", "\\Cite", " ", {"x"}, U" "},
+                    CommandCase{"unknown_without_blank", "\\index", "", {"x"}, U""},
+                    CommandCase{"unknown_blank_of_a_comment_line", "\\index", "%c\n", {"x"}, U""},
+                    CommandCase{"unknown_math_like", "\\Alpha", " ", {"x"}, U" "},
+                    CommandCase{"lone_backslash", "\\", " ", {"x"}, U" "},
+                    CommandCase{"brace_then_letter", "{q", " ", {}, U" "},
                     CommandCase{"tables_drop_the_first_character_whatever_it_is", "{o", " ", {}, U" \u00F8"}),
     test::caseName);
 
@@ -80,13 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"capital_citep", "\\Citep", "", {}, U"_CITE_"},
                     CommandCase{"last_citation", "\\shortcites*", "", {}, U"_CITE_"},
                     CommandCase{"capital_autoref", "\\Autoref", "", {}, U"_REF_"},
+                    CommandCase{"textcite", "\\textcite", " ", {"k"}, U" _CITE_"},
+                    CommandCase{"parencite_starred", "\\Parencite*", "", {}, U"_CITE_"},
+                    CommandCase{"citeurl", "\\citeurl", "", {}, U"_CITE_"},
+                    CommandCase{"capital_cref", "\\Cref", " ", {"y"}, U" _REF_"},
+                    CommandCase{"lcnamecref", "\\lcnamecref", "", {}, U"_REF_"},
                     CommandCase{"sec_is_a_reference", "\\Sec", "", {"a"}, U"_REF_"},
                     CommandCase{"object", "\\object", " ", {}, U" _REF_"},
                     CommandCase{"nocite", "\\nocite", "", {"a", "b"}, U""},
                     CommandCase{"nocite_starred", "\\nocite*", "", {"a", "b"}, U""},
-                    CommandCase{"starred_ref_is_unknown", "\\ref*", " ", {}, U""},
-                    CommandCase{"starred_pageref_is_unknown", "\\pageref*", " ", {}, U""},
-                    CommandCase{"starred_citeA_is_unknown", "\\citeA*", " ", {}, U""}),
+                    CommandCase{"starred_ref_is_unknown", "\\ref*", " ", {}, U" "},
+                    CommandCase{"starred_pageref_is_unknown", "\\pageref*", " ", {}, U" "},
+                    CommandCase{"starred_citeA_is_unknown", "\\citeA*", " ", {}, U" "}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,8 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"lowercase_keeps_case", "\\lowercase", "", {"ABC"}, U"ABC"},
                     CommandCase{"accent_H", "\\H", "", {"o"}, U"o"},
                     CommandCase{"accent_c", "\\c", "", {"o"}, U"o"},
-                    CommandCase{"accent_tilde", "\\~", " ", {"n"}, U" n"},
-                    CommandCase{"accent_grave", "\\`", "", {"e"}, U"e"},
+                    CommandCase{"accent_tilde", "\\~", " ", {"n"}, U" \u00F1"},
+                    CommandCase{"accent_grave", "\\`", "", {"e"}, U"\u00E8"},
+                    CommandCase{"accent_diaeresis_on_y", "\\\"", "", {"y"}, U"\u00FF"},
+                    CommandCase{"accent_acute_capital", "\\'", "", {"E"}, U"\u00C9"},
+                    CommandCase{"accent_circumflex", "\\^", "", {"o"}, U"\u00F4"},
+                    CommandCase{"cedilla_capital", "\\c", "", {"C"}, U"\u00C7"},
+                    CommandCase{"accent_latin1_lacks", "\\~", "", {"e"}, U"e"},
+                    CommandCase{"accent_on_two_letters", "\\'", "", {"ae"}, U"ae"},
+                    CommandCase{"accent_on_two_arguments", "\\'", "", {"a", "e"}, U"ae"},
+                    CommandCase{"accent_on_a_digit", "\\'", "", {"1"}, U"1"},
+                    CommandCase{"enquote", "\\enquote", " ", {"b"}, U" b"},
+                    CommandCase{"enquote_starred", "\\enquote*", "", {"b"}, U"b"},
                     CommandCase{"unlisted_one_character", "\\r", "", {"x"}, U"rx"},
                     CommandCase{"colorbox_prints_every_argument", "\\colorbox", "", {"a", "b"}, U"ab"},
                     CommandCase{"iffalse", "\\iffalse", "", {"t"}, U"t"},
@@ -111,10 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"stopririzovibox", "\\stopririzovibox", "", {"x"}, U"x"},
                     CommandCase{"rotatebox_is_not_named", "\\rotatebox", "", {"90", "x"}, U""},
                     CommandCase{"parbox_is_not_named", "\\parbox", "", {"5cm", "x"}, U""},
-                    CommandCase{"starred_name_is_another", "\\emph*", " ", {"x"}, U""},
+                    CommandCase{"starred_name_is_another", "\\emph*", " ", {"x"}, U" "},
                     CommandCase{"xch_first_of_two", "\\xch", "", {"a", "b"}, U"a"},
                     CommandCase{"xch_one", "\\xch", "", {"b"}, U"b"},
-                    CommandCase{"xch_none", "\\xch", " ", {}, U" "}),
+                    CommandCase{"xch_none", "\\xch", " ", {}, U" "},
+                    CommandCase{"href_prints_its_text", "\\href", " ", {"u", "t"}, U" t"},
+                    CommandCase{"hyperlink_prints_its_last_argument", "\\hyperlink", "", {"a", "b", "c"}, U"c"},
+                    CommandCase{"href_without_arguments", "\\href", " ", {}, U" "}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"chemfig", "\\chemfig", "", {"x"}, U"_CHEMFIG_"},
                     CommandCase{"gnumber", "\\gnumber", " ", {"x"}, U" _GRANTNUMBER_"},
                     CommandCase{"gsponsor", "\\gsponsor", "", {"x"}, U"_GRANTSPONSOR_"},
-                    CommandCase{"label_other_case", "\\Label", " ", {"x"}, U""},
-                    CommandCase{"tex_upper_case", "\\TEX", " ", {}, U""},
-                    CommandCase{"latex_lower_case", "\\latex", " ", {}, U""}),
+                    CommandCase{"label_other_case", "\\Label", " ", {"x"}, U" "},
+                    CommandCase{"tex_upper_case", "\\TEX", " ", {}, U" "},
+                    CommandCase{"latex_lower_case", "\\latex", " ", {}, U" "}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,6 +222,45 @@ TEST(CommandText, EmphInsideTextbfKeepsTheInnerBlank) {
   EXPECT_EQ(showMorvane(*n.command("\\textbf", n.list({inner}))), U" x");
 }
 
+// "\i" prints "i", and takes the accent in its argument or as the node after it.
+TEST(CommandText, AccentOnADotlessI) {
+  Nodes n;
+  EXPECT_EQ(showMorvane(*n.command("\\'", n.list({n.command("\\i")}))), U"\u00ED");
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\^"), n.command("\\i"), n.token("x")}))), U"\u00EEx");
+}
+
+// "\"u" is read as the accent and then the letter: the accent takes the node
+// after it when that prints one letter alone.
+TEST(CommandText, AccentWithoutArgumentTakesTheNodeAfterIt) {
+  Nodes n;
+  const NodeList word = n.list({n.token("f"), n.command("\\\""), n.token("u"), n.token("r")});
+  EXPECT_EQ(showMorvane(*n.root(word)), U"f\u00FCr");
+  // A blank between them, a letter Latin-1 lacks with the accent, an accent
+  // that Latin-1 never puts on a letter, and an accent at the end.
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\\""), n.token("u", " ")}))), U" u");
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\c", {}, " "), n.token("o")}))), U" o");
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\H"), n.token("o")}))), U"o");
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.token("a"), n.command("\\'", {}, " ")}))), U"a ");
+  // The node after it is rendered once, whatever it is.
+  EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\'"), n.command("\\cite"), n.token("e")}))), U"_CITE_e");
+}
+
+// The top-level elements of a document come one at a time; an accent there
+// takes the next element as it takes the next node of a list.
+TEST(ElementSequence, AccentTakesTheNextElement) {
+  Nodes n;
+  ElementSequence sequence;
+  std::u32string out;
+  sequence.render(*n.token("f"), out);
+  EXPECT_FALSE(sequence.waiting());
+  sequence.render(*n.command("\\`", {}, " "), out);
+  EXPECT_TRUE(sequence.waiting());
+  sequence.render(*n.token("a"), out);
+  EXPECT_FALSE(sequence.waiting());
+  sequence.render(*n.token("a"), out);
+  EXPECT_EQ(out, U"f \u00E0a");
+}
+
 TEST(CommandText, ItemTestsTheListNotTheText) {
   Nodes n;
   EXPECT_EQ(showMorvane(*n.command("\\item", n.list({n.empty("")}))), U"\n");
@@ -235,7 +300,7 @@ TEST(CommandText, ArgumentsFollowingAsSiblingsRenderOnTheirOwn) {
 
 TEST(CommandNames, RunsHoldTheirNamesInOrder) {
   ASSERT_EQ(runOneCommands().size(), 24u);
-  ASSERT_EQ(runTwoCommands().size(), 213u);
+  ASSERT_EQ(runTwoCommands().size(), 249u);
   EXPECT_EQ(runOneCommands().front().name, U"\\\n");
   EXPECT_EQ(runOneCommands()[14].name, U"\\break");
   EXPECT_EQ(runOneCommands().back().name, U"\\~");
@@ -246,12 +311,15 @@ TEST(CommandNames, RunsHoldTheirNamesInOrder) {
     for (const NamedCommand& c : runs) {
       citations += c.text == U"_CITE_" ? 1 : 0;
       references += c.text == U"_REF_" ? 1 : 0;
-      argumentText += c.rule == CommandRule::ArgumentText ? 1 : 0;
+      argumentText += c.rule == CommandRule::ArgumentText || c.rule == CommandRule::Accent ? 1 : 0;
     }
   }
-  EXPECT_EQ(citations, 68u);
-  EXPECT_EQ(references, 38u);
-  EXPECT_EQ(argumentText, 76u);
+  // The citation family holds the biblatex forms (and their starred names) as
+  // well; `\tt` is a font switch, no reference; the accents that Latin-1 holds
+  // on letters keep their place among the argument-text commands.
+  EXPECT_EQ(citations, 94u);
+  EXPECT_EQ(references, 44u);
+  EXPECT_EQ(argumentText, 78u);
 }
 
 TEST(IsRendererCommandName, TrueExactlyForTheNamedCommands) {

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "_MATH_,"},
         NodeCase{"command_named_brace_prints_its_blank",
                  [](Nodes& n) { return n.command("{", n.word("ab"), " "); }, " "},
-        NodeCase{"command_with_empty_name", [](Nodes& n) { return n.command("", n.word("ab"), " "); }, ""}),
+        NodeCase{"command_with_empty_name_prints_its_blank", [](Nodes& n) { return n.command("", n.word("ab"), " "); },
+                 " "}),
     test::caseName);
 
 TEST(ShowMorvane, AppendsToWhatTheStringHolds) {
