@@ -90,8 +90,20 @@ const TexState* DefinitionCache::find(const TexState& before, TextView name, con
   auto it = made_.find(Key{before.macroState.identity(), before.environmentState.identity(), name});
   if (it == made_.end()) return nullptr;
   for (const Made& m : it->second)
-    if (*m.meaning == meaning) return &m.after;
+    if (sameMeaning(*m.meaning, meaning)) return &m.after;
   return nullptr;
+}
+
+PersistentMap DefinitionCache::canonicalTable(const PersistentMap& table) {
+  std::vector<PersistentMap>& same = versions_[table.contentHash()];
+  for (const PersistentMap& v : same)
+    if (v.sameContent(table)) return v;
+  same.push_back(table);
+  return table;
+}
+
+TexState DefinitionCache::canonical(const TexState& state) {
+  return TexState{canonicalTable(state.macroState), canonicalTable(state.environmentState)};
 }
 
 void DefinitionCache::record(const TexState& before, TextView name, const Tex* meaning, const TexState& after) {

@@ -84,9 +84,14 @@ TEST(StoreMeaning, AnEqualDefinitionInTheSameStateMakesTheSameState) {
   auto other = storeMeaning(start, h.env, test::newCommandMeaning(h.env, "\\x", 0, nullptr, "z"), result);
   EXPECT_FALSE(other.next.state.sameAs(first.next.state));
   EXPECT_NE(other.next.state.macroState.find(U"\\x"), first.next.state.macroState.find(U"\\x"));
+  // Made again where it is the current meaning, it leaves the state as it is.
   auto later = storeMeaning(Cursor{start.input, first.next.state}, h.env,
                             test::newCommandMeaning(h.env, "\\x", 0, nullptr, "y"), result);
-  EXPECT_FALSE(later.next.state.sameAs(first.next.state));
+  EXPECT_TRUE(later.next.state.sameAs(first.next.state));
+  // Defined away and back, the tables are those of the first definition again.
+  auto back = storeMeaning(Cursor{start.input, other.next.state}, h.env,
+                           test::newCommandMeaning(h.env, "\\x", 0, nullptr, "y"), result);
+  EXPECT_TRUE(back.next.state.sameAs(first.next.state));
 }
 
 }  // namespace
