@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/chars.hpp"
 #include "model/compare.hpp"
 
 namespace morvane {
@@ -9,7 +10,153 @@ namespace {
 
 void mixHash(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 
+// A text read character by character, like an Input.
+struct TextChars {
+  TextView text;
+  bool atEnd() const { return text.empty(); }
+  char32_t peek() const { return text.front(); }
+  void advance() { text.remove_prefix(1); }
+};
+
+// Whether a blank item can start with `c` (white space, '~' or '%').
+bool blankStart(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+
+// Passes over everything a blank text can hold, and more: white space, '~'
+// and '%' comments to their line end. Where the blanks an end test reads stop
+// short of the place this stops at, that test meets a blank character and fails.
+template <class Chars>
+void skipBlanks(Chars& in) {
+  while (!in.atEnd() && blankStart(in.peek())) {
+    if (in.peek() == U'%') {
+      while (!in.atEnd() && in.peek() != U'\n' && in.peek() != U'\r') in.advance();
+    } else {
+      in.advance();
+    }
+  }
+}
+
+// The name of "\\end{name}" after "\\end": the text up to "}" without the
+// blanks around it; every name bit where blanks or no "}" make it unclear.
+template <class Chars>
+std::uint64_t endNameAfter(Chars in) {
+  skipBlanks(in);
+  if (in.atEnd() || in.peek() != U'{') return 0;
+  in.advance();
+  std::u32string name;
+  for (;; in.advance()) {
+    if (in.atEnd() || name.size() > 256) return endtexts::kNames;
+    if (in.peek() == U'}') break;
+    name.push_back(in.peek());
+  }
+  std::size_t first = 0, last = name.size();
+  while (first < last && isWhite(name[first])) ++first;
+  while (last > first && isWhite(name[last - 1])) --last;
+  const TextView trimmed = TextView(name).substr(first, last - first);
+  for (char32_t c : trimmed)
+    if (blankStart(c)) return endtexts::kNames;
+  return endtexts::endName(trimmed);
+}
+
+template <class Chars>
+std::uint64_t endTextsAt(Chars in) {
+  skipBlanks(in);
+  if (in.atEnd()) return 0;
+  switch (in.peek()) {
+    case U'}': return endtexts::kBrace;
+    case U']': return endtexts::kBracket;
+    case U'$': return endtexts::kDollar;
+    case U'\\': break;
+    default: return 0;
+  }
+  in.advance();
+  if (in.atEnd()) return 0;
+  if (in.peek() == U']') return endtexts::kDisplayClose;
+  if (in.peek() == U')') return endtexts::kInlineClose;
+  // A control word: the words that end loops are matched as prefixes, so a
+  // longer word that begins with one counts as it.
+  std::u32string word;
+  while (!in.atEnd() && isLetter(in.peek()) && word.size() < 8) {
+    word.push_back(in.peek());
+    in.advance();
+  }
+  const TextView w(word);
+  std::uint64_t bits = 0;
+  if (w.starts_with(U"fi")) bits |= endtexts::kFi;
+  if (w.starts_with(U"else")) bits |= endtexts::kElse;
+  if (w.starts_with(U"or")) bits |= endtexts::kOr;
+  if (w == U"end" && (in.atEnd() || !isLetter(in.peek()))) bits |= endNameAfter(in);
+  return bits;
+}
+
 }  // namespace
+
+MemoReader itemReaderOf(MemoReader loop) {
+  switch (loop) {
+    case MemoReader::BraceItemsTex:
+    case MemoReader::BracketItemsTex:
+    case MemoReader::EnvironmentItemsTex:
+      return MemoReader::ElementsTex;
+    case MemoReader::BraceItemsMath:
+    case MemoReader::EnvironmentItemsMath:
+    case MemoReader::FormulaItems:
+    case MemoReader::MathEnvironmentItems:
+      return MemoReader::ElementsMath;
+    case MemoReader::ArgumentItemsTex:
+    case MemoReader::OptionalItemsTex:
+      return MemoReader::ArgumentsTex;
+    case MemoReader::ArgumentItemsMath:
+    case MemoReader::OptionalItemsMath:
+      return MemoReader::ArgumentsMath;
+    case MemoReader::ArgumentItemsDef:
+    case MemoReader::OptionalItemsDef:
+      return MemoReader::ArgumentsDef;
+    default:
+      return loop;
+  }
+}
+
+std::uint64_t endtexts::endName(TextView name) {
+  const std::uint64_t h = std::hash<TextView>()(name) * 0x9E3779B97F4A7C15ULL;
+  return std::uint64_t{1} << (8 + (h >> 32) % 56);
+}
+
+std::uint64_t endtexts::at(const Input& in) {
+  // Most places start with a character that begins no end text and no blank.
+  if (in.atEnd()) return 0;
+  const char32_t c = in.peek();
+  if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;
+  return endTextsAt(in);
+}
+
+std::uint64_t endtexts::of(TextView text) { return endTextsAt(TextChars{text}); }
+
+std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
+  switch (loop) {
+    case MemoReader::BraceItemsTex:
+    case MemoReader::BraceItemsMath:
+    case MemoReader::ArgumentItemsTex:
+    case MemoReader::ArgumentItemsMath:
+    case MemoReader::ArgumentItemsDef:
+    case MemoReader::ContentsItemsTex:
+    case MemoReader::ContentsItemsMath:
+    case MemoReader::ContentsItemsDef:
+    case MemoReader::DefinitionBodyItems:
+      return endtexts::kBrace;
+    case MemoReader::BracketItemsTex:
+    case MemoReader::OptionalItemsTex:
+    case MemoReader::OptionalItemsMath:
+    case MemoReader::OptionalItemsDef:
+      return endtexts::kBracket;
+    case MemoReader::EnvironmentItemsTex:
+    case MemoReader::EnvironmentItemsMath:
+    case MemoReader::MathEnvironmentItems:
+      return endNameAfter(TextChars{U"{" + std::u32string(tag) + U"}"});
+    case MemoReader::FormulaItems:
+      return endtexts::of(tag);
+    default:
+      return 0;
+  }
+}
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.segment);
@@ -36,11 +183,38 @@ const FailureMemo::Failure* FailureMemo::findRecorded(MemoReader reader, const C
   return it == failures_.end() ? nullptr : &it->second;
 }
 
-void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
-                         TextView tag) {
+void FailureMemo::markPlace(const Cursor& at) {
   if (places_.empty()) places_.assign((std::size_t{1} << kPlaceBits) / 64, 0);
   const std::size_t bit = placeBit(at);
   places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+std::size_t FailureMemo::LoopKeyHash::operator()(const LoopKey& k) const {
+  std::size_t h = std::hash<const void*>()(k.segment);
+  mixHash(h, k.offset);
+  mixHash(h, static_cast<std::size_t>(k.reader));
+  mixHash(h, std::hash<const void*>()(k.macros));
+  mixHash(h, std::hash<const void*>()(k.environments));
+  return h;
+}
+
+FailureMemo::LoopFailure* FailureMemo::findLoopRecorded(MemoReader reader, const Cursor& at) {
+  auto it = loops_.find(LoopKey{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
+                                at.state.environmentState.identity()});
+  return it == loops_.end() ? nullptr : &it->second;
+}
+
+void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure) {
+  markPlace(at);
+  const auto [it, added] = loops_.emplace(LoopKey{at.input.segment(), at.input.offset(), reader,
+                                                  at.state.macroState.identity(), at.state.environmentState.identity()},
+                                          failure);
+  if (added && logging_) loopLog_.push_back(&it->first);
+}
+
+void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
+                         TextView tag) {
+  markPlace(at);
   const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
   if (added && logging_) log_.push_back(&it->first);
 }
@@ -53,10 +227,10 @@ bool unreachableAfterRelease(const Arena& arena, const Arena::Mark& mark, const 
 }
 }  // namespace
 
-bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, std::size_t from) const {
+bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, const LogMark& from) const {
   // A failure at a place that lives on, tagged with a text that does not,
-  // would keep a dangling tag.
-  for (std::size_t i = from; i < log_.size(); ++i) {
+  // would keep a dangling tag. The loop records hold no text.
+  for (std::size_t i = from.failures; i < log_.size(); ++i) {
     const Key* k = log_[i];
     if (!k->tag.empty() && arena.allocatedSince(mark, k->tag.data()) &&
         !unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments))
@@ -65,9 +239,20 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, std
   return true;
 }
 
-void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, std::size_t from) {
-  std::size_t kept = from;
-  for (std::size_t i = from; i < log_.size(); ++i) {
+void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from) {
+  std::size_t keptLoops = from.loops;
+  for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
+    const LoopKey* k = loopLog_[i];
+    if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
+      const LoopKey key = *k;
+      loops_.erase(key);
+    } else {
+      loopLog_[keptLoops++] = k;
+    }
+  }
+  loopLog_.resize(keptLoops);
+  std::size_t kept = from.failures;
+  for (std::size_t i = from.failures; i < log_.size(); ++i) {
     const Key* k = log_[i];
     if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
       const Key key = *k;
@@ -120,6 +305,7 @@ void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters)
     characters_ = 0;
   }
   ++rewrites_;
+  ++total_;
   characters_ += characters;
   if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <tuple>
 
 #include "combinators/env.hpp"
 #include "combinators/primitives.hpp"
@@ -91,7 +92,7 @@ TEST_P(RememberedLoop, FailsAsTheLoopWouldWithErrorsShown) {
   ASSERT_FALSE(aUpToSemicolon(first, quiet, true).ok);
   Cursor second = first;
   for (int i = c.firstFrom; i < c.secondFrom; ++i) second.input.advance();
-  ASSERT_NE(quiet.memo.find(MemoReader::BraceItemsTex, second), nullptr);
+  ASSERT_NE(quiet.memo.findLoop(itemReaderOf(MemoReader::BraceItemsTex), first), nullptr);
   const auto known = aUpToSemicolon(second, quiet, true);
   EXPECT_FALSE(known.ok);
   EXPECT_EQ(known.consumed, c.secondConsumed);
@@ -105,10 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RememberedCase{"end_of_input_after_items", "aa", 0, 1, true}),
     test::caseName);
 
-// Loops inside the items of a loop: each remembers the places it passed
-// itself, under its own key, and the stack of places is left as it was.
+// Loops inside the items of a loop: loops of both kinds read their items
+// with one reader, so the records of each serve the other, and the stack of
+// places is left as it was.
+int itemsRead = 0;
 Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close);
 Reply<char32_t> itemOrBracket(const Cursor& at, Env& env) {
+  ++itemsRead;
   auto a = charReader(at, env, U'a');
   if (a.ok || a.consumed) return a;
   auto open = charReader(at, env, U'[');
@@ -120,10 +124,10 @@ Reply<char32_t> itemOrBracket(const Cursor& at, Env& env) {
 Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close) {
   return rememberedManyTillFold(
       at, env, key, [&](const Cursor& c) { return itemOrBracket(c, env); },
-      [&](const Cursor& c) { return charReader(c, env, close); }, [](char32_t) {});
+      [&](const Cursor& c) { return charReader(c, env, close); }, [](char32_t) {}, {});
 }
 
-TEST(RememberedLoops, InnerLoopsRememberTheirOwnPlaces) {
+TEST(RememberedLoops, LoopsOfOneItemReaderShareTheirRecords) {
   Arena arena;
   Env env{arena};
   env.errors.setOn(false);
@@ -132,10 +136,15 @@ TEST(RememberedLoops, InnerLoopsRememberTheirOwnPlaces) {
   for (int i = 0; i < 3; ++i) at.push_back(Cursor{at.back().input.next(), at.back().state});
   ASSERT_FALSE(itemsUpToClose(at[0], env, MemoReader::BraceItemsTex, U'}').ok);
   EXPECT_TRUE(env.loopPlaces.empty());
-  const bool outer[] = {true, true, false, false};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(env.memo.find(MemoReader::BraceItemsTex, at[i]) != nullptr, outer[i]) << i;
-    EXPECT_EQ(env.memo.find(MemoReader::BracketItemsTex, at[i]) != nullptr, !outer[i]) << i;
+  // Neither "}" nor "]" comes up after the places where the loops began: a
+  // loop of the other kind fails there at once, as it would after reading.
+  for (const auto& [place, key, consumed] : {std::tuple{0, MemoReader::BracketItemsTex, true},
+                                             std::tuple{2, MemoReader::BraceItemsTex, true}}) {
+    itemsRead = 0;
+    const auto again = itemsUpToClose(at[place], env, key, key == MemoReader::BraceItemsTex ? U'}' : U']');
+    EXPECT_FALSE(again.ok) << place;
+    EXPECT_EQ(again.consumed, consumed) << place;
+    EXPECT_EQ(itemsRead, 0) << place;
   }
 }
 
