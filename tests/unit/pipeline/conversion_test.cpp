@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "harness.hpp"
@@ -41,6 +42,15 @@ TEST(Morvane, LibraryResultKeepsCharactersBeyondLatin1) {
 TEST(Morvane, NoMatchNamesTheSource) {
   EXPECT_EQ(fatalMessage("").rfind("No match: \"stdin\" (line 1, column 1):\nunexpected end of input\nexpecting", 0), 0u);
   EXPECT_EQ(fatalMessage("", U"").rfind("No match: (line 1, column 1):", 0), 0u);
+}
+
+TEST(Morvane, AFailedAllocationIsAFatalStop) {
+  try {
+    pipeline::runOnLargeStack([] { throw std::bad_alloc(); });
+    FAIL() << "no stop";
+  } catch (const Fatal& stop) {
+    EXPECT_STREQ(stop.what(), "Out of memory.");
+  }
 }
 
 TEST(Morvane, NestingIsBoundedNotACrash) {
