@@ -1,6 +1,7 @@
 #include "combinators/env.hpp"
 
 #include <functional>
+#include <iterator>
 
 #include "model/chars.hpp"
 #include "model/compare.hpp"
@@ -35,26 +36,33 @@ void skipBlanks(Chars& in) {
   }
 }
 
-// The name of "\\end{name}" after "\\end": the text up to "}" without the
-// blanks around it; every name bit where blanks or no "}" make it unclear.
+// The bit of an environment name as the end tests compare it: without the
+// white space around it; every name bit where it holds a blank otherwise.
+std::uint64_t trimmedEndName(TextView name) {
+  std::size_t first = 0, last = name.size();
+  while (first < last && isWhite(name[first])) ++first;
+  while (last > first && isWhite(name[last - 1])) --last;
+  const TextView trimmed = name.substr(first, last - first);
+  for (char32_t c : trimmed)
+    if (blankStart(c)) return endtexts::kNames;
+  return endtexts::endName(trimmed);
+}
+
+// The name of "\\end{name}" after "\\end": the text up to "}"; every name
+// bit where no "}" comes in time.
 template <class Chars>
 std::uint64_t endNameAfter(Chars in) {
   skipBlanks(in);
   if (in.atEnd() || in.peek() != U'{') return 0;
   in.advance();
-  std::u32string name;
+  char32_t name[256];
+  std::size_t length = 0;
   for (;; in.advance()) {
-    if (in.atEnd() || name.size() > 256) return endtexts::kNames;
+    if (in.atEnd() || length == std::size(name)) return endtexts::kNames;
     if (in.peek() == U'}') break;
-    name.push_back(in.peek());
+    name[length++] = in.peek();
   }
-  std::size_t first = 0, last = name.size();
-  while (first < last && isWhite(name[first])) ++first;
-  while (last > first && isWhite(name[last - 1])) --last;
-  const TextView trimmed = TextView(name).substr(first, last - first);
-  for (char32_t c : trimmed)
-    if (blankStart(c)) return endtexts::kNames;
-  return endtexts::endName(trimmed);
+  return trimmedEndName(TextView(name, length));
 }
 
 template <class Chars>
@@ -74,12 +82,13 @@ std::uint64_t endTextsAt(Chars in) {
   if (in.peek() == U')') return endtexts::kInlineClose;
   // A control word: the words that end loops are matched as prefixes, so a
   // longer word that begins with one counts as it.
-  std::u32string word;
-  while (!in.atEnd() && isLetter(in.peek()) && word.size() < 8) {
-    word.push_back(in.peek());
+  char32_t word[8];
+  std::size_t length = 0;
+  while (!in.atEnd() && isLetter(in.peek()) && length < std::size(word)) {
+    word[length++] = in.peek();
     in.advance();
   }
-  const TextView w(word);
+  const TextView w(word, length);
   std::uint64_t bits = 0;
   if (w.starts_with(U"fi")) bits |= endtexts::kFi;
   if (w.starts_with(U"else")) bits |= endtexts::kElse;
@@ -150,7 +159,7 @@ std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
     case MemoReader::EnvironmentItemsTex:
     case MemoReader::EnvironmentItemsMath:
     case MemoReader::MathEnvironmentItems:
-      return endNameAfter(TextChars{U"{" + std::u32string(tag) + U"}"});
+      return trimmedEndName(tag);
     case MemoReader::FormulaItems:
       return endtexts::of(tag);
     default:

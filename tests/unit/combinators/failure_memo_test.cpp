@@ -51,6 +51,55 @@ TEST_F(FailureMemoTest, WithErrorsTheRememberedErrorKeepsItsPosition) {
   EXPECT_EQ(env.memo.find(MemoReader::GroupItemMath, direct), nullptr);
 }
 
+// The end texts that can begin at a place, after blanks: every place where
+// an end test could match has its bit; a clear bit means the text is absent.
+struct EndTextsCase {
+  const char* name;
+  const char* text;
+  std::uint64_t bits;
+};
+void PrintTo(const EndTextsCase& c, std::ostream* os) { *os << c.name; }
+class EndTextsAt : public testing::TestWithParam<EndTextsCase> {};
+
+TEST_P(EndTextsAt, NamesTheEndTextsThatCanBeginThere) {
+  Arena arena;
+  const std::u32string text = fromLatin1(GetParam().text);
+  EXPECT_EQ(endtexts::at(Input::document(text, arena)), GetParam().bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndTextsAt,
+    testing::Values(EndTextsCase{"letter", "a}", 0}, EndTextsCase{"brace_after_blanks", " \t\n }", endtexts::kBrace},
+                    EndTextsCase{"brace_after_a_comment", "%}\n}", endtexts::kBrace},
+                    EndTextsCase{"brace_after_a_blank_line", " \n\n}", endtexts::kBrace},
+                    EndTextsCase{"bracket_after_a_tie", "~]", endtexts::kBracket},
+                    EndTextsCase{"dollars", "$$", endtexts::kDollar},
+                    EndTextsCase{"display_close", "\\]", endtexts::kDisplayClose},
+                    EndTextsCase{"inline_close", "\\)", endtexts::kInlineClose},
+                    EndTextsCase{"fi", "\\fi", endtexts::kFi}, EndTextsCase{"longer_word", "\\fifty", endtexts::kFi},
+                    EndTextsCase{"else_or", " \\else", endtexts::kElse}, EndTextsCase{"or", "\\or", endtexts::kOr},
+                    EndTextsCase{"other_word", "\\foo}", 0},
+                    EndTextsCase{"end_name", "\\end{abc}", endtexts::endName(U"abc")},
+                    EndTextsCase{"end_name_spaced", "\\end %\n { abc }", endtexts::endName(U"abc")},
+                    EndTextsCase{"end_name_with_a_comment", "\\end{%\nabc}", endtexts::kNames},
+                    EndTextsCase{"end_without_brace", "\\end x", 0},
+                    EndTextsCase{"longer_word_than_end", "\\endgroup{abc}", 0},
+                    EndTextsCase{"end_never_closed", "\\end{abc", endtexts::kNames},
+                    EndTextsCase{"end_of_input", "", 0}),
+    test::caseName);
+
+// A loop's own end texts, from its kind and tag, meet the places' bits.
+TEST(LoopEndTexts, ByKindAndTag) {
+  EXPECT_EQ(loopEndTexts(MemoReader::BraceItemsTex, {}), endtexts::kBrace);
+  EXPECT_EQ(loopEndTexts(MemoReader::OptionalItemsMath, {}), endtexts::kBracket);
+  EXPECT_EQ(loopEndTexts(MemoReader::EnvironmentItemsTex, U"abc"), endtexts::endName(U"abc"));
+  EXPECT_EQ(loopEndTexts(MemoReader::MathEnvironmentItems, U"align"), endtexts::endName(U"align"));
+  EXPECT_EQ(loopEndTexts(MemoReader::FormulaItems, U"$$"), endtexts::kDollar);
+  EXPECT_EQ(loopEndTexts(MemoReader::FormulaItems, U"\\)"), endtexts::kInlineClose);
+  EXPECT_EQ(loopEndTexts(MemoReader::DelimitedItems, U"."), 0u);
+  EXPECT_NE(endtexts::endName(U"abc") & endtexts::kNames, 0u);
+}
+
 // "a"s up to ";", remembered: a loop begun where an earlier loop failed fails
 // as that loop would, with consumed input exactly when it read an "a" first.
 struct RememberedCase {
