@@ -1,5 +1,7 @@
 #include "combinators/env.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <iterator>
 
@@ -198,27 +200,71 @@ void FailureMemo::markPlace(const Cursor& at) {
   places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
 }
 
-std::size_t FailureMemo::LoopKeyHash::operator()(const LoopKey& k) const {
+std::size_t FailureMemo::hashOf(const LoopKey& k) {
   std::size_t h = std::hash<const void*>()(k.segment);
   mixHash(h, k.offset);
   mixHash(h, static_cast<std::size_t>(k.reader));
   mixHash(h, std::hash<const void*>()(k.macros));
   mixHash(h, std::hash<const void*>()(k.environments));
-  return h;
+  return h * 0x9E3779B97F4A7C15ULL;
 }
 
-FailureMemo::LoopFailure* FailureMemo::findLoopRecorded(MemoReader reader, const Cursor& at) {
-  auto it = loops_.find(LoopKey{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
-                                at.state.environmentState.identity()});
-  return it == loops_.end() ? nullptr : &it->second;
+std::uint32_t FailureMemo::findLoopRecorded(const LoopKey& key) const {
+  const std::size_t mask = loopSlots_.size() - 1;
+  for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+    const std::uint32_t slot = loopSlots_[i];
+    if (slot == 0) return kNoRecord;
+    const LoopRecord& r = loops_[slot - 1];
+    if (r.live && r.key == key) return slot - 1;
+  }
+}
+
+void FailureMemo::insertSlot(std::uint32_t record) {
+  const std::size_t mask = loopSlots_.size() - 1;
+  std::size_t i = hashOf(loops_[record].key) & mask;
+  while (loopSlots_[i] != 0) i = (i + 1) & mask;
+  loopSlots_[i] = record + 1;
+}
+
+void FailureMemo::rebuildSlots(std::size_t size) {
+  loopSlots_.assign(size, 0);
+  for (std::uint32_t r = 0; r < loops_.size(); ++r)
+    if (loops_[r].live) insertSlot(r);
 }
 
 void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure) {
+  const LoopKey key{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
+                    at.state.environmentState.identity()};
+  if (!loopSlots_.empty() && findLoopRecorded(key) != kNoRecord) return;
   markPlace(at);
-  const auto [it, added] = loops_.emplace(LoopKey{at.input.segment(), at.input.offset(), reader,
-                                                  at.state.macroState.identity(), at.state.environmentState.identity()},
-                                          failure);
-  if (added && logging_) loopLog_.push_back(&it->first);
+  loops_.push_back(LoopRecord{key, failure, true});
+  ++liveLoops_;
+  // At most half the slots are taken, forgotten records included.
+  if (loops_.size() * 2 > loopSlots_.size()) rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
+  else insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
+  if (logging_) loopLog_.push_back(static_cast<std::uint32_t>(loops_.size() - 1));
+}
+
+void FailureMemo::dropUnreachable(const Input& next) {
+  if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+  const DocumentAnchor reading = next.documentAnchor();
+  std::size_t kept = 0;
+  for (const LoopRecord& r : loops_) {
+    if (!r.live) continue;
+    // Reading never goes back in a document text: a place whose next
+    // document character lies before the one read next is never read again.
+    if (const auto* segment = static_cast<const Segment*>(r.key.segment)) {
+      const DocumentAnchor anchor =
+          segment->fromDocument ? DocumentAnchor{segment, r.key.offset}
+                                : DocumentAnchor{segment->anchor, segment->anchorOffset};
+      if (anchor.segment == reading.segment && anchor.offset < reading.offset) continue;
+    }
+    loops_[kept++] = r;
+  }
+  loops_.resize(kept);
+  liveLoops_ = kept;
+  rebuildSlots(std::max<std::size_t>(1024, std::bit_ceil(kept * 2 + 1)));
+  dropAt_ = std::max<std::size_t>(4096, kept * 2);
 }
 
 void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
@@ -251,12 +297,13 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
 void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from) {
   std::size_t keptLoops = from.loops;
   for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
-    const LoopKey* k = loopLog_[i];
-    if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
-      const LoopKey key = *k;
-      loops_.erase(key);
+    LoopRecord& r = loops_[loopLog_[i]];
+    if (unreachableAfterRelease(arena, mark, r.key.segment, r.key.macros, r.key.environments)) {
+      // Forgotten: its slot stays taken until the slots are made again.
+      if (r.live) --liveLoops_;
+      r.live = false;
     } else {
-      loopLog_[keptLoops++] = k;
+      loopLog_[keptLoops++] = loopLog_[i];  // still listed for the elements still open
     }
   }
   loopLog_.resize(keptLoops);
@@ -326,12 +373,14 @@ void RewriteBound::forgetLastSegment() {
 }
 
 void Env::endElement(const Cursor& next) {
-  if (openElements.empty()) return;
+  // Between elements no loop runs: the records behind the reading can go.
+  if (openElements.empty()) return memo.dropUnreachable(next.input);
   // Memory that lives on for good: nothing of the elements still open can be
   // given back any more.
-  const auto abandon = [this] {
+  const auto abandon = [this, &next] {
     openElements.clear();
     memo.setLogging(false);
+    memo.dropUnreachable(next.input);
   };
   if (errors.on()) return abandon();
   while (!openElements.empty()) {
@@ -356,6 +405,7 @@ void Env::endElement(const Cursor& next) {
     openElements.pop_back();
   }
   memo.setLogging(false);
+  memo.dropUnreachable(next.input);
 }
 
 }  // namespace morvane

@@ -139,20 +139,32 @@ class FailureMemo {
       failed[0] = loop;
     }
   };
-  /// The record of item reader `reader` (see itemReaderOf) at `at`, or nullptr.
-  /// Records stay where they are until Env::endElement forgets some.
-  LoopFailure* findLoop(MemoReader reader, const Cursor& at) {
-    if (loops_.empty()) return nullptr;
+  /// The record of item reader `reader` (see itemReaderOf) at `at`, or
+  /// kNoRecord. A record's number stays until Env::endElement drops records.
+  static constexpr std::uint32_t kNoRecord = UINT32_MAX;
+  std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
+    if (liveLoops_ == 0) return kNoRecord;
     const std::size_t bit = placeBit(at);
-    if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
-    return findLoopRecorded(reader, at);
+    if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
+    return findLoopRecorded(LoopKey{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
+                                    at.state.environmentState.identity()});
   }
+  const LoopFailure& loopRecord(std::uint32_t record) const { return loops_[record].failure; }
+  /// Notes that the loop `loop` read on from the record's place without meeting its end.
+  void addLoopFailed(std::uint32_t record, std::uint64_t loop) { loops_[record].failure.addFailed(loop); }
+  /// Records `failure` at `at` unless a record is there already.
   void recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure);
   /// Counts the item boundaries the remembered loops pass, at every depth.
   void passBoundary() { ++boundaries_; }
   std::uint64_t boundariesPassed() const { return boundaries_; }
-  /// The number of loop records, for tests.
-  std::size_t loopRecords() const { return loops_.size(); }
+  /// The number of loop records kept.
+  std::size_t loopRecords() const { return liveLoops_; }
+  /// Drops, once the records have grown enough since the last time, those
+  /// at places that no input from `next` on can reach: places before the
+  /// next document character in the same document text, and inserted text
+  /// that leads back to such places. Only while no loop runs and no failures
+  /// are listed (the numbers of the records change).
+  void dropUnreachable(const Input& next);
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
@@ -187,10 +199,17 @@ class FailureMemo {
     const void* environments;
     bool operator==(const LoopKey&) const = default;
   };
-  struct LoopKeyHash {
-    std::size_t operator()(const LoopKey& k) const;
+  static std::size_t hashOf(const LoopKey& k);
+  std::uint32_t findLoopRecorded(const LoopKey& key) const;
+  // One flat table: the records in the order made, and open-addressed slots
+  // holding a record's number plus one (0 for an empty slot).
+  struct LoopRecord {
+    LoopKey key;
+    LoopFailure failure;
+    bool live;  // false once forgotten; dropped with the next rebuild
   };
-  LoopFailure* findLoopRecorded(MemoReader reader, const Cursor& at);
+  void insertSlot(std::uint32_t record);
+  void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at);
   // A bit per hashed input place where some failure was recorded: most
   // lookups are at places where none was, and end here without hashing a key.
@@ -203,10 +222,13 @@ class FailureMemo {
   const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
   std::unordered_map<Key, Failure, KeyHash> failures_;
-  std::unordered_map<LoopKey, LoopFailure, LoopKeyHash> loops_;
+  std::vector<LoopRecord> loops_;
+  std::vector<std::uint32_t> loopSlots_;
+  std::size_t liveLoops_ = 0;
+  std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
   bool logging_ = false;
   std::vector<const Key*> log_;
-  std::vector<const LoopKey*> loopLog_;
+  std::vector<std::uint32_t> loopLog_;
   std::uint64_t boundaries_ = 0;
 };
 
@@ -337,7 +359,7 @@ struct Env {
   // stack for all of them, so that a loop costs no allocation of its own.
   std::vector<LoopPlace> loopPlaces;
   // The records the item loops read on through, innermost loop last.
-  std::vector<FailureMemo::LoopFailure*> loopRecordsPassed;
+  std::vector<std::uint32_t> loopRecordsPassed;
 
   explicit Env(Arena& a) : arena(a), memo(errors) {}
 

@@ -235,13 +235,13 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   // This loop's places lie on env.loopPlaces from `base` on; loops run inside
   // an item leave the stack as they found it.
   std::vector<LoopPlace>& places = env.loopPlaces;
-  std::vector<FailureMemo::LoopFailure*>& passedRecords = env.loopRecordsPassed;
+  std::vector<std::uint32_t>& passedRecords = env.loopRecordsPassed;
   const std::size_t base = places.size();
   const std::size_t passedBase = passedRecords.size();
   struct Unwind {
     std::vector<LoopPlace>& places;
     std::size_t base;
-    std::vector<FailureMemo::LoopFailure*>& records;
+    std::vector<std::uint32_t>& records;
     std::size_t recordsBase;
     ~Unwind() {
       places.resize(base);
@@ -258,18 +258,19 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   bool keptLast = false;  // whether `last` was kept
   // Passes one item boundary; true when the loop is known to fail from there.
   auto pass = [&](const Cursor& c) {
-    if (FailureMemo::LoopFailure* known = env.memo.findLoop(reader, c)) {
-      const bool fails = known->hasFailed(maker) || (ownEnd != 0 && (known->endTexts & ownEnd) == 0);
+    if (const std::uint32_t record = env.memo.findLoop(reader, c); record != FailureMemo::kNoRecord) {
+      const FailureMemo::LoopFailure& known = env.memo.loopRecord(record);
+      const bool fails = known.hasFailed(maker) || (ownEnd != 0 && (known.endTexts & ownEnd) == 0);
       if (fails && passed == 0) {
         stoppedAtStart = true;
-        startConsumed = known->consumed;
+        startConsumed = known.consumed;
       }
       if (!joined) {
         joined = true;
-        rest = *known;
+        rest = known;
       }
       if (fails) return true;
-      passedRecords.push_back(known);
+      passedRecords.push_back(record);
     } else if (!joined) {
       const bool plain =
           env.memo.boundariesPassed() == boundariesBefore && env.rewrites.total() == rewritesBefore;
@@ -340,7 +341,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   // A loop stopped by its own end test tells nothing about other loops.
   if (endFailed && !stopped) return r;
   // From the recorded places read through, this loop is known to fail too.
-  for (std::size_t i = passedBase; i < passedRecords.size(); ++i) passedRecords[i]->addFailed(maker);
+  for (std::size_t i = passedBase; i < passedRecords.size(); ++i) env.memo.addLoopFailed(passedRecords[i], maker);
   if (places.size() == base) return r;
   // The place where the item failed empty reads no item from there.
   if (itemFailedEmpty && !stopped && !joined) {

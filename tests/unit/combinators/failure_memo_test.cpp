@@ -141,7 +141,7 @@ TEST_P(RememberedLoop, FailsAsTheLoopWouldWithErrorsShown) {
   ASSERT_FALSE(aUpToSemicolon(first, quiet, true).ok);
   Cursor second = first;
   for (int i = c.firstFrom; i < c.secondFrom; ++i) second.input.advance();
-  ASSERT_NE(quiet.memo.findLoop(itemReaderOf(MemoReader::BraceItemsTex), first), nullptr);
+  ASSERT_NE(quiet.memo.findLoop(itemReaderOf(MemoReader::BraceItemsTex), first), FailureMemo::kNoRecord);
   const auto known = aUpToSemicolon(second, quiet, true);
   EXPECT_FALSE(known.ok);
   EXPECT_EQ(known.consumed, c.secondConsumed);
