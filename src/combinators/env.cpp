@@ -131,8 +131,7 @@ std::uint64_t endtexts::endName(TextView name) {
   return std::uint64_t{1} << (8 + (h >> 32) % 56);
 }
 
-std::uint64_t endtexts::at(const Input& in) {
-  // Most places start with a character that begins no end text and no blank.
+std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
   const char32_t c = in.peek();
   if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;

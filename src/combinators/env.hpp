@@ -55,7 +55,15 @@ inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\
 /// The bit of "\end{name}".
 std::uint64_t endName(TextView name);
 /// The end texts that can begin at `in`, after blanks.
-std::uint64_t at(const Input& in);
+std::uint64_t atSlowly(const Input& in);
+inline std::uint64_t at(const Input& in) {
+  // Most places start with a letter or another character that begins no end
+  // text and no blank.
+  if (in.atEnd()) return 0;
+  const char32_t c = in.peek();
+  if (c < 128 && c > U'$' && c != U'%' && c != U'\\' && c != U']' && c != U'}' && c != U'~') return 0;
+  return atSlowly(in);
+}
 /// The end texts `text` (an end marker as written, such as "\]") can match.
 std::uint64_t of(TextView text);
 }  // namespace endtexts

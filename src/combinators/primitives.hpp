@@ -254,8 +254,8 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   FailureMemo::LoopFailure rest{};
   bool stoppedAtStart = false;  // failed at once at the first place
   bool startConsumed = true;
-  Cursor last = at;  // the last place passed before any record was met
-  bool keptLast = false;  // whether `last` was kept
+  Cursor last = at;  // the place where the loop's item failed without consuming input
+  bool keptLast = false;  // whether the last place passed was kept
   // Passes one item boundary; true when the loop is known to fail from there.
   auto pass = [&](const Cursor& c) {
     if (const std::uint32_t record = env.memo.findLoop(reader, c); record != FailureMemo::kNoRecord) {
@@ -282,7 +282,6 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
         keptLast = false;
       }
       places.back().endTexts |= endtexts::at(c.input);
-      last = c;
     }
     ++passed;
     env.memo.passBoundary();
@@ -331,6 +330,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     auto itemOrFailure = [&](const Cursor& c) {
       auto x = item(c);
       itemFailedEmpty = !x.ok && !x.consumed;
+      if (itemFailedEmpty) last = c;
       return x;
     };
     r = manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
