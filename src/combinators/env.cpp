@@ -1,7 +1,11 @@
 #include "combinators/env.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <functional>
+#include <iterator>
 
+#include "model/chars.hpp"
 #include "model/compare.hpp"
 
 namespace morvane {
@@ -9,7 +13,160 @@ namespace {
 
 void mixHash(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
 
+// A text read character by character, like an Input.
+struct TextChars {
+  TextView text;
+  bool atEnd() const { return text.empty(); }
+  char32_t peek() const { return text.front(); }
+  void advance() { text.remove_prefix(1); }
+};
+
+// Whether a blank item can start with `c` (white space, '~' or '%').
+bool blankStart(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+
+// Passes over everything a blank text can hold, and more: white space, '~'
+// and '%' comments to their line end. Where the blanks an end test reads stop
+// short of the place this stops at, that test meets a blank character and fails.
+template <class Chars>
+void skipBlanks(Chars& in) {
+  while (!in.atEnd() && blankStart(in.peek())) {
+    if (in.peek() == U'%') {
+      while (!in.atEnd() && in.peek() != U'\n' && in.peek() != U'\r') in.advance();
+    } else {
+      in.advance();
+    }
+  }
+}
+
+// The bit of an environment name as the end tests compare it: without the
+// white space around it; every name bit where it holds a blank otherwise.
+std::uint64_t trimmedEndName(TextView name) {
+  std::size_t first = 0, last = name.size();
+  while (first < last && isWhite(name[first])) ++first;
+  while (last > first && isWhite(name[last - 1])) --last;
+  const TextView trimmed = name.substr(first, last - first);
+  for (char32_t c : trimmed)
+    if (blankStart(c)) return endtexts::kNames;
+  return endtexts::endName(trimmed);
+}
+
+// The name of "\\end{name}" after "\\end": the text up to "}"; every name
+// bit where no "}" comes in time.
+template <class Chars>
+std::uint64_t endNameAfter(Chars in) {
+  skipBlanks(in);
+  if (in.atEnd() || in.peek() != U'{') return 0;
+  in.advance();
+  char32_t name[256];
+  std::size_t length = 0;
+  for (;; in.advance()) {
+    if (in.atEnd() || length == std::size(name)) return endtexts::kNames;
+    if (in.peek() == U'}') break;
+    name[length++] = in.peek();
+  }
+  return trimmedEndName(TextView(name, length));
+}
+
+template <class Chars>
+std::uint64_t endTextsAt(Chars in) {
+  skipBlanks(in);
+  if (in.atEnd()) return 0;
+  switch (in.peek()) {
+    case U'}': return endtexts::kBrace;
+    case U']': return endtexts::kBracket;
+    case U'$': return endtexts::kDollar;
+    case U'\\': break;
+    default: return 0;
+  }
+  in.advance();
+  if (in.atEnd()) return 0;
+  if (in.peek() == U']') return endtexts::kDisplayClose;
+  if (in.peek() == U')') return endtexts::kInlineClose;
+  // A control word: the words that end loops are matched as prefixes, so a
+  // longer word that begins with one counts as it.
+  char32_t word[8];
+  std::size_t length = 0;
+  while (!in.atEnd() && isLetter(in.peek()) && length < std::size(word)) {
+    word[length++] = in.peek();
+    in.advance();
+  }
+  const TextView w(word, length);
+  std::uint64_t bits = 0;
+  if (w.starts_with(U"fi")) bits |= endtexts::kFi;
+  if (w.starts_with(U"else")) bits |= endtexts::kElse;
+  if (w.starts_with(U"or")) bits |= endtexts::kOr;
+  if (w == U"end" && (in.atEnd() || !isLetter(in.peek()))) bits |= endNameAfter(in);
+  return bits;
+}
+
 }  // namespace
+
+MemoReader itemReaderOf(MemoReader loop) {
+  switch (loop) {
+    case MemoReader::BraceItemsTex:
+    case MemoReader::BracketItemsTex:
+    case MemoReader::EnvironmentItemsTex:
+      return MemoReader::ElementsTex;
+    case MemoReader::BraceItemsMath:
+    case MemoReader::EnvironmentItemsMath:
+    case MemoReader::FormulaItems:
+    case MemoReader::MathEnvironmentItems:
+      return MemoReader::ElementsMath;
+    case MemoReader::ArgumentItemsTex:
+    case MemoReader::OptionalItemsTex:
+      return MemoReader::ArgumentsTex;
+    case MemoReader::ArgumentItemsMath:
+    case MemoReader::OptionalItemsMath:
+      return MemoReader::ArgumentsMath;
+    case MemoReader::ArgumentItemsDef:
+    case MemoReader::OptionalItemsDef:
+      return MemoReader::ArgumentsDef;
+    default:
+      return loop;
+  }
+}
+
+std::uint64_t endtexts::endName(TextView name) {
+  const std::uint64_t h = std::hash<TextView>()(name) * 0x9E3779B97F4A7C15ULL;
+  return std::uint64_t{1} << (8 + (h >> 32) % 56);
+}
+
+std::uint64_t endtexts::atSlowly(const Input& in) {
+  if (in.atEnd()) return 0;
+  const char32_t c = in.peek();
+  if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;
+  return endTextsAt(in);
+}
+
+std::uint64_t endtexts::of(TextView text) { return endTextsAt(TextChars{text}); }
+
+std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
+  switch (loop) {
+    case MemoReader::BraceItemsTex:
+    case MemoReader::BraceItemsMath:
+    case MemoReader::ArgumentItemsTex:
+    case MemoReader::ArgumentItemsMath:
+    case MemoReader::ArgumentItemsDef:
+    case MemoReader::ContentsItemsTex:
+    case MemoReader::ContentsItemsMath:
+    case MemoReader::ContentsItemsDef:
+    case MemoReader::DefinitionBodyItems:
+      return endtexts::kBrace;
+    case MemoReader::BracketItemsTex:
+    case MemoReader::OptionalItemsTex:
+    case MemoReader::OptionalItemsMath:
+    case MemoReader::OptionalItemsDef:
+      return endtexts::kBracket;
+    case MemoReader::EnvironmentItemsTex:
+    case MemoReader::EnvironmentItemsMath:
+    case MemoReader::MathEnvironmentItems:
+      return trimmedEndName(tag);
+    case MemoReader::FormulaItems:
+      return endtexts::of(tag);
+    default:
+      return 0;
+  }
+}
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.segment);
@@ -36,11 +193,82 @@ const FailureMemo::Failure* FailureMemo::findRecorded(MemoReader reader, const C
   return it == failures_.end() ? nullptr : &it->second;
 }
 
-void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
-                         TextView tag) {
+void FailureMemo::markPlace(const Cursor& at) {
   if (places_.empty()) places_.assign((std::size_t{1} << kPlaceBits) / 64, 0);
   const std::size_t bit = placeBit(at);
   places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+std::size_t FailureMemo::hashOf(const LoopKey& k) {
+  std::size_t h = std::hash<const void*>()(k.segment);
+  mixHash(h, k.offset);
+  mixHash(h, static_cast<std::size_t>(k.reader));
+  mixHash(h, std::hash<const void*>()(k.macros));
+  mixHash(h, std::hash<const void*>()(k.environments));
+  return h * 0x9E3779B97F4A7C15ULL;
+}
+
+std::uint32_t FailureMemo::findLoopRecorded(const LoopKey& key) const {
+  const std::size_t mask = loopSlots_.size() - 1;
+  for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+    const std::uint32_t slot = loopSlots_[i];
+    if (slot == 0) return kNoRecord;
+    const LoopRecord& r = loops_[slot - 1];
+    if (r.live && r.key == key) return slot - 1;
+  }
+}
+
+void FailureMemo::insertSlot(std::uint32_t record) {
+  const std::size_t mask = loopSlots_.size() - 1;
+  std::size_t i = hashOf(loops_[record].key) & mask;
+  while (loopSlots_[i] != 0) i = (i + 1) & mask;
+  loopSlots_[i] = record + 1;
+}
+
+void FailureMemo::rebuildSlots(std::size_t size) {
+  loopSlots_.assign(size, 0);
+  for (std::uint32_t r = 0; r < loops_.size(); ++r)
+    if (loops_[r].live) insertSlot(r);
+}
+
+void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure) {
+  const LoopKey key{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
+                    at.state.environmentState.identity()};
+  if (!loopSlots_.empty() && findLoopRecorded(key) != kNoRecord) return;
+  markPlace(at);
+  loops_.push_back(LoopRecord{key, failure, true});
+  ++liveLoops_;
+  // At most half the slots are taken, forgotten records included.
+  if (loops_.size() * 2 > loopSlots_.size()) rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
+  else insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
+  if (logging_) loopLog_.push_back(static_cast<std::uint32_t>(loops_.size() - 1));
+}
+
+void FailureMemo::dropUnreachable(const Input& next) {
+  if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+  const DocumentAnchor reading = next.documentAnchor();
+  std::size_t kept = 0;
+  for (const LoopRecord& r : loops_) {
+    if (!r.live) continue;
+    // Reading never goes back in a document text: a place whose next
+    // document character lies before the one read next is never read again.
+    if (const auto* segment = static_cast<const Segment*>(r.key.segment)) {
+      const DocumentAnchor anchor =
+          segment->fromDocument ? DocumentAnchor{segment, r.key.offset}
+                                : DocumentAnchor{segment->anchor, segment->anchorOffset};
+      if (anchor.segment == reading.segment && anchor.offset < reading.offset) continue;
+    }
+    loops_[kept++] = r;
+  }
+  loops_.resize(kept);
+  liveLoops_ = kept;
+  rebuildSlots(std::max<std::size_t>(1024, std::bit_ceil(kept * 2 + 1)));
+  dropAt_ = std::max<std::size_t>(4096, kept * 2);
+}
+
+void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
+                         TextView tag) {
+  markPlace(at);
   const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
   if (added && logging_) log_.push_back(&it->first);
 }
@@ -53,10 +281,10 @@ bool unreachableAfterRelease(const Arena& arena, const Arena::Mark& mark, const 
 }
 }  // namespace
 
-bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, std::size_t from) const {
+bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, const LogMark& from) const {
   // A failure at a place that lives on, tagged with a text that does not,
-  // would keep a dangling tag.
-  for (std::size_t i = from; i < log_.size(); ++i) {
+  // would keep a dangling tag. The loop records hold no text.
+  for (std::size_t i = from.failures; i < log_.size(); ++i) {
     const Key* k = log_[i];
     if (!k->tag.empty() && arena.allocatedSince(mark, k->tag.data()) &&
         !unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments))
@@ -65,9 +293,21 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, std
   return true;
 }
 
-void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, std::size_t from) {
-  std::size_t kept = from;
-  for (std::size_t i = from; i < log_.size(); ++i) {
+void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from) {
+  std::size_t keptLoops = from.loops;
+  for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
+    LoopRecord& r = loops_[loopLog_[i]];
+    if (unreachableAfterRelease(arena, mark, r.key.segment, r.key.macros, r.key.environments)) {
+      // Forgotten: its slot stays taken until the slots are made again.
+      if (r.live) --liveLoops_;
+      r.live = false;
+    } else {
+      loopLog_[keptLoops++] = loopLog_[i];  // still listed for the elements still open
+    }
+  }
+  loopLog_.resize(keptLoops);
+  std::size_t kept = from.failures;
+  for (std::size_t i = from.failures; i < log_.size(); ++i) {
     const Key* k = log_[i];
     if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
       const Key key = *k;
@@ -90,8 +330,20 @@ const TexState* DefinitionCache::find(const TexState& before, TextView name, con
   auto it = made_.find(Key{before.macroState.identity(), before.environmentState.identity(), name});
   if (it == made_.end()) return nullptr;
   for (const Made& m : it->second)
-    if (*m.meaning == meaning) return &m.after;
+    if (sameMeaning(*m.meaning, meaning)) return &m.after;
   return nullptr;
+}
+
+PersistentMap DefinitionCache::canonicalTable(const PersistentMap& table) {
+  std::vector<PersistentMap>& same = versions_[table.contentHash()];
+  for (const PersistentMap& v : same)
+    if (v.sameContent(table)) return v;
+  same.push_back(table);
+  return table;
+}
+
+TexState DefinitionCache::canonical(const TexState& state) {
+  return TexState{canonicalTable(state.macroState), canonicalTable(state.environmentState)};
 }
 
 void DefinitionCache::record(const TexState& before, TextView name, const Tex* meaning, const TexState& after) {
@@ -108,6 +360,7 @@ void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters)
     characters_ = 0;
   }
   ++rewrites_;
+  ++total_;
   characters_ += characters;
   if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
 }
@@ -119,12 +372,14 @@ void RewriteBound::forgetLastSegment() {
 }
 
 void Env::endElement(const Cursor& next) {
-  if (openElements.empty()) return;
+  // Between elements no loop runs: the records behind the reading can go.
+  if (openElements.empty()) return memo.dropUnreachable(next.input);
   // Memory that lives on for good: nothing of the elements still open can be
   // given back any more.
-  const auto abandon = [this] {
+  const auto abandon = [this, &next] {
     openElements.clear();
     memo.setLogging(false);
+    memo.dropUnreachable(next.input);
   };
   if (errors.on()) return abandon();
   while (!openElements.empty()) {
@@ -149,6 +404,7 @@ void Env::endElement(const Cursor& next) {
     openElements.pop_back();
   }
   memo.setLogging(false);
+  memo.dropUnreachable(next.input);
 }
 
 }  // namespace morvane

@@ -33,7 +33,52 @@ enum class MemoReader : std::uint8_t {
   // The item loops of a macro call's optional argument and delimited arguments,
   // and of a definition's body.
   OptionalItemsTex, OptionalItemsMath, OptionalItemsDef, DelimitedItems, DefinitionBodyItems,
+  // The item readers that loops of different kinds share, each with its mode:
+  // the element parser, and the macro readers' argument items.
+  ElementsTex, ElementsMath, ArgumentsTex, ArgumentsMath, ArgumentsDef,
   Count
+};
+
+/// The item reader (with its mode) with which the item loop `loop` reads its
+/// items. Loops that share one pass the same places from the same place and
+/// state, whatever ends them: the records of one serve all.
+MemoReader itemReaderOf(MemoReader loop);
+
+/// The end texts that can come up at an item boundary, as bits: "}", "]",
+/// "$" (and "$$"), the closers "\]" and "\)", the words \fi, \else and
+/// \or, and the names of "\end{...}" markers, hashed. A bit is set wherever
+/// an end test that looks for that text (after blanks) could match, and
+/// perhaps elsewhere too: a clear bit says for sure that the text is absent.
+namespace endtexts {
+inline constexpr std::uint64_t kBrace = 1, kBracket = 2, kDollar = 4, kDisplayClose = 8, kInlineClose = 16,
+                               kFi = 32, kElse = 64, kOr = 128;
+inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\end{...}" names
+/// The bit of "\end{name}".
+std::uint64_t endName(TextView name);
+/// The end texts that can begin at `in`, after blanks.
+std::uint64_t atSlowly(const Input& in);
+inline std::uint64_t at(const Input& in) {
+  // Most places start with a letter or another character that begins no end
+  // text and no blank.
+  if (in.atEnd()) return 0;
+  const char32_t c = in.peek();
+  if (c < 128 && c > U'$' && c != U'%' && c != U'\\' && c != U']' && c != U'}' && c != U'~') return 0;
+  return atSlowly(in);
+}
+/// The end texts `text` (an end marker as written, such as "\]") can match.
+std::uint64_t of(TextView text);
+}  // namespace endtexts
+
+/// The end texts that end the item loop `loop` with `tag` (0 when unknown;
+/// then only the records of loops of the same kind and tag tell that it fails).
+std::uint64_t loopEndTexts(MemoReader loop, TextView tag);
+
+/// One place an item loop passed, remembered for the records of its failure:
+/// the end texts met at it and at the places after it up to the next one kept.
+struct LoopPlace {
+  Cursor at;
+  std::uint64_t endTexts;
+  bool consumed;  // whether an item is read from here on (false where the loop's item failed)
 };
 
 class FailureMemo {
@@ -63,17 +108,72 @@ class FailureMemo {
   /// The failures recorded while logging is on are listed, for Env::endElement.
   void setLogging(bool on) {
     logging_ = on;
-    if (!on) log_.clear();
+    if (!on) {
+      log_.clear();
+      loopLog_.clear();
+    }
   }
-  std::size_t logSize() const { return log_.size(); }
+  /// Where the lists stand: the failures, then the loop records.
+  struct LogMark {
+    std::size_t failures = 0;
+    std::size_t loops = 0;
+  };
+  LogMark logSize() const { return {log_.size(), loopLog_.size()}; }
   /// Whether every failure listed from `from` on can be dropped or kept when
   /// the memory after `mark` is given back: none at a place that lives on is
   /// tagged with a text allocated since.
-  bool logReleasable(const Arena& arena, const Arena::Mark& mark, std::size_t from) const;
+  bool logReleasable(const Arena& arena, const Arena::Mark& mark, const LogMark& from) const;
   /// Forgets the failures listed from `from` on that name an input or a state
   /// allocated after `mark`: once that memory is given back nothing can reach
   /// them again, and their keys could name new text at the same address.
-  void forgetLogged(const Arena& arena, const Arena::Mark& mark, std::size_t from);
+  void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from);
+
+  /// What an item reader met when read, with no end test, from one place and
+  /// state: the end texts that came up at its item boundaries up to where the
+  /// reading stopped (the end of the input), and the loops (by kind and tag)
+  /// known to have read on from there to that stop without meeting their end.
+  struct LoopFailure {
+    static constexpr std::size_t kLoops = 4;
+    std::uint64_t endTexts;
+    std::uint64_t failed[kLoops];  // 0 for none; the latest replaces the oldest
+    bool consumed;                 // whether an item is read from the place on
+    bool hasFailed(std::uint64_t loop) const {
+      for (std::uint64_t f : failed)
+        if (f == loop) return true;
+      return false;
+    }
+    void addFailed(std::uint64_t loop) {
+      if (hasFailed(loop)) return;
+      for (std::size_t i = kLoops - 1; i > 0; --i) failed[i] = failed[i - 1];
+      failed[0] = loop;
+    }
+  };
+  /// The record of item reader `reader` (see itemReaderOf) at `at`, or
+  /// kNoRecord. A record's number stays until Env::endElement drops records.
+  static constexpr std::uint32_t kNoRecord = UINT32_MAX;
+  std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
+    if (liveLoops_ == 0) return kNoRecord;
+    const std::size_t bit = placeBit(at);
+    if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
+    return findLoopRecorded(LoopKey{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
+                                    at.state.environmentState.identity()});
+  }
+  const LoopFailure& loopRecord(std::uint32_t record) const { return loops_[record].failure; }
+  /// Notes that the loop `loop` read on from the record's place without meeting its end.
+  void addLoopFailed(std::uint32_t record, std::uint64_t loop) { loops_[record].failure.addFailed(loop); }
+  /// Records `failure` at `at` unless a record is there already.
+  void recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure);
+  /// Counts the item boundaries the remembered loops pass, at every depth.
+  void passBoundary() { ++boundaries_; }
+  std::uint64_t boundariesPassed() const { return boundaries_; }
+  /// The number of loop records kept.
+  std::size_t loopRecords() const { return liveLoops_; }
+  /// Drops, once the records have grown enough since the last time, those
+  /// at places that no input from `next` on can reach: places before the
+  /// next document character in the same document text, and inserted text
+  /// that leads back to such places. Only while no loop runs and no failures
+  /// are listed (the numbers of the records change).
+  void dropUnreachable(const Input& next);
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
@@ -100,6 +200,26 @@ class FailureMemo {
   };
   Key keyOf(MemoReader reader, const Cursor& at, TextView tag) const;
   const Failure* findRecorded(MemoReader reader, const Cursor& at, TextView tag) const;
+  struct LoopKey {
+    const void* segment;
+    std::uint32_t offset;
+    MemoReader reader;
+    const void* macros;
+    const void* environments;
+    bool operator==(const LoopKey&) const = default;
+  };
+  static std::size_t hashOf(const LoopKey& k);
+  std::uint32_t findLoopRecorded(const LoopKey& key) const;
+  // One flat table: the records in the order made, and open-addressed slots
+  // holding a record's number plus one (0 for an empty slot).
+  struct LoopRecord {
+    LoopKey key;
+    LoopFailure failure;
+    bool live;  // false once forgotten; dropped with the next rebuild
+  };
+  void insertSlot(std::uint32_t record);
+  void rebuildSlots(std::size_t size);
+  void markPlace(const Cursor& at);
   // A bit per hashed input place where some failure was recorded: most
   // lookups are at places where none was, and end here without hashing a key.
   static constexpr unsigned kPlaceBits = 20;
@@ -111,24 +231,37 @@ class FailureMemo {
   const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
   std::unordered_map<Key, Failure, KeyHash> failures_;
+  std::vector<LoopRecord> loops_;
+  std::vector<std::uint32_t> loopSlots_;
+  std::size_t liveLoops_ = 0;
+  std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
   bool logging_ = false;
   std::vector<const Key*> log_;
+  std::vector<std::uint32_t> loopLog_;
+  std::uint64_t boundaries_ = 0;
 };
 
-/// The states that definitions made, by the state before and the name defined.
-/// A definition read again from the same place (the text after an unclosed
-/// group or environment is read once inside it and once more after it falls
-/// back) makes an equal meaning; handing back the state it made the first time
-/// keeps the identity of the tables, so failures remembered after the first
-/// reading are found again instead of the rest of the input being re-read.
+/// The states that definitions made, by the state before and the name defined,
+/// and one version of the tables for each content. A definition read again
+/// from the same place (the text after an unclosed group or environment is
+/// read once inside it and once more after it falls back) makes an equal
+/// meaning; handing back the state it made the first time keeps the identity
+/// of the tables. Tables of equal content made in other ways (the same
+/// definitions in another order, a meaning defined away and back) are handed
+/// back as the one version of that content: the identity of a version then
+/// stands for its content, and failures remembered under it are found again
+/// instead of the rest of the input being re-read.
 class DefinitionCache {
  public:
-  /// The state that defining `name` as `meaning` (equal in every field) in
+  /// The state that defining `name` as `meaning` (equal but for positions) in
   /// `before` made, or nullptr.
   const TexState* find(const TexState& before, TextView name, const Tex& meaning) const;
   void record(const TexState& before, TextView name, const Tex* meaning, const TexState& after);
   /// How many definitions were recorded so far.
   std::size_t recorded() const { return recorded_; }
+  /// The one version of `state`'s tables for their content: an earlier
+  /// version of equal content, or `state`'s own, which becomes that version.
+  TexState canonical(const TexState& state);
 
  private:
   struct Key {
@@ -144,7 +277,10 @@ class DefinitionCache {
     const Tex* meaning;
     TexState after;
   };
+  PersistentMap canonicalTable(const PersistentMap& table);
   std::unordered_map<Key, std::vector<Made>, KeyHash> made_;
+  // The versions by content hash, for canonical.
+  std::unordered_map<std::uint64_t, std::vector<PersistentMap>> versions_;
   std::size_t recorded_ = 0;
 };
 
@@ -161,6 +297,8 @@ class RewriteBound {
   void setDocumentLength(std::uint64_t length) { maxCharacters_ = kBaseCharacters + 10 * length; }
   /// Counts one rewrite of `characters` characters at `anchor`; stops the run past the bound.
   void count(const DocumentAnchor& anchor, std::uint64_t characters);
+  /// The rewrites counted in all.
+  std::uint64_t total() const { return total_; }
   /// The anchor of the last rewrite, when one was counted.
   const Segment* lastSegment() const { return started_ ? last_.segment : nullptr; }
   /// Makes the last anchor one that no input can have again (its segment is
@@ -171,6 +309,7 @@ class RewriteBound {
   DocumentAnchor last_{};
   bool started_ = false;
   std::uint64_t rewrites_ = 0;
+  std::uint64_t total_ = 0;
   std::uint64_t characters_ = 0;
   std::uint64_t maxCharacters_ = kBaseCharacters;
 };
@@ -225,9 +364,11 @@ struct Env {
   BlankRunCache blankRuns;
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
-  // The places the remembered item loops have passed, innermost loop last: one
+  // The places the remembered item loops keep, innermost loop last: one
   // stack for all of them, so that a loop costs no allocation of its own.
-  std::vector<Cursor> loopPlaces;
+  std::vector<LoopPlace> loopPlaces;
+  // The records the item loops read on through, innermost loop last.
+  std::vector<std::uint32_t> loopRecordsPassed;
 
   explicit Env(Arena& a) : arena(a), memo(errors) {}
 
@@ -291,7 +432,7 @@ struct Env {
   struct ElementScope {
     Arena::Mark mark;
     std::size_t definitions;  // definitions recorded before the element
-    std::size_t log;          // failures listed before the element
+    FailureMemo::LogMark log;  // failures listed before the element
     std::size_t segments;     // segments made before the element
   };
   std::vector<ElementScope> openElements;

@@ -200,14 +200,19 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
   }
 }
 
-/// "X up to Y" whose failure is remembered for every position the loop passed.
-/// The rest of such a loop from a position depends only on that position and
-/// state, so when the loop of an enclosing opener reaches a position where an
-/// inner loop failed, it fails there at once instead of reading the rest of
-/// the input again (k unclosed braces would otherwise cost k readings of what
-/// follows them). Used only where no errors are recorded: the remembered
-/// failure carries no error.
-/// `tag` tells apart loops of one key that end at different texts.
+/// "X up to Y" whose failure is remembered for the places the loop passed.
+/// What a reading from a place meets depends only on the place, the state
+/// and the item reader (with its mode), not on which loop asked: loops that
+/// share an item reader (see itemReaderOf) share the records. A record holds
+/// the end texts that came up at the item boundaries from its place to where
+/// the reading failed, so that an enclosing loop, of any kind, that reaches
+/// a recorded place fails there at once when its own end never came up,
+/// instead of reading the rest of the input again (k unclosed openers would
+/// otherwise cost k readings of what follows them). Where its end may have
+/// come up, it reads on as it would have. Used only where no errors are
+/// recorded: the remembered failure carries no error.
+/// `tag` tells the loop's end text apart where the key does not (an
+/// environment's name, a formula's closer; see loopEndTexts).
 /// `quick(cursor)` may read an item the cheap way: where it knows that `end`
 /// fails at the cursor without consuming input and can tell the item that
 /// `item` would read, it hands that to the loop's own `onItem`, moves the
@@ -216,62 +221,138 @@ template <class F, class E, class G, class Q = bool (*)(Cursor&)>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}, Q&& quick = nullptr) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
+  // The places kept: the first, every one after an item that ran loops of
+  // its own or rewrote the input, and one in kKeep of the others. A loop
+  // that runs into this one's places then meets a kept one after at most
+  // kKeep - 1 items that each read a few characters.
+  constexpr std::uint64_t kKeep = 16;
+  std::uint64_t plainSince = 0;  // places passed since the last kept, after plain items
+  std::uint64_t boundariesBefore = 0;
+  std::uint64_t rewritesBefore = 0;
+  const MemoReader reader = itemReaderOf(key);
+  const std::uint64_t ownEnd = loopEndTexts(key, tag);
+  const std::uint64_t maker = (static_cast<std::uint64_t>(key) + 1) * 0x9E3779B97F4A7C15ULL ^ std::hash<TextView>()(tag);
   // This loop's places lie on env.loopPlaces from `base` on; loops run inside
   // an item leave the stack as they found it.
-  std::vector<Cursor>& places = env.loopPlaces;
+  std::vector<LoopPlace>& places = env.loopPlaces;
+  std::vector<std::uint32_t>& passedRecords = env.loopRecordsPassed;
   const std::size_t base = places.size();
+  const std::size_t passedBase = passedRecords.size();
   struct Unwind {
-    std::vector<Cursor>& places;
+    std::vector<LoopPlace>& places;
     std::size_t base;
-    ~Unwind() { places.resize(base); }
-  } unwind{places, base};
-  // A loop begun where a failure is known fails as the loop remembered there
-  // did: with consumed input unless it failed at its first step.
-  bool knownAtStart = false;
-  bool knownConsumed = true;
-  auto endOrKnownFailure = [&](const Cursor& c) {
-    using EndReply = std::decay_t<ReplyOf<E>>;
-    if (const FailureMemo::Failure* known = env.memo.find(key, c, tag)) {
-      if (places.size() == base) {
-        knownAtStart = true;
-        knownConsumed = known->consumed;
-      }
-      EndReply stop;
-      stop.consumed = true;  // stops the loop as a failure
-      return stop;
+    std::vector<std::uint32_t>& records;
+    std::size_t recordsBase;
+    ~Unwind() {
+      places.resize(base);
+      records.resize(recordsBase);
     }
-    places.push_back(c);
-    return EndReply(end(c));
+  } unwind{places, base, passedRecords, passedBase};
+  std::size_t passed = 0;  // item boundaries passed
+  // The first record met: the places from there on are recorded already.
+  bool joined = false;
+  FailureMemo::LoopFailure rest{};
+  bool stoppedAtStart = false;  // failed at once at the first place
+  bool startConsumed = true;
+  Cursor last = at;  // the place where the loop's item failed without consuming input
+  bool keptLast = false;  // whether the last place passed was kept
+  // Passes one item boundary; true when the loop is known to fail from there.
+  auto pass = [&](const Cursor& c) {
+    if (const std::uint32_t record = env.memo.findLoop(reader, c); record != FailureMemo::kNoRecord) {
+      const FailureMemo::LoopFailure& known = env.memo.loopRecord(record);
+      const bool fails = known.hasFailed(maker) || (ownEnd != 0 && (known.endTexts & ownEnd) == 0);
+      if (fails && passed == 0) {
+        stoppedAtStart = true;
+        startConsumed = known.consumed;
+      }
+      if (!joined) {
+        joined = true;
+        rest = known;
+      }
+      if (fails) return true;
+      passedRecords.push_back(record);
+    } else if (!joined) {
+      const bool plain =
+          env.memo.boundariesPassed() == boundariesBefore && env.rewrites.total() == rewritesBefore;
+      if (passed == 0 || !plain || ++plainSince >= kKeep) {
+        places.push_back(LoopPlace{c, 0, true});
+        plainSince = 0;
+        keptLast = true;
+      } else {
+        keptLast = false;
+      }
+      places.back().endTexts |= endtexts::at(c.input);
+    }
+    ++passed;
+    env.memo.passBoundary();
+    boundariesBefore = env.memo.boundariesPassed();
+    rewritesBefore = env.rewrites.total();
+    return false;
   };
+  bool stopped = false;       // failed at once at a recorded place
+  bool endFailed = false;     // the end test failed after consuming input
   bool itemFailedEmpty = false;  // the last item read failed without consuming input
-  auto itemOrFailure = [&](const Cursor& c) {
-    auto x = item(c);
-    itemFailedEmpty = !x.ok && !x.consumed;
-    return x;
-  };
-  // The items read the cheap way pass the same places as the general loop
-  // would, each remembered unless a failure is known there.
+  // The items read the cheap way pass the same places as the general loop would.
   Cursor from = at;
   bool quickConsumed = false;
+  bool fromPassed = false;  // `from` was passed already
   if constexpr (!std::is_pointer_v<std::decay_t<Q>>) {
     for (;;) {
-      if (env.memo.find(key, from, tag)) break;
-      const Cursor place = from;
-      if (!quick(from)) break;
-      places.push_back(place);
+      if (pass(from)) {
+        stopped = true;
+        break;
+      }
+      if (!quick(from)) {
+        fromPassed = true;
+        break;
+      }
       quickConsumed = true;
     }
   }
-  auto r = manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
+  Reply<Unit> r;
+  if (stopped) {
+    r = fail<Unit>(ParseError{}, true);
+  } else {
+    auto endOrKnownFailure = [&](const Cursor& c) {
+      using EndReply = std::decay_t<ReplyOf<E>>;
+      if (fromPassed) {
+        fromPassed = false;
+      } else if (pass(c)) {
+        stopped = true;
+        EndReply stop;
+        stop.consumed = true;  // stops the loop as a failure
+        return stop;
+      }
+      EndReply e(end(c));
+      endFailed = !e.ok && e.consumed;
+      return e;
+    };
+    auto itemOrFailure = [&](const Cursor& c) {
+      auto x = item(c);
+      itemFailedEmpty = !x.ok && !x.consumed;
+      if (itemFailedEmpty) last = c;
+      return x;
+    };
+    r = manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
+  }
   if (quickConsumed) r.consumed = true;
-  if (!r.ok) {
-    if (knownAtStart) r.consumed = knownConsumed;
-    // From every place passed the loop reads on to where it failed, except
-    // from the last when the end and the item both failed there at once.
-    for (std::size_t i = base; i < places.size(); ++i) {
-      const bool consumed = !(itemFailedEmpty && i + 1 == places.size());
-      env.memo.record(key, places[i], ParseError{}, consumed, tag);
-    }
+  if (r.ok) return r;
+  if (stoppedAtStart) r.consumed = startConsumed;
+  // A loop stopped by its own end test tells nothing about other loops.
+  if (endFailed && !stopped) return r;
+  // From the recorded places read through, this loop is known to fail too.
+  for (std::size_t i = passedBase; i < passedRecords.size(); ++i) env.memo.addLoopFailed(passedRecords[i], maker);
+  if (places.size() == base) return r;
+  // The place where the item failed empty reads no item from there.
+  if (itemFailedEmpty && !stopped && !joined) {
+    if (keptLast) places.back().consumed = false;
+    else places.push_back(LoopPlace{last, endtexts::at(last.input), false});
+  }
+  // Each kept place's record holds the end texts from it to where the reading stopped.
+  std::uint64_t after = joined ? rest.endTexts : 0;
+  for (std::size_t i = places.size(); i-- > base;) {
+    after |= places[i].endTexts;
+    env.memo.recordLoop(reader, places[i].at, FailureMemo::LoopFailure{after, {maker}, places[i].consumed});
   }
   return r;
 }

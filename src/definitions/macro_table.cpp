@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/compare.hpp"
 #include "morvane/morvane.hpp"
 
 namespace morvane::definitions {
@@ -69,16 +70,24 @@ TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena
   return state.withMacro(key, meaning, arena);
 }
 
-Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result) {
+TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
+  const bool environment = meaning && meaning->kind == TexKind::NewEnvironment;
+  const Tex* name = meaning && !environment ? nameNodeOf(*meaning) : nullptr;
+  if (!environment && (!name || name->kind != TexKind::Command)) throw Fatal(std::string(kUpdateMacroListFault));
+  const Text key = environment ? meaning->as<TexNewEnvironment>().environmentName : name->as<TexCommand>().commandName;
+  // A meaning equal to the current one but for where it was read changes nothing.
+  const Tex* current = (environment ? before.environmentState : before.macroState).find(key.view());
+  if (current && sameMeaning(*current, *meaning)) return before;
   // A definition read again makes the state it made before (see DefinitionCache).
-  const Tex* name = meaning ? nameNodeOf(*meaning) : nullptr;
-  const TextView key = name && name->kind == TexKind::Command ? name->as<TexCommand>().commandName.view() : TextView();
-  if (const TexState* known = name ? env.definitions.find(at.state, key, *meaning) : nullptr) {
-    const Cursor next{at.input, *known};
-    return succeed(next, result, false, env.noError(next));
-  }
-  const Cursor next{at.input, updateMacroList(meaning, at.state, env.arena)};
-  if (name) env.definitions.record(at.state, key, meaning, next.state);
+  if (const TexState* known = env.definitions.find(before, key.view(), *meaning)) return *known;
+  const TexState after = env.definitions.canonical(
+      environment ? before.withEnvironment(key, meaning, env.arena) : updateMacroList(meaning, before, env.arena));
+  env.definitions.record(before, key.view(), meaning, after);
+  return after;
+}
+
+Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result) {
+  const Cursor next{at.input, storeDefinition(at.state, env, meaning)};
   return succeed(next, result, false, env.noError(next));
 }
 

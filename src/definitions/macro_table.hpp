@@ -1,6 +1,6 @@
-// The one update of the macro table: a meaning stored under the name of its
-// command, except that no user macro takes over one of the built-in command
-// names that the renderer treats in a way of its own.
+// The one update of the definition tables: a meaning stored under the name of
+// its command (or environment), except that no user macro takes over one of
+// the built-in command names that the renderer treats in a way of its own.
 #pragma once
 
 #include <span>
@@ -20,7 +20,15 @@ bool isProtectedCommand(TextView name);
 /// state as it was. Any other meaning stops the run (an internal error).
 TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena);
 
-/// Applies updateMacroList to the state at `at`, consumes nothing and yields `result`.
+/// The one way a definition command stores a meaning: `before` with
+/// `meaning` bound by updateMacroList, or, for a TexNewEnvironment, bound to
+/// its environment name in the environment table. A meaning equal to the
+/// current one in every field but positions leaves `before` as it is; any
+/// other change yields the one version of the tables for their content (see
+/// DefinitionCache), so that equal tables have one identity.
+TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning);
+
+/// Applies storeDefinition to the state at `at`, consumes nothing and yields `result`.
 Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result);
 
 }  // namespace morvane::definitions

@@ -98,12 +98,7 @@ Reply<const Tex*> newenvironmentCommand(const Cursor& afterName, Env& env, const
   const Tex* definition =
       makeNewEnvironment(env.arena, command.start, endCode.next.point(), name.value, countValue(count.value.view()),
                          defaultArgument.value, beginCode.value, endCode.value, command.blankBefore);
-  // An environment read again makes the state it made before (see DefinitionCache).
-  const TexState& before = endCode.next.state;
-  const TexState* known = env.definitions.find(before, name.value.view(), *definition);
-  const Cursor stored{endCode.next.input, known ? *known : before.withEnvironment(name.value, definition, env.arena)};
-  if (!known) env.definitions.record(before, name.value.view(), definition, stored.state);
-  return succeed(stored, blankNode(command, env.arena), endCode.consumed, endCode.error);
+  return then(endCode, storeMeaning(endCode.next, env, definition, blankNode(command, env.arena)), env);
 }
 
 }  // namespace morvane::definitions

@@ -8,7 +8,8 @@ namespace {
 // One walk serves equality and order: results are -1, 0 or 1 (for equality
 // only "0 or not"). In equality mode texts and lists of different lengths are
 // unequal at once; the answer is the same as the order's, only cheaper.
-template <bool kEqualityOnly>
+// Without positions, every position counts as equal to every other.
+template <bool kEqualityOnly, bool kPositions = true>
 struct Walk {
   template <class N>
   static int sign(N a, N b) {
@@ -32,6 +33,7 @@ struct Walk {
   // texStart and texStop: each field always holds the same constructor.
   template <class N>
   static int span(const N& a, const N& b) {
+    if constexpr (!kPositions) return 0;
     if (const int r = points(a.texStart, b.texStart)) return r;
     return points(a.texStop, b.texStop);
   }
@@ -168,12 +170,126 @@ int positions(const Pos& a, const Pos& b) {
   return Walk<false>::sign(a.posColumn, b.posColumn);
 }
 
+// The fields sameMeaning compares, each mixed into one number.
+struct MeaningHash {
+  std::uint64_t h = 0x84222325cbf29ce4ULL;
+
+  void number(std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdULL;
+  }
+  void text(TextView t) {
+    number(t.size());
+    for (char32_t c : t) number(c);
+  }
+  void optional(const OptionalText& t) {
+    number(t.present);
+    if (t.present) text(t.text.view());
+  }
+  void list(const NodeList& l) {
+    number(l.size());
+    for (const Tex* n : l) node(*n);
+  }
+  void node(const Tex& a) {
+    number(static_cast<std::uint64_t>(a.kind));
+    if (isTextKind(a.kind)) {
+      const auto& x = a.as<TexTextNode>();
+      text(x.texText.view());
+      text(x.blankBefore.view());
+      return;
+    }
+    if (isDelimitedKind(a.kind)) {
+      const auto& x = a.as<TexDelimited>();
+      text(x.openText.view());
+      text(x.closeText.view());
+      list(x.contents);
+      text(x.blankBefore.view());
+      return;
+    }
+    switch (a.kind) {
+      case TexKind::Command: {
+        const auto& x = a.as<TexCommand>();
+        text(x.commandName.view());
+        list(x.commandArguments);
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::NewCommand: {
+        const auto& x = a.as<TexNewCommand>();
+        node(*x.macroName);
+        number(static_cast<std::uint64_t>(x.argumentCount));
+        optional(x.defaultArgument);
+        list(x.macroBody);
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::NewEnvironment: {
+        const auto& x = a.as<TexNewEnvironment>();
+        text(x.environmentName.view());
+        number(static_cast<std::uint64_t>(x.argumentCount));
+        optional(x.defaultArgument);
+        list(x.beginCode);
+        list(x.endCode);
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::NewCommandArg: {
+        const auto& x = a.as<TexNewCommandArg>();
+        number(static_cast<std::uint64_t>(x.parameterNumber));
+        text(x.parameterMarker.view());
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::NewCommandArgExp:
+        number(static_cast<std::uint64_t>(a.as<TexNewCommandArgExp>().parameterNumber));
+        return;
+      case TexKind::Def: {
+        const auto& x = a.as<TexDef>();
+        node(*x.macroName);
+        list(x.parameterText);
+        list(x.macroBody);
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::DefArg:
+        text(a.as<TexDefArg>().delimiterText.view());
+        return;
+      case TexKind::DefArgExp:
+        number(static_cast<std::uint64_t>(a.as<TexDefArgExp>().parameterNumber));
+        return;
+      case TexKind::Tex:
+        list(a.as<TexRoot>().contents);
+        return;
+      case TexKind::Empty:
+        text(a.as<TexEmpty>().emptyText.view());
+        return;
+      case TexKind::Registry: {
+        const auto& x = a.as<TexRegistry>();
+        node(*x.registerName);
+        text(x.registerKind.view());
+        node(*x.registerValue);
+        text(x.blankBefore.view());
+        return;
+      }
+      default:
+        return;
+    }
+  }
+};
+
 }  // namespace
+
+std::uint64_t meaningHash(const Tex& node) {
+  MeaningHash h;
+  h.node(node);
+  return h.h;
+}
 
 std::strong_ordering compare(const Tex& a, const Tex& b) { return ordering(Walk<false>::nodes(a, b)); }
 std::strong_ordering compare(const Pos& a, const Pos& b) { return ordering(positions(a, b)); }
 
 bool operator==(const Tex& a, const Tex& b) { return Walk<true>::nodes(a, b) == 0; }
+bool sameMeaning(const Tex& a, const Tex& b) { return Walk<true, false>::nodes(a, b) == 0; }
 bool operator==(const Pos& a, const Pos& b) { return positions(a, b) == 0; }
 
 const Tex& max(const Tex& a, const Tex& b) { return compare(a, b) > 0 ? a : b; }

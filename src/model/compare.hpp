@@ -4,10 +4,12 @@
 // column), texts by character code, numbers as signed integers, an absent
 // optional text before a present one, nested nodes and node lists recursively
 // (a list that ends first comes first). The first unequal field decides.
-// Nothing in the conversion needs these; they come with the types.
+// The conversion compares meanings without their positions (sameMeaning);
+// the rest comes with the types.
 #pragma once
 
 #include <compare>
+#include <cstdint>
 
 #include "model/tex.hpp"
 #include "model/tex_state.hpp"
@@ -22,6 +24,11 @@ std::strong_ordering compare(const Pos& a, const Pos& b);
 /// Structural equality: same kind and every field equal.
 bool operator==(const Tex& a, const Tex& b);
 bool operator==(const Pos& a, const Pos& b);
+/// Structural equality with every position counted as equal: two meanings
+/// that differ only in where they were read behave alike.
+bool sameMeaning(const Tex& a, const Tex& b);
+/// A hash of a node without its positions: sameMeaning nodes hash alike.
+std::uint64_t meaningHash(const Tex& node);
 /// The relations <, <=, > and >= read `compare`.
 inline std::strong_ordering operator<=>(const Tex& a, const Tex& b) { return compare(a, b); }
 inline std::strong_ordering operator<=>(const Pos& a, const Pos& b) { return compare(a, b); }

@@ -17,6 +17,7 @@ inline constexpr std::string_view kTooManyExpansions =
 inline constexpr std::string_view kNestingTooDeep =
     "Nesting too deep: more than 5000 nested groups, arguments or environments.";
 inline constexpr std::string_view kReadNumber = "readNumber: no parse";
+inline constexpr std::string_view kOutOfMemory = "Out of memory.";
 inline constexpr std::string_view kNoProgress = "Internal error: a repeated reader made no progress.";
 
 }  // namespace morvane::messages

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/compare.hpp"
+
 namespace morvane {
 
 std::uint64_t PersistentMap::hashOf(TextView key) {
@@ -44,16 +46,42 @@ std::size_t PersistentMap::size() const {
   return count;
 }
 
+bool PersistentMap::sameContent(const PersistentMap& other) const {
+  if (root_ == other.root_) return true;
+  if (contentHash() != other.contentHash()) return false;
+  // Both trees hold their entries in the same key order: walk them side by side.
+  std::vector<const Node*> left, right;
+  const Node* a = root_;
+  const Node* b = other.root_;
+  for (;;) {
+    for (; a; a = a->left) left.push_back(a);
+    for (; b; b = b->left) right.push_back(b);
+    if (left.empty() || right.empty()) return left.empty() && right.empty();
+    a = left.back();
+    b = right.back();
+    left.pop_back();
+    right.pop_back();
+    if (a->hash != b->hash || a->valueHash != b->valueHash || a->key.view() != b->key.view()) return false;
+    if (a->value != b->value && (!a->value || !b->value || !sameMeaning(*a->value, *b->value))) return false;
+    a = a->right;
+    b = b->right;
+  }
+}
+
 PersistentMap PersistentMap::insert(Text key, const Tex* value, Arena& arena) const {
-  return PersistentMap(insertAt(root_, Entry{hashOf(key), key, value}, arena));
+  return PersistentMap(insertAt(root_, Entry{hashOf(key), key, value, value ? meaningHash(*value) : 0}, arena));
 }
 
 const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
-  return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right))});
+  // An entry's share of the content hash mixes its key with its value.
+  const std::uint64_t entry = (e.hash ^ (e.valueHash * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+  const std::uint64_t content = entry + (left ? left->content : 0) + (right ? right->content : 0);
+  return arena.make<Node>(
+      Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)), e.valueHash, content});
 }
 
 const PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
-  return make(Entry{from->hash, from->key, from->value}, left, right, arena);
+  return make(Entry{from->hash, from->key, from->value, from->valueHash}, left, right, arena);
 }
 
 const PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
@@ -75,7 +103,7 @@ const PersistentMap::Node* PersistentMap::insertAt(const Node* node, const Entry
   if (!node) return make(entry, nullptr, nullptr, arena);
   const int c = order(entry.hash, entry.key.view(), node);
   if (c == 0) return make(entry, node->left, node->right, arena);
-  const Entry here{node->hash, node->key, node->value};
+  const Entry here{node->hash, node->key, node->value, node->valueHash};
   if (c < 0) return balance(here, insertAt(node->left, entry, arena), node->right, arena);
   return balance(here, node->left, insertAt(node->right, entry, arena), arena);
 }

@@ -5,6 +5,9 @@
 // Keys are ordered by a hash of the text first and by the text itself only
 // among equal hashes: nothing walks the map in key order, and a lookup then
 // compares numbers on its way down instead of texts.
+// Every version also keeps a hash of its content (its keys and its values
+// without their positions), so that versions made in different ways can be
+// told equal (`sameContent`) without walking them apart from a hash match.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,11 @@ class PersistentMap {
   std::size_t size() const;
   /// Identifies this version: equal identities mean equal contents.
   const void* identity() const { return root_; }
+  /// A hash of the entries, their values compared without positions: equal
+  /// for versions of the same content however they were made.
+  std::uint64_t contentHash() const { return root_ ? root_->content : 0; }
+  /// Whether both versions hold equal keys with values equal but for positions.
+  bool sameContent(const PersistentMap& other) const;
 
  private:
   struct Node {
@@ -37,11 +45,14 @@ class PersistentMap {
     const Node* left;
     const Node* right;
     std::int32_t height;
+    std::uint64_t valueHash;  // meaningHash of the value
+    std::uint64_t content;    // the entries' hashes in this subtree, summed
   };
   struct Entry {
     std::uint64_t hash;
     Text key;
     const Tex* value;
+    std::uint64_t valueHash;
   };
   explicit PersistentMap(const Node* root) : root_(root) {}
   static std::uint64_t hashOf(TextView key);

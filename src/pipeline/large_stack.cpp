@@ -3,8 +3,12 @@
 #include <pthread.h>
 
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
+
+#include "model/fatal_messages.hpp"
+#include "morvane/morvane.hpp"
 
 namespace morvane::pipeline {
 namespace {
@@ -14,10 +18,20 @@ struct Job {
   std::exception_ptr failure;
 };
 
+// Runs `work`: the memory the conversion held is given back as the
+// exception leaves it, so the fatal stop's message can still be made.
+void runStoppingOnMemory(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    throw Fatal(std::string(messages::kOutOfMemory));
+  }
+}
+
 void* runJob(void* raw) {
   auto* job = static_cast<Job*>(raw);
   try {
-    (*job->work)();
+    runStoppingOnMemory(*job->work);
   } catch (...) {
     job->failure = std::current_exception();
   }
@@ -36,7 +50,7 @@ void runOnLargeStack(const std::function<void()>& work) {
   pthread_attr_destroy(&attributes);
   if (started != 0) {
     // No thread could be made (for instance under a tight memory limit): run here.
-    work();
+    runStoppingOnMemory(work);
     return;
   }
   pthread_join(thread, nullptr);

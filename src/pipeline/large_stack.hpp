@@ -11,7 +11,8 @@ namespace morvane::pipeline {
 inline constexpr std::size_t kConversionStackBytes = std::size_t{512} * 1024 * 1024;
 
 /// Runs `work` on a thread with kConversionStackBytes of stack and waits for it;
-/// an exception thrown by `work` is rethrown here.
+/// an exception thrown by `work` is rethrown here, except that a failed
+/// allocation becomes the fatal stop "Out of memory." like every other.
 void runOnLargeStack(const std::function<void()>& work);
 
 }  // namespace morvane::pipeline

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <tuple>
 
 #include "combinators/env.hpp"
 #include "combinators/primitives.hpp"
@@ -50,6 +51,55 @@ TEST_F(FailureMemoTest, WithErrorsTheRememberedErrorKeepsItsPosition) {
   EXPECT_EQ(env.memo.find(MemoReader::GroupItemMath, direct), nullptr);
 }
 
+// The end texts that can begin at a place, after blanks: every place where
+// an end test could match has its bit; a clear bit means the text is absent.
+struct EndTextsCase {
+  const char* name;
+  const char* text;
+  std::uint64_t bits;
+};
+void PrintTo(const EndTextsCase& c, std::ostream* os) { *os << c.name; }
+class EndTextsAt : public testing::TestWithParam<EndTextsCase> {};
+
+TEST_P(EndTextsAt, NamesTheEndTextsThatCanBeginThere) {
+  Arena arena;
+  const std::u32string text = fromLatin1(GetParam().text);
+  EXPECT_EQ(endtexts::at(Input::document(text, arena)), GetParam().bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndTextsAt,
+    testing::Values(EndTextsCase{"letter", "a}", 0}, EndTextsCase{"brace_after_blanks", " \t\n }", endtexts::kBrace},
+                    EndTextsCase{"brace_after_a_comment", "%}\n}", endtexts::kBrace},
+                    EndTextsCase{"brace_after_a_blank_line", " \n\n}", endtexts::kBrace},
+                    EndTextsCase{"bracket_after_a_tie", "~]", endtexts::kBracket},
+                    EndTextsCase{"dollars", "$$", endtexts::kDollar},
+                    EndTextsCase{"display_close", "\\]", endtexts::kDisplayClose},
+                    EndTextsCase{"inline_close", "\\)", endtexts::kInlineClose},
+                    EndTextsCase{"fi", "\\fi", endtexts::kFi}, EndTextsCase{"longer_word", "\\fifty", endtexts::kFi},
+                    EndTextsCase{"else_or", " \\else", endtexts::kElse}, EndTextsCase{"or", "\\or", endtexts::kOr},
+                    EndTextsCase{"other_word", "\\foo}", 0},
+                    EndTextsCase{"end_name", "\\end{abc}", endtexts::endName(U"abc")},
+                    EndTextsCase{"end_name_spaced", "\\end %\n { abc }", endtexts::endName(U"abc")},
+                    EndTextsCase{"end_name_with_a_comment", "\\end{%\nabc}", endtexts::kNames},
+                    EndTextsCase{"end_without_brace", "\\end x", 0},
+                    EndTextsCase{"longer_word_than_end", "\\endgroup{abc}", 0},
+                    EndTextsCase{"end_never_closed", "\\end{abc", endtexts::kNames},
+                    EndTextsCase{"end_of_input", "", 0}),
+    test::caseName);
+
+// A loop's own end texts, from its kind and tag, meet the places' bits.
+TEST(LoopEndTexts, ByKindAndTag) {
+  EXPECT_EQ(loopEndTexts(MemoReader::BraceItemsTex, {}), endtexts::kBrace);
+  EXPECT_EQ(loopEndTexts(MemoReader::OptionalItemsMath, {}), endtexts::kBracket);
+  EXPECT_EQ(loopEndTexts(MemoReader::EnvironmentItemsTex, U"abc"), endtexts::endName(U"abc"));
+  EXPECT_EQ(loopEndTexts(MemoReader::MathEnvironmentItems, U"align"), endtexts::endName(U"align"));
+  EXPECT_EQ(loopEndTexts(MemoReader::FormulaItems, U"$$"), endtexts::kDollar);
+  EXPECT_EQ(loopEndTexts(MemoReader::FormulaItems, U"\\)"), endtexts::kInlineClose);
+  EXPECT_EQ(loopEndTexts(MemoReader::DelimitedItems, U"."), 0u);
+  EXPECT_NE(endtexts::endName(U"abc") & endtexts::kNames, 0u);
+}
+
 // "a"s up to ";", remembered: a loop begun where an earlier loop failed fails
 // as that loop would, with consumed input exactly when it read an "a" first.
 struct RememberedCase {
@@ -91,7 +141,7 @@ TEST_P(RememberedLoop, FailsAsTheLoopWouldWithErrorsShown) {
   ASSERT_FALSE(aUpToSemicolon(first, quiet, true).ok);
   Cursor second = first;
   for (int i = c.firstFrom; i < c.secondFrom; ++i) second.input.advance();
-  ASSERT_NE(quiet.memo.find(MemoReader::BraceItemsTex, second), nullptr);
+  ASSERT_NE(quiet.memo.findLoop(itemReaderOf(MemoReader::BraceItemsTex), first), FailureMemo::kNoRecord);
   const auto known = aUpToSemicolon(second, quiet, true);
   EXPECT_FALSE(known.ok);
   EXPECT_EQ(known.consumed, c.secondConsumed);
@@ -105,10 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RememberedCase{"end_of_input_after_items", "aa", 0, 1, true}),
     test::caseName);
 
-// Loops inside the items of a loop: each remembers the places it passed
-// itself, under its own key, and the stack of places is left as it was.
+// Loops inside the items of a loop: loops of both kinds read their items
+// with one reader, so the records of each serve the other, and the stack of
+// places is left as it was.
+int itemsRead = 0;
 Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close);
 Reply<char32_t> itemOrBracket(const Cursor& at, Env& env) {
+  ++itemsRead;
   auto a = charReader(at, env, U'a');
   if (a.ok || a.consumed) return a;
   auto open = charReader(at, env, U'[');
@@ -120,10 +173,10 @@ Reply<char32_t> itemOrBracket(const Cursor& at, Env& env) {
 Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close) {
   return rememberedManyTillFold(
       at, env, key, [&](const Cursor& c) { return itemOrBracket(c, env); },
-      [&](const Cursor& c) { return charReader(c, env, close); }, [](char32_t) {});
+      [&](const Cursor& c) { return charReader(c, env, close); }, [](char32_t) {}, {});
 }
 
-TEST(RememberedLoops, InnerLoopsRememberTheirOwnPlaces) {
+TEST(RememberedLoops, LoopsOfOneItemReaderShareTheirRecords) {
   Arena arena;
   Env env{arena};
   env.errors.setOn(false);
@@ -132,10 +185,15 @@ TEST(RememberedLoops, InnerLoopsRememberTheirOwnPlaces) {
   for (int i = 0; i < 3; ++i) at.push_back(Cursor{at.back().input.next(), at.back().state});
   ASSERT_FALSE(itemsUpToClose(at[0], env, MemoReader::BraceItemsTex, U'}').ok);
   EXPECT_TRUE(env.loopPlaces.empty());
-  const bool outer[] = {true, true, false, false};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(env.memo.find(MemoReader::BraceItemsTex, at[i]) != nullptr, outer[i]) << i;
-    EXPECT_EQ(env.memo.find(MemoReader::BracketItemsTex, at[i]) != nullptr, !outer[i]) << i;
+  // Neither "}" nor "]" comes up after the places where the loops began: a
+  // loop of the other kind fails there at once, as it would after reading.
+  for (const auto& [place, key, consumed] : {std::tuple{0, MemoReader::BracketItemsTex, true},
+                                             std::tuple{2, MemoReader::BraceItemsTex, true}}) {
+    itemsRead = 0;
+    const auto again = itemsUpToClose(at[place], env, key, key == MemoReader::BraceItemsTex ? U'}' : U']');
+    EXPECT_FALSE(again.ok) << place;
+    EXPECT_EQ(again.consumed, consumed) << place;
+    EXPECT_EQ(itemsRead, 0) << place;
   }
 }
 

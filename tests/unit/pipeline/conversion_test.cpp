@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "harness.hpp"
@@ -41,6 +42,15 @@ TEST(Morvane, LibraryResultKeepsCharactersBeyondLatin1) {
 TEST(Morvane, NoMatchNamesTheSource) {
   EXPECT_EQ(fatalMessage("").rfind("No match: \"stdin\" (line 1, column 1):\nunexpected end of input\nexpecting", 0), 0u);
   EXPECT_EQ(fatalMessage("", U"").rfind("No match: (line 1, column 1):", 0), 0u);
+}
+
+TEST(Morvane, AFailedAllocationIsAFatalStop) {
+  try {
+    pipeline::runOnLargeStack([] { throw std::bad_alloc(); });
+    FAIL() << "no stop";
+  } catch (const Fatal& stop) {
+    EXPECT_STREQ(stop.what(), "Out of memory.");
+  }
 }
 
 TEST(Morvane, NestingIsBoundedNotACrash) {
@@ -92,6 +102,59 @@ INSTANTIATE_TEST_SUITE_P(
                     UnclosedCase{"definitions_in_unclosed_groups", "", "{\\def\\a{b}"},
                     UnclosedCase{"definitions_in_unclosed_environments", "", "\\begin{x}\\def\\a{b}"},
                     UnclosedCase{"environment_definitions_in_unclosed_groups", "", "{\\newenvironment{e}{b}{}"}),
+    test::caseName);
+
+// An unclosed opener inside another of another kind: the inner loop reads the
+// rest of the document and fails; the loop around it, once the inner opener
+// fell back, reaches the places the inner loop passed. Where both read their
+// items with the same reader in the same mode, the outer loop fails there at
+// once, as its end never came up: the rest is read once, not twice. The
+// output is that of a full reading either way.
+struct EnclosedCase {
+  const char* name;
+  const char* openers;
+  const char* output;  // with two copies of the words after the openers
+  bool shared;         // whether the two loops share their item reader
+};
+void PrintTo(const EnclosedCase& c, std::ostream* os) { *os << c.name; }
+class EnclosedUnclosedOpeners : public testing::TestWithParam<EnclosedCase> {};
+
+constexpr std::string_view kWords = "Some words here. ";
+
+TEST_P(EnclosedUnclosedOpeners, ReadTheRestOnceAndPrintAsBefore) {
+  const EnclosedCase& c = GetParam();
+  EXPECT_EQ(convert(std::string(c.openers) + std::string(kWords) + std::string(kWords)), c.output);
+  if (!c.shared) return;
+  constexpr int kCopies = 300;
+  std::string document = c.openers;
+  for (int i = 0; i < kCopies; ++i) document += kWords;
+  const std::u32string text = test::chars(document);
+  Arena arena;
+  std::uint64_t boundaries = 0;
+  pipeline::runOnLargeStack([&] {
+    Env env(arena);
+    env.grammar = &pipeline::morvaneGrammar();
+    EXPECT_NE(pipeline::readExpr("stdin", text, env), nullptr);
+    boundaries = env.memo.boundariesPassed();
+  });
+  // One reading of the rest passes about one item boundary per character.
+  EXPECT_LT(boundaries, kCopies * kWords.size() * 3 / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, EnclosedUnclosedOpeners,
+    testing::Values(
+        EnclosedCase{"group_in_environment", "\\begin{a}x{", "xSome words here. Some words here.", true},
+        EnclosedCase{"environment_in_group", "{x\\begin{a}", "xSome words here. Some words here.", true},
+        EnclosedCase{"bracket_in_environment", "\\begin{a}[", "[Some words here. Some words here.", true},
+        EnclosedCase{"environments_of_two_names", "\\begin{a}\\begin{b}", "Some words here. Some words here.", true},
+        EnclosedCase{"bracket_in_environment_in_group", "\\begin{a}x{\\begin{b}[",
+                     "x[Some words here. Some words here.", true},
+        EnclosedCase{"same_meaning_made_again", "\\def\\p{A}\\begin{a}\\def\\p{A}{",
+                     "Some words here. Some words here.", true},
+        EnclosedCase{"formula_in_environment", "\\begin{a}$x", "$xSome words here. Some words here.", false},
+        EnclosedCase{"paren_formula_in_environment", "\\begin{a}\\(x", "(xSome words here. Some words here.",
+                     false}),
     test::caseName);
 
 TEST(MorvaneFile, SplitsSentencesAndNamesThePathInErrors) {
