@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "combinators/document_stream.hpp"
 #include "combinators/grammar.hpp"
 #include "combinators/parse_error.hpp"
 #include "combinators/reply.hpp"
@@ -227,6 +228,8 @@ struct Env {
   // The places the remembered item loops have passed, innermost loop last: one
   // stack for all of them, so that a loop costs no allocation of its own.
   std::vector<Cursor> loopPlaces;
+  // Where the conversion takes the document body's text as it is read, or nullptr.
+  DocumentStream* documentStream = nullptr;
 
   explicit Env(Arena& a) : arena(a), memo(errors) {}
 

@@ -57,28 +57,63 @@ Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
 }
 
 Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank) {
+  // The body of the document is rendered as it is read when the conversion
+  // asks for it: once per element, by the first "document" environment met.
+  DocumentStream* stream = env.documentStream;
+  const bool streaming = stream != nullptr && stream->open && mode == Mode::Tex && !env.errors.on() &&
+                         name == scan::kDocument.view();
+  std::size_t streamStart = 0;
+  if (streaming) {
+    stream->open = false;
+    streamStart = stream->size();
+    stream->blank(blank);
+  }
+  // What was rendered of a body that comes to nothing is taken back.
+  const auto failed = [&](const auto& reply) {
+    if (streaming) stream->truncate(streamStart);
+    return failAs<const Tex*>(reply);
+  };
+
   // The optional argument is read and dropped; what it defined stays in force.
   auto option = parser::tryOptionalArg(at, env, mode);
   auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
                                : succeed(at, Unit{}, false, option.error);
 
   NodeBuffer items;
-  auto body = then(afterOption,
-                   rememberedManyTillFold(
-                       afterOption.next, env,
-                       mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex,
-                       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
-                       [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); },
-                       [&](const Tex* node) { items.push_back(node); }, name.view(),
-                       [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); }),
-                   env);
-  if (!body.ok) return failAs<const Tex*>(body);
+  const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
+  const auto end = [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); };
+  const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
+  // A streamed item is rendered before the next is read, so a plain element
+  // (the element parser's first try) is read into one node used again and
+  // again instead of a node of its own.
+  TexTextNode plain;
+  const auto streamedItem = [&](const Cursor& c) {
+    if (const auto after = parser::plainElement(c, env, plain))
+      return succeed(Cursor{*after, c.state}, static_cast<const Tex*>(&plain), true, ParseError{});
+    return item(c);
+  };
+  auto body = streaming
+                  ? rememberedManyTillFold(
+                        afterOption.next, env, key, streamedItem, end, [&](const Tex* node) { stream->item(node); },
+                        name.view(),
+                        [&](Cursor& c) {
+                          return parser::quickPlainElement(
+                              c, env, U'\\', [&](TexKind kind, char32_t ch, bool space, Point, Point) {
+                                stream->plain(kind, ch, space);
+                              });
+                        })
+                  : rememberedManyTillFold(
+                        afterOption.next, env, key, item, end, [&](const Tex* node) { items.push_back(node); },
+                        name.view(), [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); });
+  body = then(afterOption, body, env);
+  if (!body.ok) return failed(body);
   auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);
-  if (!close.ok) return failAs<const Tex*>(close);
+  if (!close.ok) return failed(close);
 
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
                              markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
                              NodeList::copy(items, env.arena), blank);
+  if (streaming) stream->streamed = node;
   // Nothing after the end of the document is read.
   const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;
   return succeed(next, node, true, close.error);

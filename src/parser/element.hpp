@@ -78,8 +78,30 @@ std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node)
 
 /// The quick item of an element loop run with errors off, whose end marker
 /// begins, after blanks, with `markerFirst`: where that marker surely does not
-/// begin at `at` and the element there is one the fast path reads, appends its
-/// node to `items`, moves `at` past it and says true.
+/// begin at `at` and the element there is one the fast path reads, calls
+/// `onPlain(kind, character, spaceBefore, start, stop)`, moves `at` past it
+/// and says true.
+template <class F>
+bool quickPlainElement(Cursor& at, const Env& env, char32_t markerFirst, F&& onPlain) {
+  // The element plainElement reads; a character of its kind never starts a
+  // blank, so the marker is surely absent unless it begins with that character.
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || at.input.atEnd()) return false;
+  Input next = at.input;
+  char32_t c = next.peek();
+  const bool space = c == U' ';
+  if (space) {
+    next.advance();
+    if (next.atEnd()) return false;
+    c = next.peek();
+  }
+  const TexKind kind = plainKind(c);
+  if (kind == TexKind::Empty || c == markerFirst) return false;
+  next.advance();
+  onPlain(kind, c, space, at.point(), next.point());
+  at.input = next;
+  return true;
+}
+/// `quickPlainElement` that appends the element's node to `items`.
 bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items);
 
 /// The whole document as one `Tex` node of its top-level elements; fails only

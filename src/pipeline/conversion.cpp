@@ -13,6 +13,7 @@
 #include "pipeline/read_text_file.hpp"
 #include "pipeline/sentences.hpp"
 #include "pipeline/text_passes.hpp"
+#include "render/blank_text.hpp"
 #include "render/remove_comments.hpp"
 #include "render/show_morvane.hpp"
 #include "scan/blanks.hpp"
@@ -60,6 +61,23 @@ void renderElement(const Tex* element, Arena& arena, std::u32string& out) {
   for (const Tex* node : cleaned) render::showMorvane(*node, out);
 }
 
+/// The conversion's text, as the document body's stream writes it.
+class RenderedText final : public DocumentStream {
+ public:
+  RenderedText(std::u32string& text, Arena& arena) : text_(text), arena_(arena) {}
+  void blank(Text blank) override { render::appendCleanedBlank(blank, text_); }
+  void item(const Tex* node) override { renderElement(node, arena_, text_); }
+  void plain(TexKind kind, char32_t c, bool spaceBefore) override {
+    render::appendPlainElement(kind, c, spaceBefore, text_);
+  }
+  std::size_t size() const override { return text_.size(); }
+  void truncate(std::size_t size) override { text_.resize(size); }
+
+ private:
+  std::u32string& text_;
+  Arena& arena_;
+};
+
 std::u32string tidy(std::u32string text) {
   tidyOutputInPlace(text);
   std::size_t leading = 0;
@@ -95,6 +113,8 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
   // text of the whole tree without keeping the list of its elements.
   std::u32string rendered;
   rendered.reserve(normalised.size() + 64);  // the text is rarely longer than the document
+  RenderedText stream(rendered, arena);
+  env.documentStream = &stream;
   auto first = firstElement(documentStart(normalised, env), env, latin1(sourceName));
   renderElement(first.value, arena, rendered);
   Cursor at = first.next;
@@ -115,9 +135,26 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
       }
     }
     env.beginElement();
+    const std::size_t before = rendered.size();
+    stream.open = true;
+    stream.streamed = nullptr;
     auto element = parser::texExpr(at, env);
-    if (!element.ok) break;
-    renderElement(element.value, arena, rendered);
+    stream.open = false;
+    if (!element.ok) {
+      rendered.resize(before);
+      break;
+    }
+    if (stream.streamed != element.value) {
+      if (stream.streamed != nullptr) {
+        // A streamed body that the element does not consist of: the element
+        // is read again, the ordinary way.
+        rendered.resize(before);
+        env.documentStream = nullptr;
+        element = parser::texExpr(at, env);
+        env.documentStream = &stream;
+      }
+      renderElement(element.value, arena, rendered);
+    }
     at = element.next;
     env.endElement(at);
   }
