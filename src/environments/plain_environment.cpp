@@ -83,18 +83,28 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   const auto end = [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); };
   const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
-  // A streamed item is rendered before the next is read, so a plain element
-  // (the element parser's first try) is read into one node used again and
-  // again instead of a node of its own.
-  TexTextNode plain;
+  // A streamed item is rendered before the next is read. A run of plain
+  // elements (what the element parser's first try reads, one after another)
+  // is rendered as it is read and passed on as one item: no end marker can
+  // begin inside it. The run stops before "}" and "]": every place where the
+  // end text of a group or bracket could come up stays an item boundary.
   const auto streamedItem = [&](const Cursor& c) {
-    if (const auto after = parser::plainElement(c, env, plain))
-      return succeed(Cursor{*after, c.state}, static_cast<const Tex*>(&plain), true, ParseError{});
+    if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+      const Input after = parser::plainRun(
+          c.input, env, SIZE_MAX, [&](TexKind kind, char32_t ch, bool space, const Input&) {
+            stream->plain(kind, ch, space);
+          },
+          [](char32_t ch) { return ch == U'}' || ch == U']'; });
+      if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, emptyNode(), true, ParseError{});
+    }
     return item(c);
+  };
+  const auto streamedNode = [&](const Tex* node) {
+    if (node != emptyNode()) stream->item(node);
   };
   auto body = streaming
                   ? rememberedManyTillFold(
-                        afterOption.next, env, key, streamedItem, end, [&](const Tex* node) { stream->item(node); },
+                        afterOption.next, env, key, streamedItem, end, streamedNode,
                         name.view(),
                         [&](Cursor& c) {
                           return parser::quickPlainElement(

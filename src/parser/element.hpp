@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
@@ -51,9 +52,10 @@ inline TexKind plainKind(char32_t c) {
 /// that are each a letter, a digit or a plain symbol with at most one space
 /// before it (no other alternative can read those), calling
 /// `onElement(kind, character, spaceBefore, inputAfter)` for each, and returns
-/// the input after them. Used only when no errors are recorded.
-template <class F>
-Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
+/// the input after them. The run also ends before a character for which
+/// `stopAt` says true. Used only when no errors are recorded.
+template <class F, class S = bool (*)(char32_t)>
+Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement, S&& stopAt = nullptr) {
   (void)env;
   for (; limit > 0 && !in.atEnd(); --limit) {
     Input next = in;
@@ -66,6 +68,9 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
     const char32_t c = next.peek();
     const TexKind kind = plainKind(c);
     if (kind == TexKind::Empty) break;
+    if constexpr (!std::is_pointer_v<std::decay_t<S>>) {
+      if (stopAt(c)) break;
+    }
     next.advance();
     onElement(kind, c, space, next);
     in = next;
