@@ -113,7 +113,15 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                               });
                         })
                   : rememberedManyTillFold(
-                        afterOption.next, env, key, item, end, [&](const Tex* node) { items.push_back(node); },
+                        afterOption.next, env, key,
+                        [&](const Cursor& c) {
+                          return parser::plainRunOrElement(c, env, mode, U'\\',
+                                                           [&](const Tex* node) { items.push_back(node); });
+                        },
+                        end,
+                        [&](const Tex* node) {
+                          if (node != parser::plainRunMarker()) items.push_back(node);
+                        },
                         name.view(), [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); });
   body = then(afterOption, body, env);
   if (!body.ok) return failed(body);

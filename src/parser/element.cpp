@@ -66,6 +66,11 @@ bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& item
   });
 }
 
+const Tex* plainRunMarker() {
+  static const TexEmpty kMarker{{TexKind::Empty}, Text()};
+  return &kMarker;
+}
+
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   TexTextNode plain;
   if (const auto after = plainElement(at, env, plain)) {

@@ -109,6 +109,35 @@ bool quickPlainElement(Cursor& at, const Env& env, char32_t markerFirst, F&& onP
 /// `quickPlainElement` that appends the element's node to `items`.
 bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items);
 
+/// The value of an element loop's item that was a run of plain elements
+/// (`plainRunOrElement`): their nodes were collected as they were read, and
+/// the loop's own collecting passes over it.
+const Tex* plainRunMarker();
+
+/// An item of an element loop in `mode`, run with errors off, whose end
+/// marker begins, after blanks, with `markerFirst`: a run of plain elements
+/// (as `plainRun` reads them, each node handed to `onNode` as it is read)
+/// when one begins at `at`, with `plainRunMarker()` for its value; otherwise
+/// the element parser's element. No end marker can begin inside such a run,
+/// and it stops before "}" and "]" too, so every place where the end text of
+/// a group or a bracket could come up stays an item boundary.
+template <class F>
+Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, F&& onNode) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+    Point start = at.point();
+    const Input after = plainRun(
+        at.input, env, SIZE_MAX,
+        [&](TexKind kind, char32_t c, bool space, const Input& end) {
+          onNode(env.arena.make<TexTextNode>(TexTextNode{
+              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
+          start = end.point();
+        },
+        [markerFirst](char32_t c) { return c == markerFirst || c == U'}' || c == U']'; });
+    if (!after.sameAs(at.input)) return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
+  }
+  return tryExpr(at, env, mode);
+}
+
 /// The whole document as one `Tex` node of its top-level elements; fails only
 /// when not even one element can be read.
 Reply<const Tex*> parseDocument(const Cursor& at, Env& env);
