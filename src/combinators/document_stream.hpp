@@ -23,8 +23,9 @@ class DocumentStream {
   virtual void blank(Text blank) = 0;
   /// Renders one item of the body.
   virtual void item(const Tex* node) = 0;
-  /// Renders a plain item: `c` of `kind`, after one space when `spaceBefore`.
-  virtual void plain(TexKind kind, char32_t c, bool spaceBefore) = 0;
+  /// Renders plain items (letters, digits and plain symbols, each after at
+  /// most one space) read from `text`.
+  virtual void plainText(TextView text) = 0;
   /// The length of the text rendered so far, and taking text back to a length.
   virtual std::size_t size() const = 0;
   virtual void truncate(std::size_t size) = 0;

@@ -90,10 +90,8 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   // end text of a group or bracket could come up stays an item boundary.
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
-      const Input after = parser::plainRun(
-          c.input, env, SIZE_MAX, [&](TexKind kind, char32_t ch, bool space, const Input&) {
-            stream->plain(kind, ch, space);
-          },
+      const Input after = parser::plainRunText(
+          c.input, env, [&](TextView text) { stream->plainText(text); },
           [](char32_t ch) { return ch == U'}' || ch == U']'; });
       if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, emptyNode(), true, ParseError{});
     }
@@ -108,8 +106,9 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                         name.view(),
                         [&](Cursor& c) {
                           return parser::quickPlainElement(
-                              c, env, U'\\', [&](TexKind kind, char32_t ch, bool space, Point, Point) {
-                                stream->plain(kind, ch, space);
+                              c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
+                                const char32_t text[2] = {U' ', ch};
+                                stream->plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
                               });
                         })
                   : rememberedManyTillFold(

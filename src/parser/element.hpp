@@ -78,6 +78,50 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement, S&& s
   return in;
 }
 
+/// How many characters at the start of `text` the fast path reads as whole
+/// elements without looking past `text`: a space at its very end is left,
+/// since what follows it decides. `stopAt` as for plainRun.
+template <class S>
+std::size_t plainSpan(TextView text, S&& stopAt) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    std::size_t j = i;
+    if (text[j] == U' ' && ++j == n) break;
+    const char32_t c = text[j];
+    if (plainKind(c) == TexKind::Empty || stopAt(c)) break;
+    i = j + 1;
+  }
+  return i;
+}
+
+/// `plainRun` for readers that need only the run's text: `onText(text)` gets
+/// it piece by piece, each piece the input text of whole elements within one
+/// segment. No limit; the run ends before a character for which `stopAt` says true.
+template <class F, class S>
+Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
+  for (;;) {
+    const TextView rest = in.segmentRest();
+    // Plain elements hold neither line feeds nor tabs.
+    if (const std::size_t n = plainSpan(rest, stopAt); n > 0) {
+      onText(rest.substr(0, n));
+      in.advanceInLine(static_cast<std::uint32_t>(n));
+      continue;
+    }
+    // An element whose space ends a segment, the general way.
+    bool read = false;
+    in = plainRun(
+        in, env, 1,
+        [&](TexKind, char32_t c, bool space, const Input&) {
+          const char32_t text[2] = {U' ', c};
+          onText(space ? TextView(text, 2) : TextView(text + 1, 1));
+          read = true;
+        },
+        stopAt);
+    if (!read) return in;
+  }
+}
+
 /// The element at `at` read by the fast path, with `node` set to it, or nothing.
 std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node);
 

@@ -67,9 +67,7 @@ class RenderedText final : public DocumentStream {
   RenderedText(std::u32string& text, Arena& arena) : text_(text), arena_(arena) {}
   void blank(Text blank) override { render::appendCleanedBlank(blank, text_); }
   void item(const Tex* node) override { renderElement(node, arena_, text_); }
-  void plain(TexKind kind, char32_t c, bool spaceBefore) override {
-    render::appendPlainElement(kind, c, spaceBefore, text_);
-  }
+  void plainText(TextView text) override { render::appendPlainText(text, text_); }
   std::size_t size() const override { return text_.size(); }
   void truncate(std::size_t size) override { text_.resize(size); }
 
@@ -123,10 +121,9 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
     // rendered without building their nodes: comment removal leaves such nodes
     // as they are, and their text is their blank and their character.
     if (!env.errors.on()) {
-      const Input after = parser::plainRun(at.input, env, SIZE_MAX,
-                                           [&](TexKind kind, char32_t c, bool space, const Input&) {
-                                             render::appendPlainElement(kind, c, space, rendered);
-                                           });
+      const Input after = parser::plainRunText(
+          at.input, env, [&](TextView text) { render::appendPlainText(text, rendered); },
+          [](char32_t) { return false; });
       if (!after.sameAs(at.input)) {
         at.input = after;
         // The run may have read the last text an open element left.
