@@ -55,10 +55,14 @@ Reply<const Tex*> firstElement(const Cursor& start, Env& env, std::string_view s
   throw Fatal(std::string(messages::kNoMatch) + formatParseError(failed.error, env.errors, sourceName));
 }
 
-/// Comment removal and rendering of one top-level element.
+/// Comment removal and rendering of one top-level element. The cleaned
+/// copies that comment removal makes serve the rendering alone: their memory
+/// is given back at once.
 void renderElement(const Tex* element, Arena& arena, std::u32string& out) {
+  const Arena::Mark mark = arena.mark();
   const NodeList cleaned = render::removeComments(NodeList(&element, 1), arena);
   for (const Tex* node : cleaned) render::showMorvane(*node, out);
+  arena.release(mark);
 }
 
 /// The conversion's text, as the document body's stream writes it.
