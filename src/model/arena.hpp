@@ -70,8 +70,11 @@ class Arena {
   std::uintptr_t chunkBegin(std::size_t i) const { return reinterpret_cast<std::uintptr_t>(chunks_[i].memory.get()); }
   std::uintptr_t chunkLimit(std::size_t i) const { return chunkBegin(i) + chunks_[i].size; }
 
+  struct FreeChunk {
+    void operator()(std::byte* p) const;
+  };
   struct Chunk {
-    std::unique_ptr<std::byte[]> memory;
+    std::unique_ptr<std::byte, FreeChunk> memory;
     std::size_t size;
   };
   std::vector<Chunk> chunks_;
