@@ -279,6 +279,13 @@ struct Env {
   /// open until the elements after it have read that text.
   void endElement(const Cursor& next);
 
+  /// Keeps for good the memory of the elements begun so far: none of it is
+  /// given back any more.
+  void keepElements() {
+    openElements.clear();
+    memo.setLogging(false);
+  }
+
   /// The top-level elements whose memory is not given back yet, oldest first.
   struct ElementScope {
     Arena::Mark mark;

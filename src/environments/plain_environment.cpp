@@ -64,6 +64,9 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                          name == scan::kDocument.view();
   std::size_t streamStart = 0;
   if (streaming) {
+    // The memory of what was read before the body lives on: the body's
+    // items give theirs back one by one.
+    env.keepElements();
     stream->open = false;
     streamStart = stream->size();
     stream->blank(blank);
@@ -88,6 +91,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   // is rendered as it is read and passed on as one item: no end marker can
   // begin inside it. The run stops before "}" and "]": every place where the
   // end text of a group or bracket could come up stays an item boundary.
+  Cursor afterItem;
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
       const Input after = parser::plainRunText(
@@ -95,10 +99,18 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
           [](char32_t ch) { return ch == U'}' || ch == U']'; });
       if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, emptyNode(), true, ParseError{});
     }
-    return item(c);
+    // Any other item is read as an element of its own: once rendered, its
+    // memory is given back when nothing that lives on refers to it.
+    env.beginElement();
+    auto r = item(c);
+    if (r.ok) afterItem = r.next;
+    else env.keepElements();
+    return r;
   };
   const auto streamedNode = [&](const Tex* node) {
-    if (node != emptyNode()) stream->item(node);
+    if (node == emptyNode()) return;
+    stream->item(node);
+    env.endElement(afterItem);
   };
   auto body = streaming
                   ? rememberedManyTillFold(
