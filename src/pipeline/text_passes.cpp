@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane::pipeline {
 namespace {
 
@@ -79,8 +83,15 @@ class BlankRunShrinker {
   /// or after the place written next.
   void pushRun(const char32_t* run, std::size_t length) {
     flush();
-    if (w_ != run) std::memmove(w_, run, length * sizeof(char32_t));
-    w_ += length;
+    if (w_ == run) {
+      w_ += length;
+    } else if (length <= 8) {
+      // Most runs are words: a call to memmove would cost more than the copy.
+      for (std::size_t k = 0; k < length; ++k) *w_++ = run[k];
+    } else {
+      std::memmove(w_, run, length * sizeof(char32_t));
+      w_ += length;
+    }
   }
   /// Ends the text; returns the end of what was written.
   char32_t* finish() {
@@ -106,6 +117,25 @@ class BlankRunShrinker {
   std::size_t lineFeeds_ = 0;
 };
 
+// Where the run of characters from `i` on that both steps leave as they are
+// (neither blanks and control characters, up to the space, nor "~") ends.
+std::size_t ordinaryRunEnd(const char32_t* data, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  // Four characters at a time. The compare is signed: a character past
+  // U+7FFFFFFF would end the run early, which only splits it in two.
+  const __m128i firstOrdinary = _mm_set1_epi32(0x21);
+  const __m128i tilde = _mm_set1_epi32(0x7E);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i special = _mm_or_si128(_mm_cmplt_epi32(v, firstOrdinary), _mm_cmpeq_epi32(v, tilde));
+    const int mask = _mm_movemask_ps(_mm_castsi128_ps(special));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (i < n && data[i] > U' ' && data[i] != U'~') ++i;
+  return i;
+}
+
 // replaceT and a shrinking pass in one walk: replaceT's characters go straight
 // into the shrinker. Neither step ever writes more than it has read, so the
 // walk can write over the text it reads.
@@ -119,8 +149,7 @@ void replaceAndShrinkInPlace(std::u32string& text, bool keepTildeAfterBackslash,
     const char32_t c = data[i];
     if (c > U' ' && c != U'~') {
       // A run of characters that both steps leave as they are (most of a text).
-      std::size_t end = i + 1;
-      while (end < n && data[end] > U' ' && data[end] != U'~') ++end;
+      const std::size_t end = ordinaryRunEnd(data, i + 1, n);
       shrink.pushRun(data + i, end - i);
       afterBackslash = data[end - 1] == U'\\';
       i = end - 1;
