@@ -4,7 +4,10 @@
 // tables are asked about every command of a document.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -21,6 +24,31 @@ inline std::uint64_t hashName(TextView name) {
   }
   return h;
 }
+
+/// `name` with a backslash in front, as a text of its own: the tables are
+/// built once per run from hundreds of names, and names of common length
+/// cost no allocation.
+class BackslashedName {
+ public:
+  explicit BackslashedName(TextView name) {
+    if (name.size() < std::size(small_)) {
+      small_[0] = U'\\';
+      std::copy(name.begin(), name.end(), small_ + 1);
+      view_ = TextView(small_, name.size() + 1);
+    } else {
+      large_ = U'\\' + std::u32string(name);
+      view_ = large_;
+    }
+  }
+  BackslashedName(const BackslashedName&) = delete;
+  BackslashedName& operator=(const BackslashedName&) = delete;
+  TextView view() const { return view_; }
+
+ private:
+  char32_t small_[40];
+  std::u32string large_;
+  TextView view_;
+};
 
 template <class Entry>
 class NameIndex {
