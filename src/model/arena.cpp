@@ -56,6 +56,14 @@ void* Arena::allocateSlow(std::size_t bytes, std::size_t align) {
 }
 
 void Arena::release(const Mark& m) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Memory given back is unreadable until it is handed out again, so that
+  // the sanitizer build finds a reader still holding on to it.
+  if (m.chunks > 0 && m.cursor < chunkLimit(m.chunks - 1))
+    __asan_poison_memory_region(reinterpret_cast<void*>(m.cursor), chunkLimit(m.chunks - 1) - m.cursor);
+  for (std::size_t i = m.chunks; i < chunks_.size(); ++i)
+    __asan_poison_memory_region(chunks_[i].memory.get(), chunks_[i].size);
+#endif
   if (chunks_.size() > m.chunks) {
     while (chunks_.size() > m.chunks) {
       spare_.push_back(std::move(chunks_.back()));
