@@ -45,7 +45,9 @@ int main(int, char** argv) {
   if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
   // Each byte is the ISO 8859-1 character of the same code.
   std::u32string document(bytes.size(), U'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) document[i] = static_cast<unsigned char>(bytes[i]);
+  const auto* const bytesRead = reinterpret_cast<const unsigned char*>(bytes.data());
+  char32_t* const characters = document.data();
+  for (std::size_t i = 0, n = bytes.size(); i < n; ++i) characters[i] = bytesRead[i];
   std::string().swap(bytes);
 
   std::u32string text;
@@ -59,7 +61,14 @@ int main(int, char** argv) {
   }
   // One byte per character; a character beyond ISO 8859-1 is written as "?".
   std::string out(text.size() + 1, '\n');
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = text[i] < 256 ? static_cast<char>(text[i]) : '?';
+  // Written so that it compiles to vector instructions: a select, then a narrowing.
+  const char32_t* const from = text.data();
+  char* const to = out.data();
+  const std::size_t n = text.size();  // read once: a store through a char pointer may change anything
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t c = from[i];
+    to[i] = static_cast<char>(static_cast<unsigned char>(c < 256 ? c : U'?'));
+  }
   write(program, out);
   return 0;
 }
