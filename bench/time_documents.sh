@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Whole-program timing: runs the release build of morvane over documents and
-# prints, for each, its size, the wall time, the throughput and the peak memory.
+# prints, for each, its size, the process time, the conversion time (process
+# time minus that of a one-letter input, so that start-up does not hide the
+# conversion), the conversion throughput and the peak memory; then a total line
+# per set of documents. Times are the best of MORVANE_RUNS runs (default 3).
 # Usage: bench/time_documents.sh [file or folder ...]
-# MORVANE_BINARY names another binary to time (default: the release build).
+# Each argument is a set of its own. MORVANE_BINARY names another binary to time
+# (default: the release build).
 # Without arguments: the samples of bench/samples, repeated to 1 MB and 5 MB,
-# a macro-heavy document (bench/make_macro_heavy.py), and every .tex file of
-# ../shared/corpus when that folder exists.
+# a macro-heavy document (bench/make_macro_heavy.py), the preamble of a corpus
+# book with its body repeated to 5 MB (bench/make_repeated_book.py), and every
+# .tex file of ../shared/corpus when that folder exists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${MORVANE_BINARY:-$root/build/release/morvane}"
@@ -16,11 +21,14 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-documents=()
+# One line per document: "<set>\t<path>".
+list="$work/documents"
+: > "$list"
+add_folder() { find "$2" -name '*.tex' | sort | sed "s|^|$1\t|" >> "$list"; }
+corpus="$root/../shared/corpus"
 if [ $# -gt 0 ]; then
   for arg in "$@"; do
-    if [ -d "$arg" ]; then while IFS= read -r f; do documents+=("$f"); done < <(find "$arg" -name '*.tex' | sort)
-    else documents+=("$arg"); fi
+    if [ -d "$arg" ]; then add_folder "$arg" "$arg"; else printf '%s\t%s\n' "$arg" "$arg" >> "$list"; fi
   done
 else
   for sample in "$root"/bench/samples/*.tex; do
@@ -32,23 +40,69 @@ data = open(sys.argv[1], 'rb').read()
 size = int(sys.argv[3]) << 20
 open(sys.argv[2], 'wb').write((data * (size // len(data) + 1))[:size])
 PY
-      documents+=("$out")
+      printf 'generated\t%s\n' "$out" >> "$list"
     done
   done
   python3 "$root/bench/make_macro_heavy.py" "$work/macro-heavy.tex"
-  documents+=("$work/macro-heavy.tex")
-  corpus="$root/../shared/corpus"
-  if [ -d "$corpus" ]; then while IFS= read -r f; do documents+=("$f"); done < <(find "$corpus" -name '*.tex' | sort); fi
+  printf 'generated\t%s\n' "$work/macro-heavy.tex" >> "$list"
+  book="$corpus/AllenDowney-ThinkPython2/book.tex"
+  if [ -f "$book" ]; then
+    python3 "$root/bench/make_repeated_book.py" "$book" "$work/book-repeated-5mb.tex" 5
+    printf 'generated\t%s\n' "$work/book-repeated-5mb.tex" >> "$list"
+  fi
+  if [ -d "$corpus" ]; then add_folder corpus "$corpus"; fi
 fi
 
-printf '%-40s %10s %9s %9s %10s %6s\n' document bytes seconds MB/s peak-KB exit
-for doc in "${documents[@]}"; do
-  bytes=$(stat -c %s "$doc")
-  set +e
-  /usr/bin/time -f '%e %M' -o "$work/time" "$binary" < "$doc" > /dev/null 2> "$work/err"
-  status=$?
-  set -e
-  read -r seconds peak < <(tail -n 1 "$work/time")
-  rate=$(python3 -c "print(f'{$bytes / 1048576 / max($seconds, 0.001):.1f}')")
-  printf '%-40s %10d %9s %9s %10s %6d\n' "$(basename "$doc")" "$bytes" "$seconds" "$rate" "$peak" "$status"
-done
+python3 - "$binary" "$list" "${MORVANE_RUNS:-3}" <<'PY'
+import os, subprocess, sys, time
+
+binary, listing, runs = sys.argv[1], sys.argv[2], max(1, int(sys.argv[3]))
+
+def run(data, count=runs):
+    """Over the runs: the best wall time and the best processor time (user and
+    system, ms), the largest peak memory (KB) and the exit status. /usr/bin/time
+    reports the peak of the binary alone (a child forked from this script would
+    count the script's own memory); the processor time of the binary is that of
+    its waiting parent's children, with microsecond resolution."""
+    wall, cpu, peak, status = None, None, 0, 0
+    report = os.path.join(os.path.dirname(listing), 'time')
+    for _ in range(count):
+        start = time.perf_counter()
+        child = subprocess.Popen(['/usr/bin/time', '-f', '%M', '-o', report, binary], stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child.stdin.write(data)
+        child.stdin.close()
+        _, raw, usage = os.wait4(child.pid, 0)
+        elapsed = (time.perf_counter() - start) * 1000
+        used = (usage.ru_utime + usage.ru_stime) * 1000
+        wall = elapsed if wall is None else min(wall, elapsed)
+        cpu = used if cpu is None else min(cpu, used)
+        peak = max(peak, int(open(report).read().split()[-1]))
+        status = os.waitstatus_to_exitcode(raw)
+    return wall, cpu, peak, status
+
+def rate(size, ms):
+    return size / 1048576 / max(ms, 0.001) * 1000
+
+startup_wall, startup, startup_peak, _ = run(b'a', max(runs, 10))
+print(f'start-up (one-letter input): {startup:.1f} ms processor, {startup_wall:.1f} ms wall, {startup_peak} KB')
+print(f'{"document":<44} {"bytes":>10} {"wall-ms":>8} {"cpu-ms":>8} {"convert-ms":>10} {"MB/s":>7} {"peak-KB":>9} '
+      f'{"exit":>4}')
+sets = {}
+for line in open(listing):
+    group, path = line.rstrip('\n').split('\t', 1)
+    data = open(path, 'rb').read()
+    wall, cpu, peak, status = run(data)
+    convert = max(cpu - startup, 0.0)
+    name = os.path.relpath(path, group) if os.path.isdir(group) else os.path.basename(path)
+    print(f'{name[-44:]:<44} {len(data):>10} {wall:>8.1f} {cpu:>8.1f} {convert:>10.1f} '
+          f'{rate(len(data), convert):>7.1f} {peak:>9} {status:>4}')
+    total = sets.setdefault(group, [0, 0.0, 0.0, 0.0])
+    total[0] += len(data)
+    total[1] += wall
+    total[2] += cpu
+    total[3] += convert
+for group, (size, wall, cpu, convert) in sets.items():
+    label = f'total {os.path.basename(group.rstrip("/")) or group}'
+    print(f'{label[-44:]:<44} {size:>10} {wall:>8.1f} {cpu:>8.1f} {convert:>10.1f} {rate(size, convert):>7.1f}')
+PY

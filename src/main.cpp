@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
   if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
   // Each byte is the ISO 8859-1 character of the same code.
   std::u32string document(bytes.size(), U'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) document[i] = static_cast<unsigned char>(bytes[i]);
+  const auto* const bytesRead = reinterpret_cast<const unsigned char*>(bytes.data());
+  char32_t* const characters = document.data();
+  for (std::size_t i = 0, n = bytes.size(); i < n; ++i) characters[i] = bytesRead[i];
   std::string().swap(bytes);
 
   std::u32string text;

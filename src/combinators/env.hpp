@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "combinators/document_stream.hpp"
 #include "combinators/grammar.hpp"
 #include "combinators/joints.hpp"
 #include "combinators/parse_error.hpp"
@@ -369,6 +370,8 @@ struct Env {
   std::vector<LoopPlace> loopPlaces;
   // The records the item loops read on through, innermost loop last.
   std::vector<std::uint32_t> loopRecordsPassed;
+  // Where the conversion takes the document body's text as it is read, or nullptr.
+  DocumentStream* documentStream = nullptr;
 
   explicit Env(Arena& a) : arena(a), memo(errors) {}
 
@@ -427,6 +430,13 @@ struct Env {
   /// element that leaves text of its own to read (a macro's expansion) stays
   /// open until the elements after it have read that text.
   void endElement(const Cursor& next);
+
+  /// Keeps for good the memory of the elements begun so far: none of it is
+  /// given back any more.
+  void keepElements() {
+    openElements.clear();
+    memo.setLogging(false);
+  }
 
   /// The top-level elements whose memory is not given back yet, oldest first.
   struct ElementScope {

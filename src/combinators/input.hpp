@@ -95,6 +95,13 @@ class Input {
     }
     if (++off_ == seg_->length) popSegments();
   }
+  /// Moves past the next `n` characters of the current segment (there must be
+  /// that many), none of them a line feed or a tab: the column moves by `n`.
+  void advanceInLine(std::uint32_t n) {
+    off_ += n;
+    pos_.column += n;
+    if (off_ == seg_->length) popSegments();
+  }
   Input next() const {
     Input r = *this;
     r.advance();

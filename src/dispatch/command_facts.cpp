@@ -21,8 +21,7 @@ CommandFacts factsOf(TextView name) {
   if (const auto count = commandArgumentCount(name)) facts.argumentCount = static_cast<std::int8_t>(*count);
   facts.textSymbol = render::isTextSymbolName(name);
   facts.fontSwitch = render::isFontSwitchName(name);
-  const std::u32string full = U'\\' + std::u32string(name);
-  facts.rendererCommand = render::isRendererCommandName(full);
+  facts.rendererCommand = render::isRendererCommandName(BackslashedName(name).view());
   return facts;
 }
 

@@ -57,28 +57,92 @@ Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
 }
 
 Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank) {
+  // The body of the document is rendered as it is read when the conversion
+  // asks for it: once per element, by the first "document" environment met.
+  DocumentStream* stream = env.documentStream;
+  const bool streaming = stream != nullptr && stream->open && mode == Mode::Tex && !env.errors.on() &&
+                         name == scan::kDocument.view();
+  std::size_t streamStart = 0;
+  if (streaming) {
+    // The memory of what was read before the body lives on: the body's
+    // items give theirs back one by one.
+    env.keepElements();
+    stream->open = false;
+    streamStart = stream->size();
+    stream->blank(blank);
+  }
+  // What was rendered of a body that comes to nothing is taken back.
+  const auto failed = [&](const auto& reply) {
+    if (streaming) stream->truncate(streamStart);
+    return failAs<const Tex*>(reply);
+  };
+
   // The optional argument is read and dropped; what it defined stays in force.
   auto option = parser::tryOptionalArg(at, env, mode);
   auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
                                : succeed(at, Unit{}, false, option.error);
 
   NodeBuffer items;
-  auto body = then(afterOption,
-                   rememberedManyTillFold(
-                       afterOption.next, env,
-                       mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex,
-                       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
-                       [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); },
-                       [&](const Tex* node) { items.push_back(node); }, name.view(),
-                       [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); }),
-                   env);
-  if (!body.ok) return failAs<const Tex*>(body);
+  const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
+  const auto end = [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); };
+  const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
+  // A streamed item is rendered before the next is read. A run of plain
+  // elements (what the element parser's first try reads, one after another)
+  // is rendered as it is read and passed on as one item: no end marker can
+  // begin inside it. The run stops before "}" and "]": every place where the
+  // end text of a group or bracket could come up stays an item boundary.
+  Cursor afterItem;
+  const auto streamedItem = [&](const Cursor& c) {
+    if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+      const Input after = parser::plainRunText(
+          c.input, env, [&](TextView text) { stream->plainText(text); },
+          [](char32_t ch) { return ch == U'}' || ch == U']'; });
+      if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, emptyNode(), true, ParseError{});
+    }
+    // Any other item is read as an element of its own: once rendered, its
+    // memory is given back when nothing that lives on refers to it.
+    env.beginElement();
+    auto r = item(c);
+    if (r.ok) afterItem = r.next;
+    else env.keepElements();
+    return r;
+  };
+  const auto streamedNode = [&](const Tex* node) {
+    if (node == emptyNode()) return;
+    stream->item(node);
+    env.endElement(afterItem);
+  };
+  auto body = streaming
+                  ? rememberedManyTillFold(
+                        afterOption.next, env, key, streamedItem, end, streamedNode,
+                        name.view(),
+                        [&](Cursor& c) {
+                          return parser::quickPlainElement(
+                              c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
+                                const char32_t text[2] = {U' ', ch};
+                                stream->plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
+                              });
+                        })
+                  : rememberedManyTillFold(
+                        afterOption.next, env, key,
+                        [&](const Cursor& c) {
+                          return parser::plainRunOrElement(c, env, mode, U'\\',
+                                                           [&](const Tex* node) { items.push_back(node); });
+                        },
+                        end,
+                        [&](const Tex* node) {
+                          if (node != parser::plainRunMarker()) items.push_back(node);
+                        },
+                        name.view(), [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); });
+  body = then(afterOption, body, env);
+  if (!body.ok) return failed(body);
   auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);
-  if (!close.ok) return failAs<const Tex*>(close);
+  if (!close.ok) return failed(close);
 
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
                              markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
                              NodeList::copy(items, env.arena), blank);
+  if (streaming) stream->streamed = node;
   // Nothing after the end of the document is read.
   const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;
   return succeed(next, node, true, close.error);

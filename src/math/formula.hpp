@@ -39,9 +39,14 @@ template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
                                 MemoReader loop = MemoReader::Count, TextView tag = {}, char32_t markerFirst = 0) {
   NodeBuffer nodes;
-  auto itemAt = [&](const Cursor& c) { return item(c, env); };
+  auto itemAt = [&](const Cursor& c) {
+    if (markerFirst == 0) return item(c, env);
+    return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, [&](const Tex* node) { nodes.push_back(node); });
+  };
   auto endAt = [&](const Cursor& c) { return end(c, env); };
-  auto collect = [&](const Tex* node) { nodes.push_back(node); };
+  auto collect = [&](const Tex* node) {
+    if (node != parser::plainRunMarker()) nodes.push_back(node);
+  };
   auto quick = [&](Cursor& c) { return markerFirst != 0 && parser::quickPlainItem(c, env, markerFirst, nodes); };
   auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
                                      : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag, quick);

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace morvane {
 
 class Arena {
@@ -25,6 +29,9 @@ class Arena {
     auto p = (cursor_ + (align - 1)) & ~static_cast<std::uintptr_t>(align - 1);
     if (p + bytes > limit_) return allocateSlow(bytes, align);
     cursor_ = p + bytes;
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_unpoison_memory_region(reinterpret_cast<void*>(p), bytes);
+#endif
     return reinterpret_cast<void*>(p);
   }
 
@@ -70,8 +77,11 @@ class Arena {
   std::uintptr_t chunkBegin(std::size_t i) const { return reinterpret_cast<std::uintptr_t>(chunks_[i].memory.get()); }
   std::uintptr_t chunkLimit(std::size_t i) const { return chunkBegin(i) + chunks_[i].size; }
 
+  struct FreeChunk {
+    void operator()(std::byte* p) const;
+  };
   struct Chunk {
-    std::unique_ptr<std::byte[]> memory;
+    std::unique_ptr<std::byte, FreeChunk> memory;
     std::size_t size;
   };
   std::vector<Chunk> chunks_;

@@ -4,7 +4,11 @@
 // tables are asked about every command of a document.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <span>
 #include <vector>
 
@@ -21,6 +25,31 @@ inline std::uint64_t hashName(TextView name) {
   }
   return h;
 }
+
+/// `name` with a backslash in front, as a text of its own: the tables are
+/// built once per run from hundreds of names, and names of common length
+/// cost no allocation.
+class BackslashedName {
+ public:
+  explicit BackslashedName(TextView name) {
+    if (name.size() < std::size(small_)) {
+      small_[0] = U'\\';
+      std::copy(name.begin(), name.end(), small_ + 1);
+      view_ = TextView(small_, name.size() + 1);
+    } else {
+      large_ = U'\\' + std::u32string(name);
+      view_ = large_;
+    }
+  }
+  BackslashedName(const BackslashedName&) = delete;
+  BackslashedName& operator=(const BackslashedName&) = delete;
+  TextView view() const { return view_; }
+
+ private:
+  char32_t small_[40];
+  std::u32string large_;
+  TextView view_;
+};
 
 template <class Entry>
 class NameIndex {
@@ -77,38 +106,52 @@ class NameIndex {
 };
 
 /// Facts about names, each worked out once: the record of a name is
-/// `factsOf(name)` for the first time the name comes in `names` (whose texts
-/// must outlive the records), found with one hash of the name.
+/// `factsOf(name)` for a name that comes in `names` (whose texts must
+/// outlive the records), found with one hash of the name. A record is worked
+/// out the first time it is asked for, once per thread: a run asks for few of
+/// the listed names, and the table is shared by runs on other threads.
 template <class Facts>
 class NameRecords {
  public:
-  template <class FactsOf>
+  using FactsOf = Facts (*)(TextView);
   NameRecords(std::span<const TextView> names, FactsOf factsOf)
-      : entries_(recordsOf(names, factsOf)), index_(entries_, [](const Entry& e) { return e.name; }) {}
+      : names_(names.begin(), names.end()),
+        factsOf_(factsOf),
+        index_(std::span<const TextView>(names_), [](TextView name) { return name; }) {}
   NameRecords(const NameRecords&) = delete;
   NameRecords& operator=(const NameRecords&) = delete;
 
   /// The record of `name`, or nullptr when `names` did not hold it.
   const Facts* find(TextView name) const {
-    const Entry* entry = index_.find(name);
-    return entry ? &entry->facts : nullptr;
+    const TextView* listed = index_.find(name);
+    if (listed == nullptr) return nullptr;
+    Slot& slot = threadSlots()[static_cast<std::size_t>(listed - names_.data())];
+    if (!slot.known) {
+      slot.facts = factsOf_(*listed);
+      slot.known = true;
+    }
+    return &slot.facts;
   }
 
  private:
-  struct Entry {
-    TextView name;
-    Facts facts;
+  struct Slot {
+    Facts facts{};
+    bool known = false;
   };
-  template <class FactsOf>
-  static std::vector<Entry> recordsOf(std::span<const TextView> names, FactsOf& factsOf) {
-    std::vector<Entry> entries;
-    entries.reserve(names.size());
-    for (TextView name : names) entries.push_back({name, factsOf(name)});
-    return entries;
+  /// This thread's records of this table, one slot per name.
+  std::vector<Slot>& threadSlots() const {
+    // Mostly one table per kind of facts: the first entry is this one. The
+    // slots of a table never move once made, so records handed out stay valid.
+    thread_local std::vector<std::pair<const NameRecords*, std::vector<Slot>>> tables;
+    for (auto& [table, slots] : tables)
+      if (table == this) return slots;
+    tables.emplace_back(this, std::vector<Slot>(names_.size()));
+    return tables.back().second;
   }
 
-  std::vector<Entry> entries_;  // a name that comes again is indexed by its first entry
-  NameIndex<Entry> index_;
+  std::vector<TextView> names_;
+  FactsOf factsOf_;
+  NameIndex<TextView> index_;  // a name that comes again is found at its first place
 };
 
 }  // namespace morvane

@@ -60,27 +60,15 @@ std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node)
 }
 
 bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items) {
-  // The element plainElement reads; a character of its kind never starts a
-  // blank, so the marker is surely absent unless it begins with that character.
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || at.input.atEnd()) return false;
-  Input next = at.input;
-  char32_t c = next.peek();
-  const bool space = c == U' ';
-  if (space) {
-    next.advance();
-    if (next.atEnd()) return false;
-    c = next.peek();
-  }
-  const TexKind kind = plainKind(c);
-  if (kind == TexKind::Empty || c == markerFirst) return false;
-  next.advance();
-  items.push_back(env.arena.make<TexTextNode>(TexTextNode{{kind},
-                                                          at.point(),
-                                                          next.point(),
-                                                          Text::single(c, env.arena),
-                                                          space ? Text::single(U' ', env.arena) : Text()}));
-  at.input = next;
-  return true;
+  return quickPlainElement(at, env, markerFirst, [&](TexKind kind, char32_t c, bool space, Point start, Point stop) {
+    items.push_back(env.arena.make<TexTextNode>(
+        TexTextNode{{kind}, start, stop, Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
+  });
+}
+
+const Tex* plainRunMarker() {
+  static const TexEmpty kMarker{{TexKind::Empty}, Text()};
+  return &kMarker;
 }
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {

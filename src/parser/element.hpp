@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
@@ -51,9 +52,10 @@ inline TexKind plainKind(char32_t c) {
 /// that are each a letter, a digit or a plain symbol with at most one space
 /// before it (no other alternative can read those), calling
 /// `onElement(kind, character, spaceBefore, inputAfter)` for each, and returns
-/// the input after them. Used only when no errors are recorded.
-template <class F>
-Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
+/// the input after them. The run also ends before a character for which
+/// `stopAt` says true. Used only when no errors are recorded.
+template <class F, class S = bool (*)(char32_t)>
+Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement, S&& stopAt = nullptr) {
   (void)env;
   for (; limit > 0 && !in.atEnd(); --limit) {
     Input next = in;
@@ -66,6 +68,9 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
     const char32_t c = next.peek();
     const TexKind kind = plainKind(c);
     if (kind == TexKind::Empty) break;
+    if constexpr (!std::is_pointer_v<std::decay_t<S>>) {
+      if (stopAt(c)) break;
+    }
     next.advance();
     onElement(kind, c, space, next);
     in = next;
@@ -73,14 +78,109 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement) {
   return in;
 }
 
+/// How many characters at the start of `text` the fast path reads as whole
+/// elements without looking past `text`: a space at its very end is left,
+/// since what follows it decides. `stopAt` as for plainRun.
+template <class S>
+std::size_t plainSpan(TextView text, S&& stopAt) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    std::size_t j = i;
+    if (text[j] == U' ' && ++j == n) break;
+    const char32_t c = text[j];
+    if (plainKind(c) == TexKind::Empty || stopAt(c)) break;
+    i = j + 1;
+  }
+  return i;
+}
+
+/// `plainRun` for readers that need only the run's text: `onText(text)` gets
+/// it piece by piece, each piece the input text of whole elements within one
+/// segment. No limit; the run ends before a character for which `stopAt` says true.
+template <class F, class S>
+Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
+  for (;;) {
+    const TextView rest = in.segmentRest();
+    // Plain elements hold neither line feeds nor tabs.
+    if (const std::size_t n = plainSpan(rest, stopAt); n > 0) {
+      onText(rest.substr(0, n));
+      in.advanceInLine(static_cast<std::uint32_t>(n));
+      continue;
+    }
+    // An element whose space ends a segment, the general way.
+    bool read = false;
+    in = plainRun(
+        in, env, 1,
+        [&](TexKind, char32_t c, bool space, const Input&) {
+          const char32_t text[2] = {U' ', c};
+          onText(space ? TextView(text, 2) : TextView(text + 1, 1));
+          read = true;
+        },
+        stopAt);
+    if (!read) return in;
+  }
+}
+
 /// The element at `at` read by the fast path, with `node` set to it, or nothing.
 std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node);
 
 /// The quick item of an element loop run with errors off, whose end marker
 /// begins, after blanks, with `markerFirst`: where that marker surely does not
-/// begin at `at` and the element there is one the fast path reads, appends its
-/// node to `items`, moves `at` past it and says true.
+/// begin at `at` and the element there is one the fast path reads, calls
+/// `onPlain(kind, character, spaceBefore, start, stop)`, moves `at` past it
+/// and says true.
+template <class F>
+bool quickPlainElement(Cursor& at, const Env& env, char32_t markerFirst, F&& onPlain) {
+  // The element plainElement reads; a character of its kind never starts a
+  // blank, so the marker is surely absent unless it begins with that character.
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || at.input.atEnd()) return false;
+  Input next = at.input;
+  char32_t c = next.peek();
+  const bool space = c == U' ';
+  if (space) {
+    next.advance();
+    if (next.atEnd()) return false;
+    c = next.peek();
+  }
+  const TexKind kind = plainKind(c);
+  if (kind == TexKind::Empty || c == markerFirst) return false;
+  next.advance();
+  onPlain(kind, c, space, at.point(), next.point());
+  at.input = next;
+  return true;
+}
+/// `quickPlainElement` that appends the element's node to `items`.
 bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items);
+
+/// The value of an element loop's item that was a run of plain elements
+/// (`plainRunOrElement`): their nodes were collected as they were read, and
+/// the loop's own collecting passes over it.
+const Tex* plainRunMarker();
+
+/// An item of an element loop in `mode`, run with errors off, whose end
+/// marker begins, after blanks, with `markerFirst`: a run of plain elements
+/// (as `plainRun` reads them, each node handed to `onNode` as it is read)
+/// when one begins at `at`, with `plainRunMarker()` for its value; otherwise
+/// the element parser's element. No end marker can begin inside such a run,
+/// and it stops before "}" and "]" too, so every place where the end text of
+/// a group or a bracket could come up stays an item boundary.
+template <class F>
+Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, F&& onNode) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+    Point start = at.point();
+    const Input after = plainRun(
+        at.input, env, SIZE_MAX,
+        [&](TexKind kind, char32_t c, bool space, const Input& end) {
+          onNode(env.arena.make<TexTextNode>(TexTextNode{
+              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
+          start = end.point();
+        },
+        [markerFirst](char32_t c) { return c == markerFirst || c == U'}' || c == U']'; });
+    if (!after.sameAs(at.input)) return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
+  }
+  return tryExpr(at, env, mode);
+}
 
 /// The whole document as one `Tex` node of its top-level elements; fails only
 /// when not even one element can be read.

@@ -109,9 +109,14 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
   NodeBuffer items;
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
-      [&](const Cursor& c) { return tryExpr(c, env, mode); },
+      [&](const Cursor& c) {
+        return plainRunOrElement(c, env, mode, U'}', [&](const Tex* node) { items.push_back(node); });
+      },
       [&](const Cursor& c) { return macros::argumentGroupEndAhead(c, env); },
-      [&](const Tex* node) { items.push_back(node); }, {},
+      [&](const Tex* node) {
+        if (node != plainRunMarker()) items.push_back(node);
+      },
+      {},
       [&](Cursor& c) { return quickPlainItem(c, env, U'}', items); });
   auto loop = then(open, body, env);
   if (!loop.ok) return failAs<const Tex*>(loop);

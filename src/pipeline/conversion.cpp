@@ -13,6 +13,7 @@
 #include "pipeline/read_text_file.hpp"
 #include "pipeline/sentences.hpp"
 #include "pipeline/text_passes.hpp"
+#include "render/blank_text.hpp"
 #include "render/remove_comments.hpp"
 #include "render/show_morvane.hpp"
 #include "scan/blanks.hpp"
@@ -54,11 +55,45 @@ Reply<const Tex*> firstElement(const Cursor& start, Env& env, std::string_view s
   throw Fatal(std::string(messages::kNoMatch) + formatParseError(failed.error, env.errors, sourceName));
 }
 
-/// Comment removal and rendering of one top-level element, the next of `sequence`.
+/// Comment removal and rendering of one top-level element, the next of
+/// `sequence`. The cleaned copies that comment removal makes serve the
+/// rendering alone: their memory is given back at once.
 void renderElement(const Tex* element, Arena& arena, render::ElementSequence& sequence, std::u32string& out) {
+  const Arena::Mark mark = arena.mark();
   const NodeList cleaned = render::removeComments(NodeList(&element, 1), arena);
   for (const Tex* node : cleaned) sequence.render(*node, out);
+  arena.release(mark);
 }
+
+/// The conversion's text, as the document body's stream writes it.
+class RenderedText final : public DocumentStream {
+ public:
+  RenderedText(std::u32string& text, Arena& arena, render::ElementSequence& sequence)
+      : text_(text), arena_(arena), sequence_(sequence) {}
+  // An accent before the environment meets the environment as its next node,
+  // which is not one letter: the accent prints nothing more.
+  void blank(Text blank) override {
+    sequence_ = render::ElementSequence{};
+    render::appendCleanedBlank(blank, text_);
+  }
+  void item(const Tex* node) override { renderElement(node, arena_, sequence_, text_); }
+  void plainText(TextView text) override { sequence_.renderPlainText(text, text_); }
+  // Text taken back to a length takes the sequence back to where it stood then.
+  std::size_t size() const override {
+    markedSequence_ = sequence_;
+    return text_.size();
+  }
+  void truncate(std::size_t size) override {
+    text_.resize(size);
+    sequence_ = markedSequence_;
+  }
+
+ private:
+  std::u32string& text_;
+  Arena& arena_;
+  render::ElementSequence& sequence_;
+  mutable render::ElementSequence markedSequence_;
+};
 
 std::u32string tidy(std::u32string text) {
   tidyOutputInPlace(text);
@@ -96,19 +131,19 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
   std::u32string rendered;
   rendered.reserve(normalised.size() + 64);  // the text is rarely longer than the document
   render::ElementSequence sequence;
+  RenderedText stream(rendered, arena, sequence);
+  env.documentStream = &stream;
   auto first = firstElement(documentStart(normalised, env), env, latin1(sourceName));
   renderElement(first.value, arena, sequence, rendered);
   Cursor at = first.next;
   for (;;) {
     // Runs of plain letters, digits and symbols (most of a document) are
     // rendered without building their nodes: comment removal leaves such nodes
-    // as they are, and their text is their blank and their character. A node
-    // that an element before it waits for is read as an element.
-    if (!env.errors.on() && !sequence.waiting()) {
-      const Input after = parser::plainRun(at.input, env, SIZE_MAX,
-                                           [&](TexKind kind, char32_t c, bool space, const Input&) {
-                                             render::appendPlainElement(kind, c, space, rendered);
-                                           });
+    // as they are, and their text is their blank and their character.
+    if (!env.errors.on()) {
+      const Input after = parser::plainRunText(
+          at.input, env, [&](TextView text) { sequence.renderPlainText(text, rendered); },
+          [](char32_t) { return false; });
       if (!after.sameAs(at.input)) {
         at.input = after;
         // The run may have read the last text an open element left.
@@ -117,9 +152,32 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
       }
     }
     env.beginElement();
+    const std::size_t before = rendered.size();
+    const render::ElementSequence sequenceBefore = sequence;
+    stream.open = true;
+    stream.streamed = nullptr;
     auto element = parser::texExpr(at, env);
-    if (!element.ok) break;
-    renderElement(element.value, arena, sequence, rendered);
+    stream.open = false;
+    if (!element.ok) {
+      rendered.resize(before);
+      sequence = sequenceBefore;
+      break;
+    }
+    if (stream.streamed != element.value) {
+      if (stream.streamed != nullptr) {
+        // A streamed body that the element does not consist of: the element
+        // is read again, the ordinary way.
+        rendered.resize(before);
+        sequence = sequenceBefore;
+        env.documentStream = nullptr;
+        element = parser::texExpr(at, env);
+        env.documentStream = &stream;
+      }
+      renderElement(element.value, arena, sequence, rendered);
+    } else {
+      // An accent at the end of the streamed body has no next node in its list.
+      sequence = render::ElementSequence{};
+    }
     at = element.next;
     env.endElement(at);
   }

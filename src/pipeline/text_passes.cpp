@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane::pipeline {
 namespace {
 
@@ -60,92 +64,90 @@ std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
   return out;
 }
 
-// The run shrinking of removeDSpaces and removeDSpaces2, fed one character at a time.
-class BlankRunShrinker {
- public:
-  BlankRunShrinker(char32_t* out, bool keepEveryLineFeed) : w_(out), keepEveryLineFeed_(keepEveryLineFeed) {}
-  void push(char32_t c) {
-    if (c == U' ') {
-      inRun_ = true;
-    } else if (c == U'\n') {
-      inRun_ = true;
-      ++lineFeeds_;
-    } else {
-      flush();
-      *w_++ = c;
-    }
-  }
-  /// Characters that are neither ' ' nor '\n', all at once; they may lie at
-  /// or after the place written next.
-  void pushRun(const char32_t* run, std::size_t length) {
-    flush();
-    if (w_ != run) std::memmove(w_, run, length * sizeof(char32_t));
-    w_ += length;
-  }
-  /// Ends the text; returns the end of what was written.
-  char32_t* finish() {
-    flush();
-    return w_;
-  }
+// Whether the 8 characters at `p` come out of both steps as they are, when
+// the character before them is no blank: none of them is a tab, a carriage
+// return or a tilde, no two spaces or line feeds are neighbours, and the
+// last is neither (a run of blanks could go on after it). Most blocks of a
+// text are such: words with one space or one line end between them.
+#if defined(__SSE2__)
+inline bool unchangedBlock(const char32_t* p) {
+  const __m128i space = _mm_set1_epi32(U' ');
+  const __m128i lineFeed = _mm_set1_epi32(U'\n');
+  const __m128i tab = _mm_set1_epi32(U'\t');
+  const __m128i carriageReturn = _mm_set1_epi32(U'\r');
+  const __m128i tilde = _mm_set1_epi32(U'~');
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  const auto blanks = [&](__m128i v) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(_mm_cmpeq_epi32(v, space), _mm_cmpeq_epi32(v, lineFeed))));
+  };
+  const auto others = [&](__m128i v) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi32(v, tab), _mm_cmpeq_epi32(v, carriageReturn)), _mm_cmpeq_epi32(v, tilde))));
+  };
+  const unsigned blank = static_cast<unsigned>(blanks(low) | (blanks(high) << 4));
+  return (others(low) | others(high)) == 0 && (blank & (blank >> 1)) == 0 && (blank & 0x80u) == 0;
+}
+#endif
 
- private:
-  void flush() {
-    if (!inRun_) return;
-    if (lineFeeds_ == 0) {
-      *w_++ = U' ';
-    } else {
-      for (std::size_t k = keepEveryLineFeed_ ? lineFeeds_ : 1; k > 0; --k) *w_++ = U'\n';
-    }
-    inRun_ = false;
-    lineFeeds_ = 0;
-  }
-
-  char32_t* w_;
-  bool keepEveryLineFeed_;
-  bool inRun_ = false;
-  std::size_t lineFeeds_ = 0;
-};
-
-// replaceT and a shrinking pass in one walk: replaceT's characters go straight
-// into the shrinker. Neither step ever writes more than it has read, so the
-// walk can write over the text it reads.
+// replaceT and a shrinking pass (removeDSpaces2, or removeDSpaces when
+// `keepEveryLineFeed` is false) in one walk. Neither step ever writes more
+// than it has read, so the walk writes over the text it reads.
 void replaceAndShrinkInPlace(std::u32string& text, bool keepTildeAfterBackslash, bool keepEveryLineFeed) {
-  BlankRunShrinker shrink(text.data(), keepEveryLineFeed);
-  const std::size_t n = text.size();
-  // Characters are read before anything is written at their place.
-  bool afterBackslash = false;  // the character just read before this one is a backslash
-  const char32_t* data = text.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char32_t c = data[i];
-    if (c > U' ' && c != U'~') {
-      // A run of characters that both steps leave as they are (most of a text).
-      std::size_t end = i + 1;
-      while (end < n && data[end] > U' ' && data[end] != U'~') ++end;
-      shrink.pushRun(data + i, end - i);
-      afterBackslash = data[end - 1] == U'\\';
-      i = end - 1;
-      continue;
-    }
-    switch (c) {
-      case U'~':
-        shrink.push(keepTildeAfterBackslash && afterBackslash ? U'~' : U' ');
-        break;
-      case U'\t':
-        shrink.push(U' ');
-        break;
-      case U'\n':
-      case U'\r': {
-        const char32_t partner = c == U'\n' ? U'\r' : U'\n';
-        if (i + 1 < n && text[i + 1] == partner) ++i;
-        shrink.push(U'\n');
-        break;
+  char32_t* w = text.data();
+  const char32_t* r = text.data();
+  const char32_t* const end = r + text.size();
+  bool afterBackslash = false;  // the character read last is a backslash
+  // Here the character before `r`, if any, is no blank.
+  while (r < end) {
+#if defined(__SSE2__)
+    if (end - r >= 8) {
+      if (unchangedBlock(r)) {
+        if (w != r) std::memmove(w, r, 8 * sizeof(char32_t));
+        w += 8;
+        r += 8;
+        afterBackslash = r[-1] == U'\\';
+        continue;
       }
-      default:
-        shrink.push(c);
     }
-    afterBackslash = c == U'\\';
+#endif
+    // The characters up to the next block the general way: each one, or a
+    // whole run of blanks.
+    const char32_t* const stop = end - r >= 8 ? r + 8 : end;
+    while (r < stop) {
+      const char32_t c = *r;
+      const bool blank = c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' ||
+                         (c == U'~' && !(keepTildeAfterBackslash && afterBackslash));
+      if (!blank) {
+        *w++ = c;
+        ++r;
+        afterBackslash = c == U'\\';
+        continue;
+      }
+      // A run of blanks: tildes and tabs are spaces, and a pair of different
+      // line-end characters is one line end, taken from the left.
+      std::size_t lineFeeds = 0;
+      while (r < end) {
+        const char32_t b = *r;
+        if (b == U' ' || b == U'\t' || (b == U'~' && !(keepTildeAfterBackslash && afterBackslash))) {
+          ++r;
+        } else if (b == U'\n' || b == U'\r') {
+          const char32_t partner = b == U'\n' ? U'\r' : U'\n';
+          r += r + 1 < end && r[1] == partner ? 2 : 1;
+          ++lineFeeds;
+        } else {
+          break;
+        }
+        afterBackslash = false;
+      }
+      if (lineFeeds == 0) {
+        *w++ = U' ';
+      } else {
+        for (std::size_t k = keepEveryLineFeed ? lineFeeds : 1; k > 0; --k) *w++ = U'\n';
+      }
+    }
   }
-  text.resize(static_cast<std::size_t>(shrink.finish() - text.data()));
+  text.resize(static_cast<std::size_t>(w - text.data()));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ NameFacts lookUpNameFacts(TextView name) {
 
 const NameFacts& nameFacts(TextView bare) {
   static const NameRecords<NameFacts> table(
-      listedNames(), [](TextView listed) { return lookUpNameFacts(U'\\' + std::u32string(listed)); });
+      listedNames(), [](TextView listed) { return lookUpNameFacts(BackslashedName(listed).view()); });
   static constexpr NameFacts kUnlisted{};
   const NameFacts* facts = table.find(bare);
   return facts ? *facts : kUnlisted;

@@ -172,6 +172,10 @@ void dispatchCommandName(const TexCommand& command, TextView name, std::u32strin
 
 }  // namespace
 
+void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& out) {
+  putAccent(accent, textStart, out);
+}
+
 void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out) {
   const std::size_t textStart = out.size();
   showMorvane(next, out);

@@ -26,5 +26,8 @@ inline char32_t accentOnTheNextNode(const TexCommand& command) {
 /// backslash and `accent`; when it prints one letter alone that Latin-1 holds
 /// with that accent, the accented letter instead.
 void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out);
+/// The text from `textStart` on, when it is one letter that ISO 8859-1 holds
+/// with the accent named by `accent`, becomes that accented letter.
+void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& out);
 
 }  // namespace morvane::render

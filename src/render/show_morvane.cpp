@@ -136,6 +136,18 @@ void ElementSequence::render(const Tex& node, std::u32string& out) {
   if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
 }
 
+void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
+  if (accent_ != 0 && !text.empty()) {
+    // The first node of the run is its first character (a letter, digit or
+    // symbol, or the space before one, which makes it more than one letter).
+    const std::size_t textStart = out.size();
+    appendPlainText(text.substr(0, 1), out);
+    putAccentOnLetter(std::exchange(accent_, 0), textStart, out);
+    text = text.substr(1);
+  }
+  appendPlainText(text, out);
+}
+
 void renderNodeListLine(NodeList nodes, std::u32string& out) {
   renderNodeList(nodes, out);
   out.push_back(U'\n');
@@ -150,26 +162,29 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 // The mark is read off the rendered text backwards: the run of blanks at its
 // end is skipped the way collapseBlanks skips a leading run (a tie absorbs the
 // carriage returns after it, a carriage return after a space or a line feed
-// ends the run), and the first character before the run decides.
+// ends the run), and the first character before the run decides. A list's
+// text is the texts of its nodes one after another, so the nodes are rendered
+// from the last one back, each on its own, until one holds that character.
 char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch) {
-  if (contents.empty()) return 0;
   const std::size_t start = scratch.size();
-  renderNodeList(contents, scratch);
   enum class Run { None, SpaceOrLine, Tie } run = Run::None;
   char32_t decisive = 0;
-  for (std::size_t i = scratch.size(); i > start; --i) {
-    const char32_t c = scratch[i - 1];
-    const bool blank = c == U' ' || c == U'\n' || c == U'~';
-    if (run == Run::Tie && (blank || c == U'\r')) continue;
-    if (blank || (run == Run::None && c == U'\r')) {
-      if (c == U'~') run = Run::Tie;
-      else if (run == Run::None) run = Run::SpaceOrLine;
-      continue;
+  for (std::size_t k = contents.size(); k > 0 && decisive == 0; --k) {
+    showMorvane(*contents[k - 1], scratch);
+    for (std::size_t i = scratch.size(); i > start; --i) {
+      const char32_t c = scratch[i - 1];
+      const bool blank = c == U' ' || c == U'\n' || c == U'~';
+      if (run == Run::Tie && (blank || c == U'\r')) continue;
+      if (blank || (run == Run::None && c == U'\r')) {
+        if (c == U'~') run = Run::Tie;
+        else if (run == Run::None) run = Run::SpaceOrLine;
+        continue;
+      }
+      decisive = c;
+      break;
     }
-    decisive = c;
-    break;
+    scratch.resize(start);
   }
-  scratch.resize(start);
   return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
 }
 

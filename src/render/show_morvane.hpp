@@ -28,6 +28,9 @@ class ElementSequence {
   /// Whether the node rendered last looks at the next one (an accent that
   /// takes the letter after it): that node must come through `render` too.
   bool waiting() const { return accent_ != 0; }
+  /// Appends the text of a run of plain nodes read from `text`, as
+  /// `appendPlainText` does, the first of them the next node of the list.
+  void renderPlainText(TextView text, std::u32string& out);
 
  private:
   char32_t accent_ = 0;
@@ -43,13 +46,20 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 /// The contents are rendered at the end of `scratch`, which gets its size back.
 char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch);
 
-/// The text of a TexToken, TexDigit or TexSymbol of one character `c` whose
-/// blankBefore is one space (`spaceBefore`) or empty: what showMorvane prints
-/// for such a node, without building it.
-inline void appendPlainElement(TexKind kind, char32_t c, bool spaceBefore, std::u32string& out) {
-  if (spaceBefore) out.push_back(U' ');
-  const bool hidden = c == U'{' || c == U'}' || (kind == TexKind::Symbol && c == U'&');
-  if (!hidden || kind == TexKind::Digit) out.push_back(c);
+/// The text of a run of one-character TexToken, TexDigit and TexSymbol nodes,
+/// each with one space or nothing for its blankBefore, read from `text` (their
+/// characters and spaces): what showMorvane prints for them without building
+/// them, which is `text` without the braces and "&" that print nothing.
+inline void appendPlainText(TextView text, std::u32string& out) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'{' || c == U'}' || c == U'&') {
+      out.append(text.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  out.append(text.substr(from));
 }
 
 }  // namespace morvane::render

@@ -31,8 +31,18 @@ Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) {
   // nothing below it, a rest without the end text is known to fail before it
   // is read character by character: each unclosed verbatim environment would
   // otherwise cost a full reading of what follows it.
-  if (!env.errors.on() && at.input.restInOneText() && at.input.segmentRest().find(endText) == TextView::npos)
-    return fail<Text>(ParseError{}, true);
+  // With a rest that holds the end text, the reading stops after its first
+  // place, with the text before it: found by one search, not by trying the
+  // end text after each character.
+  if (!env.errors.on() && at.input.restInOneText()) {
+    const TextView rest = at.input.segmentRest();
+    const std::size_t found = rest.find(endText);
+    if (found == TextView::npos) return fail<Text>(ParseError{}, true);
+    Input in = at.input;
+    for (std::size_t i = 0; i < found + endText.size(); ++i) in.advance();
+    const Cursor next{in, at.state};
+    return succeed(next, Text::copy(rest.substr(0, found), env.arena), true, env.noError(next));
+  }
   return textUpTo(at, env, [&](const Cursor& c) { return tentative(keyword(c, env, endText)); });
 }
 

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     R"~(TexVerbatim "\\end{alltt}" "")~", ""},
         ElementCase{"starred_is_a_plain_environment", R"~(\begin{verbatim*}x\end{verbatim*})~",
                     R"~(TexGroup "\\begin{verbatim*}" "\\end{verbatim*}" [TexToken "x" ""] "")~", ""},
-        ElementCase{"unclosed", R"~(\begin{verbatim}x)~", R"~(TexSymbol "\\" "")~", "begin{verbatim}x"}),
+        ElementCase{"unclosed", R"~(\begin{verbatim}x)~", R"~(TexSymbol "\\" "")~", "begin{verbatim}x"},
+        ElementCase{"line_ends_and_tabs_inside", "\\begin{verbatim}a\tb\n\tc\n\\end{verbatim}d",
+                    R"~(TexVerbatim "a\tb\n\tc\n" "")~", "d"}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -114,5 +114,52 @@ TEST(Element, UnclosedBracesAreReadOnce) {
   EXPECT_EQ(r.value->as<TexRoot>().contents.size(), 201u);
 }
 
+// The text-only fast path reads what the element-by-element one reads, also
+// across the texts of several segments and with a character it stops at.
+struct RunCase {
+  const char* name;
+  std::u32string inserted;  // put in front of the document ("" for none)
+  std::u32string document;
+  char32_t stop;            // a character the run stops before (0 for none)
+};
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+class PlainRunText : public testing::TestWithParam<RunCase> {};
+
+TEST_P(PlainRunText, ReadsWhatPlainRunReads) {
+  const RunCase& c = GetParam();
+  Arena arena;
+  Env env(arena);
+  Input in = Input::document(c.document, arena);
+  if (!c.inserted.empty()) in = in.pushFront(c.inserted, false, arena);
+  const auto stopAt = [&](char32_t ch) { return ch == c.stop; };
+  std::u32string slow;
+  const Input slowEnd = plainRun(
+      in, env, SIZE_MAX,
+      [&](TexKind, char32_t ch, bool space, const Input&) {
+        if (space) slow.push_back(U' ');
+        slow.push_back(ch);
+      },
+      stopAt);
+  std::u32string fast;
+  const Input fastEnd = plainRunText(in, env, [&](TextView text) { fast.append(text); }, stopAt);
+  EXPECT_EQ(fast, slow);
+  EXPECT_TRUE(fastEnd.sameAs(slowEnd));
+  EXPECT_EQ(fastEnd.point(), slowEnd.point());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainRunText,
+                         testing::Values(RunCase{"words", U"", U"ab c, d1 e\\x", 0},
+                                         RunCase{"double_space_ends_it", U"", U"ab  c", 0},
+                                         RunCase{"final_space_unread", U"", U"ab ", 0},
+                                         RunCase{"tab_ends_it", U"", U"ab\tc", 0},
+                                         RunCase{"line_end_ends_it", U"", U"a b\nc", 0},
+                                         RunCase{"across_segments", U"ab", U"cd e", 0},
+                                         RunCase{"space_ends_a_segment", U"ab ", U"cd", 0},
+                                         RunCase{"space_ends_a_segment_before_a_blank", U"ab ", U" cd", 0},
+                                         RunCase{"stops_before_a_character", U"", U"ab}c", U'}'},
+                                         RunCase{"stops_after_its_space", U"a ", U"}c", U'}'},
+                                         RunCase{"nothing_to_read", U"", U"{a", 0}),
+                         test::caseName);
+
 }  // namespace
 }  // namespace morvane::parser

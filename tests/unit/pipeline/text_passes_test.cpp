@@ -138,5 +138,25 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoin) {
   }
 }
 
+TEST(FusedPasses, AgreeWithThePassesTheyJoinOnProse) {
+  // Mostly letters with single blanks: long stretches that come out as they
+  // are, broken by every kind of blank, at every place of a block of eight.
+  const char32_t alphabet[] = {U'a', U'b', U'c', U'd', U'e', U'\\', U' ', U' ', U'\n',
+                               U'\r', U'\t', U'~', U'\x01'};
+  std::uint32_t seed = 777;
+  for (int round = 0; round < 4000; ++round) {
+    std::u32string text;
+    const int length = 8 + round % 61;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const std::uint32_t pick = (seed >> 16) % 100;
+      // Four in five are letters; the rest are spread over the others.
+      text.push_back(pick < 80 ? alphabet[pick % 5] : alphabet[5 + pick % (std::size(alphabet) - 5)]);
+    }
+    EXPECT_EQ(normaliseForParsing(text), removeDSpaces2(replaceTBeforeParsing(text))) << round;
+    EXPECT_EQ(tidyOutput(text), removeDSpaces(replaceT(text))) << round;
+  }
+}
+
 }  // namespace
 }  // namespace morvane::pipeline

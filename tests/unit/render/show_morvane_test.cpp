@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "model/chars.hpp"
 #include "nodes.hpp"
 #include "render/show_morvane.hpp"
 
@@ -200,19 +201,32 @@ INSTANTIATE_TEST_SUITE_P(
 namespace morvane::render {
 namespace {
 
-TEST(AppendPlainElement, PrintsWhatTheNodePrints) {
+// Each character as the element a run holds it as: a letter, a digit or a
+// symbol, after no space or one; then a whole run against its nodes.
+TEST(AppendPlainText, PrintsWhatTheNodesPrint) {
   Arena arena;
-  for (TexKind kind : {TexKind::Token, TexKind::Digit, TexKind::Symbol}) {
-    for (char32_t c = 0; c < 300; ++c) {
-      for (bool space : {false, true}) {
-        const TexTextNode node{{kind}, {1, 1}, {1, 2}, Text::single(c, arena),
-                               space ? Text::single(U' ', arena) : Text()};
-        std::u32string fast;
-        appendPlainElement(kind, c, space, fast);
-        EXPECT_EQ(fast, showMorvane(node)) << static_cast<int>(kind) << " " << static_cast<unsigned>(c);
-      }
+  const auto node = [&](char32_t c, bool space) {
+    const TexKind kind = isLetter(c) ? TexKind::Token : isDigit(c) ? TexKind::Digit : TexKind::Symbol;
+    return TexTextNode{{kind}, {1, 1}, {1, 2}, Text::single(c, arena), space ? Text::single(U' ', arena) : Text()};
+  };
+  for (char32_t c = 0; c < 300; ++c) {
+    for (bool space : {false, true}) {
+      const char32_t text[2] = {U' ', c};
+      std::u32string fast;
+      appendPlainText(space ? TextView(text, 2) : TextView(text + 1, 1), fast);
+      EXPECT_EQ(fast, showMorvane(node(c, space))) << static_cast<unsigned>(c) << " " << space;
     }
   }
+  const std::u32string run = U"a b&c} 1& }x";
+  std::u32string nodes;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const bool space = run[i] == U' ';
+    if (space) ++i;
+    showMorvane(node(run[i], space), nodes);
+  }
+  std::u32string fast = U"before ";
+  appendPlainText(run, fast);
+  EXPECT_EQ(fast, U"before " + nodes);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#!/usr/bin/env python3
+"""Writes a long real document: the preamble of a book from the corpus, its
+body (between \\begin{document} and \\end{document}) repeated as a whole until
+the document reaches the given size, and the closing \\end{document}.
+Usage: make_repeated_book.py BOOK OUTPUT [MEGABYTES, default 5]"""
+import sys
+
+book = open(sys.argv[1], 'rb').read()
+size = int(float(sys.argv[3]) * 1_000_000) if len(sys.argv) > 3 else 5_000_000
+opener, closer = b'\\begin{document}', b'\\end{document}'
+start = book.index(opener) + len(opener)
+end = book.rindex(closer)
+preamble, body, tail = book[:start], book[start:end], book[end:]
+copies = max(1, -(-(size - len(preamble) - len(tail)) // len(body)))
+open(sys.argv[2], 'wb').write(preamble + body * copies + tail)
