@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "conditionals/markers.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_code.hpp"
 #include "scan/char_readers.hpp"
@@ -18,14 +19,6 @@ Reply<Unit> optionally(const Cursor& at, const Reply<T>& r) {
   if (r.ok) return succeed(r.next, Unit{}, r.consumed, r.error);
   if (r.consumed) return failAs<Unit>(r);
   return succeed(at, Unit{}, false, r.error);
-}
-
-/// Blanks and "=", tentatively; the caller drops both.
-Reply<Unit> charEquals(const Cursor& at, Env& env) {
-  auto blanks = scan::parseBlanks(at, env);
-  auto equals = then(blanks, scan::equalsChar(blanks.next, env), env);
-  if (!equals.ok) return tentative(failAs<Unit>(equals));
-  return succeed(equals.next, Unit{}, true, equals.error);
 }
 
 /// '"' and hexadecimal digits, tentatively: the character they code.
@@ -79,7 +72,8 @@ Reply<const Tex*> textSymbolCommand(const Cursor& afterName, Env& env, const Com
 
 Reply<const Tex*> charCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   const Point tokenStart = afterName.point();
-  auto equals = optionally(afterName, charEquals(afterName, env));
+  // The "=" and the blanks before it are dropped.
+  auto equals = optionally(afterName, conditionals::charEquals(afterName, env));
   auto blanks = then(equals, scan::parseBlanks(equals.next, env), env);
   auto code = then(blanks, charCode(blanks.next, env), env);
   if (!code.ok) return tentative(failAs<const Tex*>(code));
