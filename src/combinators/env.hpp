@@ -32,6 +32,10 @@ enum class MemoReader : std::uint8_t {
   // The item loops of a macro call's optional argument and delimited arguments,
   // and of a definition's body.
   OptionalItemsTex, OptionalItemsMath, OptionalItemsDef, DelimitedItems, DefinitionBodyItems,
+  // The conditionals that read their body as elements up to "\fi", run from
+  // the place after the command name, and the item loop they share.
+  IfcaseTex, IfcaseMath, IffalseTex, IffalseMath, IfnumTex, IfnumMath, IfmmodeTex, IfmmodeMath, IfxTex, IfxMath,
+  FiBodyItemsTex, FiBodyItemsMath,
   Count
 };
 
