@@ -12,6 +12,7 @@ OPENERS = {
     'ifnum': '\\ifnum1<2',
     'ifx': '\\ifx\\a\\b',
     'ifcase': '\\ifcase',
+    'iftrue': '\\iftrue',
 }
 
 def document(openers, count):

@@ -36,6 +36,8 @@ enum class MemoReader : std::uint8_t {
   // the place after the command name, and the item loop they share.
   IfcaseTex, IfcaseMath, IffalseTex, IffalseMath, IfnumTex, IfnumMath, IfmmodeTex, IfmmodeMath, IfxTex, IfxMath,
   FiBodyItemsTex, FiBodyItemsMath,
+  // The item loops of \iftrue: the part up to an "\else", and the body up to "\fi".
+  IftrueOptionalItemsTex, IftrueOptionalItemsMath, IftrueItemsTex, IftrueItemsMath,
   Count
 };
 

@@ -19,16 +19,19 @@ Reply<const Tex*> yieldBlankNode(Reply<const Tex*> r, const ConditionalCommand& 
 /// Where the kept part of an \iftrue body begins: after an "\else" met before
 /// any "\fi", or else at the command. The items on the way are dropped; a
 /// "\fi" or the end of the input first means there is no part to drop.
+/// Both loops of \iftrue read argument items and remember where they failed:
+/// the rest of the input is then read once for any number of unclosed \iftrue.
 Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
-  Cursor cur = afterName;
-  for (;;) {
-    auto elseMarker = parseElse(cur, env);
-    if (elseMarker.ok) return elseMarker.next;
-    if (parseFi(cur, env).ok) return afterName;
-    auto item = tentative(macros::argumentItem(cur, env, mode));
-    if (!item.ok) return afterName;
-    cur = item.next;
-  }
+  const MemoReader loop = mode == Mode::Math ? MemoReader::IftrueOptionalItemsMath : MemoReader::IftrueOptionalItemsTex;
+  auto part = rememberedManyTillFold(
+      afterName, env, loop,
+      [&](const Cursor& c) {
+        // A "\fi" first ends the search as a failure: there is no part to drop.
+        if (parseFi(c, env).ok) return fail<const Tex*>(ParseError{}, true);
+        return tentative(macros::argumentItem(c, env, mode));
+      },
+      [&](const Cursor& c) { return parseElse(c, env); }, [](const Tex*) {});
+  return part.ok ? part.next : afterName;
 }
 
 }  // namespace
@@ -57,8 +60,9 @@ Reply<const Tex*> iftrueCommand(const Cursor& afterName, Env& env, const Conditi
   if (command.name != scan::kIftrue.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   const Cursor start = iftrueKeptPartStart(afterName, env, command.mode);
   NodeBuffer items;
-  auto body = manyTillFold(
-      start, env, [&](const Cursor& c) { return tentative(macros::argumentItem(c, env, command.mode)); },
+  auto body = rememberedManyTillFold(
+      start, env, command.mode == Mode::Math ? MemoReader::IftrueItemsMath : MemoReader::IftrueItemsTex,
+      [&](const Cursor& c) { return tentative(macros::argumentItem(c, env, command.mode)); },
       [&](const Cursor& c) { return parseFi(c, env); }, [&](const Tex* node) { items.push_back(node); });
   if (!body.ok) return tentative(failAs<const Tex*>(body));
   return yieldBlankNode(then(body, iftrueBodyText(body.next, env, items), env), command);
