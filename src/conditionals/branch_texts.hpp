@@ -21,7 +21,7 @@ std::size_t elseItemIndex(Items items);
 struct BranchText {
   std::u32string before;  // blank texts before the items, or nothing
   Items items;
-  std::u32string after;   // blank and fixed texts after the items, or nothing
+  std::u32string after;  // blank and fixed texts after the items, or nothing
 };
 
 /// Puts `text` in front of the input at `at`, keeping the state. Each command

@@ -15,10 +15,10 @@ namespace morvane::conditionals {
 
 /// The command being resolved, as the keyword chain hands it over.
 struct ConditionalCommand {
-  Mode mode;              // the parse mode in which the command was met ("tex" or "math")
-  TextView name;          // the name without its backslash
-  Text blank;             // the command's blankBefore
-  const Tex* blankNode;   // a TexEmpty holding that blank text
+  Mode mode;             // the parse mode in which the command was met ("tex" or "math")
+  TextView name;         // the name without its backslash
+  Text blank;            // the command's blankBefore
+  const Tex* blankNode;  // a TexEmpty holding that blank text
 };
 
 /// A conditional: fails without consuming input unless the name is its own.

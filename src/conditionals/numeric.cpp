@@ -40,9 +40,12 @@ Reply<std::int64_t> ifnumOperand(const Cursor& at, Env& env, Mode mode) {
 
 bool holds(std::int64_t first, Relation relation, std::int64_t second) {
   switch (relation) {
-    case Relation::Less: return first < second;
-    case Relation::Greater: return first > second;
-    case Relation::Equal: return first == second;
+    case Relation::Less:
+      return first < second;
+    case Relation::Greater:
+      return first > second;
+    case Relation::Equal:
+      return first == second;
   }
   return false;
 }
@@ -55,7 +58,8 @@ Reply<const Tex*> chosenPartText(const Cursor& at, Env& env, Text blank, Items i
                  : split == items.size() ? Items()
                  : withElse              ? items.subspan(split)
                                          : items.subspan(split + 1);
-  return succeed(putBack(at, env, BranchText{std::u32string(blank.view()), chosen, U""}), emptyNode(), false, env.noError(at));
+  return succeed(putBack(at, env, BranchText{std::u32string(blank.view()), chosen, U""}), emptyNode(), false,
+                 env.noError(at));
 }
 
 }  // namespace
