@@ -101,15 +101,28 @@ void DefinitionCache::record(const TexState& before, TextView name, const Tex* m
 
 void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {
   if (!started_ || !(anchor == last_)) {
-    // A document character was consumed since the last rewrite (or this is the first).
+    // A document character was consumed since the last rewrite (or this is
+    // the first), or the reading came back to a place it had left.
+    if (started_) {
+      left_[slotOf(last_)] = Left{last_, rewrites_};
+      leftStored_ = true;
+    }
+    const Left& back = left_[slotOf(anchor)];
     started_ = true;
     last_ = anchor;
-    rewrites_ = 0;
+    rewrites_ = back.anchor == anchor ? back.rewrites : 0;
     characters_ = 0;
   }
   ++rewrites_;
   characters_ += characters;
   if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
+}
+
+void RewriteBound::forgetPlacesLeftIn(const Arena& arena, const Arena::Mark& mark, bool lastMark) {
+  if (!leftStored_) return;
+  if (lastMark) leftStored_ = false;
+  for (Left& left : left_)
+    if (left.anchor.segment && arena.allocatedSince(mark, left.anchor.segment)) left = Left{};
 }
 
 void RewriteBound::forgetLastSegment() {
@@ -144,6 +157,7 @@ void Env::endElement(const Cursor& next) {
     if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
     if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+    rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     segments.truncate(scope.segments);
     arena.release(m);
     openElements.pop_back();
