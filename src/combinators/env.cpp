@@ -106,11 +106,13 @@ MemoReader itemReaderOf(MemoReader loop) {
     case MemoReader::BraceItemsTex:
     case MemoReader::BracketItemsTex:
     case MemoReader::EnvironmentItemsTex:
+    case MemoReader::FiBodyItemsTex:
       return MemoReader::ElementsTex;
     case MemoReader::BraceItemsMath:
     case MemoReader::EnvironmentItemsMath:
     case MemoReader::FormulaItems:
     case MemoReader::MathEnvironmentItems:
+    case MemoReader::FiBodyItemsMath:
       return MemoReader::ElementsMath;
     case MemoReader::ArgumentItemsTex:
     case MemoReader::OptionalItemsTex:
@@ -163,6 +165,9 @@ std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
       return trimmedEndName(tag);
     case MemoReader::FormulaItems:
       return endtexts::of(tag);
+    case MemoReader::FiBodyItemsTex:
+    case MemoReader::FiBodyItemsMath:
+      return endtexts::kFi;
     default:
       return 0;
   }
@@ -353,16 +358,29 @@ void DefinitionCache::record(const TexState& before, TextView name, const Tex* m
 
 void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {
   if (!started_ || !(anchor == last_)) {
-    // A document character was consumed since the last rewrite (or this is the first).
+    // A document character was consumed since the last rewrite (or this is
+    // the first), or the reading came back to a place it had left.
+    if (started_) {
+      left_[slotOf(last_)] = Left{last_, rewrites_};
+      leftStored_ = true;
+    }
+    const Left& back = left_[slotOf(anchor)];
     started_ = true;
     last_ = anchor;
-    rewrites_ = 0;
+    rewrites_ = back.anchor == anchor ? back.rewrites : 0;
     characters_ = 0;
   }
   ++rewrites_;
   ++total_;
   characters_ += characters;
   if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
+}
+
+void RewriteBound::forgetPlacesLeftIn(const Arena& arena, const Arena::Mark& mark, bool lastMark) {
+  if (!leftStored_) return;
+  if (lastMark) leftStored_ = false;
+  for (Left& left : left_)
+    if (left.anchor.segment && arena.allocatedSince(mark, left.anchor.segment)) left = Left{};
 }
 
 void RewriteBound::forgetLastSegment() {
@@ -399,6 +417,7 @@ void Env::endElement(const Cursor& next) {
     if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
     if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+    rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     segments.truncate(scope.segments);
     arena.release(m);
     openElements.pop_back();

@@ -4,6 +4,7 @@
 // backtracking does not restore it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,12 @@ enum class MemoReader : std::uint8_t {
   // The item readers that loops of different kinds share, each with its mode:
   // the element parser, and the macro readers' argument items.
   ElementsTex, ElementsMath, ArgumentsTex, ArgumentsMath, ArgumentsDef,
+  // The conditionals that read their body as elements up to "\fi", run from
+  // the place after the command name, and the item loop they share.
+  IfcaseTex, IfcaseMath, IffalseTex, IffalseMath, IfnumTex, IfnumMath, IfmmodeTex, IfmmodeMath, IfxTex, IfxMath,
+  FiBodyItemsTex, FiBodyItemsMath,
+  // The item loops of \iftrue: the part up to an "\else", and the body up to "\fi".
+  IftrueOptionalItemsTex, IftrueOptionalItemsMath, IftrueItemsTex, IftrueItemsMath,
   Count
 };
 
@@ -290,6 +297,11 @@ inline constexpr Grammar kNoGrammar{};
 
 /// The one bound on rewriting: counts the texts put in front of the input, and
 /// their characters, since the last character of the document was consumed.
+/// Reading that backtracks can go back and forth between a few places of the
+/// document (a look-ahead reads on past document characters, fails, and the
+/// reading goes on at the earlier place): the rewrites at a place it comes
+/// back to are counted on from where they were left, so that an endless loop
+/// through such places meets the bound too.
 class RewriteBound {
  public:
   static constexpr std::uint64_t kMaxRewrites = 100000;
@@ -305,8 +317,24 @@ class RewriteBound {
   /// Makes the last anchor one that no input can have again (its segment is
   /// given back): the next rewrite starts a new count, as it would have.
   void forgetLastSegment();
+  /// Forgets the counts of the places left in memory allocated after `mark`,
+  /// which is given back: their addresses can name new text. `lastMark`: no
+  /// older mark is left whose memory could be given back later.
+  void forgetPlacesLeftIn(const Arena& arena, const Arena::Mark& mark, bool lastMark);
 
  private:
+  /// The rewrite count of a place left, in a slot chosen by the place.
+  struct Left {
+    DocumentAnchor anchor;
+    std::uint64_t rewrites = 0;
+  };
+  static constexpr std::size_t kLeftSlots = 64;
+  static std::size_t slotOf(const DocumentAnchor& a) {
+    const auto seg = reinterpret_cast<std::uintptr_t>(a.segment);
+    return static_cast<std::size_t>(((seg >> 4) ^ (a.offset * 0x9E3779B1u)) % kLeftSlots);
+  }
+  std::array<Left, kLeftSlots> left_{};
+  bool leftStored_ = false;  // places were left since all memory given back was checked
   DocumentAnchor last_{};
   bool started_ = false;
   std::uint64_t rewrites_ = 0;

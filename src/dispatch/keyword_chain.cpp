@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "conditionals/conditionals.hpp"
 #include "dispatch/char_commands.hpp"
 #include "dispatch/command_facts.hpp"
 #include "dispatch/fallbacks.hpp"
@@ -79,6 +80,14 @@ Reply<const Tex*> registerCommand(const Cursor& afterName, Env& env, const Comma
 /// \wd, \dimen and the others read their value with the dispatch's value skipper.
 Reply<const Tex*> dimenRegister(const Cursor& afterName, Env& env, const CommandContext& command) {
   return registers::dimenRegisterCommand(afterName, env, registerCommandOf(command, env), &skipRegisterValue);
+}
+
+/// A conditional, which takes the command's mode, name and blank, and the
+/// node that keeps that blank in the tree.
+template <conditionals::ConditionalReader Read>
+Reply<const Tex*> conditional(const Cursor& afterName, Env& env, const CommandContext& command) {
+  return Read(afterName, env,
+              conditionals::ConditionalCommand{command.mode, command.name, command.blank, blankNode(command, env)});
 }
 
 /// The name of the line break `\\`: one backslash.
@@ -187,15 +196,15 @@ constexpr ChainLevel kLevels[] = {
     /* 25 */ named("ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
     /* 26 */ named("vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
     /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
-    /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, nullptr),
-    /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, nullptr),
-    /* 30 */ named("iffalseCommand", kIffalseNames, kCommits, nullptr),
-    /* 31 */ named("ifnextcharCommand", kIfnextcharNames, kCommits, nullptr),
-    /* 32 */ named("ifstarCommand", kIfstarNames, kCommits, nullptr),
-    /* 33 */ named("ifmmodeCommand", kIfmmodeNames, kCommits, nullptr),
-    /* 34 */ named("ifnumCommand", kIfnumNames, kCommits, nullptr),
-    /* 35 */ named("ifxCommand", kIfxNames, kCommits, nullptr),
-    /* 36 */ named("iftrueCommand", kIftrueNames, kCommits, nullptr),
+    /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, &conditional<&conditionals::ifthenelseCommand>),
+    /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, &conditional<&conditionals::ifcaseCommand>),
+    /* 30 */ named("iffalseCommand", kIffalseNames, kCommits, &conditional<&conditionals::iffalseCommand>),
+    /* 31 */ named("ifnextcharCommand", kIfnextcharNames, kCommits, &conditional<&conditionals::ifnextcharCommand>),
+    /* 32 */ named("ifstarCommand", kIfstarNames, kCommits, &conditional<&conditionals::ifstarCommand>),
+    /* 33 */ named("ifmmodeCommand", kIfmmodeNames, kCommits, &conditional<&conditionals::ifmmodeCommand>),
+    /* 34 */ named("ifnumCommand", kIfnumNames, kCommits, &conditional<&conditionals::ifnumCommand>),
+    /* 35 */ named("ifxCommand", kIfxNames, kCommits, &conditional<&conditionals::ifxCommand>),
+    /* 36 */ named("iftrueCommand", kIftrueNames, kCommits, &conditional<&conditionals::iftrueCommand>),
     /* 37 */ named("newboxCommand", kNewboxNames, kCommits, &keepingBlank<&inMode<&layout::newboxArguments>>),
     /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
     /* 39 */ named("setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),

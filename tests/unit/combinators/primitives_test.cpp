@@ -280,6 +280,24 @@ TEST(RewriteBound, ConsumingTheDocumentResetsTheCount) {
   SUCCEED();
 }
 
+TEST(RewriteBound, StopsEndlessRewritingBackAndForthBetweenTwoPlaces) {
+  // A look-ahead rewrites after a document character, fails, and the reading
+  // goes on rewriting before it: no rewrite consumes the document for good.
+  test::Harness h("ab");
+  const Cursor before = h.start();
+  const Cursor after{before.input.next(), before.state};
+  static const std::u32string text = U"t";
+  try {
+    for (std::uint64_t i = 0; i <= RewriteBound::kMaxRewrites; ++i) {
+      h.env.rewrite(after, text);
+      h.env.rewrite(before, text);
+    }
+    ADD_FAILURE();
+  } catch (const Fatal& stop) {
+    EXPECT_STREQ(stop.what(), "Too many macro expansions. Probably a recursive definition.");
+  }
+}
+
 TEST(RewriteBound, BoundsTheInsertedCharacters) {
   test::Harness h("x");
   h.env.rewrites.setDocumentLength(0);

@@ -18,7 +18,7 @@ namespace {
 // Levels whose readers are not there yet: their rows are not
 // checked yet. A level listed here that has its reader fails the test, so
 // the list shrinks as the readers arrive; once they all have, it is {}.
-const std::vector<int> kWaitingLevels = {28, 29, 30, 31, 32, 33, 34, 35, 36};
+const std::vector<int> kWaitingLevels = {};
 
 bool waiting(int level) { return std::ranges::find(kWaitingLevels, level) != kWaitingLevels.end(); }
 

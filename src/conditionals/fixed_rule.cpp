@@ -1,0 +1,71 @@
+// \ifcase, \iffalse and \iftrue: resolved by a rule that evaluates nothing.
+#include "conditionals/body_items.hpp"
+#include "conditionals/branch_texts.hpp"
+#include "conditionals/conditionals.hpp"
+#include "conditionals/markers.hpp"
+#include "macros/argument_item.hpp"
+#include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
+
+namespace morvane::conditionals {
+namespace {
+
+/// The command's node once its reading succeeded after consuming input.
+Reply<const Tex*> yieldBlankNode(Reply<const Tex*> r, const ConditionalCommand& command) {
+  if (r.ok) r.value = command.blankNode;
+  return r;
+}
+
+/// Where the kept part of an \iftrue body begins: after an "\else" met before
+/// any "\fi", or else at the command. The items on the way are dropped; a
+/// "\fi" or the end of the input first means there is no part to drop.
+/// Both loops of \iftrue read argument items and remember where they failed:
+/// the rest of the input is then read once for any number of unclosed \iftrue.
+Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
+  const MemoReader loop = mode == Mode::Math ? MemoReader::IftrueOptionalItemsMath : MemoReader::IftrueOptionalItemsTex;
+  auto part = rememberedManyTillFold(
+      afterName, env, loop,
+      [&](const Cursor& c) {
+        // A "\fi" first ends the search as a failure: there is no part to drop.
+        if (parseFi(c, env).ok) return fail<const Tex*>(ParseError{}, true);
+        return tentative(macros::argumentItem(c, env, mode));
+      },
+      [&](const Cursor& c) { return parseElse(c, env); }, [](const Tex*) {});
+  return part.ok ? part.next : afterName;
+}
+
+}  // namespace
+
+Reply<const Tex*> ifcaseCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
+  if (command.name != scan::kIfcase.view()) return scan::emptyFailure<const Tex*>(afterName, env);
+  return rememberedConditional(afterName, env, command.mode, MemoReader::IfcaseTex, MemoReader::IfcaseMath, [&] {
+    NodeBuffer items;
+    auto body = fiBodyItems(afterName, env, command.mode, items);
+    if (!body.ok) return tentative(failAs<const Tex*>(body));
+    return succeed(body.next, command.blankNode, true, body.error);
+  });
+}
+
+Reply<const Tex*> iffalseCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
+  if (command.name != scan::kIffalse.view()) return scan::emptyFailure<const Tex*>(afterName, env);
+  return rememberedConditional(afterName, env, command.mode, MemoReader::IffalseTex, MemoReader::IffalseMath, [&] {
+    NodeBuffer items;
+    auto body = fiBodyItems(afterName, env, command.mode, items);
+    if (!body.ok) return tentative(failAs<const Tex*>(body));
+    return yieldBlankNode(then(body, iffalseBodyText(body.next, env, items), env), command);
+  });
+}
+
+Reply<const Tex*> iftrueCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
+  if (command.name != scan::kIftrue.view()) return scan::emptyFailure<const Tex*>(afterName, env);
+  const Cursor start = iftrueKeptPartStart(afterName, env, command.mode);
+  NodeBuffer items;
+  auto body = rememberedManyTillFold(
+      start, env, command.mode == Mode::Math ? MemoReader::IftrueItemsMath : MemoReader::IftrueItemsTex,
+      [&](const Cursor& c) { return tentative(macros::argumentItem(c, env, command.mode)); },
+      [&](const Cursor& c) { return parseFi(c, env); }, [&](const Tex* node) { items.push_back(node); });
+  if (!body.ok) return tentative(failAs<const Tex*>(body));
+  return yieldBlankNode(then(body, iftrueBodyText(body.next, env, items), env), command);
+}
+
+}  // namespace morvane::conditionals
