@@ -59,7 +59,7 @@ std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node)
   return after;
 }
 
-bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items) {
+bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
   return quickPlainElement(at, env, markerFirst, [&](TexKind kind, char32_t c, bool space, Point start, Point stop) {
     items.push_back(env.arena.make<TexTextNode>(
         TexTextNode{{kind}, start, stop, Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
@@ -69,6 +69,41 @@ bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& item
 const Tex* plainRunMarker() {
   static const TexEmpty kMarker{{TexKind::Empty}, Text()};
   return &kMarker;
+}
+
+NodeList ElementItems::list(Env& env) const {
+  if (runs_.empty()) return NodeList::copy(nodes_, env.arena);
+  NodeBuffer nodes;
+  std::size_t run = 0;
+  for (const Tex* node : nodes_.span()) {
+    if (node != plainRunMarker()) {
+      nodes.push_back(node);
+      continue;
+    }
+    const Input& from = runs_[run++];
+    Point start = from.point();
+    plainRun(
+        from, env, SIZE_MAX,
+        [&](TexKind kind, char32_t c, bool space, const Input& end) {
+          nodes.push_back(env.arena.make<TexTextNode>(TexTextNode{
+              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
+          start = end.point();
+        },
+        [this](char32_t c) { return plainRunStop(c, markerFirst_); });
+  }
+  return NodeList::copy(nodes, env.arena);
+}
+
+Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+    const Input after = plainRunText(at.input, env, [](TextView) {},
+                                     [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
+    if (!after.sameAs(at.input)) {
+      items.pushRun(at.input);
+      return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
+    }
+  }
+  return tryExpr(at, env, mode);
 }
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
