@@ -1,5 +1,6 @@
 #include "parser/element.hpp"
 
+#include <string_view>
 #include <vector>
 
 #include "macros/control_sequence.hpp"
@@ -10,6 +11,11 @@
 #include "scan/tokens.hpp"
 
 namespace morvane::parser {
+
+// View literals: their length is known when compiling, where a char32_t
+// literal made a view at run time is measured character by character.
+using namespace std::string_view_literals;
+
 namespace {
 
 /// A door of the grammar that is not filled: fails without consuming input,
@@ -149,12 +155,12 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
       if (name[i] != prefix[i]) return false;
     return true;
   };
-  const bool beginNext = nameStarts(U"begin");
-  const bool verbatimPossible = exact || beginNext || nameStarts(U"verb") || nameStarts(U"end");
-  const bool mathPossible = exact || next == U'$' || beginNext || nameStarts(U"ensuremath") ||
+  const bool beginNext = nameStarts(U"begin"sv);
+  const bool verbatimPossible = exact || beginNext || nameStarts(U"verb"sv) || nameStarts(U"end"sv);
+  const bool mathPossible = exact || next == U'$' || beginNext || nameStarts(U"ensuremath"sv) ||
                             (nameLength == 1 && (name[0] == U'[' || name[0] == U'('));
   const bool environmentPossible = exact || beginNext;
-  const bool parPossible = exact || !backslashNext || nameStarts(U"par");
+  const bool parPossible = exact || !backslashNext || nameStarts(U"par"sv);
 
   Alternatives<const Tex*> choice(at, env);
 
