@@ -4,11 +4,17 @@
 #include <bit>
 #include <functional>
 #include <iterator>
+#include <string_view>
 
 #include "model/chars.hpp"
 #include "model/compare.hpp"
 
 namespace morvane {
+
+// View literals: their length is known when compiling, where a char32_t
+// literal made a view at run time is measured character by character.
+using namespace std::string_view_literals;
+
 namespace {
 
 void mixHash(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
@@ -92,10 +98,10 @@ std::uint64_t endTextsAt(Chars in) {
   }
   const TextView w(word, length);
   std::uint64_t bits = 0;
-  if (w.starts_with(U"fi")) bits |= endtexts::kFi;
-  if (w.starts_with(U"else")) bits |= endtexts::kElse;
-  if (w.starts_with(U"or")) bits |= endtexts::kOr;
-  if (w == U"end" && (in.atEnd() || !isLetter(in.peek()))) bits |= endNameAfter(in);
+  if (w.starts_with(U"fi"sv)) bits |= endtexts::kFi;
+  if (w.starts_with(U"else"sv)) bits |= endtexts::kElse;
+  if (w.starts_with(U"or"sv)) bits |= endtexts::kOr;
+  if (w == U"end"sv && (in.atEnd() || !isLetter(in.peek()))) bits |= endNameAfter(in);
   return bits;
 }
 

@@ -82,7 +82,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
                                : succeed(at, Unit{}, false, option.error);
 
-  NodeBuffer items;
+  parser::ElementItems items(U'\\');
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   const auto end = [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); };
   const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
@@ -126,8 +126,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                   : rememberedManyTillFold(
                         afterOption.next, env, key,
                         [&](const Cursor& c) {
-                          return parser::plainRunOrElement(c, env, mode, U'\\',
-                                                           [&](const Tex* node) { items.push_back(node); });
+                          return parser::plainRunOrElement(c, env, mode, U'\\', items);
                         },
                         end,
                         [&](const Tex* node) {
@@ -141,7 +140,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
 
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
                              markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
-                             NodeList::copy(items, env.arena), blank);
+                             items.list(env), blank);
   if (streaming) stream->streamed = node;
   // Nothing after the end of the document is read.
   const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;

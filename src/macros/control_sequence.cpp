@@ -1,6 +1,7 @@
 #include "macros/control_sequence.hpp"
 
 #include <string>
+#include <string_view>
 
 #include "macros/control_word.hpp"
 #include "macros/expand_macro.hpp"
@@ -10,6 +11,11 @@
 #include "scan/csname.hpp"
 
 namespace morvane::macros {
+
+// View literals: their length is known when compiling, where a char32_t
+// literal made a view at run time is measured character by character.
+using namespace std::string_view_literals;
+
 namespace {
 
 /// The name after the backslash: one or more name characters, or else any one character.
@@ -79,7 +85,7 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     }
     const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
     // "\\csname" that no letter follows begins the constructed form ("\\csname@x" too).
-    const bool maybeCsname = full.starts_with(U"\\csname") && (full.size() == 7 || !isLetter(full[7]));
+    const bool maybeCsname = full.starts_with(U"\\csname"sv) && (full.size() == 7 || !isLetter(full[7]));
     if (!maybeCsname) {
       constructed = false;
       const Tex* node = makeCommand(env.arena, start, in.point(), Text::copy(full, env.arena), NodeList(), blanks.value);

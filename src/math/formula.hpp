@@ -38,10 +38,10 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
                                 MemoReader loop = MemoReader::Count, TextView tag = {}, char32_t markerFirst = 0) {
-  NodeBuffer nodes;
+  parser::ElementItems nodes(markerFirst);
   auto itemAt = [&](const Cursor& c) {
     if (markerFirst == 0) return item(c, env);
-    return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, [&](const Tex* node) { nodes.push_back(node); });
+    return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);
   };
   auto endAt = [&](const Cursor& c) { return end(c, env); };
   auto collect = [&](const Tex* node) {
@@ -51,7 +51,7 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
   auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
                                      : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag, quick);
   if (!r.ok) return failAs<NodeList>(r);
-  return succeed(r.next, NodeList::copy(nodes, env.arena), r.consumed, r.error);
+  return succeed(r.next, nodes.list(env), r.consumed, r.error);
 }
 
 /// Blanks, then `delimiter`: yields the blanks followed by the delimiter, the

@@ -1,5 +1,6 @@
 #include "parser/element.hpp"
 
+#include <string_view>
 #include <vector>
 
 #include "macros/control_sequence.hpp"
@@ -10,6 +11,11 @@
 #include "scan/tokens.hpp"
 
 namespace morvane::parser {
+
+// View literals: their length is known when compiling, where a char32_t
+// literal made a view at run time is measured character by character.
+using namespace std::string_view_literals;
+
 namespace {
 
 /// A door of the grammar that is not filled: fails without consuming input,
@@ -59,7 +65,7 @@ std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node)
   return after;
 }
 
-bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items) {
+bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
   return quickPlainElement(at, env, markerFirst, [&](TexKind kind, char32_t c, bool space, Point start, Point stop) {
     items.push_back(env.arena.make<TexTextNode>(
         TexTextNode{{kind}, start, stop, Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
@@ -69,6 +75,41 @@ bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& item
 const Tex* plainRunMarker() {
   static const TexEmpty kMarker{{TexKind::Empty}, Text()};
   return &kMarker;
+}
+
+NodeList ElementItems::list(Env& env) const {
+  if (runs_.empty()) return NodeList::copy(nodes_, env.arena);
+  NodeBuffer nodes;
+  std::size_t run = 0;
+  for (const Tex* node : nodes_.span()) {
+    if (node != plainRunMarker()) {
+      nodes.push_back(node);
+      continue;
+    }
+    const Input& from = runs_[run++];
+    Point start = from.point();
+    plainRun(
+        from, env, SIZE_MAX,
+        [&](TexKind kind, char32_t c, bool space, const Input& end) {
+          nodes.push_back(env.arena.make<TexTextNode>(TexTextNode{
+              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
+          start = end.point();
+        },
+        [this](char32_t c) { return plainRunStop(c, markerFirst_); });
+  }
+  return NodeList::copy(nodes, env.arena);
+}
+
+Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+    const Input after = plainRunText(at.input, env, [](TextView) {},
+                                     [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
+    if (!after.sameAs(at.input)) {
+      items.pushRun(at.input);
+      return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
+    }
+  }
+  return tryExpr(at, env, mode);
 }
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
@@ -114,12 +155,12 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
       if (name[i] != prefix[i]) return false;
     return true;
   };
-  const bool beginNext = nameStarts(U"begin");
-  const bool verbatimPossible = exact || beginNext || nameStarts(U"verb") || nameStarts(U"end");
-  const bool mathPossible = exact || next == U'$' || beginNext || nameStarts(U"ensuremath") ||
+  const bool beginNext = nameStarts(U"begin"sv);
+  const bool verbatimPossible = exact || beginNext || nameStarts(U"verb"sv) || nameStarts(U"end"sv);
+  const bool mathPossible = exact || next == U'$' || beginNext || nameStarts(U"ensuremath"sv) ||
                             (nameLength == 1 && (name[0] == U'[' || name[0] == U'('));
   const bool environmentPossible = exact || beginNext;
-  const bool parPossible = exact || !backslashNext || nameStarts(U"par");
+  const bool parPossible = exact || !backslashNext || nameStarts(U"par"sv);
 
   Alternatives<const Tex*> choice(at, env);
 

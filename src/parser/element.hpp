@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
@@ -150,37 +151,50 @@ bool quickPlainElement(Cursor& at, const Env& env, char32_t markerFirst, F&& onP
   at.input = next;
   return true;
 }
-/// `quickPlainElement` that appends the element's node to `items`.
-bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, NodeBuffer& items);
-
 /// The value of an element loop's item that was a run of plain elements
-/// (`plainRunOrElement`): their nodes were collected as they were read, and
-/// the loop's own collecting passes over it.
+/// (`plainRunOrElement`): the run was collected as it was read, and the
+/// loop's own collecting passes over it.
 const Tex* plainRunMarker();
+
+/// What an element loop whose end marker begins with `markerFirst` collects:
+/// nodes, and runs of plain elements, each kept as the input where it begins
+/// until the list is made. A loop that fails makes no list, so the nodes of
+/// its runs are never built.
+class ElementItems {
+ public:
+  explicit ElementItems(char32_t markerFirst) : markerFirst_(markerFirst) {}
+  void push_back(const Tex* node) { nodes_.push_back(node); }
+  /// A run of plain elements that begins at `from`.
+  void pushRun(const Input& from) {
+    nodes_.push_back(plainRunMarker());
+    runs_.push_back(from);
+  }
+  /// The items in order, each run read again into one node per element.
+  NodeList list(Env& env) const;
+
+ private:
+  char32_t markerFirst_;
+  NodeBuffer nodes_;
+  std::vector<Input> runs_;
+};
+
+/// `quickPlainElement` that appends the element's node to `items`.
+bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items);
+
+/// Where a run of plain elements of an element loop whose end marker begins
+/// with `markerFirst` stops: before that character, "}" and "]".
+inline bool plainRunStop(char32_t c, char32_t markerFirst) {
+  return c == markerFirst || c == U'}' || c == U']';
+}
 
 /// An item of an element loop in `mode`, run with errors off, whose end
 /// marker begins, after blanks, with `markerFirst`: a run of plain elements
-/// (as `plainRun` reads them, each node handed to `onNode` as it is read)
-/// when one begins at `at`, with `plainRunMarker()` for its value; otherwise
-/// the element parser's element. No end marker can begin inside such a run,
-/// and it stops before "}" and "]" too, so every place where the end text of
-/// a group or a bracket could come up stays an item boundary.
-template <class F>
-Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, F&& onNode) {
-  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
-    Point start = at.point();
-    const Input after = plainRun(
-        at.input, env, SIZE_MAX,
-        [&](TexKind kind, char32_t c, bool space, const Input& end) {
-          onNode(env.arena.make<TexTextNode>(TexTextNode{
-              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
-          start = end.point();
-        },
-        [markerFirst](char32_t c) { return c == markerFirst || c == U'}' || c == U']'; });
-    if (!after.sameAs(at.input)) return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
-  }
-  return tryExpr(at, env, mode);
-}
+/// (as `plainRun` reads them, put on `items` as a run) when one begins at
+/// `at`, with `plainRunMarker()` for its value; otherwise the element
+/// parser's element. No end marker can begin inside such a run, and it stops
+/// before "}" and "]" too, so every place where the end text of a group or a
+/// bracket could come up stays an item boundary.
+Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items);
 
 /// The whole document as one `Tex` node of its top-level elements; fails only
 /// when not even one element can be read.

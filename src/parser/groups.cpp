@@ -106,12 +106,10 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
-  NodeBuffer items;
+  ElementItems items(U'}');
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
-      [&](const Cursor& c) {
-        return plainRunOrElement(c, env, mode, U'}', [&](const Tex* node) { items.push_back(node); });
-      },
+      [&](const Cursor& c) { return plainRunOrElement(c, env, mode, U'}', items); },
       [&](const Cursor& c) { return macros::argumentGroupEndAhead(c, env); },
       [&](const Tex* node) {
         if (node != plainRunMarker()) items.push_back(node);
@@ -126,7 +124,7 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
   std::u32string closeText(closing.value.view());
   closeText.push_back(U'}');
   const Tex* group = texBraces(env.arena, groupStart, close.next.point(), kOpenBrace.text(),
-                               Text::copy(closeText, env.arena), NodeList::copy(items, env.arena), blank);
+                               Text::copy(closeText, env.arena), items.list(env), blank);
   return succeed(close.next, group, true, close.error);
 }
 

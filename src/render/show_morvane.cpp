@@ -1,6 +1,7 @@
 #include "render/show_morvane.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "render/blank_text.hpp"
@@ -8,6 +9,11 @@
 #include "render/render_command.hpp"
 
 namespace morvane::render {
+
+// View literals: their length is known when compiling, where a char32_t
+// literal made a view at run time is measured character by character.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr TextView kListing = U"_LISTING_\n";
@@ -73,14 +79,14 @@ void showMorvane(const Tex& node, std::u32string& out) {
       // Definitions and alltt text have no text of their own, not even their blank.
       return;
     case TexKind::Token:
-      renderText(node.as<TexTextNode>(), U"{}", out);
+      renderText(node.as<TexTextNode>(), U"{}"sv, out);
       return;
     case TexKind::Digit:
     case TexKind::Verbatim:
-      renderText(node.as<TexTextNode>(), U"", out);
+      renderText(node.as<TexTextNode>(), U""sv, out);
       return;
     case TexKind::Symbol:
-      renderText(node.as<TexTextNode>(), U"{}&", out);
+      renderText(node.as<TexTextNode>(), U"{}&"sv, out);
       return;
     case TexKind::VerbatimListing:
       appendCleanedBlank(node.as<TexTextNode>().blankBefore, out);

@@ -157,6 +157,49 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
   if (!consumed) return succeed(at, Text(), false, ParseError{});
   return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
 }
+/// paragraphBreakText by direct scanning, for runs without errors: the
+/// inline blanks, then the break items, each "\par" not followed by a
+/// letter (the text of a paragraph break) or a run of two or more line ends.
+/// A single line end where an item begins fails after consuming input.
+Reply<Text> quickParagraphBreakText(const Cursor& at, Env& env) {
+  Input in = at.input;
+  bool blanks = false;
+  while (!in.atEnd() && isInlineBlankChar(in.peek())) {
+    in.advance();
+    blanks = true;
+  }
+  std::u32string text;
+  std::size_t items = 0;
+  while (!in.atEnd()) {
+    const char32_t c = in.peek();
+    if (c == U'\\') {
+      Input after = in.next();
+      bool par = true;
+      for (const char32_t ch : kCsPar.view().substr(1)) {
+        if (after.atEnd() || after.peek() != ch) {
+          par = false;
+          break;
+        }
+        after.advance();
+      }
+      if (!par || (!after.atEnd() && isLetter(after.peek()))) break;
+      ++items;
+      text.append(kParagraphText.view());
+      in = after;
+      continue;
+    }
+    if (!isLineEndChar(c)) break;
+    Input after = in;
+    text.append(takeLineEnd(after));
+    if (after.atEnd() || !isLineEndChar(after.peek())) return fail<Text>(ParseError{}, true);
+    while (!after.atEnd() && isLineEndChar(after.peek())) text.append(takeLineEnd(after));
+    ++items;
+    in = after;
+  }
+  if (items == 0) return fail<Text>(ParseError{}, blanks);
+  return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+}
+
 }  // namespace
 
 Reply<TextView> parseEndOfLine(const Cursor& at, Env& env) {
@@ -228,6 +271,7 @@ Reply<Text> paragraphBreakItems(const Cursor& at, Env& env) {
 }
 
 Reply<Text> paragraphBreakText(const Cursor& at, Env& env) {
+  if (!env.errors.on()) return quickParagraphBreakText(at, env);
   auto blanks = manyFold(at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
   if (!blanks.ok) return failAs<Text>(blanks);
   return then(blanks, paragraphBreakItems(blanks.next, env), env);

@@ -151,13 +151,15 @@ void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 class ParagraphBreakText : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(ParagraphBreakText, ReadsBreakItems) {
-  Harness h(GetParam().input);
-  auto r = paragraphBreakText(h.start(), h.env);
-  EXPECT_EQ(r.ok, GetParam().ok);
-  EXPECT_EQ(r.consumed, GetParam().consumed);
-  if (r.ok) {
-    EXPECT_EQ(latin1(r.value), GetParam().text);
-    EXPECT_EQ(Harness::rest(r.next), GetParam().rest);
+  for (bool errorsOn : {true, false}) {
+    Harness h(GetParam().input, errorsOn);
+    auto r = paragraphBreakText(h.start(), h.env);
+    EXPECT_EQ(r.ok, GetParam().ok) << errorsOn;
+    EXPECT_EQ(r.consumed, GetParam().consumed) << errorsOn;
+    if (r.ok) {
+      EXPECT_EQ(latin1(r.value), GetParam().text) << errorsOn;
+      EXPECT_EQ(Harness::rest(r.next), GetParam().rest) << errorsOn;
+    }
   }
 }
 
@@ -176,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BreakCase{"par_at_end", "\\par", true, true, "\n\n", ""},
                     BreakCase{"par_before_accented_letter", "\\par\xE9", false, false, "", ""},
                     BreakCase{"par_before_digit", "\\par1", true, true, "\n\n", "1"},
-                    BreakCase{"par_before_star", "\\par*", true, true, "\n\n", "*"}),
+                    BreakCase{"par_before_star", "\\par*", true, true, "\n\n", "*"},
+                    BreakCase{"tab_tilde_blanks", "\t~ \r\n\r\nx", true, true, "\r\n\r\n", "x"},
+                    BreakCase{"blanks_only", " \t", false, true, "", ""},
+                    BreakCase{"empty_line_blanks_empty_line", "\n\n \n\nx", true, true, "\n\n", " \n\nx"},
+                    BreakCase{"par_then_par", "\\par\\par\n\nx", true, true, "\n\n\n\n\n\n", "x"}),
     test::caseName);
 
 TEST(ParseParagraph, BuildsTexPar) {
