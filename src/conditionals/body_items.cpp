@@ -6,11 +6,15 @@
 namespace morvane::conditionals {
 
 Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, NodeBuffer& items) {
-  return rememberedManyTillFold(
+  parser::ElementItems read(U'\\');
+  auto body = rememberedManyTillFold(
       at, env, mode == Mode::Math ? MemoReader::FiBodyItemsMath : MemoReader::FiBodyItemsTex,
       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
-      [&](const Cursor& c) { return parseFiEnd(c, env); }, [&](const Tex* node) { items.push_back(node); }, {},
-      [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); });
+      [&](const Cursor& c) { return parseFiEnd(c, env); }, [&](const Tex* node) { read.push_back(node); }, {},
+      [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', read); });
+  if (body.ok)
+    for (const Tex* node : read.list(env)) items.push_back(node);
+  return body;
 }
 
 }  // namespace morvane::conditionals
