@@ -75,7 +75,8 @@ std::uint64_t endNameAfter(Chars in) {
 
 template <class Chars>
 std::uint64_t endTextsAt(Chars in) {
-  skipBlanks(in);
+  if (in.atEnd()) return 0;
+  if (blankStart(in.peek())) skipBlanks(in);
   if (in.atEnd()) return 0;
   switch (in.peek()) {
     case U'}': return endtexts::kBrace;
@@ -89,20 +90,28 @@ std::uint64_t endTextsAt(Chars in) {
   if (in.peek() == U']') return endtexts::kDisplayClose;
   if (in.peek() == U')') return endtexts::kInlineClose;
   // A control word: the words that end loops are matched as prefixes, so a
-  // longer word that begins with one counts as it.
-  char32_t word[8];
-  std::size_t length = 0;
-  while (!in.atEnd() && isLetter(in.peek()) && length < std::size(word)) {
-    word[length++] = in.peek();
-    in.advance();
+  // longer word that begins with one counts as it; "end" counts only as a
+  // whole word. The words differ in their first letter, which most control
+  // words do not share with any of them.
+  const auto follows = [&in](std::u32string_view rest) {
+    for (char32_t c : rest) {
+      in.advance();
+      if (in.atEnd() || in.peek() != c) return false;
+    }
+    return true;
+  };
+  switch (in.peek()) {
+    case U'f': return follows(U"i"sv) ? endtexts::kFi : 0;
+    case U'o': return follows(U"r"sv) ? endtexts::kOr : 0;
+    case U'e': break;
+    default: return 0;
   }
-  const TextView w(word, length);
-  std::uint64_t bits = 0;
-  if (w.starts_with(U"fi"sv)) bits |= endtexts::kFi;
-  if (w.starts_with(U"else"sv)) bits |= endtexts::kElse;
-  if (w.starts_with(U"or"sv)) bits |= endtexts::kOr;
-  if (w == U"end"sv && (in.atEnd() || !isLetter(in.peek()))) bits |= endNameAfter(in);
-  return bits;
+  in.advance();
+  if (in.atEnd()) return 0;
+  if (in.peek() == U'l') return follows(U"se"sv) ? endtexts::kElse : 0;
+  if (in.peek() != U'n' || !follows(U"d"sv)) return 0;
+  in.advance();
+  return in.atEnd() || !isLetter(in.peek()) ? endNameAfter(in) : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "dispatch/argument_counts.hpp"
 #include "dispatch/keyword_chain.hpp"
+#include "layout/boxes.hpp"
 #include "model/name_index.hpp"
 #include "render/command_names.hpp"
 #include "render/vocabulary.hpp"
@@ -22,6 +23,7 @@ CommandFacts factsOf(TextView name) {
   facts.textSymbol = render::isTextSymbolName(name);
   facts.fontSwitch = render::isFontSwitchName(name);
   facts.rendererCommand = render::isRendererCommandName(BackslashedName(name).view());
+  facts.boxCommand = layout::isBoxCommandName(name);
   return facts;
 }
 
@@ -34,6 +36,7 @@ std::vector<TextView> listedNames() {
   for (const ArgumentCount& entry : commandArgumentCounts()) names.push_back(entry.name);
   for (const render::TextSymbol& entry : render::textSymbolPairs()) names.push_back(entry.name);
   for (TextView name : render::fontSwitchNames()) names.push_back(name);
+  for (TextView name : layout::boxCommandNames) names.push_back(name);
   for (const auto run : {render::runOneCommands(), render::runTwoCommands()})
     for (const render::NamedCommand& command : run)
       if (!command.name.empty() && command.name[0] == U'\\') names.push_back(command.name.substr(1));

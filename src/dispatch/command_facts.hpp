@@ -1,6 +1,6 @@
 // Everything the dispatch's tables say about one command name, found with one
 // lookup: the keyword level that owns it, its option and argument counts, and
-// whether it is a text symbol, a font switch or a renderer command. The chain
+// whether it is a text symbol, a font switch, a renderer command or a box. The chain
 // asks these questions of every command that has no meaning, several of them
 // at several levels; one hashed record per known name answers them all.
 #pragma once
@@ -20,6 +20,7 @@ struct CommandFacts {
   bool textSymbol = false;              // a text-symbol name
   bool fontSwitch = false;              // a font or size switch
   bool rendererCommand = false;         // one of the renderer's named commands (with the backslash)
+  bool boxCommand = false;              // a box command name, which the box level takes
 
   bool hasOptionCount() const { return optionCount != kNoCount; }
   bool hasArgumentCount() const { return argumentCount != kNoCount; }

@@ -297,7 +297,7 @@ bool passes(const ChainLevel& level, int number, const CommandFacts& facts, cons
     case EntryTest::StarredMacro: return starredMacroName(afterName, command);
     case EntryTest::TextSymbol: return facts.textSymbol;
     case EntryTest::ValueFallback: return takesValueArgument(command, facts);
-    case EntryTest::BoxNames: return true;
+    case EntryTest::BoxNames: return facts.boxCommand;
     case EntryTest::MathMode: return command.mode == Mode::Math;
     case EntryTest::Always: return true;
   }

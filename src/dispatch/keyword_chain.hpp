@@ -22,7 +22,7 @@ enum class EntryTest : std::uint8_t {
   StarredMacro,   // the name ends in '*' and the name without it is a user macro
   TextSymbol,     // the name is a text-symbol name
   ValueFallback,  // running text, and the name is in no count table nor font or renderer list
-  BoxNames,       // the name is a box name (tested by the box reader itself)
+  BoxNames,       // the name is a box name
   MathMode,       // the mode is "math"
   Always,         // every name
 };

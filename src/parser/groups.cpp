@@ -52,8 +52,14 @@ Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode, const
   const bool exact = env.errors.on();
   const char32_t next = after.input.atEnd() ? 0 : after.input.peek();
 
+  // A lone "$" or "$$" group has the shift right after the brace and its
+  // blanks; without errors to record, a brace that neither follows is no such group.
+  const auto shiftMayFollow = [&] {
+    Input in = after.input.next();
+    return !in.atEnd() && (in.peek() == U'$' || scan::startsBlank(in.peek()));
+  };
   Alternatives<const Tex*> choice(at, env);
-  if (exact || next == U'{') {
+  if (exact || (next == U'{' && shiftMayFollow())) {
     if (choice.tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$"), env)))
       return choice.result();
     if (choice.tried(then(blanks, loneMathShiftGroup(after, env, groupStart, blanks.value, U"$$"), env)))

@@ -8,6 +8,7 @@
 #include "dispatch/argument_counts.hpp"
 #include "dispatch/keyword_chain.hpp"
 #include "harness.hpp"
+#include "layout/boxes.hpp"
 #include "render/command_names.hpp"
 #include "render/vocabulary.hpp"
 
@@ -24,6 +25,7 @@ TEST(CommandFacts, AgreeWithEachTable) {
   for (const ArgumentCount& row : commandArgumentCounts()) names.emplace_back(row.name);
   for (const render::TextSymbol& row : render::textSymbolPairs()) names.emplace_back(row.name);
   for (TextView name : render::fontSwitchNames()) names.emplace_back(name);
+  for (TextView name : layout::boxCommandNames) names.emplace_back(name);
   for (const auto run : {render::runOneCommands(), render::runTwoCommands()})
     for (const render::NamedCommand& command : run) names.emplace_back(command.name.substr(1));
 
@@ -37,6 +39,7 @@ TEST(CommandFacts, AgreeWithEachTable) {
     EXPECT_EQ(facts.textSymbol, render::isTextSymbolName(name));
     EXPECT_EQ(facts.fontSwitch, render::isFontSwitchName(name));
     EXPECT_EQ(facts.rendererCommand, render::isRendererCommandName(U"\\" + name));
+    EXPECT_EQ(facts.boxCommand, layout::isBoxCommandName(name));
   }
 }
 
