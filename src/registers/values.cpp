@@ -1,5 +1,8 @@
 #include "registers/values.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "registers/count_value.hpp"
 #include "registers/dimension.hpp"
 #include "registers/expand_in_input.hpp"
@@ -7,6 +10,7 @@
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
+#include "scan/numbered_register.hpp"
 
 namespace morvane::registers {
 namespace {
@@ -72,6 +76,36 @@ bool startsNoValue(char32_t c) {
   }
 }
 
+/// Whether the control sequence at `in` (a backslash is next) starts no value
+/// in `state`: its name is neither the "\csname" form nor a register name of
+/// its own ("count", "language", "dimen", ...), and the macro table gives it
+/// no meaning, so that it is neither a macro whose expansion could be read
+/// nor a register. Every value reader then fails at it without expanding
+/// anything. A name that cannot be read here is left to the readers.
+bool controlSequenceStartsNoValue(Input in, const TexState& state) {
+  in.advance();
+  if (in.atEnd()) return false;
+  char32_t name[32];
+  std::size_t length = 0;
+  name[length++] = U'\\';
+  if (!isNameChar(in.peek())) {
+    name[length++] = in.peek();
+  } else {
+    for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) {
+      if (length == std::size(name)) return false;
+      name[length++] = in.peek();
+    }
+  }
+  const TextView full(name, length);
+  if (full.starts_with(U"\\csname")) return false;
+  const TextView bare = full.substr(1);
+  const auto isBare = [bare](TextView keyword) { return keyword == bare; };
+  if (std::any_of(std::begin(scan::kCountAndLanguage), std::end(scan::kCountAndLanguage), isBare) ||
+      std::any_of(std::begin(scan::registerKeywords), std::end(scan::registerKeywords), isBare))
+    return false;
+  return state.macroState.find(full) == nullptr;
+}
+
 /// Whether the character after `at`'s opening brace and the blanks after it starts no value.
 bool noValueInBraces(const Cursor& at, Env& env) {
   Cursor inside = at;
@@ -97,6 +131,8 @@ Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
     const char32_t c = leading.next.input.peek();
     if (startsNoValue(c)) return fail<Text>(ParseError{}, leading.consumed);
     if (c == U'{' && noValueInBraces(leading.next, env)) return fail<Text>(ParseError{}, true);
+    if (c == U'\\' && controlSequenceStartsNoValue(leading.next.input, leading.next.state))
+      return fail<Text>(ParseError{}, leading.consumed);
   }
   auto equals = then(leading, optionalKeyword(leading.next, env, scan::equalsText.text()), env);
   // The expansion comes after the "=": an "=" that a macro yields is no optional "=".
@@ -115,6 +151,8 @@ Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode) {
   if (!env.errors.on() && !blanks.next.input.atEnd()) {
     const char32_t c = blanks.next.input.peek();
     if (c == U'{' || startsNoValue(c)) return fail<Text>(ParseError{}, blanks.consumed);
+    if (c == U'\\' && controlSequenceStartsNoValue(blanks.next.input, blanks.next.state))
+      return fail<Text>(ParseError{}, blanks.consumed);
   }
   auto value = then(blanks, glueComponent(blanks.next, env, mode), env);
   if (!value.ok) return value;
