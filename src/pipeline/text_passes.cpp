@@ -1,6 +1,7 @@
 #include "pipeline/text_passes.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -72,6 +73,14 @@ std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
 // the tilde after a backslash is the accent command and no blank before parsing.
 inline bool blankCharacter(char32_t c) {
   return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~';
+}
+
+// `blankCharacter` without branches, for a character that is rarely a blank.
+inline unsigned blankBit(char32_t c) {
+  constexpr std::uint64_t kLow = (1ull << U'\t') | (1ull << U'\n') | (1ull << U'\r') | (1ull << U' ');
+  constexpr std::uint64_t kHigh = 1ull << (U'~' - 64);
+  const std::uint64_t word = c < 64 ? kLow : kHigh;
+  return c < 128 ? static_cast<unsigned>(word >> (c & 63)) & 1u : 0u;
 }
 
 #if defined(__SSE2__)
@@ -208,9 +217,12 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
 #if defined(__SSE2__)
     while (end - r > 16) {
       const Block b = loadBlock(r);
-      const unsigned others = byteMask(b.bytes, '\t') | byteMask(b.bytes, '\r') | byteMask(b.bytes, '~');
-      const unsigned blanks = others | byteMask(b.bytes, ' ') | byteMask(b.bytes, '\n');
-      const unsigned blankNext = (blanks >> 1) | (blankCharacter(r[16]) ? 0x8000u : 0u);
+      const unsigned tildes = byteMask(b.bytes, '~');
+      const unsigned carriageReturns = byteMask(b.bytes, '\r');
+      const unsigned lineFeeds = byteMask(b.bytes, '\n');
+      const unsigned others = byteMask(b.bytes, '\t') | carriageReturns | tildes;
+      const unsigned blanks = others | byteMask(b.bytes, ' ') | lineFeeds;
+      const unsigned blankNext = (blanks >> 1) | (blankBit(r[16]) << 15);
       unsigned stops = others | (blanks & blankNext);
       if constexpr (Sink::kNarrows) stops |= byteMask(b.bytes, '\xFF') | byteMask(b.bytes, '\0');
       if (stops == 0) {
@@ -221,7 +233,26 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
       const auto n = static_cast<unsigned>(__builtin_ctz(stops));
       if (n > 0) sink.block(b, r, n);
       r += n;
-      break;
+      const unsigned first = 1u << n;
+      if ((blanks & first) == 0 || ((tildes & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
+        // A character beyond ISO 8859-1, or the tilde of the accent command.
+        sink.put(*r);
+        ++r;
+        continue;
+      }
+      // A run of blanks that ends in the block and holds no carriage return
+      // is a space, or its line feeds.
+      const unsigned ending = ~blanks & 0xFFFFu & (~0u << n);
+      if (ending == 0) break;
+      const auto m = static_cast<unsigned>(__builtin_ctz(ending));
+      const unsigned run = (1u << m) - first;
+      if ((run & carriageReturns) != 0) break;
+      if ((run & lineFeeds) == 0) {
+        sink.put(U' ');
+      } else {
+        sink.lineFeeds(keepEveryLineFeed ? static_cast<unsigned>(__builtin_popcount(run & lineFeeds)) : 1);
+      }
+      r += m - n;
     }
     if (r == end) break;
 #endif
