@@ -104,9 +104,11 @@ inline Block loadBlock(const char32_t* p) {
   return b;
 }
 
+inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
 inline unsigned byteMask(__m128i bytes, char c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+  return static_cast<unsigned>(_mm_movemask_epi8(equal(bytes, c)));
 }
+inline unsigned mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 #endif
 
 // Writes characters of 32 bits through a pointer into a buffer as long as the
@@ -217,14 +219,13 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
 #if defined(__SSE2__)
     while (end - r > 16) {
       const Block b = loadBlock(r);
-      const unsigned tildes = byteMask(b.bytes, '~');
-      const unsigned carriageReturns = byteMask(b.bytes, '\r');
-      const unsigned lineFeeds = byteMask(b.bytes, '\n');
-      const unsigned others = byteMask(b.bytes, '\t') | carriageReturns | tildes;
-      const unsigned blanks = others | byteMask(b.bytes, ' ') | lineFeeds;
+      const __m128i othersV =
+          _mm_or_si128(_mm_or_si128(equal(b.bytes, '\t'), equal(b.bytes, '\r')), equal(b.bytes, '~'));
+      const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
       const unsigned blankNext = (blanks >> 1) | (blankBit(r[16]) << 15);
-      unsigned stops = others | (blanks & blankNext);
-      if constexpr (Sink::kNarrows) stops |= byteMask(b.bytes, '\xFF') | byteMask(b.bytes, '\0');
+      __m128i stopsV = othersV;
+      if constexpr (Sink::kNarrows) stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
+      const unsigned stops = mask(stopsV) | (blanks & blankNext);
       if (stops == 0) {
         sink.block(b, r, 16);
         r += 16;
@@ -234,7 +235,7 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
       if (n > 0) sink.block(b, r, n);
       r += n;
       const unsigned first = 1u << n;
-      if ((blanks & first) == 0 || ((tildes & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
+      if ((blanks & first) == 0 || ((byteMask(b.bytes, '~') & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
         // A character beyond ISO 8859-1, or the tilde of the accent command.
         sink.put(*r);
         ++r;
@@ -246,7 +247,8 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
       if (ending == 0) break;
       const auto m = static_cast<unsigned>(__builtin_ctz(ending));
       const unsigned run = (1u << m) - first;
-      if ((run & carriageReturns) != 0) break;
+      if ((run & byteMask(b.bytes, '\r')) != 0) break;
+      const unsigned lineFeeds = byteMask(b.bytes, '\n');
       if ((run & lineFeeds) == 0) {
         sink.put(U' ');
       } else {
