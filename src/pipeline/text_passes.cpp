@@ -1,7 +1,6 @@
 #include "pipeline/text_passes.hpp"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -73,14 +72,6 @@ std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
 // the tilde after a backslash is the accent command and no blank before parsing.
 inline bool blankCharacter(char32_t c) {
   return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~';
-}
-
-// `blankCharacter` without branches, for a character that is rarely a blank.
-inline unsigned blankBit(char32_t c) {
-  constexpr std::uint64_t kLow = (1ull << U'\t') | (1ull << U'\n') | (1ull << U'\r') | (1ull << U' ');
-  constexpr std::uint64_t kHigh = 1ull << (U'~' - 64);
-  const std::uint64_t word = c < 64 ? kLow : kHigh;
-  return c < 128 ? static_cast<unsigned>(word >> (c & 63)) & 1u : 0u;
 }
 
 #if defined(__SSE2__)
@@ -217,18 +208,19 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
   // Here the character before `r`, if any, is no blank.
   while (r < end) {
 #if defined(__SSE2__)
-    while (end - r > 16) {
+    while (end - r >= 16) {
       const Block b = loadBlock(r);
       const __m128i othersV =
           _mm_or_si128(_mm_or_si128(equal(b.bytes, '\t'), equal(b.bytes, '\r')), equal(b.bytes, '~'));
       const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
-      const unsigned blankNext = (blanks >> 1) | (blankBit(r[16]) << 15);
       __m128i stopsV = othersV;
       if constexpr (Sink::kNarrows) stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
-      const unsigned stops = mask(stopsV) | (blanks & blankNext);
+      const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
       if (stops == 0) {
-        sink.block(b, r, 16);
-        r += 16;
+        // A blank last is left to the next block, which sees what follows it.
+        const unsigned whole = 16 - (blanks >> 15);
+        sink.block(b, r, whole);
+        r += whole;
         continue;
       }
       const auto n = static_cast<unsigned>(__builtin_ctz(stops));
