@@ -243,8 +243,10 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
       const unsigned lineFeeds = byteMask(b.bytes, '\n');
       if ((run & lineFeeds) == 0) {
         sink.put(U' ');
+      } else if (!keepEveryLineFeed) {
+        sink.put(U'\n');
       } else {
-        sink.lineFeeds(keepEveryLineFeed ? static_cast<unsigned>(__builtin_popcount(run & lineFeeds)) : 1);
+        for (unsigned each = run & lineFeeds; each != 0; each &= each - 1) sink.put(U'\n');
       }
       r += m - n;
     }
