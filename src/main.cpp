@@ -1,6 +1,9 @@
 // The program: reads a LaTeX document on standard input as ISO 8859-1 and
 // writes its plain text and one line feed on standard output. Its arguments
 // (command_line.hpp) only ask for the usage text or the version.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -10,9 +13,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "command_line.hpp"
 #include "morvane/morvane.hpp"
@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
   try {
     // The document is handed over: the conversion widens it as it normalises
     // it instead of keeping a copy of its own.
-    morvane::pipeline::runOnLargeStack(
-        [&] { out = morvane::pipeline::convertLatin1(U"stdin", std::move(document)); });
+    morvane::pipeline::runOnLargeStack([&] { out = morvane::pipeline::convertLatin1(U"stdin", std::move(document)); });
   } catch (const morvane::Fatal& fatal) {
     stop(program, fatal.what());
   }

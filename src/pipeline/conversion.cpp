@@ -100,8 +100,8 @@ class RenderedText final : public DocumentStream {
 /// tidying steps: what they make of the blanks before it is dropped.
 TextView fromFirstNonBlank(TextView rendered) {
   std::size_t leading = 0;
-  while (leading < rendered.size() && (leadingBlank(rendered[leading]) || rendered[leading] == U'\t' ||
-                                       rendered[leading] == U'~'))
+  while (leading < rendered.size() &&
+         (leadingBlank(rendered[leading]) || rendered[leading] == U'\t' || rendered[leading] == U'~'))
     ++leading;
   return rendered.substr(leading);
 }

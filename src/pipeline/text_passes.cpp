@@ -70,9 +70,7 @@ std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
 
 // A blank to the two steps when the character before it is no backslash:
 // the tilde after a backslash is the accent command and no blank before parsing.
-inline bool blankCharacter(char32_t c) {
-  return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~';
-}
+inline bool blankCharacter(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~'; }
 
 #if defined(__SSE2__)
 // Sixteen characters of the text and their low bytes. A character above U+00FF
@@ -96,9 +94,7 @@ inline Block loadBlock(const char32_t* p) {
 }
 
 inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
-inline unsigned byteMask(__m128i bytes, char c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(equal(bytes, c)));
-}
+inline unsigned byteMask(__m128i bytes, char c) { return static_cast<unsigned>(_mm_movemask_epi8(equal(bytes, c))); }
 inline unsigned mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 #endif
 
@@ -214,7 +210,8 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
           _mm_or_si128(_mm_or_si128(equal(b.bytes, '\t'), equal(b.bytes, '\r')), equal(b.bytes, '~'));
       const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
       __m128i stopsV = othersV;
-      if constexpr (Sink::kNarrows) stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
+      if constexpr (Sink::kNarrows)
+        stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
       const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
       if (stops == 0) {
         // A blank last is left to the next block, which sees what follows it.
@@ -227,7 +224,8 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
       if (n > 0) sink.block(b, r, n);
       r += n;
       const unsigned first = 1u << n;
-      if ((blanks & first) == 0 || ((byteMask(b.bytes, '~') & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
+      if ((blanks & first) == 0 ||
+          ((byteMask(b.bytes, '~') & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
         // A character beyond ISO 8859-1, or the tilde of the accent command.
         sink.put(*r);
         ++r;
@@ -296,9 +294,7 @@ std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool kee
 
 }  // namespace
 
-std::u32string normaliseForParsing(TextView text) {
-  return replaceAndShrinkCopy(text.data(), text.size(), true, true);
-}
+std::u32string normaliseForParsing(TextView text) { return replaceAndShrinkCopy(text.data(), text.size(), true, true); }
 std::u32string tidyOutput(TextView text) { return replaceAndShrinkCopy(text.data(), text.size(), false, false); }
 
 std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out) {
