@@ -1,11 +1,17 @@
 // The program: reads a LaTeX document on standard input as ISO 8859-1 and
 // writes its plain text and one line feed on standard output. Its arguments
 // (command_line.hpp) only ask for the usage text or the version.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "command_line.hpp"
@@ -28,12 +34,37 @@ std::string programName(const char* argv0) {
   std::exit(1);
 }
 
-void write(const std::string& program, const std::string& bytes) {
+void write(const std::string& program, std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
     // The reader stopped reading: that is no failure of the filter.
     if (errno == EPIPE) std::_Exit(0);
     stop(program, "<stdout>: write failed");
   }
+}
+
+/// All of standard input, read straight into a buffer that starts as large as
+/// the file when it is one.
+morvane::pipeline::Bytes readStandardInput(const std::string& program) {
+  std::size_t capacity = 1 << 16;
+  struct stat status;
+  if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
+    const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (at >= 0 && status.st_size > at) capacity = static_cast<std::size_t>(status.st_size - at) + 1;
+  }
+  morvane::pipeline::Bytes bytes{std::unique_ptr<char[]>(new char[capacity]), 0};
+  for (;;) {
+    if (bytes.size == capacity) {
+      std::unique_ptr<char[]> larger(new char[2 * capacity]);
+      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+      bytes.data = std::move(larger);
+      capacity *= 2;
+    }
+    const std::size_t n = std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, stdin);
+    if (n == 0) break;
+    bytes.size += n;
+  }
+  if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
+  return bytes;
 }
 
 }  // namespace
@@ -47,29 +78,16 @@ int main(int argc, char** argv) {
     return answer->status;
   }
 
-  std::string bytes;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) bytes.append(buffer, n);
-  if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
   // Each byte is the ISO 8859-1 character of the same code.
-  std::u32string document(bytes.size(), U'\0');
-  const auto* const bytesRead = reinterpret_cast<const unsigned char*>(bytes.data());
-  char32_t* const characters = document.data();
-  for (std::size_t i = 0, n = bytes.size(); i < n; ++i) characters[i] = bytesRead[i];
-  std::string().swap(bytes);
-
-  std::u32string text;
+  morvane::pipeline::Bytes document = readStandardInput(program);
+  morvane::pipeline::Bytes out;
   try {
-    // The document is handed over: the conversion normalises it in place
-    // instead of keeping a copy of its own.
-    morvane::pipeline::runOnLargeStack(
-        [&] { text = morvane::pipeline::convertOwned(U"stdin", std::move(document)); });
+    // The document is handed over: the conversion widens it as it normalises
+    // it instead of keeping a copy of its own.
+    morvane::pipeline::runOnLargeStack([&] { out = morvane::pipeline::convertLatin1(U"stdin", std::move(document)); });
   } catch (const morvane::Fatal& fatal) {
     stop(program, fatal.what());
   }
-  // One byte per character; a character beyond ISO 8859-1 as a reader of it reads it.
-  std::string out = morvane::pipeline::latin1Output(text);
-  out.push_back('\n');
-  write(program, out);
+  write(program, out.view());
   return 0;
 }

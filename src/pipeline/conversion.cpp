@@ -1,6 +1,7 @@
 #include "pipeline/conversion.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dispatch/install.hpp"
@@ -95,13 +96,20 @@ class RenderedText final : public DocumentStream {
   mutable render::ElementSequence markedSequence_;
 };
 
-std::u32string tidy(std::u32string text) {
-  tidyOutputInPlace(text);
+/// The rendered text from its first character that is no blank to the two
+/// tidying steps: what they make of the blanks before it is dropped.
+TextView fromFirstNonBlank(TextView rendered) {
   std::size_t leading = 0;
-  while (leading < text.size() && leadingBlank(text[leading])) ++leading;
-  text.erase(0, leading);
-  return text;
+  while (leading < rendered.size() &&
+         (leadingBlank(rendered[leading]) || rendered[leading] == U'\t' || rendered[leading] == U'~'))
+    ++leading;
+  return rendered.substr(leading);
 }
+
+std::u32string tidy(TextView rendered) { return tidyOutput(fromFirstNonBlank(rendered)); }
+
+/// The rendered text of a normalised document.
+std::u32string renderDocument(std::u32string_view sourceName, TextView normalised);
 
 }  // namespace
 
@@ -118,11 +126,24 @@ std::u32string renderTree(const Tex* tree, Arena& arena) {
 }
 
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document) {
-  return convertOwned(sourceName, std::u32string(document));
+  return tidy(renderDocument(sourceName, normaliseForParsing(document)));
 }
 
-std::u32string convertOwned(std::u32string_view sourceName, std::u32string normalised) {
-  normaliseForParsingInPlace(normalised);
+Bytes convertLatin1(std::u32string_view sourceName, Bytes document) {
+  // The document is widened as it is normalised, and its bytes given back:
+  // the run holds the document's characters once.
+  std::unique_ptr<char32_t[]> normalised(new char32_t[document.size + 1]);
+  const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised.get());
+  normalised[length] = U'\0';
+  document = Bytes{};
+  const std::u32string rendered = renderDocument(sourceName, TextView(normalised.get(), length));
+  normalised.reset();
+  return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n");
+}
+
+namespace {
+
+std::u32string renderDocument(std::u32string_view sourceName, TextView normalised) {
   Arena arena;
   Env env(arena);
   env.grammar = &morvaneGrammar();
@@ -181,8 +202,10 @@ std::u32string convertOwned(std::u32string_view sourceName, std::u32string norma
     at = element.next;
     env.endElement(at);
   }
-  return tidy(std::move(rendered));
+  return rendered;
 }
+
+}  // namespace
 
 }  // namespace morvane::pipeline
 

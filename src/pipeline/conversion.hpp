@@ -7,6 +7,7 @@
 
 #include "combinators/env.hpp"
 #include "model/tex.hpp"
+#include "pipeline/latin1_output.hpp"
 
 namespace morvane::pipeline {
 
@@ -25,8 +26,8 @@ inline bool leadingBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'
 
 /// `morvane` without the large-stack thread (the caller provides the stack).
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document);
-/// `convert` of a document the caller gives up: it is normalised in place, so
-/// the run holds the document's characters once.
-std::u32string convertOwned(std::u32string_view sourceName, std::u32string document);
+/// `convert` of a document of ISO 8859-1 bytes that the caller gives up, to
+/// the bytes the program writes: `latin1Output` of the text and a line feed.
+Bytes convertLatin1(std::u32string_view sourceName, Bytes document);
 
 }  // namespace morvane::pipeline

@@ -31,13 +31,12 @@ std::string_view transliteration(char32_t c) {
   }
 }
 
-/// The bytes written for `c` (above U+00FF).
-std::string_view written(char32_t c) {
+}  // namespace
+
+std::string_view latin1Written(char32_t c) {
   const std::string_view text = transliteration(c);
   return text.empty() ? std::string_view("?") : text;
 }
-
-}  // namespace
 
 std::string latin1Output(std::u32string_view text) {
   char32_t beyond = 0;
@@ -47,7 +46,7 @@ std::string latin1Output(std::u32string_view text) {
   std::size_t size = text.size();
   if (beyond != 0)
     for (const char32_t c : text)
-      if (c > 0xFF) size += written(c).size() - 1;
+      if (c > 0xFF) size += latin1Written(c).size() - 1;
   std::string out;
   out.reserve(size + 1);
   out.resize(size);
@@ -62,7 +61,7 @@ std::string latin1Output(std::u32string_view text) {
       out[n++] = static_cast<char>(c);
       continue;
     }
-    for (const char b : written(c)) out[n++] = b;
+    for (const char b : latin1Written(c)) out[n++] = b;
   }
   return out;
 }

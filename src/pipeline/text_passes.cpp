@@ -1,6 +1,10 @@
 #include "pipeline/text_passes.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include "pipeline/latin1_output.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,106 +68,247 @@ std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
   return out;
 }
 
-// Whether the 8 characters at `p` come out of both steps as they are, when
-// the character before them is no blank: none of them is a tab, a carriage
-// return or a tilde, no two spaces or line feeds are neighbours, and the
-// last is neither (a run of blanks could go on after it). Most blocks of a
-// text are such: words with one space or one line end between them.
+// A blank to the two steps when the character before it is no backslash:
+// the tilde after a backslash is the accent command and no blank before parsing.
+inline bool blankCharacter(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~'; }
+
 #if defined(__SSE2__)
-inline bool unchangedBlock(const char32_t* p) {
-  const __m128i space = _mm_set1_epi32(U' ');
-  const __m128i lineFeed = _mm_set1_epi32(U'\n');
-  const __m128i tab = _mm_set1_epi32(U'\t');
-  const __m128i carriageReturn = _mm_set1_epi32(U'\r');
-  const __m128i tilde = _mm_set1_epi32(U'~');
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-  const auto blanks = [&](__m128i v) {
-    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(_mm_cmpeq_epi32(v, space), _mm_cmpeq_epi32(v, lineFeed))));
-  };
-  const auto others = [&](__m128i v) {
-    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi32(v, tab), _mm_cmpeq_epi32(v, carriageReturn)), _mm_cmpeq_epi32(v, tilde))));
-  };
-  const unsigned blank = static_cast<unsigned>(blanks(low) | (blanks(high) << 4));
-  return (others(low) | others(high)) == 0 && (blank & (blank >> 1)) == 0 && (blank & 0x80u) == 0;
+// Sixteen characters of the text and their low bytes. A character above U+00FF
+// is a byte of 0xFF or 0 here (saturation), which is no blank.
+struct Block {
+  __m128i bytes;
+  __m128i wide[4];  // the characters themselves, when they are 32 bits wide
+};
+
+inline Block loadBlock(const unsigned char* p) {
+  Block b;
+  b.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return b;
 }
+
+inline Block loadBlock(const char32_t* p) {
+  Block b;
+  for (int k = 0; k < 4; ++k) b.wide[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+  b.bytes = _mm_packus_epi16(_mm_packs_epi32(b.wide[0], b.wide[1]), _mm_packs_epi32(b.wide[2], b.wide[3]));
+  return b;
+}
+
+inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+inline unsigned byteMask(__m128i bytes, char c) { return static_cast<unsigned>(_mm_movemask_epi8(equal(bytes, c))); }
+inline unsigned mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
 #endif
 
+// Writes characters of 32 bits through a pointer into a buffer as long as the
+// text read: neither step ever writes more than it has read.
+class WideSink {
+ public:
+  explicit WideSink(char32_t* out) : w_(out) {}
+  static constexpr bool kNarrows = false;
+  void put(char32_t c) { *w_++ = c; }
+  void lineFeeds(std::size_t k) {
+    for (; k > 0; --k) *w_++ = U'\n';
+  }
+#if defined(__SSE2__)
+  // The first `n` characters of a block read from bytes; all sixteen are
+  // stored, the text read being at least sixteen longer than the text written.
+  void block(const Block& b, const unsigned char*, unsigned n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(b.bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(b.bytes, zero);
+    auto* out = reinterpret_cast<__m128i*>(w_);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, zero));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, zero));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, zero));
+    w_ += n;
+  }
+  void block(const Block& b, const char32_t*, unsigned n) {
+    auto* out = reinterpret_cast<__m128i*>(w_);
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(out + k, b.wide[k]);
+    w_ += n;
+  }
+#endif
+  char32_t* end() const { return w_; }
+
+ private:
+  char32_t* w_;
+};
+
+// Writes ISO 8859-1 bytes (`latin1Written` for a character beyond it) to a
+// buffer it enlarges as transliterations need: there is always room for one
+// byte per character still to read, sixteen more and the trailer.
+class Latin1Sink {
+ public:
+  Latin1Sink(std::size_t length, std::string_view trailer)
+      : capacity_(length + kSlack + trailer.size()), trailer_(trailer) {
+    out_.data.reset(new char[capacity_]);
+    w_ = out_.data.get();
+  }
+  static constexpr bool kNarrows = true;
+  void put(char32_t c) {
+    if (c <= 0xFF) {
+      *w_++ = static_cast<char>(c);
+      return;
+    }
+    const std::string_view bytes = latin1Written(c);
+    if (bytes.size() > spare_ + 1) enlarge(bytes.size() - 1);
+    spare_ -= bytes.size() - 1;
+    for (const char b : bytes) *w_++ = b;
+  }
+  void lineFeeds(std::size_t k) {
+    for (; k > 0; --k) *w_++ = '\n';
+  }
+#if defined(__SSE2__)
+  // The first `n` of sixteen characters, none beyond ISO 8859-1.
+  void block(const Block& b, const char32_t*, unsigned n) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w_), b.bytes);
+    w_ += n;
+  }
+#endif
+  Bytes finish() {
+    for (const char b : trailer_) *w_++ = b;
+    out_.size = static_cast<std::size_t>(w_ - out_.data.get());
+    return std::move(out_);
+  }
+
+ private:
+  static constexpr std::size_t kSlack = 16;
+  void enlarge(std::size_t atLeast) {
+    const std::size_t written = static_cast<std::size_t>(w_ - out_.data.get());
+    const std::size_t more = std::max(atLeast, capacity_ / 2);
+    std::unique_ptr<char[]> larger(new char[capacity_ + more]);
+    std::memcpy(larger.get(), out_.data.get(), written);
+    out_.data = std::move(larger);
+    capacity_ += more;
+    spare_ += more;
+    w_ = out_.data.get() + written;
+  }
+  Bytes out_;
+  std::size_t capacity_;
+  std::size_t spare_ = 0;
+  std::string_view trailer_;
+  char* w_ = nullptr;
+};
+
 // replaceT and a shrinking pass (removeDSpaces2, or removeDSpaces when
-// `keepEveryLineFeed` is false) in one walk. Neither step ever writes more
-// than it has read, so the walk writes over the text it reads.
-void replaceAndShrinkInPlace(std::u32string& text, bool keepTildeAfterBackslash, bool keepEveryLineFeed) {
-  char32_t* w = text.data();
-  const char32_t* r = text.data();
-  const char32_t* const end = r + text.size();
-  bool afterBackslash = false;  // the character read last is a backslash
+// `keepEveryLineFeed` is false) in one walk over [r, end), written to `sink`.
+// Most of a text comes out as it is: words with one space or one line end
+// between them. Blocks of sixteen characters are searched for the first one
+// that does not, which is a tab, a carriage return, a tilde, a space or line
+// feed before another blank, or (when narrowing) a character beyond ISO
+// 8859-1; what lies before it is written as it is.
+template <class Char, class Sink>
+void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool keepTildeAfterBackslash,
+                      bool keepEveryLineFeed) {
+  const Char* const begin = r;
   // Here the character before `r`, if any, is no blank.
   while (r < end) {
 #if defined(__SSE2__)
-    if (end - r >= 8) {
-      if (unchangedBlock(r)) {
-        if (w != r) std::memmove(w, r, 8 * sizeof(char32_t));
-        w += 8;
-        r += 8;
-        afterBackslash = r[-1] == U'\\';
+    while (end - r >= 16) {
+      const Block b = loadBlock(r);
+      const __m128i othersV =
+          _mm_or_si128(_mm_or_si128(equal(b.bytes, '\t'), equal(b.bytes, '\r')), equal(b.bytes, '~'));
+      const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
+      __m128i stopsV = othersV;
+      if constexpr (Sink::kNarrows)
+        stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
+      const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
+      if (stops == 0) {
+        // A blank last is left to the next block, which sees what follows it.
+        const unsigned whole = 16 - (blanks >> 15);
+        sink.block(b, r, whole);
+        r += whole;
         continue;
+      }
+      const auto n = static_cast<unsigned>(__builtin_ctz(stops));
+      if (n > 0) sink.block(b, r, n);
+      r += n;
+      const unsigned first = 1u << n;
+      if ((blanks & first) == 0 ||
+          ((byteMask(b.bytes, '~') & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
+        // A character beyond ISO 8859-1, or the tilde of the accent command.
+        sink.put(*r);
+        ++r;
+        continue;
+      }
+      // A run of blanks that ends in the block and holds no carriage return
+      // is a space, or its line feeds.
+      const unsigned ending = ~blanks & 0xFFFFu & (~0u << n);
+      if (ending == 0) break;
+      const auto m = static_cast<unsigned>(__builtin_ctz(ending));
+      const unsigned run = (1u << m) - first;
+      if ((run & byteMask(b.bytes, '\r')) != 0) break;
+      const unsigned lineFeeds = byteMask(b.bytes, '\n');
+      if ((run & lineFeeds) == 0) {
+        sink.put(U' ');
+      } else if (!keepEveryLineFeed) {
+        sink.put(U'\n');
+      } else {
+        for (unsigned each = run & lineFeeds; each != 0; each &= each - 1) sink.put(U'\n');
+      }
+      r += m - n;
+    }
+    if (r == end) break;
+#endif
+    // One character, or a whole run of blanks.
+    const char32_t c = *r;
+    const bool afterBackslash = keepTildeAfterBackslash && r > begin && r[-1] == U'\\';
+    if (!blankCharacter(c) || (c == U'~' && afterBackslash)) {
+      sink.put(c);
+      ++r;
+      continue;
+    }
+    // A run of blanks: tildes and tabs are spaces, and a pair of different
+    // line-end characters is one line end, taken from the left. A tilde in
+    // the run follows a blank, never a backslash.
+    std::size_t lineFeeds = 0;
+    while (r < end) {
+      const char32_t b = *r;
+      if (b == U' ' || b == U'\t' || b == U'~') {
+        ++r;
+      } else if (b == U'\n' || b == U'\r') {
+        const char32_t partner = b == U'\n' ? U'\r' : U'\n';
+        r += r + 1 < end && r[1] == partner ? 2 : 1;
+        ++lineFeeds;
+      } else {
+        break;
       }
     }
-#endif
-    // The characters up to the next block the general way: each one, or a
-    // whole run of blanks.
-    const char32_t* const stop = end - r >= 8 ? r + 8 : end;
-    while (r < stop) {
-      const char32_t c = *r;
-      const bool blank = c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' ||
-                         (c == U'~' && !(keepTildeAfterBackslash && afterBackslash));
-      if (!blank) {
-        *w++ = c;
-        ++r;
-        afterBackslash = c == U'\\';
-        continue;
-      }
-      // A run of blanks: tildes and tabs are spaces, and a pair of different
-      // line-end characters is one line end, taken from the left.
-      std::size_t lineFeeds = 0;
-      while (r < end) {
-        const char32_t b = *r;
-        if (b == U' ' || b == U'\t' || (b == U'~' && !(keepTildeAfterBackslash && afterBackslash))) {
-          ++r;
-        } else if (b == U'\n' || b == U'\r') {
-          const char32_t partner = b == U'\n' ? U'\r' : U'\n';
-          r += r + 1 < end && r[1] == partner ? 2 : 1;
-          ++lineFeeds;
-        } else {
-          break;
-        }
-        afterBackslash = false;
-      }
-      if (lineFeeds == 0) {
-        *w++ = U' ';
-      } else {
-        for (std::size_t k = keepEveryLineFeed ? lineFeeds : 1; k > 0; --k) *w++ = U'\n';
-      }
+    if (lineFeeds == 0) {
+      sink.put(U' ');
+    } else {
+      sink.lineFeeds(keepEveryLineFeed ? lineFeeds : 1);
     }
   }
-  text.resize(static_cast<std::size_t>(w - text.data()));
+}
+
+template <class Char>
+std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool keepTildeAfterBackslash,
+                                    bool keepEveryLineFeed) {
+  std::u32string out(size, U'\0');
+  WideSink sink(out.data());
+  replaceAndShrink(text, text + size, sink, keepTildeAfterBackslash, keepEveryLineFeed);
+  out.resize(static_cast<std::size_t>(sink.end() - out.data()));
+  return out;
 }
 
 }  // namespace
 
-std::u32string normaliseForParsing(TextView text) {
-  std::u32string out(text);
-  normaliseForParsingInPlace(out);
-  return out;
+std::u32string normaliseForParsing(TextView text) { return replaceAndShrinkCopy(text.data(), text.size(), true, true); }
+std::u32string tidyOutput(TextView text) { return replaceAndShrinkCopy(text.data(), text.size(), false, false); }
+
+std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out) {
+  const auto* r = reinterpret_cast<const unsigned char*>(bytes.data());
+  WideSink sink(out);
+  replaceAndShrink(r, r + bytes.size(), sink, true, true);
+  return static_cast<std::size_t>(sink.end() - out);
 }
-std::u32string tidyOutput(TextView text) {
-  std::u32string out(text);
-  tidyOutputInPlace(out);
-  return out;
+
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer) {
+  Latin1Sink sink(text.size(), trailer);
+  replaceAndShrink(text.data(), text.data() + text.size(), sink, false, false);
+  return sink.finish();
 }
-void normaliseForParsingInPlace(std::u32string& text) { replaceAndShrinkInPlace(text, true, true); }
-void tidyOutputInPlace(std::u32string& text) { replaceAndShrinkInPlace(text, false, false); }
 
 std::u32string replaceT(TextView text) { return replaceLineEndsAndBlanks(text, false); }
 std::u32string replaceTBeforeParsing(TextView text) { return replaceLineEndsAndBlanks(text, true); }

@@ -7,9 +7,12 @@
 // a carriage return or a no-break space is an ordinary character.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "model/text.hpp"
+#include "pipeline/latin1_output.hpp"
 
 namespace morvane::pipeline {
 
@@ -34,8 +37,11 @@ std::u32string normaliseForParsing(TextView text);
 /// `removeDSpaces(replaceT(text))` in one pass: the tidied output.
 std::u32string tidyOutput(TextView text);
 
-/// The two one-pass forms, writing over their text (neither makes it longer).
-void normaliseForParsingInPlace(std::u32string& text);
-void tidyOutputInPlace(std::u32string& text);
+/// `normaliseForParsing` of ISO 8859-1 bytes, each the character of its code,
+/// written to `out` (room for `bytes.size()` characters); returns how many.
+std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out);
+
+/// `latin1Output(tidyOutput(text))` followed by `trailer`, in one pass.
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer);
 
 }  // namespace morvane::pipeline

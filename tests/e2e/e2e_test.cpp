@@ -130,6 +130,27 @@ TEST_P(Cases, ProgramPrintsTheExpectedBytes) {
   }
 }
 
+TEST(Program, ReadsAPipeAsItReadsAFile) {
+  // Larger than the first buffer a pipe is read into, so that it grows.
+  std::string document;
+  for (int i = 0; i < 40000; ++i) document += "x~y\t z\r\n\r\n";
+  const fs::path input = fs::temp_directory_path() / ("morvane-e2e-pipe-" + std::to_string(::getpid()) + ".tex");
+  spit(input, document);
+  const ProgramRun fromFile = runProgram(input);
+  const fs::path out = input.string() + ".out";
+  const std::string command = "cat " + shellWord(input.string()) + " | " + shellWord(MORVANE_BINARY) + " > " +
+                              shellWord(out.string());
+  const int raw = std::system(command.c_str());
+  const std::string fromPipe = slurp(out);
+  fs::remove(out);
+  fs::remove(input);
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  EXPECT_EQ(fromFile.out.substr(0, 12), "x y z\nx y z\n");
+  EXPECT_EQ(fromFile.out.size(), 6u * 40000 + 1);
+  EXPECT_EQ(fromPipe, fromFile.out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Cases, testing::ValuesIn(discoverCases()),
                          [](const auto& p) { return p.param.name; });
 

@@ -160,3 +160,46 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoinOnProse) {
 
 }  // namespace
 }  // namespace morvane::pipeline
+
+namespace morvane::pipeline {
+namespace {
+
+// Texts of prose with every kind of blank, a backslash before tildes, the
+// bytes 0 and 0xFF, and characters beyond ISO 8859-1, long enough to cross
+// several blocks of sixteen at every offset.
+std::u32string proseWithEveryBlank(std::uint32_t& seed, int length, bool beyondLatin1) {
+  const char32_t rare[] = {U' ', U' ', U'\n', U'\r', U'\t', U'~', U'\\', U'\0', U'\xFF',
+                           U'\u2014', U'\u2122', U'\u2026', U'\u263A'};
+  const std::size_t rareCount = beyondLatin1 ? std::size(rare) : std::size(rare) - 4;
+  std::u32string text;
+  for (int i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t pick = (seed >> 16) % 100;
+    text.push_back(pick < 75 ? U'a' + pick % 7 : rare[pick % rareCount]);
+  }
+  return text;
+}
+
+TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
+  std::uint32_t seed = 4242;
+  for (int round = 0; round < 3000; ++round) {
+    const int length = round % 97 + (round % 5 == 0 ? 200 : 0);
+    const std::u32string document = proseWithEveryBlank(seed, length, false);
+    std::u32string widened(document.size(), U'\0');
+    widened.resize(normaliseLatin1ForParsing(latin1(document), widened.data()));
+    EXPECT_EQ(widened, normaliseForParsing(document)) << round;
+
+    const std::u32string rendered = proseWithEveryBlank(seed, length, true);
+    EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n").view(), latin1Output(tidyOutput(rendered)) + "\n") << round;
+  }
+}
+
+TEST(FusedPasses, NarrowingMakesRoomForLongTransliterations) {
+  const std::u32string rendered(5000, U'\u2122');
+  const Bytes out = tidyOutputAsLatin1(rendered, "\n");
+  EXPECT_EQ(out.size, 4u * 5000 + 1);
+  EXPECT_EQ(out.view().substr(0, 8), "(TM)(TM)");
+}
+
+}  // namespace
+}  // namespace morvane::pipeline
