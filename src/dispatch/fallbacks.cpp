@@ -38,7 +38,7 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
 }  // namespace
 
 bool takesValueArgument(const CommandContext& command) {
-  return takesValueArgument(command, commandFacts(command.name));
+  return takesValueArgument(command, factsOf(command));
 }
 
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts) {
@@ -97,7 +97,7 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   // The optional arguments are read and dropped; an absent one reads nothing.
   Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
-  const CommandFacts& facts = commandFacts(command.name);
+  const CommandFacts& facts = factsOf(command);
   const int options = facts.hasOptionCount() ? facts.optionCount : 0;
   for (int i = 0; i < options; ++i) {
     auto option = tableCommandOption(read.next, env, command.mode);

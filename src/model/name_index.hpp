@@ -75,22 +75,18 @@ class NameIndex {
     }
   }
 
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
   /// The first entry named `name`, or nullptr.
   const Entry* find(TextView name) const {
     const std::uint32_t i = findIndex(name);
     return i == kNone ? nullptr : &entries_[i];
   }
   bool contains(TextView name) const { return findIndex(name) != kNone; }
-
- private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-  struct Slot {
-    std::uint32_t hash = 0;  // the high half of the name's hash
-    std::uint32_t entry = kNone;
-  };
-
-  std::uint32_t findIndex(TextView name) const {
-    const std::uint64_t h = hashName(name);
+  /// The place in the entries of the first entry named `name`, or kNone.
+  std::uint32_t findIndex(TextView name) const { return findIndex(name, hashName(name)); }
+  /// findIndex with `hash` = hashName(name), worked out by the caller.
+  std::uint32_t findIndex(TextView name, std::uint64_t h) const {
     const auto high = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
@@ -98,6 +94,12 @@ class NameIndex {
       if (slot.hash == high && names_[slot.entry] == name) return slot.entry;
     }
   }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;  // the high half of the name's hash
+    std::uint32_t entry = kNone;
+  };
 
   std::span<const Entry> entries_;
   std::vector<TextView> names_;  // by entry
