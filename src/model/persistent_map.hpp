@@ -27,7 +27,7 @@ class PersistentMap {
   const Tex* find(TextView key) const { return find(key, hashOf(key)); }
   /// find with `hash` = hashOf(key), worked out by the caller.
   const Tex* find(TextView key, std::uint64_t hash) const;
-  /// The hash that orders the keys: FNV-1a over the characters, as hashName.
+  /// The hash that orders the keys: hashName of the key.
   static std::uint64_t hashOf(TextView key);
   /// A new version holding `value` under `key`, replacing any earlier entry of that key.
   [[nodiscard]] PersistentMap insert(Text key, const Tex* value, Arena& arena) const;
