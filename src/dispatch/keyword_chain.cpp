@@ -292,6 +292,8 @@ constexpr bool testedLevelsAsNumbered() {
   return true;
 }
 static_assert(testedLevelsAsNumbered(), "the tested levels stand at their numbers");
+static_assert(kLevels[kMathModeLevel - 1].read == &plainCommand && kLevels[kMathModeLevel - 1].tentative,
+              "the math-mode level is the plain command, which never fails");
 
 /// The starred call of a user macro: the name less its final '*' names a macro.
 bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
@@ -361,6 +363,13 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
   // levels whose tests pass are run, in the order of the chain. The tests are
   // those of `passes`, asked straight from the facts.
   const int owner = facts.keywordLevel;
+  if (command.mode == Mode::Math && owner == 0 && !facts.textSymbol && !facts.boxCommand &&
+      (command.name.empty() || command.name.back() != U'*')) {
+    // Most commands of a formula: no level but the plain command's takes them.
+    Reply<const Tex*> plain = plainCommand(afterName, env, command);
+    plain.error = env.merge(merged, plain.error);
+    return plain;
+  }
   if (starredMacroName(afterName, command) && decides(kStarredMacroLevel)) return r;
   if (owner != 0 && owner < kTextSymbolLevel && decides(owner)) return r;
   if (facts.textSymbol && decides(kTextSymbolLevel)) return r;
