@@ -1,5 +1,6 @@
 #include "dispatch/command_facts.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <span>
@@ -33,6 +34,7 @@ CommandFacts factsOf(TextView name) {
 // Every name that some table lists; the texts live in the tables' static storage.
 std::vector<TextView> listedNames() {
   std::vector<TextView> names;
+  names.reserve(1024);
   for (const ChainLevel& level : keywordChain())
     for (TextView name : level.names) names.push_back(name);
   for (const ArgumentCount& entry : commandOptionCounts()) names.push_back(entry.name);
@@ -76,16 +78,14 @@ class FactsTable {
   std::span<const TextView> backslashed(const std::vector<TextView>& names) {
     std::size_t length = 0;
     for (TextView name : names) length += 1 + name.size();
-    chars_.reserve(length);
-    for (TextView name : names) {
-      chars_.push_back(U'\\');
-      chars_.append(name);
-    }
+    chars_.resize(length);
     views_.reserve(names.size());
-    std::size_t at = 0;
+    char32_t* out = chars_.data();
     for (TextView name : names) {
-      views_.push_back(TextView(chars_).substr(at, 1 + name.size()));
-      at += 1 + name.size();
+      *out = U'\\';
+      std::copy(name.begin(), name.end(), out + 1);
+      views_.emplace_back(out, 1 + name.size());
+      out += 1 + name.size();
     }
     return views_;
   }
