@@ -4,8 +4,8 @@
 #pragma once
 
 #include "combinators/grammar.hpp"
-#include "dispatch/command_facts.hpp"
 #include "combinators/primitives.hpp"
+#include "dispatch/command_facts.hpp"
 #include "macros/expand_macro.hpp"
 #include "registers/values.hpp"
 

@@ -37,10 +37,6 @@ Reply<const Tex*> patternFailure(const Cursor& at, Env& env) {
 
 }  // namespace
 
-const Tex* commandMeaning(const TexCommand& command, const TexState& state) {
-  return state.macroState.find(command.commandName.view());
-}
-
 Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
                                   const Tex* command) {
   return commandDispatchWith(afterName, env, mode, elementStart, command, kDispatchServices);
