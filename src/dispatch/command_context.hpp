@@ -5,6 +5,7 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "dispatch/command_facts.hpp"
 #include "macros/expand_macro.hpp"
 #include "registers/values.hpp"
 
@@ -30,7 +31,13 @@ struct CommandContext {
   TextView name;      // the name without its backslash ("section", "\")
   Text blank;         // the command's blankBefore
   const DispatchServices* services;
+  const CommandFacts* facts = nullptr;  // the facts of `name` once looked up, or nullptr
 };
+
+/// The facts of the command's name: the ones the dispatch looked up, else a lookup of its own.
+inline CommandFacts factsOf(const CommandContext& command) {
+  return command.facts ? *command.facts : commandFacts(command.name);
+}
 
 /// A TexEmpty holding the command's blank text (`blankNode`).
 inline const Tex* blankNode(const CommandContext& command, Env& env) {

@@ -37,10 +37,6 @@ Reply<const Tex*> patternFailure(const Cursor& at, Env& env) {
 
 }  // namespace
 
-const Tex* commandMeaning(const TexCommand& command, const TexState& state) {
-  return state.macroState.find(command.commandName.view());
-}
-
 Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
                                   const Tex* command) {
   return commandDispatchWith(afterName, env, mode, elementStart, command, kDispatchServices);
@@ -52,13 +48,19 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   const TexCommand& node = command->as<TexCommand>();
   if (node.commandName.empty() || node.commandName[0] != U'\\') return patternFailure(afterName, env);
 
-  const CommandContext context{mode, elementStart, node.commandName, node.commandName.view().substr(1),
-                               node.blankBefore, &services};
-  const Tex* meaning = commandMeaning(node, afterName.state);
+  // One hash of the full name serves the macro table and the facts.
+  const TextView full = node.commandName.view();
+  const std::uint64_t hash = PersistentMap::hashOf(full);
+  const CommandFacts facts = fullNameFacts(full, hash);
+  const CommandContext context{mode, elementStart, node.commandName, full.substr(1), node.blankBefore, &services,
+                               &facts};
+  const Tex* meaning = afterName.state.macroState.find(full, hash);
   if (meaning && meaning->kind == TexKind::Registry)
     return registerAssignment(afterName, env, context, meaning->as<TexRegistry>());
   if (macros::isMacroMeaning(meaning)) return macroCall(afterName, env, context, meaning);
-  return commandAlternatives(afterName, env, context, scan::emptyFailure(afterName, env).error);
+  // Without errors the starting error is the empty one.
+  const ParseError initial = env.errors.on() ? scan::emptyFailure(afterName, env).error : ParseError{};
+  return commandAlternatives(afterName, env, context, initial);
 }
 
 }  // namespace morvane::dispatch

@@ -9,9 +9,6 @@
 
 namespace morvane::dispatch {
 
-/// The meaning stored under the command's full name, or nullptr.
-const Tex* commandMeaning(const TexCommand& command, const TexState& state);
-
 /// Dispatches `command` (a TexCommand read in mode "def") on the cursor right
 /// after its name, for an element of `mode` that began at `elementStart`.
 Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, Point elementStart,

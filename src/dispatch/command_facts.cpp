@@ -1,5 +1,9 @@
 #include "dispatch/command_facts.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@ CommandFacts factsOf(TextView name) {
 // Every name that some table lists; the texts live in the tables' static storage.
 std::vector<TextView> listedNames() {
   std::vector<TextView> names;
+  names.reserve(1024);
   for (const ChainLevel& level : keywordChain())
     for (TextView name : level.names) names.push_back(name);
   for (const ArgumentCount& entry : commandOptionCounts()) names.push_back(entry.name);
@@ -43,13 +48,86 @@ std::vector<TextView> listedNames() {
   return names;
 }
 
+/// The facts of every listed name, found by the hash of the name with its
+/// backslash: the dispatch hashes a command's full name once for the macro
+/// table and for these facts. A record is worked out the first time it is
+/// asked for: a run asks for few of the listed names. Records are packed in
+/// one word each, so that runs on other threads can share the table: a word
+/// is written whole, and every writer writes the same value.
+class FactsTable {
+ public:
+  FactsTable() : index_(backslashed(listedNames()), [](TextView name) { return name; }) {
+    packed_ = std::make_unique<std::atomic<std::uint64_t>[]>(views_.size());
+  }
+
+  CommandFacts find(TextView fullName, std::uint64_t hash) const {
+    const std::uint32_t i = index_.findIndex(fullName, hash);
+    if (i == NameIndex<TextView>::kNone) return CommandFacts{};
+    std::uint64_t word = packed_[i].load(std::memory_order_relaxed);
+    if ((word & kKnown) == 0) {
+      word = pack(factsOf(views_[i].substr(1)));
+      packed_[i].store(word, std::memory_order_relaxed);
+    }
+    return unpack(word);
+  }
+
+ private:
+  static constexpr std::uint64_t kKnown = std::uint64_t{1} << 63;
+
+  /// Every name with a backslash in front, all in one text; views_ holds them.
+  std::span<const TextView> backslashed(const std::vector<TextView>& names) {
+    std::size_t length = 0;
+    for (TextView name : names) length += 1 + name.size();
+    chars_.resize(length);
+    views_.reserve(names.size());
+    char32_t* out = chars_.data();
+    for (TextView name : names) {
+      *out = U'\\';
+      std::copy(name.begin(), name.end(), out + 1);
+      views_.emplace_back(out, 1 + name.size());
+      out += 1 + name.size();
+    }
+    return views_;
+  }
+  static std::uint64_t pack(const CommandFacts& facts) {
+    const auto byte = [](auto value, int place) {
+      return std::uint64_t{static_cast<std::uint8_t>(value)} << (8 * place);
+    };
+    return kKnown | byte(facts.keywordLevel, 0) | byte(facts.optionCount, 1) | byte(facts.argumentCount, 2) |
+           byte(facts.textSymbol, 3) | byte(facts.fontSwitch, 4) | byte(facts.rendererCommand, 5) |
+           byte(facts.boxCommand, 6);
+  }
+  static CommandFacts unpack(std::uint64_t word) {
+    const auto byte = [word](int place) { return static_cast<std::uint8_t>(word >> (8 * place)); };
+    CommandFacts facts;
+    facts.keywordLevel = static_cast<std::int8_t>(byte(0));
+    facts.optionCount = static_cast<std::int8_t>(byte(1));
+    facts.argumentCount = static_cast<std::int8_t>(byte(2));
+    facts.textSymbol = byte(3) != 0;
+    facts.fontSwitch = byte(4) != 0;
+    facts.rendererCommand = byte(5) != 0;
+    facts.boxCommand = byte(6) != 0;
+    return facts;
+  }
+
+  std::u32string chars_;          // every listed name with its backslash, one after another
+  std::vector<TextView> views_;   // the names in chars_, in the order of the lists
+  NameIndex<TextView> index_;          // a name that comes again is found at its first place
+  std::unique_ptr<std::atomic<std::uint64_t>[]> packed_;  // by place; 0 until worked out
+};
+
+const FactsTable& factsTable() {
+  static const FactsTable table;
+  return table;
+}
+
 }  // namespace
 
-const CommandFacts& commandFacts(TextView name) {
-  static const NameRecords<CommandFacts> table(listedNames(), factsOf);
-  static constexpr CommandFacts kUnlisted{};
-  const CommandFacts* facts = table.find(name);
-  return facts ? *facts : kUnlisted;
+CommandFacts commandFacts(TextView name) {
+  const BackslashedName full(name);
+  return fullNameFacts(full.view(), hashName(full.view()));
 }
+
+CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash) { return factsTable().find(fullName, hash); }
 
 }  // namespace morvane::dispatch

@@ -28,6 +28,9 @@ struct CommandFacts {
 
 /// The facts of `name` (without its backslash). A name that no table lists
 /// has the default facts.
-const CommandFacts& commandFacts(TextView name);
+CommandFacts commandFacts(TextView name);
+/// The facts of the command named `fullName` (with its backslash), whose
+/// hashName is `hash`.
+CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash);
 
 }  // namespace morvane::dispatch

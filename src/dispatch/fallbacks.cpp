@@ -38,7 +38,7 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
 }  // namespace
 
 bool takesValueArgument(const CommandContext& command) {
-  return takesValueArgument(command, commandFacts(command.name));
+  return takesValueArgument(command, factsOf(command));
 }
 
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts) {
@@ -88,6 +88,14 @@ Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
+  if (!env.errors.on()) {
+    // Both readers start, after the blanks, with an opener: where none
+    // follows they fail at once, without consuming input.
+    const Input& next = scan::parseBlanks(at, env).next.input;
+    if (next.atEnd()) return fail<const Tex*>({}, false);
+    const char32_t c = next.peek();
+    if (c != U'{' && c != U'<' && c != U'>' && c != U'[') return fail<const Tex*>({}, false);
+  }
   auto group = afterBlanks(at, env, [&](const Cursor& c) { return parser::parseGroupArg(c, env, mode); });
   return orElse(group, env, [&] {
     return afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
@@ -97,7 +105,7 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   // The optional arguments are read and dropped; an absent one reads nothing.
   Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
-  const CommandFacts& facts = commandFacts(command.name);
+  const CommandFacts& facts = factsOf(command);
   const int options = facts.hasOptionCount() ? facts.optionCount : 0;
   for (int i = 0; i < options; ++i) {
     auto option = tableCommandOption(read.next, env, command.mode);

@@ -269,19 +269,31 @@ constexpr bool eachKeywordOnce() {
 }
 static_assert(eachKeywordOnce(), "a keyword belongs to one level");
 
-// The levels taken by a test rather than by their names, in chain order.
-constexpr std::size_t kTestedCount = [] {
-  std::size_t n = 0;
-  for (const ChainLevel& level : kLevels) n += level.test != EntryTest::Names;
-  return n;
-}();
-constexpr std::array<int, kTestedCount> kTestedLevels = [] {
-  std::array<int, kTestedCount> numbers{};
-  std::size_t i = 0;
-  for (std::size_t k = 0; k < std::size(kLevels); ++k)
-    if (kLevels[k].test != EntryTest::Names) numbers[i++] = static_cast<int>(k + 1);
-  return numbers;
-}();
+// The levels taken by a test rather than by their names, by number. The
+// chain without errors visits them directly; every other level is a names level.
+constexpr int kStarredMacroLevel = 1;
+constexpr int kTextSymbolLevel = 61;
+constexpr int kValueFallbackLevel = 63;
+constexpr int kBoxLevel = 64;
+constexpr int kMathModeLevel = 65;
+constexpr int kAlwaysLevel = 66;
+constexpr bool testedLevelsAsNumbered() {
+  for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
+    const EntryTest test = kLevels[number - 1].test;
+    const EntryTest expected = number == kStarredMacroLevel    ? EntryTest::StarredMacro
+                               : number == kTextSymbolLevel    ? EntryTest::TextSymbol
+                               : number == kValueFallbackLevel ? EntryTest::ValueFallback
+                               : number == kBoxLevel           ? EntryTest::BoxNames
+                               : number == kMathModeLevel      ? EntryTest::MathMode
+                               : number == kAlwaysLevel        ? EntryTest::Always
+                                                               : EntryTest::Names;
+    if (test != expected) return false;
+  }
+  return true;
+}
+static_assert(testedLevelsAsNumbered(), "the tested levels stand at their numbers");
+static_assert(kLevels[kMathModeLevel - 1].read == &plainCommand && kLevels[kMathModeLevel - 1].tentative,
+              "the math-mode level is the plain command, which never fails");
 
 /// The starred call of a user macro: the name less its final '*' names a macro.
 bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
@@ -317,54 +329,55 @@ int keywordLevelOf(TextView name) {
 
 Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,
                                       ParseError initial) {
-  const bool exact = env.errors.on();
-  const CommandFacts& facts = commandFacts(command.name);
-  const int owner = facts.keywordLevel;
-  // The error of a level whose test fails is the same at every level.
-  const ParseError notTaken = exact ? scan::emptyFailure(afterName, env).error : ParseError{};
+  const CommandFacts& facts = factsOf(command);
   ParseError merged = initial;
-  // Tries level `number`; true when its reply decides the command.
-  Reply<const Tex*> decided;
-  const auto tryLevel = [&](int number) {
+  // Runs level `number` into `r`; true when its reply decides the command.
+  Reply<const Tex*> r;
+  const auto decides = [&](int number) {
     const ChainLevel& level = kLevels[number - 1];
-    if (!level.read || !passes(level, number, facts, afterName, command)) {
-      // The level fails without consuming input; without errors nothing is left to record.
-      if (exact) merged = env.merge(merged, notTaken);
-      return false;
-    }
-    Reply<const Tex*> r = level.read(afterName, env, command);
+    if (!level.read) return false;  // as a failed test; the loop with errors records it
+    r = level.read(afterName, env, command);
     if (r.ok) {
       if (!r.consumed) r.error = env.merge(merged, r.error);
-      decided = r;
       return true;
     }
-    if (r.consumed && !level.tentative) {
-      decided = r;
-      return true;
-    }
+    if (r.consumed && !level.tentative) return true;
     merged = env.merge(merged, r.error);
     return false;
   };
-  if (exact) {
-    for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number)
-      if (tryLevel(number)) return decided;
+  if (env.errors.on()) {
+    // Every level is visited in chain order, so that the error of each one
+    // that does not take the command goes into the merged error.
+    const ParseError notTaken = scan::emptyFailure(afterName, env).error;
+    for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
+      const ChainLevel& level = kLevels[number - 1];
+      if (!level.read || !passes(level, number, facts, afterName, command)) {
+        merged = env.merge(merged, notTaken);
+        continue;
+      }
+      if (decides(number)) return r;
+    }
     return fail<const Tex*>(merged, false);
   }
-  // Without errors, a keyword level that does not own the name has nothing to
-  // add: only the command's own level and the tested levels are visited, in
-  // the order of the chain.
-  std::size_t tested = 0;
-  bool ownerVisited = owner == 0;
-  while (tested < kTestedLevels.size() || !ownerVisited) {
-    int number;
-    if (!ownerVisited && (tested == kTestedLevels.size() || owner < kTestedLevels[tested])) {
-      number = owner;
-      ownerVisited = true;
-    } else {
-      number = kTestedLevels[tested++];
-    }
-    if (tryLevel(number)) return decided;
+  // Without errors, a level whose test fails has nothing to add: only the
+  // levels whose tests pass are run, in the order of the chain. The tests are
+  // those of `passes`, asked straight from the facts.
+  const int owner = facts.keywordLevel;
+  if (command.mode == Mode::Math && owner == 0 && !facts.textSymbol && !facts.boxCommand &&
+      (command.name.empty() || command.name.back() != U'*')) {
+    // Most commands of a formula: no level but the plain command's takes them.
+    Reply<const Tex*> plain = plainCommand(afterName, env, command);
+    plain.error = env.merge(merged, plain.error);
+    return plain;
   }
+  if (starredMacroName(afterName, command) && decides(kStarredMacroLevel)) return r;
+  if (owner != 0 && owner < kTextSymbolLevel && decides(owner)) return r;
+  if (facts.textSymbol && decides(kTextSymbolLevel)) return r;
+  if (owner > kTextSymbolLevel && decides(owner)) return r;
+  if (takesValueArgument(command, facts) && decides(kValueFallbackLevel)) return r;
+  if (facts.boxCommand && decides(kBoxLevel)) return r;
+  if (command.mode == Mode::Math && decides(kMathModeLevel)) return r;
+  if (decides(kAlwaysLevel)) return r;
   return fail<const Tex*>(merged, false);
 }
 

@@ -44,6 +44,12 @@ Reply<const Tex*> plainControlSequence(const Cursor& at, Env& env) {
   return succeed(name.next, node, true, name.error);
 }
 
+/// Whether the control sequence `full` (a backslash and its name) may begin the
+/// constructed form: "\\csname" that no letter follows ("\\csname@x" too).
+bool startsCsname(TextView full) {
+  return full.starts_with(U"\\csname"sv) && (full.size() == 7 || !isLetter(full[7]));
+}
+
 /// One control sequence, the "\csname" form first; never expands. `constructed`
 /// tells the "\csname" form, which is never looked up.
 Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& constructed) {
@@ -56,6 +62,27 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     if (in.atEnd() || in.peek() != U'\\') {
       constructed = false;
       return fail<const Tex*>({}, blanks.consumed);
+    }
+    // Mostly the name ends inside the text that holds the backslash: its
+    // characters are then copied from that text, and the backslash with them.
+    const TextView rest = in.segmentRest();
+    std::size_t end = 1;
+    while (end < rest.size() && isNameChar(rest[end])) ++end;
+    if (end == 1 && rest.size() > 1) ++end;  // one character that is no name character
+    if (end < rest.size() || (end == 2 && rest.size() == 2 && !isNameChar(rest[1]))) {
+      const TextView full = rest.substr(0, end);
+      if (!startsCsname(full)) {
+        if (end == 2) {
+          in.advance();
+          in.advance();  // any character, a line end or a tab too
+        } else {
+          in.advanceInLine(static_cast<std::uint32_t>(end));  // a backslash and letters
+        }
+        constructed = false;
+        const Tex* node =
+            makeCommand(env.arena, start, in.point(), Text::copy(full, env.arena), NodeList(), blanks.value);
+        return succeed(Cursor{in, at.state}, node, true, ParseError{});
+      }
     }
     in.advance();
     if (in.atEnd()) {
@@ -84,9 +111,7 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
       in.advance();
     }
     const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
-    // "\\csname" that no letter follows begins the constructed form ("\\csname@x" too).
-    const bool maybeCsname = full.starts_with(U"\\csname"sv) && (full.size() == 7 || !isLetter(full[7]));
-    if (!maybeCsname) {
+    if (!startsCsname(full)) {
       constructed = false;
       const Tex* node = makeCommand(env.arena, start, in.point(), Text::copy(full, env.arena), NodeList(), blanks.value);
       return succeed(Cursor{in, at.state}, node, true, ParseError{});
@@ -121,6 +146,10 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
   // again, in a loop: the rewrite bound of Env::rewrite ends an expansion that
   // leads back to itself. When the expansion cannot be read, or the item read
   // from it fails, the item is the plain command of the last call expanded.
+  if (mode == Mode::Def) {
+    bool constructed = false;
+    return readRemembered(at, env, constructed);
+  }
   Reply<const Tex*> lastCall;
   bool expanded = false;
   Cursor cur = at;
@@ -132,7 +161,7 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
       lastCall.error = env.merge(lastCall.error, item.error);
       return lastCall;
     }
-    if (constructed || mode == Mode::Def) return item;
+    if (constructed) return item;
     const auto& command = item.value->as<TexCommand>();
     const Tex* meaning = env.meaningOf(item.next.state, item.value);
     if (!isMacroMeaning(meaning)) return item;

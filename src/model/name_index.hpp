@@ -16,14 +16,20 @@
 
 namespace morvane {
 
-/// A hash of a text's characters (FNV-1a over the code points).
+/// A hash of a text's characters. Two code points go in per step, as one
+/// 64-bit word (xor, then a multiplication); a final mix brings the high
+/// bits, where the second code point of each pair lands, down to the low
+/// bits that pick a slot. Names are short: the steps are few.
 inline std::uint64_t hashName(TextView name) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (char32_t c : name) {
-    h ^= static_cast<std::uint64_t>(c);
-    h *= 1099511628211ULL;
-  }
-  return h;
+  constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = 14695981039346656037ULL ^ name.size();
+  const char32_t* c = name.data();
+  std::size_t n = name.size();
+  for (; n >= 2; n -= 2, c += 2) h = (h ^ (std::uint64_t{c[0]} | std::uint64_t{c[1]} << 32)) * kStep;
+  if (n != 0) h = (h ^ std::uint64_t{c[0]}) * kStep;
+  h ^= h >> 32;
+  h *= 0xC2B2AE3D27D4EB4FULL;
+  return h ^ (h >> 29);
 }
 
 /// `name` with a backslash in front, as a text of its own: the tables are
@@ -67,13 +73,18 @@ class NameIndex {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const TextView name = nameOf(entries[i]);
       names_.push_back(name);
-      if (findIndex(name) != kNone) continue;
+      // One probe: a name met again stays with its first entry.
       const std::uint64_t h = hashName(name);
+      const auto high = static_cast<std::uint32_t>(h >> 32);
       std::size_t s = h & mask_;
-      while (slots_[s].entry != kNone) s = (s + 1) & mask_;
-      slots_[s] = Slot{static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(i)};
+      bool known = false;
+      for (; slots_[s].entry != kNone && !known; s = (s + 1) & mask_)
+        known = slots_[s].hash == high && names_[slots_[s].entry] == name;
+      if (!known) slots_[s] = Slot{high, static_cast<std::uint32_t>(i)};
     }
   }
+
+  static constexpr std::uint32_t kNone = UINT32_MAX;
 
   /// The first entry named `name`, or nullptr.
   const Entry* find(TextView name) const {
@@ -81,16 +92,10 @@ class NameIndex {
     return i == kNone ? nullptr : &entries_[i];
   }
   bool contains(TextView name) const { return findIndex(name) != kNone; }
-
- private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-  struct Slot {
-    std::uint32_t hash = 0;  // the high half of the name's hash
-    std::uint32_t entry = kNone;
-  };
-
-  std::uint32_t findIndex(TextView name) const {
-    const std::uint64_t h = hashName(name);
+  /// The place in the entries of the first entry named `name`, or kNone.
+  std::uint32_t findIndex(TextView name) const { return findIndex(name, hashName(name)); }
+  /// findIndex with `hash` = hashName(name), worked out by the caller.
+  std::uint32_t findIndex(TextView name, std::uint64_t h) const {
     const auto high = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
@@ -98,6 +103,12 @@ class NameIndex {
       if (slot.hash == high && names_[slot.entry] == name) return slot.entry;
     }
   }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;  // the high half of the name's hash
+    std::uint32_t entry = kNone;
+  };
 
   std::span<const Entry> entries_;
   std::vector<TextView> names_;  // by entry

@@ -4,25 +4,18 @@
 #include <vector>
 
 #include "model/compare.hpp"
+#include "model/name_index.hpp"
 
 namespace morvane {
 
-std::uint64_t PersistentMap::hashOf(TextView key) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;  // FNV-1a
-  for (char32_t c : key) {
-    h ^= c;
-    h *= 0x100000001b3ULL;
-  }
-  return h;
-}
+std::uint64_t PersistentMap::hashOf(TextView key) { return hashName(key); }
 
 int PersistentMap::order(std::uint64_t hash, TextView key, const Node* node) {
   if (hash != node->hash) return hash < node->hash ? -1 : 1;
   return key.compare(node->key.view());
 }
 
-const Tex* PersistentMap::find(TextView key) const {
-  const std::uint64_t hash = hashOf(key);
+const Tex* PersistentMap::find(TextView key, std::uint64_t hash) const {
   const Node* n = root_;
   while (n) {
     const int c = order(hash, key, n);

@@ -24,7 +24,11 @@ class PersistentMap {
   PersistentMap() = default;
 
   /// The node stored under an equal key, or nullptr.
-  const Tex* find(TextView key) const;
+  const Tex* find(TextView key) const { return find(key, hashOf(key)); }
+  /// find with `hash` = hashOf(key), worked out by the caller.
+  const Tex* find(TextView key, std::uint64_t hash) const;
+  /// The hash that orders the keys: hashName of the key.
+  static std::uint64_t hashOf(TextView key);
   /// A new version holding `value` under `key`, replacing any earlier entry of that key.
   [[nodiscard]] PersistentMap insert(Text key, const Tex* value, Arena& arena) const;
   /// Number of entries (walks the tree; for tests and checks only).
@@ -55,7 +59,6 @@ class PersistentMap {
     std::uint64_t valueHash;
   };
   explicit PersistentMap(const Node* root) : root_(root) {}
-  static std::uint64_t hashOf(TextView key);
   /// <0, 0 or >0 as (hash, key) orders before, equal to or after the node's.
   static int order(std::uint64_t hash, TextView key, const Node* node);
   static const Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
