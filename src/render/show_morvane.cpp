@@ -6,6 +6,7 @@
 
 #include "render/blank_text.hpp"
 #include "render/environment_outputs.hpp"
+#include "render/remove_comments.hpp"
 #include "render/render_command.hpp"
 
 namespace morvane::render {
@@ -30,19 +31,44 @@ void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
   if (!isOneOf(node.texText, hidden)) out.append(node.texText.view());
 }
 
+template <Cleaning C>
+void show(const Tex& node, std::u32string& out);
+template <Cleaning C>
+void renderList(NodeList nodes, std::u32string& out);
+template <Cleaning C>
+char32_t endPunctuation(NodeList contents, std::u32string& scratch);
+
+// Whether a node of `kind` is in the tree printed: comment removal leaves
+// some kinds out of the lists it walks.
+template <Cleaning C>
+constexpr bool skipped(TexKind kind) {
+  return C == Cleaning::CommentsRemoved && removedWithComments(kind);
+}
+
+// The text of `next`, the node after an accent command; when it is one
+// letter, the accented letter.
+template <Cleaning C>
+void renderAccented(char32_t accent, const Tex& next, std::u32string& out) {
+  const std::size_t textStart = out.size();
+  show<C>(next, out);
+  putAccentOnLetter(accent, textStart, out);
+}
+
 // A group prints its blank, its contents and what its delimiters hold beyond
 // their one-character braces (empty delimiters print nothing).
+template <Cleaning C>
 void renderBraces(const TexDelimited& node, std::u32string& out) {
   const TextView open = node.openText.view();
   const TextView close = node.closeText.view();
   appendCleanedBlank(node.blankBefore, out);
   if (!open.empty()) appendCleanedBlank(open.substr(1), out);
-  renderNodeList(node.contents, out);
+  renderList<C>(node.contents, out);
   if (!close.empty()) appendCleanedBlank(close.substr(0, close.size() - 1), out);
 }
 
+template <Cleaning C>
 void renderMath(const TexDelimited& node, std::u32string& out) {
-  const char32_t mark = formulaEndPunctuation(node.contents, out);
+  const char32_t mark = endPunctuation<C>(node.contents, out);
   const std::size_t before = out.size();
   appendCleanedBlank(node.blankBefore, out);
   if (node.kind == TexKind::Math) {
@@ -56,9 +82,11 @@ void renderMath(const TexDelimited& node, std::u32string& out) {
   out.push_back(U' ');
 }
 
-}  // namespace
-
-void showMorvane(const Tex& node, std::u32string& out) {
+// The kinds that comment removal leaves out print nothing in its tree; a
+// comment there has lost its text, which a comment never prints.
+template <Cleaning C>
+void show(const Tex& node, std::u32string& out) {
+  if (skipped<C>(node.kind)) return;
   switch (node.kind) {
     case TexKind::Comment:
     case TexKind::Dimention:
@@ -93,20 +121,20 @@ void showMorvane(const Tex& node, std::u32string& out) {
       out.append(kListing);
       return;
     case TexKind::Tex:
-      renderNodeList(node.as<TexRoot>().contents, out);
+      renderList<C>(node.as<TexRoot>().contents, out);
       return;
     case TexKind::Par:
       out.push_back(U'\n');
       return;
     case TexKind::Braces:
-      renderBraces(node.as<TexDelimited>(), out);
+      renderBraces<C>(node.as<TexDelimited>(), out);
       return;
     case TexKind::Math:
     case TexKind::MathDisp:
-      renderMath(node.as<TexDelimited>(), out);
+      renderMath<C>(node.as<TexDelimited>(), out);
       return;
     case TexKind::Group:
-      renderEnvironment(node.as<TexDelimited>(), out);
+      renderEnvironment(node.as<TexDelimited>(), out, C);
       return;
     case TexKind::Empty:
       appendCleanedBlank(node.as<TexEmpty>().emptyText, out);
@@ -117,52 +145,23 @@ void showMorvane(const Tex& node, std::u32string& out) {
   }
 }
 
-std::u32string showMorvane(const Tex& node) {
-  std::u32string out;
-  showMorvane(node, out);
-  return out;
-}
-
-void renderNodeList(NodeList nodes, std::u32string& out) {
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
+// An accent's next node is the next one of the tree printed: in the tree of
+// comment removal, nodes it leaves out come between.
+template <Cleaning C>
+void renderList(NodeList nodes, std::u32string& out) {
+  const std::size_t n = nodes.size();
+  for (std::size_t i = 0; i < n; ++i) {
     const Tex& node = *nodes[i];
-    showMorvane(node, out);
-    if (node.kind != TexKind::Command || i + 1 == nodes.size()) continue;
-    if (const char32_t accent = accentOnTheNextNode(node.as<TexCommand>()))
-      renderAccentedNode(accent, *nodes[++i], out);
+    show<C>(node, out);
+    if (node.kind != TexKind::Command) continue;
+    const char32_t accent = accentOnTheNextNode(node.as<TexCommand>());
+    if (accent == 0) continue;
+    std::size_t next = i + 1;
+    while (next < n && skipped<C>(nodes[next]->kind)) ++next;
+    if (next == n) return;
+    renderAccented<C>(accent, *nodes[next], out);
+    i = next;
   }
-}
-
-void ElementSequence::render(const Tex& node, std::u32string& out) {
-  if (accent_ != 0) {
-    renderAccentedNode(std::exchange(accent_, 0), node, out);
-    return;
-  }
-  showMorvane(node, out);
-  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
-}
-
-void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
-  if (accent_ != 0 && !text.empty()) {
-    // The first node of the run is its first character (a letter, digit or
-    // symbol, or the space before one, which makes it more than one letter).
-    const std::size_t textStart = out.size();
-    appendPlainText(text.substr(0, 1), out);
-    putAccentOnLetter(std::exchange(accent_, 0), textStart, out);
-    text = text.substr(1);
-  }
-  appendPlainText(text, out);
-}
-
-void renderNodeListLine(NodeList nodes, std::u32string& out) {
-  renderNodeList(nodes, out);
-  out.push_back(U'\n');
-}
-
-void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
-  const std::size_t n = std::min(count, nodes.size());
-  for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
-  out.append(closing);
 }
 
 // The mark is read off the rendered text backwards: the run of blanks at its
@@ -171,12 +170,13 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 // ends the run), and the first character before the run decides. A list's
 // text is the texts of its nodes one after another, so the nodes are rendered
 // from the last one back, each on its own, until one holds that character.
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch) {
+template <Cleaning C>
+char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
   const std::size_t start = scratch.size();
   enum class Run { None, SpaceOrLine, Tie } run = Run::None;
   char32_t decisive = 0;
   for (std::size_t k = contents.size(); k > 0 && decisive == 0; --k) {
-    showMorvane(*contents[k - 1], scratch);
+    show<C>(*contents[k - 1], scratch);
     for (std::size_t i = scratch.size(); i > start; --i) {
       const char32_t c = scratch[i - 1];
       const bool blank = c == U' ' || c == U'\n' || c == U'~';
@@ -192,6 +192,76 @@ char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch) {
     scratch.resize(start);
   }
   return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
+}
+
+}  // namespace
+
+void showMorvane(const Tex& node, std::u32string& out) { show<Cleaning::None>(node, out); }
+
+std::u32string showMorvane(const Tex& node) {
+  std::u32string out;
+  showMorvane(node, out);
+  return out;
+}
+
+void showCleaned(const Tex& node, std::u32string& out) { show<Cleaning::CommentsRemoved>(node, out); }
+
+std::u32string showCleaned(const Tex& node) {
+  std::u32string out;
+  showCleaned(node, out);
+  return out;
+}
+
+void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+  if (cleaning == Cleaning::CommentsRemoved) renderList<Cleaning::CommentsRemoved>(nodes, out);
+  else renderList<Cleaning::None>(nodes, out);
+}
+
+void ElementSequence::render(const Tex& node, std::u32string& out) {
+  if (accent_ != 0) {
+    renderAccented<Cleaning::None>(std::exchange(accent_, 0), node, out);
+    return;
+  }
+  showMorvane(node, out);
+  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
+}
+
+void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
+  if (removedWithComments(node.kind)) return;
+  if (accent_ != 0) {
+    renderAccented<Cleaning::CommentsRemoved>(std::exchange(accent_, 0), node, out);
+    return;
+  }
+  showCleaned(node, out);
+  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
+}
+
+void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
+  if (accent_ != 0 && !text.empty()) {
+    // The first node of the run is its first character (a letter, digit or
+    // symbol, or the space before one, which makes it more than one letter).
+    const std::size_t textStart = out.size();
+    appendPlainText(text.substr(0, 1), out);
+    putAccentOnLetter(std::exchange(accent_, 0), textStart, out);
+    text = text.substr(1);
+  }
+  appendPlainText(text, out);
+}
+
+void renderNodeListLine(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+  renderNodeList(nodes, out, cleaning);
+  out.push_back(U'\n');
+}
+
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
+  const std::size_t n = std::min(count, nodes.size());
+  for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
+  out.append(closing);
+}
+
+char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning) {
+  if (cleaning == Cleaning::CommentsRemoved) return endPunctuation<Cleaning::CommentsRemoved>(contents, scratch);
+  return endPunctuation<Cleaning::None>(contents, scratch);
 }
 
 }  // namespace morvane::render
