@@ -145,14 +145,71 @@ void show(const Tex& node, std::u32string& out) {
   }
 }
 
+// The characters of a list's one-letter nodes, gathered to be appended
+// together: most nodes of a list are letters with no blank or one space.
+class Pending {
+ public:
+  explicit Pending(std::u32string& out) : out_(out) {}
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
+  ~Pending() { flush(); }
+
+  // The output, with every gathered character in it.
+  std::u32string& out() {
+    flush();
+    return out_;
+  }
+
+  // Takes the text of a text node of kind Token, Digit, Symbol, Space or
+  // Comment when its blank is empty or one space and its text prints as at
+  // most one character; false, with nothing taken, for any other node.
+  bool take(const Tex& node) {
+    const TexKind kind = node.kind;
+    if (kind == TexKind::Comment || kind == TexKind::Space)
+      return takeBlank(node.as<TexTextNode>().blankBefore);
+    if (kind != TexKind::Token && kind != TexKind::Digit && kind != TexKind::Symbol) return false;
+    const auto& t = node.as<TexTextNode>();
+    if (t.texText.size() != 1 || !takeBlank(t.blankBefore)) return false;
+    // Braces print nothing, nor does the column mark "&" as a symbol.
+    const char32_t c = t.texText[0];
+    const bool hidden = kind != TexKind::Digit && (c == U'{' || c == U'}' || (c == U'&' && kind == TexKind::Symbol));
+    if (!hidden) put(c);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 64;
+
+  bool takeBlank(Text blank) {
+    if (blank.empty()) return true;
+    if (blank.size() != 1 || blank[0] != U' ') return false;
+    put(U' ');
+    return true;
+  }
+  void put(char32_t c) {
+    if (size_ == kCapacity) flush();
+    chars_[size_++] = c;
+  }
+  void flush() {
+    out_.append(chars_, size_);
+    size_ = 0;
+  }
+
+  std::u32string& out_;
+  char32_t chars_[kCapacity];
+  std::size_t size_ = 0;
+};
+
 // An accent's next node is the next one of the tree printed: in the tree of
 // comment removal, nodes it leaves out come between.
 template <Cleaning C>
 void renderList(NodeList nodes, std::u32string& out) {
+  Pending pending(out);
   const std::size_t n = nodes.size();
   for (std::size_t i = 0; i < n; ++i) {
     const Tex& node = *nodes[i];
-    show<C>(node, out);
+    if (pending.take(node)) continue;
+    show<C>(node, pending.out());
     if (node.kind != TexKind::Command) continue;
     const char32_t accent = accentOnTheNextNode(node.as<TexCommand>());
     if (accent == 0) continue;
