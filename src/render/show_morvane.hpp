@@ -65,6 +65,14 @@ char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch,
 /// characters and spaces): what showMorvane prints for them without building
 /// them, which is `text` without the braces and "&" that print nothing.
 inline void appendPlainText(TextView text, std::u32string& out) {
+  // Most runs hold none of them: one pass without branches tells, and such a
+  // run is appended whole.
+  unsigned marks = 0;
+  for (const char32_t c : text) marks |= static_cast<unsigned>(c == U'{') | (c == U'}') | (c == U'&');
+  if (marks == 0) {
+    out.append(text);
+    return;
+  }
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
