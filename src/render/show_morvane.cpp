@@ -165,20 +165,27 @@ class Pending {
   // most one character; false, with nothing taken, for any other node.
   bool take(const Tex& node) {
     const TexKind kind = node.kind;
+    if (kind == TexKind::Token) return takeLetter<TexKind::Token>(node.as<TexTextNode>());
     if (kind == TexKind::Comment || kind == TexKind::Space)
       return takeBlank(node.as<TexTextNode>().blankBefore);
-    if (kind != TexKind::Token && kind != TexKind::Digit && kind != TexKind::Symbol) return false;
-    const auto& t = node.as<TexTextNode>();
-    if (t.texText.size() != 1 || !takeBlank(t.blankBefore)) return false;
-    // Braces print nothing, nor does the column mark "&" as a symbol.
-    const char32_t c = t.texText[0];
-    const bool hidden = kind != TexKind::Digit && (c == U'{' || c == U'}' || (c == U'&' && kind == TexKind::Symbol));
-    if (!hidden) put(c);
-    return true;
+    if (kind == TexKind::Symbol) return takeLetter<TexKind::Symbol>(node.as<TexTextNode>());
+    if (kind == TexKind::Digit) return takeLetter<TexKind::Digit>(node.as<TexTextNode>());
+    return false;
   }
 
  private:
   static constexpr std::size_t kCapacity = 64;
+
+  // A token or a symbol that is a brace prints nothing, nor does a symbol
+  // that is the column mark "&"; a digit prints whatever it holds.
+  template <TexKind K>
+  bool takeLetter(const TexTextNode& t) {
+    if (t.texText.size() != 1 || !takeBlank(t.blankBefore)) return false;
+    const char32_t c = t.texText[0];
+    const bool hidden = K != TexKind::Digit && (c == U'{' || c == U'}' || (K == TexKind::Symbol && c == U'&'));
+    if (!hidden) put(c);
+    return true;
+  }
 
   bool takeBlank(Text blank) {
     if (blank.empty()) return true;
