@@ -145,20 +145,15 @@ void show(const Tex& node, std::u32string& out) {
   }
 }
 
-// The characters of a list's one-letter nodes, gathered to be appended
-// together: most nodes of a list are letters with no blank or one space.
-class Pending {
+// Most nodes of a list are letters, digits and symbols with no blank or one
+// space before them. A run of them is printed by gathering their characters
+// in a buffer, appended in one go.
+class Gathered {
  public:
-  explicit Pending(std::u32string& out) : out_(out) {}
-  Pending(const Pending&) = delete;
-  Pending& operator=(const Pending&) = delete;
-  ~Pending() { flush(); }
-
-  // The output, with every gathered character in it.
-  std::u32string& out() {
-    flush();
-    return out_;
-  }
+  explicit Gathered(std::u32string& out) : out_(out) {}
+  Gathered(const Gathered&) = delete;
+  Gathered& operator=(const Gathered&) = delete;
+  ~Gathered() { flush(); }
 
   // Takes the text of a text node of kind Token, Digit, Symbol, Space or
   // Comment when its blank is empty or one space and its text prints as at
@@ -207,16 +202,24 @@ class Pending {
   std::size_t size_ = 0;
 };
 
+// Prints the run of such nodes that starts at `from` and returns where it
+// ends. Kept out of the list loop, so that the buffer takes no room in the
+// frames of nested lists.
+[[gnu::noinline]] std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+  Gathered gathered(out);
+  std::size_t i = from;
+  while (i < nodes.size() && gathered.take(*nodes[i])) ++i;
+  return i;
+}
+
 // An accent's next node is the next one of the tree printed: in the tree of
 // comment removal, nodes it leaves out come between.
 template <Cleaning C>
 void renderList(NodeList nodes, std::u32string& out) {
-  Pending pending(out);
   const std::size_t n = nodes.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = renderGatheredRun(nodes, 0, out); i < n; i = renderGatheredRun(nodes, i + 1, out)) {
     const Tex& node = *nodes[i];
-    if (pending.take(node)) continue;
-    show<C>(node, pending.out());
+    show<C>(node, out);
     if (node.kind != TexKind::Command) continue;
     const char32_t accent = accentOnTheNextNode(node.as<TexCommand>());
     if (accent == 0) continue;
