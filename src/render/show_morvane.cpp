@@ -156,8 +156,9 @@ class Gathered {
   ~Gathered() { flush(); }
 
   // Takes the text of a text node of kind Token, Digit, Symbol, Space or
-  // Comment when its blank is empty or one space and its text prints as at
-  // most one character; false, with nothing taken, for any other node.
+  // Comment when its blank is empty, one space or one line feed and its text
+  // prints as at most one character; false, with nothing taken, for any other
+  // node.
   bool take(const Tex& node) {
     const TexKind kind = node.kind;
     if (kind == TexKind::Token) return takeLetter<TexKind::Token>(node.as<TexTextNode>());
@@ -182,9 +183,10 @@ class Gathered {
     return true;
   }
 
+  // A blank of one space or one line feed prints as one space.
   bool takeBlank(Text blank) {
     if (blank.empty()) return true;
-    if (blank.size() != 1 || blank[0] != U' ') return false;
+    if (blank.size() != 1 || (blank[0] != U' ' && blank[0] != U'\n')) return false;
     put(U' ');
     return true;
   }
