@@ -15,7 +15,6 @@
 #include "pipeline/sentences.hpp"
 #include "pipeline/text_passes.hpp"
 #include "render/blank_text.hpp"
-#include "render/remove_comments.hpp"
 #include "render/show_morvane.hpp"
 #include "scan/blanks.hpp"
 
@@ -56,14 +55,10 @@ Reply<const Tex*> firstElement(const Cursor& start, Env& env, std::string_view s
   throw Fatal(std::string(messages::kNoMatch) + formatParseError(failed.error, env.errors, sourceName));
 }
 
-/// Comment removal and rendering of one top-level element, the next of
-/// `sequence`. The cleaned copies that comment removal makes serve the
-/// rendering alone: their memory is given back at once.
-void renderElement(const Tex* element, Arena& arena, render::ElementSequence& sequence, std::u32string& out) {
-  const Arena::Mark mark = arena.mark();
-  const NodeList cleaned = render::removeComments(NodeList(&element, 1), arena);
-  for (const Tex* node : cleaned) sequence.render(*node, out);
-  arena.release(mark);
+/// The text of one top-level element as comment removal leaves it, the next
+/// of `sequence`.
+void renderElement(const Tex* element, Arena&, render::ElementSequence& sequence, std::u32string& out) {
+  sequence.renderCleaned(*element, out);
 }
 
 /// The conversion's text, as the document body's stream writes it.
@@ -120,9 +115,8 @@ const Tex* readExpr(std::string_view sourceName, TextView text, Env& env) {
   return document.value;
 }
 
-std::u32string renderTree(const Tex* tree, Arena& arena) {
-  const NodeList cleaned = render::removeComments(NodeList(&tree, 1), arena);
-  return tidy(render::showMorvane(*cleaned[0]));
+std::u32string renderTree(const Tex* tree, Arena&) {
+  return tidy(render::showCleaned(*tree));
 }
 
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document) {

@@ -2,6 +2,7 @@
 
 #include "render/blank_text.hpp"
 #include "render/name_table.hpp"
+#include "render/remove_comments.hpp"
 #include "render/show_morvane.hpp"
 
 namespace morvane::render {
@@ -80,29 +81,38 @@ bool isSymbol(const Tex& node, TextView text) {
 
 /// The body of a multi-column environment without its column count (a brace
 /// group that comes first) and the heading in brackets directly after that.
-NodeList columnsText(NodeList contents) {
+/// In the tree of comment removal the nodes it leaves out do not count.
+NodeList columnsText(NodeList contents, Cleaning cleaning) {
+  const std::size_t n = contents.size();
+  const auto present = [&](std::size_t i) {
+    if (cleaning == Cleaning::CommentsRemoved)
+      while (i < n && removedWithComments(contents[i]->kind)) ++i;
+    return i;
+  };
   std::size_t from = 0;
-  if (!contents.empty() && contents[0]->kind == TexKind::Braces) {
-    from = 1;
-    if (contents.size() > 1 && isSymbol(*contents[1], U"[") && contents[1]->as<TexTextNode>().blankBefore.empty())
-      for (std::size_t i = 2; i < contents.size(); ++i)
+  const std::size_t first = present(0);
+  if (first < n && contents[first]->kind == TexKind::Braces) {
+    from = first + 1;
+    const std::size_t second = present(from);
+    if (second < n && isSymbol(*contents[second], U"[") && contents[second]->as<TexTextNode>().blankBefore.empty())
+      for (std::size_t i = second + 1; i < n; ++i)
         if (isSymbol(*contents[i], U"]")) {
           from = i + 1;
           break;
         }
   }
-  return NodeList(contents.begin() + from, static_cast<std::uint32_t>(contents.size() - from));
+  return NodeList(contents.begin() + from, static_cast<std::uint32_t>(n - from));
 }
 
 }  // namespace
 
 // A form that prints neither the blank nor the contents does not look at them.
-void renderEnvironment(const TexDelimited& group, std::u32string& out) {
+void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning cleaning) {
   const EnvironmentOutput* entry =
       findByName(std::span<const EnvironmentOutput>(kEnvironmentOutputs), group.openText.view());
   if (entry == nullptr) {
     appendCleanedBlank(group.blankBefore, out);
-    renderNodeList(group.contents, out);
+    renderNodeList(group.contents, out, cleaning);
     return;
   }
   switch (entry->form) {
@@ -123,18 +133,18 @@ void renderEnvironment(const TexDelimited& group, std::u32string& out) {
     case Form::List:
       out.push_back(U'\n');
       appendCleanedBlank(group.blankBefore, out);
-      renderNodeListLine(group.contents, out);
+      renderNodeListLine(group.contents, out, cleaning);
       return;
     case Form::Abstract:
       out.push_back(U'\n');
-      renderNodeListLine(group.contents, out);
+      renderNodeListLine(group.contents, out, cleaning);
       return;
     case Form::Keyword:
       appendCleanedBlank(group.blankBefore, out);
       return;
     case Form::Columns:
       appendCleanedBlank(group.blankBefore, out);
-      renderNodeList(columnsText(group.contents), out);
+      renderNodeList(columnsText(group.contents, cleaning), out, cleaning);
       return;
   }
 }

@@ -6,38 +6,19 @@ namespace {
 enum class Treatment { Keep, Drop, EmptyText, Contents };
 
 Treatment treatmentOf(TexKind kind) {
+  if (removedWithComments(kind)) return Treatment::Drop;
   switch (kind) {
     case TexKind::Comment:
       return Treatment::EmptyText;
-    case TexKind::NewCommand:
-    case TexKind::NewEnvironment:
-    case TexKind::NewCommandArg:
-    case TexKind::NewCommandArgExp:
-    case TexKind::Def:
-    case TexKind::DefArg:
-    case TexKind::DefArgExp:
-    case TexKind::Dimention:
-    case TexKind::VerbatimAllTT:
-    case TexKind::VerbatimListing:
-    case TexKind::Registry:
-      return Treatment::Drop;
     case TexKind::Tex:
     case TexKind::Braces:
     case TexKind::Math:
     case TexKind::MathDisp:
     case TexKind::Group:
       return Treatment::Contents;
-    case TexKind::Command:
-    case TexKind::Token:
-    case TexKind::Digit:
-    case TexKind::Symbol:
-    case TexKind::Verbatim:
-    case TexKind::Space:
-    case TexKind::Par:
-    case TexKind::Empty:
+    default:
       return Treatment::Keep;
   }
-  return Treatment::Keep;
 }
 
 bool sameList(NodeList a, NodeList b) { return a.begin() == b.begin() && a.size() == b.size(); }

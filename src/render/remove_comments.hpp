@@ -9,6 +9,27 @@
 
 namespace morvane::render {
 
+/// Whether comment removal leaves a node of `kind` out: definitions,
+/// dimensions, register meanings and the alltt and listing verbatim nodes.
+constexpr bool removedWithComments(TexKind kind) {
+  switch (kind) {
+    case TexKind::NewCommand:
+    case TexKind::NewEnvironment:
+    case TexKind::NewCommandArg:
+    case TexKind::NewCommandArgExp:
+    case TexKind::Def:
+    case TexKind::DefArg:
+    case TexKind::DefArgExp:
+    case TexKind::Dimention:
+    case TexKind::VerbatimAllTT:
+    case TexKind::VerbatimListing:
+    case TexKind::Registry:
+      return true;
+    default:
+      return false;
+  }
+}
+
 /// The nodes of `nodes` with comments emptied and the dropped kinds left out.
 /// Lists and nodes that need no change are shared with the argument.
 NodeList removeComments(NodeList nodes, Arena& arena);

@@ -131,13 +131,8 @@ void twoCharacterCommand(const TexCommand& command, char32_t second, std::u32str
   renderNodeList(command.commandArguments, out);
 }
 
-// The tests run in this order; the first that takes the name decides.
-void dispatchCommandName(const TexCommand& command, TextView name, std::u32string& out) {
-  // The records are kept for names with a backslash; any other name asks each table.
-  const bool backslashed = !name.empty() && name[0] == U'\\';
-  NameFacts unusual;
-  if (!backslashed) unusual = lookUpNameFacts(name);
-  const NameFacts& facts = backslashed ? nameFacts(name.substr(1)) : unusual;
+void dispatchByFacts(const TexCommand& command, TextView name, const NameFacts& facts, bool backslashed,
+                     std::u32string& out) {
   if (facts.runOne != nullptr) {
     applyRule(*facts.runOne, command, out);
     return;
@@ -170,6 +165,17 @@ void dispatchCommandName(const TexCommand& command, TextView name, std::u32strin
   appendCleanedBlank(command.blankBefore, out);
 }
 
+// The records are kept for names with a backslash; any other name asks each table.
+void dispatchCommandName(const TexCommand& command, TextView name, std::u32string& out) {
+  const bool backslashed = !name.empty() && name[0] == U'\\';
+  if (!backslashed) {
+    const NameFacts unusual = lookUpNameFacts(name);
+    dispatchByFacts(command, name, unusual, false, out);
+    return;
+  }
+  dispatchByFacts(command, name, nameFacts(name.substr(1)), true, out);
+}
+
 }  // namespace
 
 void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& out) {
@@ -183,19 +189,23 @@ void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out) {
 }
 
 void renderCommand(const TexCommand& command, std::u32string& out) {
-  TextView name = command.commandName.view();
-  if (name == U"{") {
+  const TextView name = command.commandName.view();
+  if (name.size() == 1 && name[0] == U'{') {
     appendCleanedBlank(command.blankBefore, out);
+    return;
+  }
+  if (!name.starts_with(kLetPrefix)) {
+    dispatchCommandName(command, name, out);
     return;
   }
   // `\let` writes "\LET" before the name of a command that has no meaning; the
   // command renders as the name without it, as often as the prefix comes again.
-  std::u32string stripped;
-  while (name.starts_with(kLetPrefix)) {
-    stripped = U'\\' + std::u32string(name.substr(kLetPrefix.size()));
-    name = stripped;
-  }
-  dispatchCommandName(command, name, out);
+  // Without the backslash, the prefix stands again at the start of the rest.
+  const TextView again = kLetPrefix.substr(1);
+  std::size_t from = kLetPrefix.size();
+  while (name.substr(from).starts_with(again)) from += again.size();
+  const std::u32string stripped = U'\\' + std::u32string(name.substr(from));
+  dispatchCommandName(command, stripped, out);
 }
 
 }  // namespace morvane::render

@@ -6,6 +6,7 @@
 
 #include "render/blank_text.hpp"
 #include "render/environment_outputs.hpp"
+#include "render/remove_comments.hpp"
 #include "render/render_command.hpp"
 
 namespace morvane::render {
@@ -30,19 +31,44 @@ void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
   if (!isOneOf(node.texText, hidden)) out.append(node.texText.view());
 }
 
+template <Cleaning C>
+void show(const Tex& node, std::u32string& out);
+template <Cleaning C>
+void renderList(NodeList nodes, std::u32string& out);
+template <Cleaning C>
+char32_t endPunctuation(NodeList contents, std::u32string& scratch);
+
+// Whether a node of `kind` is in the tree printed: comment removal leaves
+// some kinds out of the lists it walks.
+template <Cleaning C>
+constexpr bool skipped(TexKind kind) {
+  return C == Cleaning::CommentsRemoved && removedWithComments(kind);
+}
+
+// The text of `next`, the node after an accent command; when it is one
+// letter, the accented letter.
+template <Cleaning C>
+void renderAccented(char32_t accent, const Tex& next, std::u32string& out) {
+  const std::size_t textStart = out.size();
+  show<C>(next, out);
+  putAccentOnLetter(accent, textStart, out);
+}
+
 // A group prints its blank, its contents and what its delimiters hold beyond
 // their one-character braces (empty delimiters print nothing).
+template <Cleaning C>
 void renderBraces(const TexDelimited& node, std::u32string& out) {
   const TextView open = node.openText.view();
   const TextView close = node.closeText.view();
   appendCleanedBlank(node.blankBefore, out);
   if (!open.empty()) appendCleanedBlank(open.substr(1), out);
-  renderNodeList(node.contents, out);
+  renderList<C>(node.contents, out);
   if (!close.empty()) appendCleanedBlank(close.substr(0, close.size() - 1), out);
 }
 
+template <Cleaning C>
 void renderMath(const TexDelimited& node, std::u32string& out) {
-  const char32_t mark = formulaEndPunctuation(node.contents, out);
+  const char32_t mark = endPunctuation<C>(node.contents, out);
   const std::size_t before = out.size();
   appendCleanedBlank(node.blankBefore, out);
   if (node.kind == TexKind::Math) {
@@ -56,9 +82,11 @@ void renderMath(const TexDelimited& node, std::u32string& out) {
   out.push_back(U' ');
 }
 
-}  // namespace
-
-void showMorvane(const Tex& node, std::u32string& out) {
+// The kinds that comment removal leaves out print nothing in its tree; a
+// comment there has lost its text, which a comment never prints.
+template <Cleaning C>
+void show(const Tex& node, std::u32string& out) {
+  if (skipped<C>(node.kind)) return;
   switch (node.kind) {
     case TexKind::Comment:
     case TexKind::Dimention:
@@ -93,20 +121,20 @@ void showMorvane(const Tex& node, std::u32string& out) {
       out.append(kListing);
       return;
     case TexKind::Tex:
-      renderNodeList(node.as<TexRoot>().contents, out);
+      renderList<C>(node.as<TexRoot>().contents, out);
       return;
     case TexKind::Par:
       out.push_back(U'\n');
       return;
     case TexKind::Braces:
-      renderBraces(node.as<TexDelimited>(), out);
+      renderBraces<C>(node.as<TexDelimited>(), out);
       return;
     case TexKind::Math:
     case TexKind::MathDisp:
-      renderMath(node.as<TexDelimited>(), out);
+      renderMath<C>(node.as<TexDelimited>(), out);
       return;
     case TexKind::Group:
-      renderEnvironment(node.as<TexDelimited>(), out);
+      renderEnvironment(node.as<TexDelimited>(), out, C);
       return;
     case TexKind::Empty:
       appendCleanedBlank(node.as<TexEmpty>().emptyText, out);
@@ -117,52 +145,92 @@ void showMorvane(const Tex& node, std::u32string& out) {
   }
 }
 
-std::u32string showMorvane(const Tex& node) {
-  std::u32string out;
-  showMorvane(node, out);
-  return out;
+// Most nodes of a list are letters, digits and symbols with no blank or one
+// space before them. A run of them is printed by gathering their characters
+// in a buffer, appended in one go.
+class Gathered {
+ public:
+  explicit Gathered(std::u32string& out) : out_(out) {}
+  Gathered(const Gathered&) = delete;
+  Gathered& operator=(const Gathered&) = delete;
+  ~Gathered() { flush(); }
+
+  // Takes the text of a text node of kind Token, Digit, Symbol, Space or
+  // Comment when its blank is empty, one space or one line feed and its text
+  // prints as at most one character; false, with nothing taken, for any other
+  // node.
+  bool take(const Tex& node) {
+    const TexKind kind = node.kind;
+    if (kind == TexKind::Token) return takeLetter<TexKind::Token>(node.as<TexTextNode>());
+    if (kind == TexKind::Comment || kind == TexKind::Space)
+      return takeBlank(node.as<TexTextNode>().blankBefore);
+    if (kind == TexKind::Symbol) return takeLetter<TexKind::Symbol>(node.as<TexTextNode>());
+    if (kind == TexKind::Digit) return takeLetter<TexKind::Digit>(node.as<TexTextNode>());
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 64;
+
+  // A token or a symbol that is a brace prints nothing, nor does a symbol
+  // that is the column mark "&"; a digit prints whatever it holds.
+  template <TexKind K>
+  bool takeLetter(const TexTextNode& t) {
+    if (t.texText.size() != 1 || !takeBlank(t.blankBefore)) return false;
+    const char32_t c = t.texText[0];
+    const bool hidden = K != TexKind::Digit && (c == U'{' || c == U'}' || (K == TexKind::Symbol && c == U'&'));
+    if (!hidden) put(c);
+    return true;
+  }
+
+  // A blank of one space or one line feed prints as one space.
+  bool takeBlank(Text blank) {
+    if (blank.empty()) return true;
+    if (blank.size() != 1 || (blank[0] != U' ' && blank[0] != U'\n')) return false;
+    put(U' ');
+    return true;
+  }
+  void put(char32_t c) {
+    if (size_ == kCapacity) flush();
+    chars_[size_++] = c;
+  }
+  void flush() {
+    out_.append(chars_, size_);
+    size_ = 0;
+  }
+
+  std::u32string& out_;
+  char32_t chars_[kCapacity];
+  std::size_t size_ = 0;
+};
+
+// Prints the run of such nodes that starts at `from` and returns where it
+// ends. Kept out of the list loop, so that the buffer takes no room in the
+// frames of nested lists.
+[[gnu::noinline]] std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+  Gathered gathered(out);
+  std::size_t i = from;
+  while (i < nodes.size() && gathered.take(*nodes[i])) ++i;
+  return i;
 }
 
-void renderNodeList(NodeList nodes, std::u32string& out) {
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
+// An accent's next node is the next one of the tree printed: in the tree of
+// comment removal, nodes it leaves out come between.
+template <Cleaning C>
+void renderList(NodeList nodes, std::u32string& out) {
+  const std::size_t n = nodes.size();
+  for (std::size_t i = renderGatheredRun(nodes, 0, out); i < n; i = renderGatheredRun(nodes, i + 1, out)) {
     const Tex& node = *nodes[i];
-    showMorvane(node, out);
-    if (node.kind != TexKind::Command || i + 1 == nodes.size()) continue;
-    if (const char32_t accent = accentOnTheNextNode(node.as<TexCommand>()))
-      renderAccentedNode(accent, *nodes[++i], out);
+    show<C>(node, out);
+    if (node.kind != TexKind::Command) continue;
+    const char32_t accent = accentOnTheNextNode(node.as<TexCommand>());
+    if (accent == 0) continue;
+    std::size_t next = i + 1;
+    while (next < n && skipped<C>(nodes[next]->kind)) ++next;
+    if (next == n) return;
+    renderAccented<C>(accent, *nodes[next], out);
+    i = next;
   }
-}
-
-void ElementSequence::render(const Tex& node, std::u32string& out) {
-  if (accent_ != 0) {
-    renderAccentedNode(std::exchange(accent_, 0), node, out);
-    return;
-  }
-  showMorvane(node, out);
-  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
-}
-
-void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
-  if (accent_ != 0 && !text.empty()) {
-    // The first node of the run is its first character (a letter, digit or
-    // symbol, or the space before one, which makes it more than one letter).
-    const std::size_t textStart = out.size();
-    appendPlainText(text.substr(0, 1), out);
-    putAccentOnLetter(std::exchange(accent_, 0), textStart, out);
-    text = text.substr(1);
-  }
-  appendPlainText(text, out);
-}
-
-void renderNodeListLine(NodeList nodes, std::u32string& out) {
-  renderNodeList(nodes, out);
-  out.push_back(U'\n');
-}
-
-void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
-  const std::size_t n = std::min(count, nodes.size());
-  for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
-  out.append(closing);
 }
 
 // The mark is read off the rendered text backwards: the run of blanks at its
@@ -171,12 +239,13 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 // ends the run), and the first character before the run decides. A list's
 // text is the texts of its nodes one after another, so the nodes are rendered
 // from the last one back, each on its own, until one holds that character.
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch) {
+template <Cleaning C>
+char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
   const std::size_t start = scratch.size();
   enum class Run { None, SpaceOrLine, Tie } run = Run::None;
   char32_t decisive = 0;
   for (std::size_t k = contents.size(); k > 0 && decisive == 0; --k) {
-    showMorvane(*contents[k - 1], scratch);
+    show<C>(*contents[k - 1], scratch);
     for (std::size_t i = scratch.size(); i > start; --i) {
       const char32_t c = scratch[i - 1];
       const bool blank = c == U' ' || c == U'\n' || c == U'~';
@@ -192,6 +261,76 @@ char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch) {
     scratch.resize(start);
   }
   return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
+}
+
+}  // namespace
+
+void showMorvane(const Tex& node, std::u32string& out) { show<Cleaning::None>(node, out); }
+
+std::u32string showMorvane(const Tex& node) {
+  std::u32string out;
+  showMorvane(node, out);
+  return out;
+}
+
+void showCleaned(const Tex& node, std::u32string& out) { show<Cleaning::CommentsRemoved>(node, out); }
+
+std::u32string showCleaned(const Tex& node) {
+  std::u32string out;
+  showCleaned(node, out);
+  return out;
+}
+
+void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+  if (cleaning == Cleaning::CommentsRemoved) renderList<Cleaning::CommentsRemoved>(nodes, out);
+  else renderList<Cleaning::None>(nodes, out);
+}
+
+void ElementSequence::render(const Tex& node, std::u32string& out) {
+  if (accent_ != 0) {
+    renderAccented<Cleaning::None>(std::exchange(accent_, 0), node, out);
+    return;
+  }
+  showMorvane(node, out);
+  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
+}
+
+void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
+  if (removedWithComments(node.kind)) return;
+  if (accent_ != 0) {
+    renderAccented<Cleaning::CommentsRemoved>(std::exchange(accent_, 0), node, out);
+    return;
+  }
+  showCleaned(node, out);
+  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
+}
+
+void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
+  if (accent_ != 0 && !text.empty()) {
+    // The first node of the run is its first character (a letter, digit or
+    // symbol, or the space before one, which makes it more than one letter).
+    const std::size_t textStart = out.size();
+    appendPlainText(text.substr(0, 1), out);
+    putAccentOnLetter(std::exchange(accent_, 0), textStart, out);
+    text = text.substr(1);
+  }
+  appendPlainText(text, out);
+}
+
+void renderNodeListLine(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+  renderNodeList(nodes, out, cleaning);
+  out.push_back(U'\n');
+}
+
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
+  const std::size_t n = std::min(count, nodes.size());
+  for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
+  out.append(closing);
+}
+
+char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning) {
+  if (cleaning == Cleaning::CommentsRemoved) return endPunctuation<Cleaning::CommentsRemoved>(contents, scratch);
+  return endPunctuation<Cleaning::None>(contents, scratch);
 }
 
 }  // namespace morvane::render

@@ -12,19 +12,32 @@
 
 namespace morvane::render {
 
+/// Which tree a node is printed as: the tree as parsed, or the tree that
+/// comment removal makes of it (`removeComments`), without building that tree.
+/// Comment removal changes the contents of documents, braces, formulas and
+/// environments only: a command's arguments print as parsed whichever is asked.
+enum class Cleaning : bool { None, CommentsRemoved };
+
 /// Appends the text of `node`.
 void showMorvane(const Tex& node, std::u32string& out);
 std::u32string showMorvane(const Tex& node);
+/// Appends the text of the node that comment removal makes of `node`, which is
+/// nothing for a node it leaves out.
+void showCleaned(const Tex& node, std::u32string& out);
+std::u32string showCleaned(const Tex& node);
 
 /// Appends the texts of `nodes`, in order, with nothing between them. An
 /// accent command without arguments takes the node after it as its letter.
-void renderNodeList(NodeList nodes, std::u32string& out);
+void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning = Cleaning::None);
 /// The texts of the nodes of a list given one at a time (the top-level
 /// elements of a document, as they are read), as renderNodeList joins them.
 class ElementSequence {
  public:
   /// Appends the text of `node`, the next node of the list.
   void render(const Tex& node, std::u32string& out);
+  /// As `render` for the node that comment removal makes of `node`; a node
+  /// that it leaves out is no node of the list.
+  void renderCleaned(const Tex& node, std::u32string& out);
   /// Whether the node rendered last looks at the next one (an accent that
   /// takes the letter after it): that node must come through `render` too.
   bool waiting() const { return accent_ != 0; }
@@ -37,20 +50,29 @@ class ElementSequence {
 };
 
 /// renderNodeList, then one line feed.
-void renderNodeListLine(NodeList nodes, std::u32string& out);
+void renderNodeListLine(NodeList nodes, std::u32string& out, Cleaning cleaning = Cleaning::None);
 /// Appends the texts of the first `count` nodes (at least 1), then `closing`.
 void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out);
 
 /// The punctuation mark (".", ",", ":", ";" or "-") that ends the rendered text
 /// of a formula's `contents`, blanks after it aside; 0 when there is none.
 /// The contents are rendered at the end of `scratch`, which gets its size back.
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch);
+char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch,
+                               Cleaning cleaning = Cleaning::None);
 
 /// The text of a run of one-character TexToken, TexDigit and TexSymbol nodes,
 /// each with one space or nothing for its blankBefore, read from `text` (their
 /// characters and spaces): what showMorvane prints for them without building
 /// them, which is `text` without the braces and "&" that print nothing.
 inline void appendPlainText(TextView text, std::u32string& out) {
+  // Most runs hold none of them: one pass without branches tells, and such a
+  // run is appended whole.
+  unsigned marks = 0;
+  for (const char32_t c : text) marks |= static_cast<unsigned>(c == U'{') | (c == U'}') | (c == U'&');
+  if (marks == 0) {
+    out.append(text);
+    return;
+  }
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];

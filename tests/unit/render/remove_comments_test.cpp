@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "harness.hpp"
 #include "nodes.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::render {
 namespace {
@@ -131,6 +133,71 @@ TEST(RemoveComments, DocumentOfDefinitionsOnlyStaysAnEmptyDocument) {
   ASSERT_EQ(result.size(), 1u);
   ASSERT_EQ(result[0]->kind, TexKind::Tex);
   EXPECT_TRUE(result[0]->as<TexRoot>().contents.empty());
+}
+
+// Rendering the tree as comment removal leaves it, without building that
+// tree, prints what rendering the cleaned tree prints.
+struct CleanedCase {
+  const char* name;
+  const Tex* (*make)(Nodes&);
+};
+void PrintTo(const CleanedCase& c, std::ostream* os) { *os << c.name; }
+
+class CleanedRendering : public testing::TestWithParam<CleanedCase> {};
+TEST_P(CleanedRendering, PrintsTheCleanedTree) {
+  Nodes n;
+  const Tex* tree = GetParam().make(n);
+  const NodeList cleaned = removeComments(n.list({tree}), n.arena);
+  ASSERT_EQ(cleaned.size(), 1u);
+  EXPECT_EQ(latin1(showCleaned(*tree)), latin1(showMorvane(*cleaned[0])));
+  EXPECT_NE(latin1(showCleaned(*tree)), latin1(showMorvane(*tree)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, CleanedRendering,
+    testing::Values(
+        CleanedCase{"accent_over_dropped_nodes",
+                    [](Nodes& n) {
+                      return n.root(n.list({n.command("\\'"), someOfEveryDroppedKind(n, 7),
+                                            someOfEveryDroppedKind(n, 10), n.token("e")}));
+                    }},
+        CleanedCase{"accent_before_dropped_nodes_only",
+                    [](Nodes& n) {
+                      return n.braces(n.list({n.token("a"), n.command("\\'"), someOfEveryDroppedKind(n, 9)}));
+                    }},
+        CleanedCase{"formula_mark_before_a_dimension",
+                    [](Nodes& n) {
+                      return n.root(n.list({n.math(n.list({n.token("x"), n.symbol("."), someOfEveryDroppedKind(n, 7)})),
+                                            n.mathDisp(n.list({n.token("y"), n.symbol(","), someOfEveryDroppedKind(n, 9)}))}));
+                    }},
+        CleanedCase{"environment_contents",
+                    [](Nodes& n) {
+                      return n.group("itemize", n.list({n.command("\\item"), someOfEveryDroppedKind(n, 9),
+                                                        n.token("a", " "), n.textNode(TexKind::Comment, "%c", " ")}));
+                    }},
+        CleanedCase{"columns_after_a_definition",
+                    [](Nodes& n) {
+                      return n.group("multicols",
+                                     n.list({someOfEveryDroppedKind(n, 4), n.braces(n.word("2")), someOfEveryDroppedKind(n, 7),
+                                             n.symbol("["), n.token("H"), n.symbol("]"), n.token("x", " ")}));
+                    }},
+        CleanedCase{"arguments_print_as_parsed",
+                    [](Nodes& n) {
+                      return n.root(n.list({someOfEveryDroppedKind(n, 10),
+                                            n.command("\\emph", n.list({n.braces(n.list({someOfEveryDroppedKind(n, 9), n.token("a")}))}))}));
+                    }}),
+    test::caseName);
+
+TEST(CleanedRendering, DroppedElementIsNoElementOfTheSequence) {
+  Nodes n;
+  ElementSequence sequence;
+  std::u32string out;
+  EXPECT_EQ(showCleaned(*someOfEveryDroppedKind(n, 9)), U"");
+  sequence.renderCleaned(*n.command("\\\"", {}, " "), out);
+  sequence.renderCleaned(*someOfEveryDroppedKind(n, 7), out);
+  EXPECT_TRUE(sequence.waiting());
+  sequence.renderCleaned(*n.token("u"), out);
+  EXPECT_EQ(out, U" \u00FC");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "harness.hpp"
 #include "model/chars.hpp"
 #include "nodes.hpp"
@@ -149,6 +151,29 @@ TEST(RenderNodeList, JoinsTextsAndTheLineVariantAddsALineFeed) {
   EXPECT_EQ(line, U"x.\n");
   EXPECT_EQ(none, U"");
   EXPECT_EQ(noneLine, U"\n");
+}
+
+// A list without accents prints what its nodes print one by one, over more
+// one-letter nodes than a list gathers at a time and with the nodes that
+// break a run of them (other blanks, longer texts, hidden braces, groups).
+TEST(RenderNodeList, PrintsWhatItsNodesPrintOneByOne) {
+  Nodes n;
+  std::vector<const Tex*> nodes;
+  const char* const blanks[] = {"", " ", "\t", "\n", "  ", "~", "%c\n"};
+  const TexKind kinds[] = {TexKind::Token, TexKind::Digit, TexKind::Symbol, TexKind::Space, TexKind::Comment};
+  const char* const texts[] = {"a", "{", "}", "&", "7", "ab", ""};
+  for (int i = 0; i < 400; ++i) {
+    const char* blank = blanks[i % 3 == 0 ? (i / 3) % std::size(blanks) : i % 2];
+    nodes.push_back(n.textNode(kinds[(i / 2) % std::size(kinds)], texts[(i / 5) % std::size(texts)], blank));
+    if (i % 97 == 0) nodes.push_back(n.braces(n.word("xy"), " "));
+  }
+  const NodeList list = NodeList::copy(nodes, n.arena);
+  std::u32string oneByOne = U"x";
+  for (const Tex* node : list) showMorvane(*node, oneByOne);
+  std::u32string together = U"x";
+  renderNodeList(list, together);
+  EXPECT_EQ(latin1(together), latin1(oneByOne));
+  EXPECT_GT(together.size(), 300u);
 }
 
 TEST(RenderFirstNodes, RendersOnlyTheFirstNodesThenTheClosingText) {
