@@ -66,46 +66,72 @@ std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node)
 }
 
 bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
-  return quickPlainElement(at, env, markerFirst, [&](TexKind kind, char32_t c, bool space, Point start, Point stop) {
-    items.push_back(env.arena.make<TexTextNode>(
-        TexTextNode{{kind}, start, stop, Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
-  });
+  const QuickPlain q = quickPlainAt(at.input, env, markerFirst);
+  if (!q.read) return false;
+  // Its node is made with the list, as that of a run read from `at`.
+  items.pushRun(at.input, q.next, 1, q.space ? 2 : 1);
+  at.input = q.next;
+  return true;
 }
 
-const Tex* plainRunMarker() {
-  static const TexEmpty kMarker{{TexKind::Empty}, Text()};
-  return &kMarker;
+const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) const {
+  auto* node = env.arena.array<TexTextNode>(run.elements);
+  const TextView rest = run.from.segmentRest();
+  if (rest.size() >= run.characters) {
+    // All in one text, where each character moves the column by one.
+    const char32_t* p = rest.data();
+    const char32_t* const end = p + run.characters;
+    const std::uint32_t line = run.from.point().line;
+    std::uint32_t column = run.from.point().column;
+    while (p != end) {
+      const Point start{line, column};
+      Text blank;
+      if (*p == U' ') {
+        blank = Text::single(U' ', env.arena);
+        ++p;
+        ++column;
+      }
+      const char32_t c = *p++;
+      ++column;
+      *out++ = ::new (node++) TexTextNode{{plainKind(c)}, start, Point{line, column}, Text::single(c, env.arena), blank};
+    }
+    return out;
+  }
+  // A run over several texts is read again.
+  Point start = run.from.point();
+  plainRun(run.from, env, run.elements, [&](TexKind kind, char32_t c, bool space, const Input& end) {
+    *out++ = ::new (node++) TexTextNode{
+        {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()};
+    start = end.point();
+  });
+  return out;
 }
 
 NodeList ElementItems::list(Env& env) const {
   if (runs_.empty()) return NodeList::copy(nodes_, env.arena);
-  NodeBuffer nodes;
+  const Tex** items = env.arena.array<const Tex*>(elements_);
+  const Tex** out = items;
   std::size_t run = 0;
   for (const Tex* node : nodes_.span()) {
-    if (node != plainRunMarker()) {
-      nodes.push_back(node);
-      continue;
-    }
-    const Input& from = runs_[run++];
-    Point start = from.point();
-    plainRun(
-        from, env, SIZE_MAX,
-        [&](TexKind kind, char32_t c, bool space, const Input& end) {
-          nodes.push_back(env.arena.make<TexTextNode>(TexTextNode{
-              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
-          start = end.point();
-        },
-        [this](char32_t c) { return plainRunStop(c, markerFirst_); });
+    if (node != plainRunMarker()) *out++ = node;
+    else out = makeRun(runs_[run++], out, env);
   }
-  return NodeList::copy(nodes, env.arena);
+  return NodeList(items, static_cast<std::uint32_t>(elements_));
 }
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
   if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
-    const Input after = plainRunText(at.input, env, [](TextView) {},
-                                     [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
-    if (!after.sameAs(at.input)) {
-      items.pushRun(at.input);
+    std::size_t elements = 0;
+    std::size_t characters = 0;
+    const Input after = plainRunText(
+        at.input, env,
+        [&](TextView text, std::size_t n) {
+          characters += text.size();
+          elements += n;
+        },
+        [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
+    if (elements > 0) {
+      items.pushRun(at.input, after, elements, characters);
       return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
     }
   }
