@@ -112,13 +112,18 @@ Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
   };
   for (;;) {
     const TextView rest = in.segmentRest();
+    if (rest.empty()) return in;
     // Plain elements hold neither line feeds nor tabs.
     std::size_t elements = 0;
-    if (const std::size_t n = plainSpan(rest, stopAt, elements); n > 0) {
+    const std::size_t n = plainSpan(rest, stopAt, elements);
+    if (n > 0) {
       piece(rest.substr(0, n), elements);
       in.advanceInLine(static_cast<std::uint32_t>(n));
-      continue;
+      if (n == rest.size()) continue;
     }
+    // The span stopped at a character that is not the segment's last: what
+    // follows it was looked at within the segment, and no element is read there.
+    if (n + 1 < rest.size()) return in;
     // An element whose space ends a segment, the general way.
     bool read = false;
     in = plainRun(
@@ -231,7 +236,14 @@ class ElementItems {
 };
 
 /// `quickPlainElement` that appends the element's node to `items`.
-bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items);
+inline bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
+  const QuickPlain q = quickPlainAt(at.input, env, markerFirst);
+  if (!q.read) return false;
+  // Its node is made with the list, as that of a run read from `at`.
+  items.pushRun(at.input, q.next, 1, q.space ? 2 : 1);
+  at.input = q.next;
+  return true;
+}
 
 /// Where a run of plain elements of an element loop whose end marker begins
 /// with `markerFirst` stops: before that character, "}" and "]".
