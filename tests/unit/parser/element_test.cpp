@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainRunText,
                                          RunCase{"space_ends_a_segment_before_a_blank", U"ab ", U" cd", 0},
                                          RunCase{"stops_before_a_character", U"", U"ab}c", U'}'},
                                          RunCase{"stops_after_its_space", U"a ", U"}c", U'}'},
+                                         RunCase{"stops_before_a_segment_end", U"ab }", U"c", U'}'},
+                                         RunCase{"stops_at_a_segment_end", U"ab}", U"c", U'}'},
                                          RunCase{"beyond_latin1", U"", U"a\u0100 \u2200b", 0},
                                          RunCase{"nothing_to_read", U"", U"{a", 0}),
                          test::caseName);
