@@ -53,20 +53,6 @@ Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementS
       afterBlanks, env, elementStart, blank, TexKind::Digit, [](char32_t c) { return isDigit(c); }, "digit");
 }
 
-std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node) {
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return std::nullopt;
-  std::optional<Input> after;
-  plainRun(at.input, env, 1, [&](TexKind kind, char32_t c, bool spaceBefore, const Input& end) {
-    node = TexTextNode{{kind},
-                       at.point(),
-                       end.point(),
-                       Text::single(c, env.arena),
-                       spaceBefore ? Text::single(U' ', env.arena) : Text()};
-    after = end;
-  });
-  return after;
-}
-
 const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) const {
   auto* node = env.arena.array<TexTextNode>(run.elements);
   const TextView rest = run.from.segmentRest();
@@ -179,10 +165,11 @@ class NameStart {
 }  // namespace
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
-  TexTextNode plain;
-  if (const auto after = plainElement(at, env, plain)) {
-    return succeed(Cursor{*after, at.state}, static_cast<const Tex*>(env.arena.make<TexTextNode>(plain)), true,
-                   ParseError{});
+  // The fast path's element: no alternative before the last three can read it.
+  if (const QuickPlain q = quickPlainAt<false>(at.input, env, 0); q.read) {
+    const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
+                                   q.space ? Text::single(U' ', env.arena) : Text());
+    return succeed(Cursor{q.next, at.state}, node, true, ParseError{});
   }
   NestingGuard nesting(env);
   const Grammar& grammar = *env.grammar;

@@ -5,7 +5,6 @@
 // element.
 #pragma once
 
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -138,9 +137,6 @@ Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
   }
 }
 
-/// The element at `at` read by the fast path, with `node` set to it, or nothing.
-std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node);
-
 /// An element the fast path read: the input after it, its character and
 /// whether a space came before it; `read` false where there was none.
 struct QuickPlain {
@@ -152,9 +148,11 @@ struct QuickPlain {
 
 /// The element the fast path reads at `in`, in an element loop run with
 /// errors off whose end marker begins, after blanks, with `markerFirst`,
-/// where that marker surely does not begin there.
+/// where that marker surely does not begin there; with `Marker` false, the
+/// element the fast path reads at `in`, whatever its character.
+template <bool Marker = true>
 [[gnu::always_inline]] inline QuickPlain quickPlainAt(const Input& in, const Env& env, char32_t markerFirst) {
-  // The element plainElement reads; a character of its kind never starts a
+  // The element plainRun reads; a character of its kind never starts a
   // blank, so the marker is surely absent unless it begins with that character.
   QuickPlain q{false, false, 0, in};
   if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || in.atEnd()) return q;
@@ -165,7 +163,7 @@ struct QuickPlain {
     if (q.next.atEnd()) return q;
     q.c = q.next.peek();
   }
-  if (plainKind(q.c) == TexKind::Empty || q.c == markerFirst) return q;
+  if (plainKind(q.c) == TexKind::Empty || (Marker && q.c == markerFirst)) return q;
   q.next.advance();
   q.read = true;
   return q;
