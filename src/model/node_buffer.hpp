@@ -7,52 +7,43 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <type_traits>
 
 namespace morvane {
 
 struct Tex;
 
-/// A growing array of trivially copyable values whose first `Inline` live in
-/// the buffer itself.
-template <class T, std::size_t Inline>
-class InlineBuffer {
-  static_assert(std::is_trivially_copyable_v<T>);
-
+class NodeBuffer {
  public:
-  InlineBuffer() = default;
-  InlineBuffer(const InlineBuffer&) = delete;
-  InlineBuffer& operator=(const InlineBuffer&) = delete;
+  NodeBuffer() = default;
+  NodeBuffer(const NodeBuffer&) = delete;
+  NodeBuffer& operator=(const NodeBuffer&) = delete;
 
-  void push_back(const T& value) {
+  void push_back(const Tex* node) {
     if (size_ == capacity_) grow();
-    data_[size_++] = value;
+    data_[size_++] = node;
   }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const T& operator[](std::size_t i) const { return data_[i]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
-  std::span<const T> span() const { return {data_, size_}; }
-  operator std::span<const T>() const { return span(); }  // NOLINT: read as the list it holds
+  const Tex* operator[](std::size_t i) const { return data_[i]; }
+  std::span<const Tex* const> span() const { return {data_, size_}; }
+  operator std::span<const Tex* const>() const { return span(); }  // NOLINT: read as the list it holds
 
  private:
+  static constexpr std::size_t kInline = 16;
   void grow() {
     const std::size_t capacity = capacity_ * 2;
-    std::unique_ptr<T[]> bigger(new T[capacity]);  // filled before it is read
-    std::memcpy(static_cast<void*>(bigger.get()), data_, size_ * sizeof(T));
+    std::unique_ptr<const Tex*[]> bigger(new const Tex*[capacity]);  // filled before it is read
+    std::memcpy(bigger.get(), data_, size_ * sizeof(const Tex*));
     heap_ = std::move(bigger);
     data_ = heap_.get();
     capacity_ = capacity;
   }
 
-  T inline_[Inline];
-  T* data_ = inline_;
+  const Tex* inline_[kInline];
+  const Tex** data_ = inline_;
   std::size_t size_ = 0;
-  std::size_t capacity_ = Inline;
-  std::unique_ptr<T[]> heap_;
+  std::size_t capacity_ = kInline;
+  std::unique_ptr<const Tex*[]> heap_;
 };
-
-using NodeBuffer = InlineBuffer<const Tex*, 16>;
 
 }  // namespace morvane

@@ -91,31 +91,53 @@ const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) con
 }
 
 NodeList ElementItems::list(Env& env) const {
-  if (runs_.empty()) return NodeList::copy(nodes_, env.arena);
+  if (firstRun_ == nullptr) return NodeList::copy(nodes_, env.arena);
   const Tex** items = env.arena.array<const Tex*>(elements_);
   const Tex** out = items;
-  std::size_t run = 0;
+  const Run* run = firstRun_;
   for (const Tex* node : nodes_.span()) {
-    if (node != plainRunMarker()) *out++ = node;
-    else out = makeRun(runs_[run++], out, env);
+    if (node != plainRunMarker()) {
+      *out++ = node;
+    } else {
+      out = makeRun(*run, out, env);
+      run = run->next;
+    }
   }
   return NodeList(items, static_cast<std::uint32_t>(elements_));
 }
 
+namespace {
+
+/// A run of plain elements as plainRunOrElement reads it: the input after
+/// it, how many elements and characters it holds.
+struct RunRead {
+  Input after;
+  std::size_t elements = 0;
+  std::size_t characters = 0;
+};
+
+// Not inlined: its locals stay off the stack of the element read after it,
+// and element loops nest as deep as groups do.
+[[gnu::noinline]] RunRead readRun(const Input& in, const Env& env, char32_t markerFirst) {
+  RunRead run;
+  run.after = plainRunText(
+      in, env,
+      [&](TextView text, std::size_t n) {
+        run.characters += text.size();
+        run.elements += n;
+      },
+      [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
+  return run;
+}
+
+}  // namespace
+
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
   if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
-    std::size_t elements = 0;
-    std::size_t characters = 0;
-    const Input after = plainRunText(
-        at.input, env,
-        [&](TextView text, std::size_t n) {
-          characters += text.size();
-          elements += n;
-        },
-        [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
-    if (elements > 0) {
-      items.pushRun(at.input, after, elements, characters);
-      return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
+    const RunRead run = readRun(at.input, env, markerFirst);
+    if (run.elements > 0) {
+      items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);
+      return succeed(Cursor{run.after, at.state}, plainRunMarker(), true, ParseError{});
     }
   }
   return tryExpr(at, env, mode);
@@ -162,15 +184,53 @@ class NameStart {
   TextView view_;
 };
 
+/// Which alternatives' first texts a name can begin.
+struct NameKinds {
+  bool begin = false;     // "\begin"
+  bool verbatim = false;  // "\begin", "\verb", "\end"
+  bool math = false;      // "\begin", "\ensuremath", "\[", "\("
+  bool par = false;       // "\par"
+};
+
+// Not inlined, as readRun.
+[[gnu::noinline]] NameKinds nameKinds(const Input& backslash) {
+  const NameStart name(backslash);
+  const TextView n = name.view();
+  NameKinds kinds;
+  // Most names differ from every prefix at their first character.
+  if (n.empty()) return kinds;
+  switch (n[0]) {
+    case U'b': kinds.begin = kinds.verbatim = kinds.math = name.startsWith(U"begin"sv); break;
+    case U'v': kinds.verbatim = name.startsWith(U"verb"sv); break;
+    case U'e':
+      kinds.verbatim = name.startsWith(U"end"sv);
+      kinds.math = name.startsWith(U"ensuremath"sv);
+      break;
+    case U'p': kinds.par = name.startsWith(U"par"sv); break;
+    case U'[': case U'(': kinds.math = n.size() == 1; break;
+    default: break;
+  }
+  return kinds;
+}
+
+/// The element the fast path reads at `at`, as `parseExpr` gives it, or false.
+[[gnu::noinline]] bool plainElement(const Cursor& at, Env& env, Reply<const Tex*>& out) {
+  const QuickPlain q = quickPlainAt<false>(at.input, env, 0);
+  if (!q.read) return false;
+  const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
+                                 q.space ? Text::single(U' ', env.arena) : Text());
+  out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});
+  return true;
+}
+
 }  // namespace
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
+  // The alternatives' replies, each tried from the element start; the first
+  // success is the element, and the errors of the failures before are merged.
+  Reply<const Tex*> r;
   // The fast path's element: no alternative before the last three can read it.
-  if (const QuickPlain q = quickPlainAt<false>(at.input, env, 0); q.read) {
-    const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
-                                   q.space ? Text::single(U' ', env.arena) : Text());
-    return succeed(Cursor{q.next, at.state}, node, true, ParseError{});
-  }
+  if (plainElement(at, env, r)) return r;
   NestingGuard nesting(env);
   const Grammar& grammar = *env.grammar;
   const Point start = at.point();
@@ -190,35 +250,13 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
 
   // After a backslash, the first characters of its name tell which
   // alternatives can begin there (each begins with a fixed text).
-  bool beginNext = false;
-  bool verbatimPossible = exact;
-  bool mathPossible = exact || next == U'$';
-  bool parPossible = exact || !backslashNext;
-  if (!exact && backslashNext) {
-    const NameStart name(afterBlanks.input);
-    const TextView n = name.view();
-    // Most names differ from every prefix at their first character.
-    if (!n.empty()) {
-      switch (n[0]) {
-        case U'b': beginNext = name.startsWith(U"begin"sv); break;
-        case U'v': verbatimPossible = name.startsWith(U"verb"sv); break;
-        case U'e':
-          verbatimPossible = name.startsWith(U"end"sv);
-          mathPossible = name.startsWith(U"ensuremath"sv);
-          break;
-        case U'p': parPossible = name.startsWith(U"par"sv); break;
-        case U'[': case U'(': mathPossible = n.size() == 1; break;
-        default: break;
-      }
-    }
-    verbatimPossible = verbatimPossible || beginNext;
-    mathPossible = mathPossible || beginNext;
-  }
+  const NameKinds name = !exact && backslashNext ? nameKinds(afterBlanks.input) : NameKinds{};
+  const bool beginNext = name.begin;
+  const bool verbatimPossible = exact || name.verbatim;
+  const bool mathPossible = exact || next == U'$' || name.math;
+  const bool parPossible = exact || !backslashNext || name.par;
   const bool environmentPossible = exact || beginNext;
 
-  // The alternatives' replies, each tried from the element start; the first
-  // success is the element, and the errors of the failures before are merged.
-  Reply<const Tex*> r;
   ParseError failures = env.noError(at);
   const auto failed = [&] { failures = env.merge(failures, r.error); };
 

@@ -201,35 +201,40 @@ class ElementItems {
     ++elements_;
   }
   /// A run of `elements` plain elements, `characters` characters of input
-  /// from `from` to `after`.
-  void pushRun(const Input& from, const Input& after, std::size_t elements, std::size_t characters) {
-    if (!nodes_.empty() && nodes_.back() == plainRunMarker() && runEnd_.sameAs(from)) {
+  /// from `from` to `after`; its record is kept in `arena`.
+  void pushRun(const Input& from, const Input& after, std::size_t elements, std::size_t characters, Arena& arena) {
+    if (lastRun_ != nullptr && nodes_[nodes_.size() - 1] == plainRunMarker() && lastRun_->end.sameAs(from)) {
       // It goes on where the last item, a run, ended: one run.
-      Run& last = runs_.back();
-      last.elements += static_cast<std::uint32_t>(elements);
-      last.characters += static_cast<std::uint32_t>(characters);
+      lastRun_->elements += static_cast<std::uint32_t>(elements);
+      lastRun_->characters += static_cast<std::uint32_t>(characters);
+      lastRun_->end = after;
     } else {
+      Run* run = arena.make<Run>(
+          Run{from, after, static_cast<std::uint32_t>(elements), static_cast<std::uint32_t>(characters), nullptr});
+      (lastRun_ != nullptr ? lastRun_->next : firstRun_) = run;
+      lastRun_ = run;
       nodes_.push_back(plainRunMarker());
-      runs_.push_back(Run{from, static_cast<std::uint32_t>(elements), static_cast<std::uint32_t>(characters)});
     }
-    runEnd_ = after;
     elements_ += elements;
   }
   /// The items in order, each run made into one node per element.
   NodeList list(Env& env) const;
 
  private:
+  // Kept in the arena, not on the stack: the loops nest as deep as groups do.
   struct Run {
     Input from;
+    Input end;
     std::uint32_t elements;
     std::uint32_t characters;
+    Run* next;
   };
   /// Makes the nodes of `run` into `out`; returns the end of what it filled.
   const Tex** makeRun(const Run& run, const Tex** out, Env& env) const;
 
   NodeBuffer nodes_;
-  InlineBuffer<Run, 8> runs_;
-  Input runEnd_;  // where the last run ends
+  Run* firstRun_ = nullptr;
+  Run* lastRun_ = nullptr;
   std::size_t elements_ = 0;
 };
 
@@ -238,7 +243,7 @@ inline bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementIt
   const QuickPlain q = quickPlainAt(at.input, env, markerFirst);
   if (!q.read) return false;
   // Its node is made with the list, as that of a run read from `at`.
-  items.pushRun(at.input, q.next, 1, q.space ? 2 : 1);
+  items.pushRun(at.input, q.next, 1, q.space ? 2 : 1, env.arena);
   at.input = q.next;
   return true;
 }
