@@ -1,5 +1,7 @@
 #include "parser/element.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -51,73 +53,184 @@ Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementS
       afterBlanks, env, elementStart, blank, TexKind::Digit, [](char32_t c) { return isDigit(c); }, "digit");
 }
 
-std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node) {
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return std::nullopt;
-  std::optional<Input> after;
-  plainRun(at.input, env, 1, [&](TexKind kind, char32_t c, bool spaceBefore, const Input& end) {
-    node = TexTextNode{{kind},
-                       at.point(),
-                       end.point(),
-                       Text::single(c, env.arena),
-                       spaceBefore ? Text::single(U' ', env.arena) : Text()};
-    after = end;
+const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) const {
+  auto* node = env.arena.array<TexTextNode>(run.elements);
+  const TextView rest = run.from.segmentRest();
+  if (rest.size() >= run.characters) {
+    // All in one text, where each character moves the column by one. The
+    // position is kept as the bits of a Point, the column in the upper half.
+    static_assert(sizeof(Point) == sizeof(std::uint64_t) && offsetof(Point, column) == 4 &&
+                  std::endian::native == std::endian::little);
+    constexpr std::uint64_t kColumn = std::uint64_t{1} << 32;
+    const char32_t* p = rest.data();
+    const char32_t* const end = p + run.characters;
+    std::uint64_t position = std::bit_cast<std::uint64_t>(run.from.point());
+    while (p != end) {
+      const Point start = std::bit_cast<Point>(position);
+      Text blank;
+      if (*p == U' ') {
+        blank = Text::single(U' ', env.arena);
+        ++p;
+        position += kColumn;
+      }
+      const char32_t c = *p++;
+      position += kColumn;
+      *out++ = ::new (node++)
+          TexTextNode{{plainKind(c)}, start, std::bit_cast<Point>(position), Text::single(c, env.arena), blank};
+    }
+    return out;
+  }
+  // A run over several texts is read again.
+  Point start = run.from.point();
+  plainRun(run.from, env, run.elements, [&](TexKind kind, char32_t c, bool space, const Input& end) {
+    *out++ = ::new (node++) TexTextNode{
+        {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()};
+    start = end.point();
   });
-  return after;
-}
-
-bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
-  return quickPlainElement(at, env, markerFirst, [&](TexKind kind, char32_t c, bool space, Point start, Point stop) {
-    items.push_back(env.arena.make<TexTextNode>(
-        TexTextNode{{kind}, start, stop, Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
-  });
-}
-
-const Tex* plainRunMarker() {
-  static const TexEmpty kMarker{{TexKind::Empty}, Text()};
-  return &kMarker;
+  return out;
 }
 
 NodeList ElementItems::list(Env& env) const {
-  if (runs_.empty()) return NodeList::copy(nodes_, env.arena);
-  NodeBuffer nodes;
-  std::size_t run = 0;
+  if (firstRun_ == nullptr) return NodeList::copy(nodes_, env.arena);
+  const Tex** items = env.arena.array<const Tex*>(elements_);
+  const Tex** out = items;
+  const Run* run = firstRun_;
   for (const Tex* node : nodes_.span()) {
     if (node != plainRunMarker()) {
-      nodes.push_back(node);
-      continue;
+      *out++ = node;
+    } else {
+      out = makeRun(*run, out, env);
+      run = run->next;
     }
-    const Input& from = runs_[run++];
-    Point start = from.point();
-    plainRun(
-        from, env, SIZE_MAX,
-        [&](TexKind kind, char32_t c, bool space, const Input& end) {
-          nodes.push_back(env.arena.make<TexTextNode>(TexTextNode{
-              {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()}));
-          start = end.point();
-        },
-        [this](char32_t c) { return plainRunStop(c, markerFirst_); });
   }
-  return NodeList::copy(nodes, env.arena);
+  return NodeList(items, static_cast<std::uint32_t>(elements_));
 }
+
+namespace {
+
+/// A run of plain elements as plainRunOrElement reads it: the input after
+/// it, how many elements and characters it holds.
+struct RunRead {
+  Input after;
+  std::size_t elements = 0;
+  std::size_t characters = 0;
+};
+
+// Not inlined: its locals stay off the stack of the element read after it,
+// and element loops nest as deep as groups do.
+[[gnu::noinline]] RunRead readRun(const Input& in, const Env& env, char32_t markerFirst) {
+  RunRead run;
+  run.after = plainRunText(
+      in, env,
+      [&](TextView text, std::size_t n) {
+        run.characters += text.size();
+        run.elements += n;
+      },
+      [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
+  return run;
+}
+
+}  // namespace
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
   if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
-    const Input after = plainRunText(at.input, env, [](TextView) {},
-                                     [markerFirst](char32_t c) { return plainRunStop(c, markerFirst); });
-    if (!after.sameAs(at.input)) {
-      items.pushRun(at.input);
-      return succeed(Cursor{after, at.state}, plainRunMarker(), true, ParseError{});
+    const RunRead run = readRun(at.input, env, markerFirst);
+    if (run.elements > 0) {
+      items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);
+      return succeed(Cursor{run.after, at.state}, plainRunMarker(), true, ParseError{});
     }
   }
   return tryExpr(at, env, mode);
 }
 
-Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
-  TexTextNode plain;
-  if (const auto after = plainElement(at, env, plain)) {
-    return succeed(Cursor{*after, at.state}, static_cast<const Tex*>(env.arena.make<TexTextNode>(plain)), true,
-                   ParseError{});
+namespace {
+
+/// The first characters of the name after the backslash at `in`, as the
+/// alternatives' first texts are told apart by: the one character after it
+/// when that is no name character, else up to `kLength` name characters.
+/// Read off the segment's text where the name ends inside it; else character
+/// by character, moving past each as the reading of the name does.
+class NameStart {
+ public:
+  static constexpr std::size_t kLength = 10;
+  explicit NameStart(const Input& backslash) {
+    const TextView rest = backslash.segmentRest();
+    if (rest.size() >= 2) {
+      if (!isNameChar(rest[1])) {
+        view_ = rest.substr(1, 1);
+        return;
+      }
+      std::size_t i = 1;
+      while (i < rest.size() && i <= kLength && isNameChar(rest[i])) ++i;
+      if (i < rest.size()) {
+        view_ = rest.substr(1, i - 1);
+        return;
+      }
+    }
+    std::size_t length = 0;
+    Input in = backslash.next();
+    if (!in.atEnd() && !isNameChar(in.peek())) {
+      chars_[length++] = in.peek();
+    } else {
+      for (; !in.atEnd() && isNameChar(in.peek()) && length < kLength; in.advance()) chars_[length++] = in.peek();
+    }
+    view_ = TextView(chars_, length);
   }
+  bool startsWith(TextView prefix) const { return view_.substr(0, prefix.size()) == prefix; }
+  TextView view() const { return view_; }
+
+ private:
+  char32_t chars_[kLength];
+  TextView view_;
+};
+
+/// Which alternatives' first texts a name can begin.
+struct NameKinds {
+  bool begin = false;     // "\begin"
+  bool verbatim = false;  // "\begin", "\verb", "\end"
+  bool math = false;      // "\begin", "\ensuremath", "\[", "\("
+  bool par = false;       // "\par"
+};
+
+// Not inlined, as readRun.
+[[gnu::noinline]] NameKinds nameKinds(const Input& backslash) {
+  const NameStart name(backslash);
+  const TextView n = name.view();
+  NameKinds kinds;
+  // Most names differ from every prefix at their first character.
+  if (n.empty()) return kinds;
+  switch (n[0]) {
+    case U'b': kinds.begin = kinds.verbatim = kinds.math = name.startsWith(U"begin"sv); break;
+    case U'v': kinds.verbatim = name.startsWith(U"verb"sv); break;
+    case U'e':
+      kinds.verbatim = name.startsWith(U"end"sv);
+      kinds.math = name.startsWith(U"ensuremath"sv);
+      break;
+    case U'p': kinds.par = name.startsWith(U"par"sv); break;
+    case U'[': case U'(': kinds.math = n.size() == 1; break;
+    default: break;
+  }
+  return kinds;
+}
+
+/// The element the fast path reads at `at`, as `parseExpr` gives it, or false.
+[[gnu::noinline]] bool plainElement(const Cursor& at, Env& env, Reply<const Tex*>& out) {
+  const QuickPlain q = quickPlainAt<false>(at.input, env, 0);
+  if (!q.read) return false;
+  const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
+                                 q.space ? Text::single(U' ', env.arena) : Text());
+  out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});
+  return true;
+}
+
+}  // namespace
+
+Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
+  // The alternatives' replies, each tried from the element start; the first
+  // success is the element, and the errors of the failures before are merged.
+  Reply<const Tex*> r;
+  // The fast path's element: no alternative before the last three can read it.
+  if (plainElement(at, env, r)) return r;
   NestingGuard nesting(env);
   const Grammar& grammar = *env.grammar;
   const Point start = at.point();
@@ -137,86 +250,93 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
 
   // After a backslash, the first characters of its name tell which
   // alternatives can begin there (each begins with a fixed text).
-  char32_t name[10];
-  std::size_t nameLength = 0;
-  if (!exact && backslashNext) {
-    Input in = afterBlanks.input.next();
-    if (!in.atEnd() && !isNameChar(in.peek())) {
-      name[nameLength++] = in.peek();
-    } else {
-      for (; !in.atEnd() && isNameChar(in.peek()) && nameLength < std::size(name); in.advance())
-        name[nameLength++] = in.peek();
-    }
-  }
-  // Most names differ from every prefix at their first character.
-  const auto nameStarts = [&](TextView prefix) {
-    if (nameLength < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-      if (name[i] != prefix[i]) return false;
-    return true;
-  };
-  const bool beginNext = nameStarts(U"begin"sv);
-  const bool verbatimPossible = exact || beginNext || nameStarts(U"verb"sv) || nameStarts(U"end"sv);
-  const bool mathPossible = exact || next == U'$' || beginNext || nameStarts(U"ensuremath"sv) ||
-                            (nameLength == 1 && (name[0] == U'[' || name[0] == U'('));
+  const NameKinds name = !exact && backslashNext ? nameKinds(afterBlanks.input) : NameKinds{};
+  const bool beginNext = name.begin;
+  const bool verbatimPossible = exact || name.verbatim;
+  const bool mathPossible = exact || next == U'$' || name.math;
+  const bool parPossible = exact || !backslashNext || name.par;
   const bool environmentPossible = exact || beginNext;
-  const bool parPossible = exact || !backslashNext || nameStarts(U"par"sv);
 
-  Alternatives<const Tex*> choice(at, env);
+  ParseError failures = env.noError(at);
+  const auto failed = [&] { failures = env.merge(failures, r.error); };
 
   // 1 to 5: the verbatim forms, after the blanks.
   if (exact || (backslashNext && verbatimPossible)) {
     for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment, grammar.lstlistingEnvironment,
                                  grammar.algorithmicBody, grammar.algorithm2eBody}) {
-      if ((exact || reader) && choice.tried(tentative(startedAlternative(reader, blanks, env, mode, start))))
-        return choice.result();
+      if (exact || reader) {
+        r = tentative(startedAlternative(reader, blanks, env, mode, start));
+        if (r.ok) return r;
+        failed();
+      }
     }
   }
   // 6: a comment at the element start itself.
-  if ((exact || first == U'%') && choice.tried(tentative(scan::parseComment(at, env)))) return choice.result();
+  if (exact || first == U'%') {
+    r = tentative(scan::parseComment(at, env));
+    if (r.ok) return r;
+    failed();
+  }
   // 7: a group argument, which reads its own blanks.
-  if ((exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) &&
-      choice.tried(parseGroupArg(at, env, mode)))
-    return choice.result();
+  if (exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) {
+    r = parseGroupArg(at, env, mode);
+    if (r.ok) return r;
+    failed();
+  }
   // 8: a formula; never started inside a formula.
   if (mode == Mode::Math) {
-    if (exact) choice.tried(scan::emptyFailure<const Tex*>(at, env));
-  } else if ((exact || (grammar.mathAlternative && mathPossible)) &&
-             choice.tried(tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start)))) {
-    return choice.result();
+    if (exact) {
+      r = scan::emptyFailure<const Tex*>(at, env);
+      failed();
+    }
+  } else if (exact || (grammar.mathAlternative && mathPossible)) {
+    r = tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start));
+    if (r.ok) return r;
+    failed();
   }
   // 9: environments.
-  if ((exact || (grammar.beginEnvironment && backslashNext && environmentPossible)) &&
-      choice.tried(tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start))))
-    return choice.result();
+  if (exact || (grammar.beginEnvironment && backslashNext && environmentPossible)) {
+    r = tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start));
+    if (r.ok) return r;
+    failed();
+  }
   // 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
   // with a line end that the blanks did not take (one that starts a blank line).
-  if ((exact || (parPossible && !at.input.atEnd() && isParagraphStart(first) &&
-                 (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) &&
-      choice.tried(tentative(scan::parseParagraph(at, env))))
-    return choice.result();
+  if (exact || (parPossible && !at.input.atEnd() && isParagraphStart(first) &&
+                (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) {
+    r = tentative(scan::parseParagraph(at, env));
+    if (r.ok) return r;
+    failed();
+  }
   // 11: commands: the control sequence, then the command dispatch.
   if (exact || (grammar.commandDispatch && backslashNext)) {
     auto command = macros::defControlSequenceItem(at, env);
     if (!command.ok) {
-      choice.tried(tentative(command));
+      r = tentative(command);
     } else {
-      auto dispatched = grammar.commandDispatch ? grammar.commandDispatch(command.next, env, mode, start, command.value)
-                                                : slot(command.next, env);
-      if (choice.tried(tentative(then(command, dispatched, env)))) return choice.result();
+      r = tentative(then(command,
+                         grammar.commandDispatch ? grammar.commandDispatch(command.next, env, mode, start, command.value)
+                                                 : slot(command.next, env),
+                         env));
+      if (r.ok) return r;
     }
+    failed();
   }
   // 12 to 14: a letter, a digit, any character.
   if (exact || (!atEnd && isLetter(next))) {
-    if (choice.tried(tentative(then(blanks, letterToken(afterBlanks, env, start, blanks.value), env))))
-      return choice.result();
+    r = tentative(then(blanks, letterToken(afterBlanks, env, start, blanks.value), env));
+    if (r.ok) return r;
+    failed();
   }
   if (exact || (!atEnd && isDigit(next))) {
-    if (choice.tried(tentative(then(blanks, digitToken(afterBlanks, env, start, blanks.value), env))))
-      return choice.result();
+    r = tentative(then(blanks, digitToken(afterBlanks, env, start, blanks.value), env));
+    if (r.ok) return r;
+    failed();
   }
-  if (choice.tried(tentative(scan::symbolToken(at, env)))) return choice.result();
-  return choice.failed();
+  r = tentative(scan::symbolToken(at, env));
+  if (r.ok) return r;
+  failed();
+  return fail<const Tex*>(failures, false);
 }
 
 Reply<const Tex*> parseDocument(const Cursor& at, Env& env) {

@@ -5,7 +5,6 @@
 // element.
 #pragma once
 
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -80,11 +79,13 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement, S&& s
 }
 
 /// How many characters at the start of `text` the fast path reads as whole
-/// elements without looking past `text`: a space at its very end is left,
-/// since what follows it decides. `stopAt` as for plainRun.
+/// elements without looking past `text`, adding the number of those elements
+/// to `elements`: a space at its very end is left, since what follows it
+/// decides. `stopAt` as for plainRun.
 template <class S>
-std::size_t plainSpan(TextView text, S&& stopAt) {
+std::size_t plainSpan(TextView text, S&& stopAt, std::size_t& elements) {
   std::size_t i = 0;
+  std::size_t count = 0;
   const std::size_t n = text.size();
   while (i < n) {
     std::size_t j = i;
@@ -92,30 +93,43 @@ std::size_t plainSpan(TextView text, S&& stopAt) {
     const char32_t c = text[j];
     if (plainKind(c) == TexKind::Empty || stopAt(c)) break;
     i = j + 1;
+    ++count;
   }
+  elements += count;
   return i;
 }
 
 /// `plainRun` for readers that need only the run's text: `onText(text)` gets
 /// it piece by piece, each piece the input text of whole elements within one
-/// segment. No limit; the run ends before a character for which `stopAt` says true.
+/// segment. No limit; the run ends before a character for which `stopAt` says
+/// true. `onText(text, elements)` is given the number of elements in the piece too.
 template <class F, class S>
 Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
+  const auto piece = [&](TextView text, std::size_t elements) {
+    if constexpr (std::is_invocable_v<F&, TextView, std::size_t>) onText(text, elements);
+    else onText(text);
+  };
   for (;;) {
     const TextView rest = in.segmentRest();
+    if (rest.empty()) return in;
     // Plain elements hold neither line feeds nor tabs.
-    if (const std::size_t n = plainSpan(rest, stopAt); n > 0) {
-      onText(rest.substr(0, n));
+    std::size_t elements = 0;
+    const std::size_t n = plainSpan(rest, stopAt, elements);
+    if (n > 0) {
+      piece(rest.substr(0, n), elements);
       in.advanceInLine(static_cast<std::uint32_t>(n));
-      continue;
+      if (n == rest.size()) continue;
     }
+    // The span stopped at a character that is not the segment's last: what
+    // follows it was looked at within the segment, and no element is read there.
+    if (n + 1 < rest.size()) return in;
     // An element whose space ends a segment, the general way.
     bool read = false;
     in = plainRun(
         in, env, 1,
         [&](TexKind, char32_t c, bool space, const Input&) {
           const char32_t text[2] = {U' ', c};
-          onText(space ? TextView(text, 2) : TextView(text + 1, 1));
+          piece(space ? TextView(text, 2) : TextView(text + 1, 1), 1);
           read = true;
         },
         stopAt);
@@ -123,63 +137,116 @@ Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
   }
 }
 
-/// The element at `at` read by the fast path, with `node` set to it, or nothing.
-std::optional<Input> plainElement(const Cursor& at, Env& env, TexTextNode& node);
+/// An element the fast path read: the input after it, its character and
+/// whether a space came before it; `read` false where there was none.
+struct QuickPlain {
+  bool read;
+  bool space;
+  char32_t c;
+  Input next;
+};
+
+/// The element the fast path reads at `in`, in an element loop run with
+/// errors off whose end marker begins, after blanks, with `markerFirst`,
+/// where that marker surely does not begin there; with `Marker` false, the
+/// element the fast path reads at `in`, whatever its character.
+template <bool Marker = true>
+[[gnu::always_inline]] inline QuickPlain quickPlainAt(const Input& in, const Env& env, char32_t markerFirst) {
+  // The element plainRun reads; a character of its kind never starts a
+  // blank, so the marker is surely absent unless it begins with that character.
+  QuickPlain q{false, false, 0, in};
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || in.atEnd()) return q;
+  q.c = q.next.peek();
+  q.space = q.c == U' ';
+  if (q.space) {
+    q.next.advance();
+    if (q.next.atEnd()) return q;
+    q.c = q.next.peek();
+  }
+  if (plainKind(q.c) == TexKind::Empty || (Marker && q.c == markerFirst)) return q;
+  q.next.advance();
+  q.read = true;
+  return q;
+}
 
 /// The quick item of an element loop run with errors off, whose end marker
-/// begins, after blanks, with `markerFirst`: where that marker surely does not
-/// begin at `at` and the element there is one the fast path reads, calls
-/// `onPlain(kind, character, spaceBefore, start, stop)`, moves `at` past it
-/// and says true.
+/// begins, after blanks, with `markerFirst`: where `quickPlainAt` reads an
+/// element at `at`, calls `onPlain(kind, character, spaceBefore, start, stop)`,
+/// moves `at` past it and says true.
 template <class F>
 bool quickPlainElement(Cursor& at, const Env& env, char32_t markerFirst, F&& onPlain) {
-  // The element plainElement reads; a character of its kind never starts a
-  // blank, so the marker is surely absent unless it begins with that character.
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || at.input.atEnd()) return false;
-  Input next = at.input;
-  char32_t c = next.peek();
-  const bool space = c == U' ';
-  if (space) {
-    next.advance();
-    if (next.atEnd()) return false;
-    c = next.peek();
-  }
-  const TexKind kind = plainKind(c);
-  if (kind == TexKind::Empty || c == markerFirst) return false;
-  next.advance();
-  onPlain(kind, c, space, at.point(), next.point());
-  at.input = next;
+  const QuickPlain q = quickPlainAt(at.input, env, markerFirst);
+  if (!q.read) return false;
+  onPlain(plainKind(q.c), q.c, q.space, at.point(), q.next.point());
+  at.input = q.next;
   return true;
 }
+
 /// The value of an element loop's item that was a run of plain elements
 /// (`plainRunOrElement`): the run was collected as it was read, and the
 /// loop's own collecting passes over it.
-const Tex* plainRunMarker();
+inline constexpr TexEmpty kPlainRunMarker{{TexKind::Empty}, Text()};
+inline const Tex* plainRunMarker() { return &kPlainRunMarker; }
 
-/// What an element loop whose end marker begins with `markerFirst` collects:
-/// nodes, and runs of plain elements, each kept as the input where it begins
-/// until the list is made. A loop that fails makes no list, so the nodes of
-/// its runs are never built.
+/// What an element loop collects: nodes, and runs of plain elements, each
+/// kept as where it begins and how long it is until the list is made. A loop
+/// that fails makes no list, so the nodes of its runs are never built.
 class ElementItems {
  public:
-  explicit ElementItems(char32_t markerFirst) : markerFirst_(markerFirst) {}
-  void push_back(const Tex* node) { nodes_.push_back(node); }
-  /// A run of plain elements that begins at `from`.
-  void pushRun(const Input& from) {
-    nodes_.push_back(plainRunMarker());
-    runs_.push_back(from);
+  /// `markerFirst`: the first character of the loop's end marker (no run
+  /// holds it; the runs are measured as they are read, so it is not needed again).
+  explicit ElementItems(char32_t markerFirst) { (void)markerFirst; }
+  void push_back(const Tex* node) {
+    nodes_.push_back(node);
+    ++elements_;
   }
-  /// The items in order, each run read again into one node per element.
+  /// A run of `elements` plain elements, `characters` characters of input
+  /// from `from` to `after`; its record is kept in `arena`.
+  void pushRun(const Input& from, const Input& after, std::size_t elements, std::size_t characters, Arena& arena) {
+    if (lastRun_ != nullptr && nodes_[nodes_.size() - 1] == plainRunMarker() && lastRun_->end.sameAs(from)) {
+      // It goes on where the last item, a run, ended: one run.
+      lastRun_->elements += static_cast<std::uint32_t>(elements);
+      lastRun_->characters += static_cast<std::uint32_t>(characters);
+      lastRun_->end = after;
+    } else {
+      Run* run = arena.make<Run>(
+          Run{from, after, static_cast<std::uint32_t>(elements), static_cast<std::uint32_t>(characters), nullptr});
+      (lastRun_ != nullptr ? lastRun_->next : firstRun_) = run;
+      lastRun_ = run;
+      nodes_.push_back(plainRunMarker());
+    }
+    elements_ += elements;
+  }
+  /// The items in order, each run made into one node per element.
   NodeList list(Env& env) const;
 
  private:
-  char32_t markerFirst_;
+  // Kept in the arena, not on the stack: the loops nest as deep as groups do.
+  struct Run {
+    Input from;
+    Input end;
+    std::uint32_t elements;
+    std::uint32_t characters;
+    Run* next;
+  };
+  /// Makes the nodes of `run` into `out`; returns the end of what it filled.
+  const Tex** makeRun(const Run& run, const Tex** out, Env& env) const;
+
   NodeBuffer nodes_;
-  std::vector<Input> runs_;
+  Run* firstRun_ = nullptr;
+  Run* lastRun_ = nullptr;
+  std::size_t elements_ = 0;
 };
 
 /// `quickPlainElement` that appends the element's node to `items`.
-bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items);
+inline bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
+  const QuickPlain q = quickPlainAt(at.input, env, markerFirst);
+  if (!q.read) return false;
+  // Its node is made with the list, as that of a run read from `at`.
+  items.pushRun(at.input, q.next, 1, q.space ? 2 : 1, env.arena);
+  at.input = q.next;
+  return true;
+}
 
 /// Where a run of plain elements of an element loop whose end marker begins
 /// with `markerFirst` stops: before that character, "}" and "]".

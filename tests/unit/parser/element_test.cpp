@@ -147,6 +147,38 @@ TEST_P(PlainRunText, ReadsWhatPlainRunReads) {
   EXPECT_EQ(fastEnd.point(), slowEnd.point());
 }
 
+// An element loop's items make, with its list, the nodes that the fast path
+// reads one by one, positions included: two elements read as quick items,
+// the rest as one run.
+TEST_P(PlainRunText, ItemsListTheNodesPlainRunReads) {
+  const RunCase& c = GetParam();
+  Arena arena;
+  Env env(arena);
+  env.errors.setOn(false);
+  Input in = Input::document(c.document, arena);
+  if (!c.inserted.empty()) in = in.pushFront(c.inserted, false, arena);
+  NodeBuffer slow;
+  Point start = in.point();
+  const Input slowEnd = plainRun(
+      in, env, SIZE_MAX,
+      [&](TexKind kind, char32_t ch, bool space, const Input& end) {
+        slow.push_back(makeTextNode(arena, kind, start, end.point(), Text::single(ch, arena),
+                                    space ? Text::single(U' ', arena) : Text()));
+        start = end.point();
+      },
+      [&](char32_t ch) { return plainRunStop(ch, c.stop); });
+  ElementItems items(c.stop);
+  Cursor at{in, initialState()};
+  for (int i = 0; i < 2 && !at.input.sameAs(slowEnd); ++i) ASSERT_TRUE(quickPlainItem(at, env, c.stop, items));
+  if (!at.input.sameAs(slowEnd)) {
+    const auto r = plainRunOrElement(at, env, Mode::Tex, c.stop, items);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.value, plainRunMarker());
+    EXPECT_TRUE(r.next.input.sameAs(slowEnd));
+  }
+  EXPECT_EQ(showTexList(items.list(env).span()), showTexList(slow.span()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PlainRunText,
                          testing::Values(RunCase{"words", U"", U"ab c, d1 e\\x", 0},
                                          RunCase{"double_space_ends_it", U"", U"ab  c", 0},
@@ -158,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlainRunText,
                                          RunCase{"space_ends_a_segment_before_a_blank", U"ab ", U" cd", 0},
                                          RunCase{"stops_before_a_character", U"", U"ab}c", U'}'},
                                          RunCase{"stops_after_its_space", U"a ", U"}c", U'}'},
+                                         RunCase{"stops_before_a_segment_end", U"ab }", U"c", U'}'},
+                                         RunCase{"stops_at_a_segment_end", U"ab}", U"c", U'}'},
+                                         RunCase{"beyond_latin1", U"", U"a\u0100 \u2200b", 0},
                                          RunCase{"nothing_to_read", U"", U"{a", 0}),
                          test::caseName);
 
