@@ -83,6 +83,16 @@ Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign) {
 
 Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign) {
   auto blanks = scan::parseBlanks(at, env);
+  // Without errors to show, a number is mostly followed by its unit: the
+  // register form (a factor, then a register's name) cannot be read where no
+  // backslash follows the number and the blanks after it, and it fails
+  // without expanding anything there.
+  if (!env.errors.on() && !blanks.next.input.atEnd() && isDigit(blanks.next.input.peek())) {
+    Cursor afterNumber = blanks.next;
+    while (!afterNumber.input.atEnd() && isNumberChar(afterNumber.input.peek())) afterNumber.input.advance();
+    const Input unit = scan::parseBlanks(afterNumber, env).next.input;
+    if (unit.atEnd() || unit.peek() != U'\\') return tentative(numericDimension(at, env, lead, sign));
+  }
   auto withRegister =
       tentative(then(blanks, registerDimension(blanks.next, env, mode, lead, sign, blanks.value), env));
   return orElse(withRegister, env, [&] { return tentative(numericDimension(at, env, lead, sign)); });
