@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
 #include "macros/group_contents.hpp"
@@ -20,11 +21,7 @@ Reply<const Tex*> definitionBodyItem(const Cursor& at, Env& env) {
   // not at the nesting bound).
   if (!env.errors.on() && !at.input.atEnd()) {
     const char32_t c = at.input.peek();
-    if (c != U'#' && macros::plainCharacterAt(at)) {
-      const Cursor next{at.input.next(), at.state};
-      return succeed(next, texSymbol(env.arena, at.point(), next.point(), Text::single(c, env.arena), Text()), true,
-                     ParseError{});
-    }
+    if (c != U'#' && macros::plainCharacterAt(at)) return macros::characterSymbol(at, env);
     if (c == U'\\' && env.depth < NestingGuard::kMaxNesting) {
       auto name = macros::defControlSequenceItem(at, env);
       return name.ok ? name : scan::symbolToken(at, env);
