@@ -184,6 +184,7 @@ struct MeaningHash {
   }
   // The characters two at a time: a text's length is mixed in by the caller.
   void characters(TextView t) {
+    if (t.size() == 1) return number(t[0]);  // most texts of a body: inlined
     std::size_t i = 0;
     for (; i + 1 < t.size(); i += 2) number(t[i] | static_cast<std::uint64_t>(t[i + 1]) << 32);
     if (i < t.size()) number(t[i]);
