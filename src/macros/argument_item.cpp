@@ -14,7 +14,15 @@ namespace {
 Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
   const MemoReader loop =
       memoForMode(mode, MemoReader::ArgumentItemsTex, MemoReader::ArgumentItemsMath, MemoReader::ArgumentItemsDef);
-  return groupBody(afterOpen, env, loop, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); });
+  // A plain character other than '}' is the item argumentItem takes at once.
+  auto quick = [&](Cursor& c) -> const Tex* {
+    if (!plainCharacterAt(c) || c.input.peek() == U'}') return nullptr;
+    auto symbol = characterSymbol(c, env);
+    c = symbol.next;
+    return symbol.value;
+  };
+  return groupBody(
+      afterOpen, env, loop, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, quick);
 }
 
 /// After the leading blanks: '{', blanks, `shift` ("$" or "$$"), blanks, '}'.
