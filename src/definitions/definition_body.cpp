@@ -2,19 +2,41 @@
 
 #include <vector>
 
+#include "macros/argument_item.hpp"
+#include "macros/control_sequence.hpp"
+#include "macros/group_body.hpp"
 #include "macros/group_contents.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/parameter_reference.hpp"
+#include "scan/tokens.hpp"
 
 namespace morvane::definitions {
 
 Reply<const Tex*> definitionBodyItem(const Cursor& at, Env& env) {
+  // Without errors to show, most items are known from their first character:
+  // a plain one (nor '#') can only be read as its symbol, and at a backslash
+  // every alternative before the control sequence fails without reading
+  // anything (the brace group's only after raising the nesting count, so
+  // not at the nesting bound).
+  if (!env.errors.on() && !at.input.atEnd()) {
+    const char32_t c = at.input.peek();
+    if (c != U'#' && macros::plainCharacterAt(at)) return macros::characterSymbol(at, env);
+    if (c == U'\\' && env.depth < NestingGuard::kMaxNesting) {
+      auto name = macros::defControlSequenceItem(at, env);
+      return name.ok ? name : scan::symbolToken(at, env);
+    }
+  }
   auto reference = tentative(scan::parameterReference(at, env));
   return orElse(reference, env, [&] { return tentative(macros::defGroupContents(at, env)); });
 }
 
 Reply<char32_t> definitionBodyEnd(const Cursor& at, Env& env) {
+  // Without errors to show: no blank and no '}' ahead fails at once.
+  if (!env.errors.on() && !at.input.atEnd() && !scan::startsBlank(at.input.peek())) {
+    if (at.input.peek() != U'}') return fail<char32_t>(ParseError{}, false);
+    return succeed(Cursor{at.input.next(), at.state}, U'}', true, ParseError{});
+  }
   auto blanks = scan::parseBlanks(at, env);
   return tentative(then(blanks, scan::closeBraceChar(blanks.next, env), env));
 }

@@ -1,6 +1,7 @@
 #include "definitions/macro_table.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "model/compare.hpp"
@@ -43,6 +44,19 @@ static_assert(std::size(kProtectedCommands) == 171);
 // a command; reaching this is a fault of the program, not of the document.
 constexpr std::string_view kUpdateMacroListFault = "Internal error: updateMacroList met a meaning it cannot store.";
 
+constexpr bool byLengthThenText(TextView a, TextView b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The same names sorted by length first (which tells most names apart without
+// looking at their characters), for the lookup made at every definition stored.
+constexpr auto kSortedProtected = [] {
+  std::array<TextView, std::size(kProtectedCommands)> names{};
+  std::copy(std::begin(kProtectedCommands), std::end(kProtectedCommands), names.begin());
+  std::sort(names.begin(), names.end(), byLengthThenText);
+  return names;
+}();
+
 /// The name node of a meaning, or nullptr for a kind that has none.
 const Tex* nameNodeOf(const Tex& meaning) {
   switch (meaning.kind) {
@@ -58,8 +72,7 @@ const Tex* nameNodeOf(const Tex& meaning) {
 std::span<const TextView> protectedCommands() { return kProtectedCommands; }
 
 bool isProtectedCommand(TextView name) {
-  return std::find(std::begin(kProtectedCommands), std::end(kProtectedCommands), name) !=
-         std::end(kProtectedCommands);
+  return std::binary_search(std::begin(kSortedProtected), std::end(kSortedProtected), name, byLengthThenText);
 }
 
 TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena) {

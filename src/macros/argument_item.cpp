@@ -14,7 +14,15 @@ namespace {
 Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
   const MemoReader loop =
       memoForMode(mode, MemoReader::ArgumentItemsTex, MemoReader::ArgumentItemsMath, MemoReader::ArgumentItemsDef);
-  return groupBody(afterOpen, env, loop, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); });
+  // A plain character other than '}' is the item argumentItem takes at once.
+  auto quick = [&](Cursor& c) -> const Tex* {
+    if (!plainCharacterAt(c) || c.input.peek() == U'}') return nullptr;
+    auto symbol = characterSymbol(c, env);
+    c = symbol.next;
+    return symbol.value;
+  };
+  return groupBody(
+      afterOpen, env, loop, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, quick);
 }
 
 /// After the leading blanks: '{', blanks, `shift` ("$" or "$$"), blanks, '}'.
@@ -56,8 +64,19 @@ Reply<const Tex*> groupForms(const Cursor& at, Env& env, Mode mode) {
   if (!braceNext && !env.errors.on()) return fail<const Tex*>({}, false);
 
   Alternatives<const Tex*> choice(at, env);
-  if (choice.tried(dollarForm(blanks, env, start, scan::kDollar.view()))) return choice.result();
-  if (choice.tried(dollarForm(blanks, env, start, scan::kDoubleDollar.view()))) return choice.result();
+  // Without errors to show, the lone-shift forms are tried only where a "$"
+  // follows the brace and the blanks after it: elsewhere both fail.
+  bool shiftAhead = true;
+  if (!env.errors.on()) {
+    Cursor inside = blanks.next;
+    inside.input.advance();
+    const Input after = scan::parseBlanks(inside, env).next.input;
+    shiftAhead = !after.atEnd() && after.peek() == U'$';
+  }
+  if (shiftAhead) {
+    if (choice.tried(dollarForm(blanks, env, start, scan::kDollar.view()))) return choice.result();
+    if (choice.tried(dollarForm(blanks, env, start, scan::kDoubleDollar.view()))) return choice.result();
+  }
   if (choice.tried(generalForm(blanks, env, mode, start))) return choice.result();
   return choice.failed();
 }
@@ -88,12 +107,18 @@ Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {
   // A character that starts no blank, group, break or control sequence can
   // only be read by the symbol alternative: take it at once when no error can
   // be shown (the outcome is the same).
-  if (!env.errors.on() && plainCharacterAt(at)) return scan::symbolToken(at, env);
+  if (!env.errors.on() && plainCharacterAt(at)) return characterSymbol(at, env);
   auto r = tentative(groupItem(at, env, mode));
   r = orElse(r, env, [&] { return tentative(scan::parseParagraph(at, env)); });
   r = orElse(r, env, [&] { return tentative(controlSequenceItem(at, env, mode)); });
   r = orElse(r, env, [&] { return tentative(scan::symbolToken(at, env)); });
   return orElse(r, env, [&] { return tentative(scan::spaceToken(at, env)); });
+}
+
+Reply<const Tex*> characterSymbol(const Cursor& at, Env& env) {
+  const Cursor next{at.input.next(), at.state};
+  const Tex* symbol = texSymbol(env.arena, at.point(), next.point(), Text::single(at.input.peek(), env.arena), Text());
+  return succeed(next, symbol, true, ParseError{});
 }
 
 Reply<const Tex*> bracedGroup(const Cursor& at, Env& env, Mode mode) {

@@ -22,6 +22,11 @@ Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode);
 /// argumentItem in mode "def": nothing is expanded.
 inline Reply<const Tex*> defArgumentItem(const Cursor& at, Env& env) { return argumentItem(at, env, Mode::Def); }
 
+/// What symbolToken reads at a character that starts no blank, where no
+/// errors are shown: the one character as a TexSymbol with no blank text.
+/// The input must not end at `at`.
+Reply<const Tex*> characterSymbol(const Cursor& at, Env& env);
+
 /// Blanks, '{', items up to blanks and '}', the '}': a TexBraces whose openText
 /// is empty and whose closeText holds only the blanks before the '}', so that
 /// its text is the group without its outer braces. Not tentative.

@@ -3,6 +3,8 @@
 // Shared by the group item, the argument group and the definition-text group.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "combinators/primitives.hpp"
@@ -61,12 +63,26 @@ struct GroupBody {
 /// remembered under it, so that the loops of k unclosed braces, each of which
 /// reads past the braces inside it once they fell back to symbols, do not read
 /// the rest of the input k times.
-template <class Item>
-Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, MemoReader loop, Item&& item) {
+/// `quick(cursor)`, where no errors are shown, may read an item the cheap way
+/// (see rememberedManyTillFold): at a character that starts neither a blank
+/// nor the '}' it may yield the item `item` would read there and move the
+/// cursor past it; else it yields nullptr and leaves the cursor.
+template <class Item, class Quick = std::nullptr_t>
+Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, MemoReader loop, Item&& item, Quick&& quick = nullptr) {
   GroupBody body;
-  auto items = rememberedManyTillFold(
-      afterOpen, env, loop, item, [&](const Cursor& c) { return argumentGroupEndAhead(c, env); },
-      [&](const Tex* node) { body.items.push_back(node); });
+  auto onItem = [&](const Tex* node) { body.items.push_back(node); };
+  auto end = [&](const Cursor& c) { return argumentGroupEndAhead(c, env); };
+  Reply<Unit> items;
+  if constexpr (std::is_same_v<std::decay_t<Quick>, std::nullptr_t>) {
+    items = rememberedManyTillFold(afterOpen, env, loop, item, end, onItem);
+  } else {
+    auto cheap = [&](Cursor& c) {
+      const Tex* node = quick(c);
+      if (node) body.items.push_back(node);
+      return node != nullptr;
+    };
+    items = rememberedManyTillFold(afterOpen, env, loop, item, end, onItem, TextView(), cheap);
+  }
   if (!items.ok) return failAs<GroupBody>(items);
   auto closing = then(items, scan::parseBlanks(items.next, env), env);
   auto close = then(closing, scan::closeBraceChar(closing.next, env), env);

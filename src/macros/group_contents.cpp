@@ -1,5 +1,6 @@
 #include "macros/group_contents.hpp"
 
+#include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
 #include "scan/blanks.hpp"
@@ -39,7 +40,7 @@ Reply<const Tex*> groupAlternative(const Cursor& at, Env& env, Mode mode) {
 
 Reply<const Tex*> groupContents(const Cursor& at, Env& env, Mode mode) {
   // As in argumentItem: a plain character (nor '#') is a symbol, decided at once.
-  if (!env.errors.on() && plainCharacterAt(at) && at.input.peek() != U'#') return scan::symbolToken(at, env);
+  if (!env.errors.on() && plainCharacterAt(at) && at.input.peek() != U'#') return characterSymbol(at, env);
   auto r = tentative(scan::parseComment(at, env));
   r = orElse(r, env, [&] { return tentative(scan::parameterReference(at, env)); });
   r = orElse(r, env, [&] { return tentative(groupAlternative(at, env, mode)); });

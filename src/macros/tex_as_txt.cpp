@@ -163,7 +163,17 @@ std::u32string texAsTxt(const Tex& node) {
 }
 
 void texListAsTxt(std::span<const Tex* const> nodes, std::u32string& out) {
-  for (const Tex* node : nodes) texAsTxt(*node, out);
+  for (const Tex* node : nodes) {
+    // Most items are one character read as a symbol, with no blank before it.
+    if (node->kind == TexKind::Symbol) {
+      const auto& n = node->as<TexTextNode>();
+      if (n.blankBefore.empty() && n.texText.size() == 1) {
+        out.push_back(n.texText[0]);
+        continue;
+      }
+    }
+    texAsTxt(*node, out);
+  }
 }
 
 std::u32string texListAsTxt(std::span<const Tex* const> nodes) {

@@ -174,13 +174,24 @@ int positions(const Pos& a, const Pos& b) {
 struct MeaningHash {
   std::uint64_t h = 0x84222325cbf29ce4ULL;
 
-  void number(std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdULL;
+  // Each step (an xor, then a product with an odd number) maps distinct
+  // values apart; finish() spreads the result over all its bits.
+  void number(std::uint64_t v) { h = (h ^ v) * 0x9e3779b97f4a7c15ULL; }
+  std::uint64_t finish() const {
+    std::uint64_t x = h ^ (h >> 31);
+    x *= 0xff51afd7ed558ccdULL;
+    return x ^ (x >> 29);
+  }
+  // The characters two at a time: a text's length is mixed in by the caller.
+  void characters(TextView t) {
+    if (t.size() == 1) return number(t[0]);  // most texts of a body: inlined
+    std::size_t i = 0;
+    for (; i + 1 < t.size(); i += 2) number(t[i] | static_cast<std::uint64_t>(t[i + 1]) << 32);
+    if (i < t.size()) number(t[i]);
   }
   void text(TextView t) {
     number(t.size());
-    for (char32_t c : t) number(c);
+    characters(t);
   }
   void optional(const OptionalText& t) {
     number(t.present);
@@ -191,13 +202,19 @@ struct MeaningHash {
     for (const Tex* n : l) node(*n);
   }
   void node(const Tex& a) {
-    number(static_cast<std::uint64_t>(a.kind));
     if (isTextKind(a.kind)) {
+      // Most nodes of a meaning are these (one per character of a body): the
+      // kind and both lengths go in as one number.
       const auto& x = a.as<TexTextNode>();
-      text(x.texText.view());
-      text(x.blankBefore.view());
+      const TextView t = x.texText.view();
+      const TextView blank = x.blankBefore.view();
+      number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(t.size()) << 8 |
+             static_cast<std::uint64_t>(blank.size()) << 36);
+      characters(t);
+      characters(blank);
       return;
     }
+    number(static_cast<std::uint64_t>(a.kind));
     if (isDelimitedKind(a.kind)) {
       const auto& x = a.as<TexDelimited>();
       text(x.openText.view());
@@ -282,7 +299,7 @@ struct MeaningHash {
 std::uint64_t meaningHash(const Tex& node) {
   MeaningHash h;
   h.node(node);
-  return h.h;
+  return h.finish();
 }
 
 std::strong_ordering compare(const Tex& a, const Tex& b) { return ordering(Walk<false>::nodes(a, b)); }

@@ -50,6 +50,14 @@ Reply<Text> optionalSign(const Cursor& at, Env& env) {
 
 Reply<Text> parseCountValue(const Cursor& at, Env& env, ValueMode mode) {
   auto blanks = scan::parseBlanks(at, env);
+  // Without errors to show: a count value begins with a sign, a number
+  // character or a control sequence (which may expand to one); after any other
+  // character every form fails without reading it.
+  if (!env.errors.on() && !blanks.next.input.atEnd()) {
+    const char32_t c = blanks.next.input.peek();
+    if (c != U'\\' && c != U'+' && c != U'-' && !isNumberChar(c) && !scan::startsBlank(c))
+      return fail<Text>(ParseError{}, blanks.consumed);
+  }
   auto expanded = then(blanks, expandMacroInInput(blanks.next, env), env);
   auto sign = then(expanded, optionalSign(expanded.next, env), env);
   auto blanksAfterSign = then(sign, scan::parseBlanks(sign.next, env), env);

@@ -7,12 +7,6 @@
 #include "scan/single_chars.hpp"
 
 namespace morvane::registers {
-namespace {
-
-bool isNumberChar(char32_t c) { return isDigit(c) || c == U'.' || c == U','; }
-
-}  // namespace
-
 Reply<char32_t> commaChar(const Cursor& at, Env& env) { return charReader(at, env, U','); }
 
 Reply<char32_t> numberChar(const Cursor& at, Env& env) {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "combinators/primitives.hpp"
+#include "model/chars.hpp"
 
 namespace morvane::registers {
 
+/// Whether `c` is a number character: a digit, "." or ",".
+inline bool isNumberChar(char32_t c) { return isDigit(c) || c == U'.' || c == U','; }
 /// The character ",".
 Reply<char32_t> commaChar(const Cursor& at, Env& env);
 /// One number character: a digit, else ".", else ",".

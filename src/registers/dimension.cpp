@@ -36,6 +36,26 @@ Reply<Text> numberedRegisterUnit(const Cursor& at, Env& env) {
   return then(blanks, registerUnit(blanks.next, env), env);
 }
 
+/// Whether the register form (a factor, then a register's name) surely fails
+/// at `at`, the place after the blanks, without expanding anything: where no
+/// sign, blank or backslash is next, the factor can only be a number, and the
+/// register's name needs a backslash after it and its blanks. Mostly a
+/// number is followed by its unit.
+bool registerFormFails(const Cursor& at, Env& env) {
+  Cursor after = at;
+  Input& in = after.input;
+  if (in.atEnd()) return false;
+  const char32_t c = in.peek();
+  if (c == U'\\' || c == U'+' || c == U'-' || scan::startsBlank(c)) return false;
+  if (!isNumberChar(c)) return true;
+  in.advance();
+  // A lone "." or "," is no factor: the name would have to start right there.
+  if (!isDigit(c) && (in.atEnd() || !isNumberChar(in.peek()))) return true;
+  while (!in.atEnd() && isNumberChar(in.peek())) in.advance();
+  const Input name = scan::parseBlanks(after, env).next.input;
+  return name.atEnd() || name.peek() != U'\\';
+}
+
 }  // namespace
 
 Reply<Text> registerFactor(const Cursor& at, Env& env, ValueMode mode) {
@@ -83,6 +103,7 @@ Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign) {
 
 Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign) {
   auto blanks = scan::parseBlanks(at, env);
+  if (!env.errors.on() && registerFormFails(blanks.next, env)) return tentative(numericDimension(at, env, lead, sign));
   auto withRegister =
       tentative(then(blanks, registerDimension(blanks.next, env, mode, lead, sign, blanks.value), env));
   return orElse(withRegister, env, [&] { return tentative(numericDimension(at, env, lead, sign)); });

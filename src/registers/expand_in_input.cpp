@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "macros/control_sequence.hpp"
+#include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 
 namespace morvane::registers {
@@ -34,6 +35,11 @@ Reply<Unit> expansionPass(const Cursor& at, Env& env, MacroExpander expand) {
 }  // namespace
 
 Reply<Unit> expandMacroInInputWith(const Cursor& at, Env& env, MacroExpander expand) {
+  // Without errors to show, no control sequence (and so no call) can be read
+  // where neither a backslash nor a blank comes next: the pass reads nothing.
+  if (!env.errors.on() &&
+      (at.input.atEnd() || (at.input.peek() != U'\\' && !scan::startsBlank(at.input.peek()))))
+    return succeed(at, Unit{}, false, ParseError{});
   // The passes are a loop: an expansion that begins with another call is
   // expanded in turn. Endless expansion is stopped by the rewrite bound.
   Reply<Unit> done = expansionPass(at, env, expand);

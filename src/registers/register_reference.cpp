@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/chars.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -10,7 +11,28 @@
 
 namespace morvane::registers {
 
+namespace {
+
+/// Whether the run of name characters at `in` (not at its end) is neither
+/// "count" nor "language", told from at most nine characters.
+bool namesNoReference(Input in) {
+  char32_t name[9];
+  std::size_t length = 0;
+  for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) {
+    if (length == std::size(name)) return true;
+    name[length++] = in.peek();
+  }
+  const TextView run(name, length);
+  return std::find(std::begin(scan::kCountAndLanguage), std::end(scan::kCountAndLanguage), run) ==
+         std::end(scan::kCountAndLanguage);
+}
+
+}  // namespace
+
 Reply<Text> registerReference(const Cursor& at, Env& env) {
+  // Without errors to show, any other name (or a single character that is no
+  // name character) fails after consuming it, known without reading it.
+  if (!env.errors.on() && !at.input.atEnd() && namesNoReference(at.input)) return fail<Text>(ParseError{}, true);
   // The name is the whole run of name characters (or one other character), so
   // "counter1" and "count*1" are no references.
   auto name = scan::letterName(at, env);

@@ -37,6 +37,12 @@ Reply<Unit> plusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
 
 /// A stretch or shrink part if one can be read whole; else nothing.
 Reply<Unit> optionalPlusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
+  // Without errors to show: no part where neither word can begin after the blanks.
+  if (!env.errors.on()) {
+    const Input word = scan::parseBlanks(at, env).next.input;
+    if (word.atEnd() || (word.peek() != scan::kPlus.view()[0] && word.peek() != scan::kMinus.view()[0]))
+      return succeed(at, Unit{}, false, ParseError{});
+  }
   return orElse(plusMinusPart(at, env, mode), env, [&] { return scan::returnUnit(at, env); });
 }
 
