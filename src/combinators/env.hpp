@@ -65,12 +65,16 @@ inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\
 std::uint64_t endName(TextView name);
 /// The end texts that can begin at `in`, after blanks.
 std::uint64_t atSlowly(const Input& in);
+/// Whether `c` begins no end text and no blank.
+inline bool beginsNoEndText(char32_t c) {
+  return c < 128 && c > U'$' && c != U'%' && c != U'\\' && c != U']' && c != U'}' && c != U'~';
+}
 inline std::uint64_t at(const Input& in) {
   // Most places start with a letter or another character that begins no end
-  // text and no blank.
-  if (in.atEnd()) return 0;
-  const char32_t c = in.peek();
-  if (c < 128 && c > U'$' && c != U'%' && c != U'\\' && c != U']' && c != U'}' && c != U'~') return 0;
+  // text and no blank, or with one space before such a character.
+  const TextView rest = in.segmentRest();
+  if (rest.empty()) return 0;
+  if (beginsNoEndText(rest[0]) || (rest[0] == U' ' && rest.size() > 1 && beginsNoEndText(rest[1]))) return 0;
   return atSlowly(in);
 }
 /// The end texts `text` (an end marker as written, such as "\]") can match.

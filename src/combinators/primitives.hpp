@@ -66,12 +66,71 @@ Reply<char32_t> satisfyLabelled(const Cursor& at, Env& env, P&& pred, std::strin
   return fail<char32_t>(env.errors.label(unexpectedHere(at, env), label), false);
 }
 
+/// The failure of charReader(at, env, c) where c is not next.
+Reply<char32_t> charReaderFailure(const Cursor& at, Env& env, char32_t c);
 /// The single character c, expecting c shown between double quotes.
-Reply<char32_t> charReader(const Cursor& at, Env& env, char32_t c);
+inline Reply<char32_t> charReader(const Cursor& at, Env& env, char32_t c) {
+  if (!at.input.atEnd() && at.input.peek() == c) {
+    Cursor next{at.input.next(), at.state};
+    return succeed(next, c, true, env.noError(next));
+  }
+  if (!env.errors.on()) return fail<char32_t>({}, false);
+  return charReaderFailure(at, env, c);
+}
 
+/// Moves `in` past `t` where the input starts with it; otherwise says false
+/// and leaves `in` where the first character that differs was met (or at
+/// the end), having passed the `matched` characters before it.
+inline bool takeText(Input& in, TextView t, std::size_t& matched) {
+  // Within one text, a keyword without line feeds or tabs moves the column
+  // by its length: compared in place, and passed at once.
+  const TextView rest = in.segmentRest();
+  if (t.size() <= rest.size()) {
+    std::size_t i = 0;
+    bool inLine = true;
+    for (; i < t.size(); ++i) {
+      const char32_t c = t[i];
+      if (rest[i] != c) break;
+      inLine = inLine && c != U'\n' && c != U'\t';
+    }
+    if (i < t.size()) {
+      // Within this text: no text ends on the way to the character that differs.
+      for (std::size_t k = 0; k < i; ++k) in.advance();
+      matched = i;
+      return false;
+    }
+    if (inLine) {
+      if (i > 0) in.advanceInLine(static_cast<std::uint32_t>(i));
+      matched = i;
+      return true;
+    }
+  }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (in.atEnd() || in.peek() != t[i]) {
+      matched = i;
+      return false;
+    }
+    in.advance();
+  }
+  matched = t.size();
+  return true;
+}
+
+/// The failure of keyword(at, env, t) where `in` met a character that differs
+/// after `matched` characters.
+Reply<TextView> keywordFailure(const Cursor& at, Env& env, TextView t, const Input& in, std::size_t matched);
 /// The keyword t: fails without consuming when its first character is missing,
 /// after consuming when a later one is; either error stands at the keyword's start.
-Reply<TextView> keyword(const Cursor& at, Env& env, TextView t);
+inline Reply<TextView> keyword(const Cursor& at, Env& env, TextView t) {
+  // Most keywords are asked where their first character is not next.
+  if (!t.empty() && !env.errors.on() && (at.input.atEnd() || at.input.peek() != t[0]))
+    return fail<TextView>({}, false);
+  Input in = at.input;
+  std::size_t matched = 0;
+  if (!takeText(in, t, matched)) return keywordFailure(at, env, t, in, matched);
+  Cursor next{in, at.state};
+  return succeed(next, t, !t.empty(), env.noError(next));
+}
 
 //=== sequence and alternatives ===//
 

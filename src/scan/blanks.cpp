@@ -33,6 +33,24 @@ TextView takeLineEnd(Input& in) {
   return c == U'\r' ? TextView(U"\r") : TextView(U"\n");
 }
 
+/// Moves `in` past `chars`, the characters next in its current text: runs
+/// without line feeds and tabs at once, those one by one.
+void passInText(Input& in, TextView chars) {
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    std::size_t run = i;
+    while (run < chars.size() && chars[run] != U'\n' && chars[run] != U'\t') ++run;
+    if (run > i) {
+      in.advanceInLine(static_cast<std::uint32_t>(run - i));
+      i = run;
+    }
+    if (i < chars.size()) {
+      in.advance();
+      ++i;
+    }
+  }
+}
+
 /// Whether a blank line starts at `in`: inline blanks, then a line end.
 bool blankLineAt(Input in) {
   while (!in.atEnd() && isInlineBlankChar(in.peek())) in.advance();
@@ -79,36 +97,45 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
   }
   {
     // A run without comments that ends inside one text is the characters it
-    // covers: read it without collecting its text or its boundaries.
+    // covers: read it in place, without collecting its text or its
+    // boundaries. Where the end of the run is not plain within this text
+    // (a line end at its end, a comment), the reading below decides.
     const TextView rest = at.input.segmentRest();
-    Input in = at.input;
     std::size_t covered = 0;
     bool ended = false;  // the run ends before rest[covered], inside this text
     while (covered < rest.size()) {
       const char32_t c = rest[covered];
       if (isInlineBlankChar(c)) {
-        in.advance();
         ++covered;
         continue;
       }
       if (isLineEndChar(c)) {
-        Input after = in;
-        const std::size_t length = takeLineEnd(after).size();
-        if (covered + length > rest.size()) break;  // a line end across two texts
-        if (blankLineAt(after)) {
+        if (covered + 1 == rest.size()) break;  // a line end at the end of the text
+        const char32_t d = rest[covered + 1];
+        std::size_t after = covered + ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r') ? 2 : 1);
+        // Whether a blank line starts after the line end: inline blanks, then a line end.
+        std::size_t look = after;
+        while (look < rest.size() && isInlineBlankChar(rest[look])) ++look;
+        if (look == rest.size()) break;  // the blank line test reads on past this text
+        if (isLineEndChar(rest[look])) {
           ended = true;
           break;
         }
-        in = after;
-        covered += length;
+        covered = after;
         continue;
       }
       ended = c != U'%';
       break;
     }
-    if (covered == rest.size()) ended = in.atEnd();
-    if (ended && covered > 0)
+    Input in = at.input;
+    if (covered == rest.size() && covered > 0) {
+      passInText(in, rest);
+      ended = in.atEnd();
+    }
+    if (ended && covered > 0) {
+      if (covered < rest.size()) passInText(in, rest.substr(0, covered));
       return succeed(Cursor{in, at.state}, Text::copy(rest.substr(0, covered), env.arena), true, ParseError{});
+    }
   }
   Input in = at.input;
   std::u32string text;
@@ -373,8 +400,10 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
 }
 
 Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
-  if (!env.errors.on() && (at.input.atEnd() || !startsBlank(at.input.peek())))
-    return succeed(at, Text(), false, ParseError{});
+  if (!env.errors.on()) {
+    if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
+    return scanBlanks(at, env);
+  }
   Reply<Text> r = scanBlanks(at, env);
   // The run's error is the error of the blank item that ended it: the errors
   // of the items read before are dropped by the repetition.
