@@ -288,23 +288,24 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   std::uint64_t plainSince = 0;  // places passed since the last kept, after plain items
   std::uint64_t boundariesBefore = 0;
   std::uint64_t rewritesBefore = 0;
-  const MemoReader reader = itemReaderOf(key);
-  const std::uint64_t ownEnd = loopEndTexts(key, tag);
-  const std::uint64_t maker = (static_cast<std::uint64_t>(key) + 1) * 0x9E3779B97F4A7C15ULL ^ std::hash<TextView>()(tag);
+  const LoopFacts facts = loopFactsOf(key, tag);
+  const MemoReader reader = facts.reader;
+  const std::uint64_t ownEnd = facts.ownEnd;
+  const std::uint64_t maker = facts.maker;
   // This loop's places lie on env.loopPlaces from `base` on; loops run inside
   // an item leave the stack as they found it.
-  std::vector<LoopPlace>& places = env.loopPlaces;
-  std::vector<std::uint32_t>& passedRecords = env.loopRecordsPassed;
+  ValueStack<LoopPlace>& places = env.loopPlaces;
+  ValueStack<std::uint32_t>& passedRecords = env.loopRecordsPassed;
   const std::size_t base = places.size();
   const std::size_t passedBase = passedRecords.size();
   struct Unwind {
-    std::vector<LoopPlace>& places;
+    ValueStack<LoopPlace>& places;
     std::size_t base;
-    std::vector<std::uint32_t>& records;
+    ValueStack<std::uint32_t>& records;
     std::size_t recordsBase;
     ~Unwind() {
-      places.resize(base);
-      records.resize(recordsBase);
+      places.shrinkTo(base);
+      records.shrinkTo(recordsBase);
     }
   } unwind{places, base, passedRecords, passedBase};
   std::size_t passed = 0;  // item boundaries passed
