@@ -50,7 +50,21 @@ Reply<EndMarkerBlanks> environmentEndMarker(const Cursor& at, Env& env, TextView
 Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
   // Asked before every item of a body: without errors to show, a character
   // that starts neither a blank nor the marker decides it.
-  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+    // The marker read as environmentEndMarker reads it, without its replies.
+    const auto leading = scan::parseBlanks(at, env);
+    Input in = leading.next.input;
+    std::size_t matched = 0;
+    if (!takeText(in, scan::kCsEnd.view(), matched)) return fail<Unit>(ParseError{}, false);
+    const auto inner = scan::parseBlanks(Cursor{in, at.state}, env);
+    in = inner.next.input;
+    if (in.atEnd() || in.peek() != U'{') return fail<Unit>(ParseError{}, false);
+    in.advance();
+    if (!takeText(in, name, matched) || in.atEnd() || in.peek() != U'}') return fail<Unit>(ParseError{}, false);
+    in.advance();
+    return succeed(at, Unit{}, false, ParseError{});
+  }
   auto marker = environmentEndMarker(at, env, name);
   Reply<Unit> r = marker.ok ? succeed(marker.next, Unit{}, true, marker.error) : failAs<Unit>(marker);
   return tentative(lookAhead(at, env, r));

@@ -38,6 +38,13 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
 }  // namespace
 
 Reply<char32_t> closingBracketAhead(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    const auto blanks = scan::parseBlanks(at, env);
+    Input in = blanks.next.input;
+    if (in.atEnd() || in.peek() != U']') return fail<char32_t>(ParseError{}, false);
+    in.advance();  // read as the bracket reader reads it
+    return succeed(at, U']', false, ParseError{});
+  }
   auto blanks = scan::parseBlanks(at, env);
   auto bracket = then(blanks, scan::closeBracketChar(blanks.next, env), env);
   return lookAhead(at, env, tentative(bracket));
