@@ -72,8 +72,60 @@ Input skipComment(Input in, std::u32string* text) {
   return after;
 }
 
-/// parseBlanks's text and cursor by direct scanning. A run that holds
-/// comments is remembered with its item boundaries (see BlankRunCache).
+/// parseBlanks's text and cursor, item by item: runs that hold comments or
+/// go on past the text they start in. A run that holds comments is
+/// remembered with its item boundaries (see BlankRunCache).
+[[gnu::noinline]] Reply<Text> scanBlankItems(const Cursor& at, Env& env) {
+  BlankRunCache& cache = env.blankRuns;
+  Input in = at.input;
+  std::u32string text;
+  bool consumed = false;
+  std::vector<std::pair<BlankRunCache::Key, std::uint32_t>> boundaries;
+  bool comments = false;
+  while (!in.atEnd()) {
+    const char32_t c = in.peek();
+    const BlankRunCache::Key here{in.segment(), in.offset()};
+    if (isInlineBlankChar(c)) {
+      text.push_back(c);
+      in.advance();
+    } else if (isLineEndChar(c)) {
+      Input after = in;
+      const TextView lineEnd = takeLineEnd(after);
+      if (blankLineAt(after)) break;  // the line end starts a blank line: left for the paragraph reader
+      text.append(lineEnd);
+      in = after;
+    } else if (c == U'%') {
+      in = skipComment(in, nullptr);
+      comments = true;
+    } else {
+      break;
+    }
+    boundaries.emplace_back(here, static_cast<std::uint32_t>(text.size()));
+    consumed = true;
+  }
+  if (comments && boundaries.size() > 1) {
+    cache.boundaries.clear();
+    // The text from a boundary is what the items from there on added: the run's
+    // text less what came before that boundary.
+    std::uint32_t before = 0;
+    for (auto& [key, after] : boundaries) {
+      (void)after;
+      cache.boundaries.emplace(key, BlankRunCache::Entry{before});
+      before = after;
+    }
+    cache.text = text;
+    cache.end = in;
+    cache.segment = boundaries.front().first.segment;
+    cache.first = boundaries.front().first.offset;
+    cache.last = cache.first;
+    for (const auto& [key, after] : boundaries)
+      if (key.segment == cache.segment) cache.last = std::max(cache.last, key.offset);
+  }
+  if (!consumed) return succeed(at, Text(), false, ParseError{});
+  return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+}
+/// parseBlanks's text and cursor by direct scanning: the runs that end
+/// inside the text they start in and hold no comments are read here.
 Reply<Text> scanBlanks(const Cursor& at, Env& env) {
   // One blank item before something that starts none: the common case.
   if (!at.input.atEnd()) {
@@ -85,9 +137,9 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
         return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
     }
   }
-  BlankRunCache& cache = env.blankRuns;
-  if (!cache.boundaries.empty() && cache.segment == at.input.segment() && at.input.offset() >= cache.first &&
-      at.input.offset() <= cache.last) {
+  const BlankRunCache& cache = env.blankRuns;
+  if (cache.segment == at.input.segment() && at.input.offset() >= cache.first && at.input.offset() <= cache.last &&
+      !cache.boundaries.empty()) {
     const auto known = cache.boundaries.find({at.input.segment(), at.input.offset()});
     if (known != cache.boundaries.end()) {
       const TextView text = TextView(cache.text).substr(known->second.textOffset);
@@ -137,52 +189,7 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
       return succeed(Cursor{in, at.state}, Text::copy(rest.substr(0, covered), env.arena), true, ParseError{});
     }
   }
-  Input in = at.input;
-  std::u32string text;
-  bool consumed = false;
-  std::vector<std::pair<BlankRunCache::Key, std::uint32_t>> boundaries;
-  bool comments = false;
-  while (!in.atEnd()) {
-    const char32_t c = in.peek();
-    const BlankRunCache::Key here{in.segment(), in.offset()};
-    if (isInlineBlankChar(c)) {
-      text.push_back(c);
-      in.advance();
-    } else if (isLineEndChar(c)) {
-      Input after = in;
-      const TextView lineEnd = takeLineEnd(after);
-      if (blankLineAt(after)) break;  // the line end starts a blank line: left for the paragraph reader
-      text.append(lineEnd);
-      in = after;
-    } else if (c == U'%') {
-      in = skipComment(in, nullptr);
-      comments = true;
-    } else {
-      break;
-    }
-    boundaries.emplace_back(here, static_cast<std::uint32_t>(text.size()));
-    consumed = true;
-  }
-  if (comments && boundaries.size() > 1) {
-    cache.boundaries.clear();
-    // The text from a boundary is what the items from there on added: the run's
-    // text less what came before that boundary.
-    std::uint32_t before = 0;
-    for (auto& [key, after] : boundaries) {
-      (void)after;
-      cache.boundaries.emplace(key, BlankRunCache::Entry{before});
-      before = after;
-    }
-    cache.text = text;
-    cache.end = in;
-    cache.segment = boundaries.front().first.segment;
-    cache.first = boundaries.front().first.offset;
-    cache.last = cache.first;
-    for (const auto& [key, after] : boundaries)
-      if (key.segment == cache.segment) cache.last = std::max(cache.last, key.offset);
-  }
-  if (!consumed) return succeed(at, Text(), false, ParseError{});
-  return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+  return scanBlankItems(at, env);
 }
 /// paragraphBreakText by direct scanning, for runs without errors: the
 /// inline blanks, then the break items, each "\par" not followed by a
@@ -399,7 +406,7 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
   });
 }
 
-Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
+[[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
   if (!env.errors.on()) {
     if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
     return scanBlanks(at, env);
