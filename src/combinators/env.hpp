@@ -65,12 +65,12 @@ inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\
 std::uint64_t endName(TextView name);
 /// The end texts that can begin at `in`, after blanks.
 std::uint64_t atSlowly(const Input& in);
-/// Whether `c` begins no end text and no blank.
 /// The ASCII characters after '$' that begin no end text and no blank, as bits.
 inline constexpr std::uint64_t kQuietBits[2] = {
     ~std::uint64_t{0} << 37 & ~(std::uint64_t{1} << U'%'),
     ~std::uint64_t{0} & ~(std::uint64_t{1} << (U'\\' - 64)) & ~(std::uint64_t{1} << (U']' - 64)) &
         ~(std::uint64_t{1} << (U'}' - 64)) & ~(std::uint64_t{1} << (U'~' - 64))};
+/// Whether `c` begins no end text and no blank.
 inline bool beginsNoEndText(char32_t c) { return c < 128 && (kQuietBits[c >> 6] >> (c & 63) & 1) != 0; }
 inline std::uint64_t at(const Input& in) {
   // Most places start with a letter or another character that begins no end
