@@ -9,6 +9,7 @@
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
+#include "scan/text_joiner.hpp"
 #include "scan/text_readers.hpp"
 
 namespace morvane::environments {
@@ -16,12 +17,7 @@ namespace {
 
 /// "\begin{" or "\end{", the name and "}".
 Text markerText(TextView prefix, TextView head, TextView name, Env& env) {
-  std::u32string text(prefix);
-  text.append(head);
-  text.push_back(U'{');
-  text.append(name);
-  text.push_back(U'}');
-  return Text::copy(text, env.arena);
+  return scan::joinTexts(env.arena, {prefix, head, U"{", name, U"}"});
 }
 
 /// The input after the "document" environment: one line feed at the same

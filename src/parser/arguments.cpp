@@ -5,6 +5,7 @@
 #include "parser/groups.hpp"
 #include "scan/blanks.hpp"
 #include "scan/single_chars.hpp"
+#include "scan/text_joiner.hpp"
 
 namespace morvane::parser {
 namespace {
@@ -26,12 +27,10 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
   auto close = then(closing, scan::closeBracketChar(closing.next, env), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  std::u32string openText = U"[";
-  openText.append(inner.value.view());
-  std::u32string closeText(closing.value.view());
-  closeText.push_back(U']');
-  const Tex* node = texBraces(env.arena, start, close.next.point(), Text::copy(openText, env.arena),
-                              Text::copy(closeText, env.arena), NodeList::copy(items, env.arena), outer.value);
+  const Text openText = scan::joinTexts(env.arena, {U"[", inner.value.view()});
+  const Text closeText = scan::joinTexts(env.arena, {closing.value.view(), U"]"});
+  const Tex* node = texBraces(env.arena, start, close.next.point(), openText, closeText,
+                              NodeList::copy(items, env.arena), outer.value);
   return succeed(close.next, node, true, close.error);
 }
 
