@@ -74,10 +74,8 @@ inline constexpr std::uint64_t kQuietBits[2] = {
 inline bool beginsNoEndText(char32_t c) { return c < 128 && (kQuietBits[c >> 6] >> (c & 63) & 1) != 0; }
 inline std::uint64_t at(const Input& in) {
   // Most places start with a letter or another character that begins no end
-  // text and no blank, or with one space before such a character.
-  const TextView rest = in.segmentRest();
-  if (rest.empty()) return 0;
-  if (beginsNoEndText(rest[0]) || (rest[0] == U' ' && rest.size() > 1 && beginsNoEndText(rest[1]))) return 0;
+  // text and no blank (or with one space before one: see atSlowly).
+  if (in.atEnd() || beginsNoEndText(in.peek())) return 0;
   return atSlowly(in);
 }
 /// The end texts `text` (an end marker as written, such as "\]") can match.
