@@ -33,24 +33,6 @@ TextView takeLineEnd(Input& in) {
   return c == U'\r' ? TextView(U"\r") : TextView(U"\n");
 }
 
-/// Moves `in` past `chars`, the characters next in its current text: runs
-/// without line feeds and tabs at once, those one by one.
-void passInText(Input& in, TextView chars) {
-  std::size_t i = 0;
-  while (i < chars.size()) {
-    std::size_t run = i;
-    while (run < chars.size() && chars[run] != U'\n' && chars[run] != U'\t') ++run;
-    if (run > i) {
-      in.advanceInLine(static_cast<std::uint32_t>(run - i));
-      i = run;
-    }
-    if (i < chars.size()) {
-      in.advance();
-      ++i;
-    }
-  }
-}
-
 /// Whether a blank line starts at `in`: inline blanks, then a line end.
 bool blankLineAt(Input in) {
   while (!in.atEnd() && isInlineBlankChar(in.peek())) in.advance();
@@ -181,11 +163,11 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     }
     Input in = at.input;
     if (covered == rest.size() && covered > 0) {
-      passInText(in, rest);
+      in.advanceOver(rest);
       ended = in.atEnd();
     }
     if (ended && covered > 0) {
-      if (covered < rest.size()) passInText(in, rest.substr(0, covered));
+      if (covered < rest.size()) in.advanceOver(rest.substr(0, covered));
       return succeed(Cursor{in, at.state}, Text::copy(rest.substr(0, covered), env.arena), true, ParseError{});
     }
   }

@@ -30,12 +30,7 @@ Reply<Text> textToClosingBrace(const Cursor& at, Env& env) {
     if (brace != TextView::npos) {
       const TextView text = rest.substr(0, brace);
       Input in = at.input;
-      if (text.find_first_of(U"\n\t") == TextView::npos) {
-        if (!text.empty()) in.advanceInLine(static_cast<std::uint32_t>(text.size()));
-      } else {
-        for (std::size_t i = 0; i < text.size(); ++i) in.advance();
-      }
-      in.advance();  // the brace
+      in.advanceOver(rest.substr(0, brace + 1));  // the text and the brace
       return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
     }
   }
