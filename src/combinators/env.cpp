@@ -44,17 +44,28 @@ void skipBlanks(Chars& in) {
   }
 }
 
+// The bit of the end name whose text hashes to `h`.
+std::uint64_t endNameOfHash(std::size_t h) {
+  const std::uint64_t mixed = h * 0x9E3779B97F4A7C15ULL;
+  return std::uint64_t{1} << (8 + (mixed >> 32) % 56);
+}
+
 // The bit of an environment name as the end tests compare it: without the
 // white space around it; every name bit where it holds a blank otherwise.
-std::uint64_t trimmedEndName(TextView name) {
+// `nameHash`, where given, is the hash of all of `name`.
+std::uint64_t trimmedEndName(TextView name, const std::size_t* nameHash = nullptr) {
   std::size_t first = 0, last = name.size();
   while (first < last && isWhite(name[first])) ++first;
   while (last > first && isWhite(name[last - 1])) --last;
   const TextView trimmed = name.substr(first, last - first);
   for (char32_t c : trimmed)
     if (blankStart(c)) return endtexts::kNames;
+  if (nameHash && trimmed.size() == name.size()) return endNameOfHash(*nameHash);
   return endtexts::endName(trimmed);
 }
+
+// The hash of the empty tag, which most loops have.
+const std::size_t kEmptyTagHash = std::hash<TextView>()(TextView());
 
 // The name of "\\end{name}" after "\\end": the text up to "}"; every name
 // bit where no "}" comes in time.
@@ -143,10 +154,7 @@ MemoReader itemReaderOf(MemoReader loop) {
   }
 }
 
-std::uint64_t endtexts::endName(TextView name) {
-  const std::uint64_t h = std::hash<TextView>()(name) * 0x9E3779B97F4A7C15ULL;
-  return std::uint64_t{1} << (8 + (h >> 32) % 56);
-}
+std::uint64_t endtexts::endName(TextView name) { return endNameOfHash(std::hash<TextView>()(name)); }
 
 std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
@@ -186,6 +194,22 @@ std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
     default:
       return 0;
   }
+}
+
+LoopFacts loopFactsOf(MemoReader loop, TextView tag) {
+  const std::size_t tagHash = tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag);
+  std::uint64_t ownEnd = 0;
+  switch (loop) {
+    case MemoReader::EnvironmentItemsTex:
+    case MemoReader::EnvironmentItemsMath:
+    case MemoReader::MathEnvironmentItems:
+      ownEnd = trimmedEndName(tag, &tagHash);
+      break;
+    default:
+      ownEnd = loopEndTexts(loop, tag);
+      break;
+  }
+  return LoopFacts{itemReaderOf(loop), ownEnd, (static_cast<std::uint64_t>(loop) + 1) * 0x9E3779B97F4A7C15ULL ^ tagHash};
 }
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {

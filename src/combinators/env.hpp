@@ -65,12 +65,17 @@ inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\
 std::uint64_t endName(TextView name);
 /// The end texts that can begin at `in`, after blanks.
 std::uint64_t atSlowly(const Input& in);
+/// The ASCII characters after '$' that begin no end text and no blank, as bits.
+inline constexpr std::uint64_t kQuietBits[2] = {
+    ~std::uint64_t{0} << 37 & ~(std::uint64_t{1} << U'%'),
+    ~std::uint64_t{0} & ~(std::uint64_t{1} << (U'\\' - 64)) & ~(std::uint64_t{1} << (U']' - 64)) &
+        ~(std::uint64_t{1} << (U'}' - 64)) & ~(std::uint64_t{1} << (U'~' - 64))};
+/// Whether `c` begins no end text and no blank.
+inline bool beginsNoEndText(char32_t c) { return c < 128 && (kQuietBits[c >> 6] >> (c & 63) & 1) != 0; }
 inline std::uint64_t at(const Input& in) {
   // Most places start with a letter or another character that begins no end
-  // text and no blank.
-  if (in.atEnd()) return 0;
-  const char32_t c = in.peek();
-  if (c < 128 && c > U'$' && c != U'%' && c != U'\\' && c != U']' && c != U'}' && c != U'~') return 0;
+  // text and no blank (or with one space before one: see atSlowly).
+  if (in.atEnd() || beginsNoEndText(in.peek())) return 0;
   return atSlowly(in);
 }
 /// The end texts `text` (an end marker as written, such as "\]") can match.
@@ -80,6 +85,39 @@ std::uint64_t of(TextView text);
 /// The end texts that end the item loop `loop` with `tag` (0 when unknown;
 /// then only the records of loops of the same kind and tag tell that it fails).
 std::uint64_t loopEndTexts(MemoReader loop, TextView tag);
+
+/// What every item loop of one kind and tag shares: its item reader (see
+/// itemReaderOf), its end texts (see loopEndTexts), and the number that
+/// names loops of that kind and tag in the records.
+struct LoopFacts {
+  MemoReader reader;
+  std::uint64_t ownEnd;
+  std::uint64_t maker;
+};
+LoopFacts loopFactsOf(MemoReader loop, TextView tag);
+
+/// A stack of small values that grows and never gives its storage back:
+/// pushed and popped before and after nearly every item of a loop, it costs
+/// no allocation once grown, and a push no call.
+template <class T>
+class ValueStack {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& back() { return items_[size_ - 1]; }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  [[gnu::always_inline]] void push_back(const T& value) {
+    if (size_ == items_.size()) items_.resize(items_.empty() ? 64 : items_.size() * 2);
+    items_[size_++] = value;
+  }
+  /// Drops the values from `size` on (never more than are there).
+  void shrinkTo(std::size_t size) { size_ = size; }
+
+ private:
+  std::vector<T> items_;
+  std::size_t size_ = 0;
+};
 
 /// One place an item loop passed, remembered for the records of its failure:
 /// the end texts met at it and at the places after it up to the next one kept.
@@ -395,9 +433,9 @@ struct Env {
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The places the remembered item loops keep, innermost loop last: one
   // stack for all of them, so that a loop costs no allocation of its own.
-  std::vector<LoopPlace> loopPlaces;
+  ValueStack<LoopPlace> loopPlaces;
   // The records the item loops read on through, innermost loop last.
-  std::vector<std::uint32_t> loopRecordsPassed;
+  ValueStack<std::uint32_t> loopRecordsPassed;
   // Where the conversion takes the document body's text as it is read, or nullptr.
   DocumentStream* documentStream = nullptr;
 

@@ -13,6 +13,22 @@ Input Input::document(TextView text, Arena& arena) {
   return Input(seg, 0, Point{1, 1});
 }
 
+void Input::advanceOver(TextView chars) {
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    std::size_t run = i;
+    while (run < chars.size() && chars[run] != U'\n' && chars[run] != U'\t') ++run;
+    if (run > i) {
+      advanceInLine(static_cast<std::uint32_t>(run - i));
+      i = run;
+    }
+    if (i < chars.size()) {
+      advance();
+      ++i;
+    }
+  }
+}
+
 void Input::popSegments() {
   while (seg_ && off_ >= seg_->length) {
     if (seg_->trap) throw Fatal(std::string(seg_->trap));

@@ -102,6 +102,10 @@ class Input {
     pos_.column += n;
     if (off_ == seg_->length) popSegments();
   }
+  /// Moves past `chars`, which must be the next characters of the current
+  /// segment: as many advance() steps, with runs free of line feeds and tabs
+  /// passed at once.
+  void advanceOver(TextView chars);
   Input next() const {
     Input r = *this;
     r.advance();

@@ -66,12 +66,71 @@ Reply<char32_t> satisfyLabelled(const Cursor& at, Env& env, P&& pred, std::strin
   return fail<char32_t>(env.errors.label(unexpectedHere(at, env), label), false);
 }
 
+/// The failure of charReader(at, env, c) where c is not next.
+Reply<char32_t> charReaderFailure(const Cursor& at, Env& env, char32_t c);
 /// The single character c, expecting c shown between double quotes.
-Reply<char32_t> charReader(const Cursor& at, Env& env, char32_t c);
+inline Reply<char32_t> charReader(const Cursor& at, Env& env, char32_t c) {
+  if (!at.input.atEnd() && at.input.peek() == c) {
+    Cursor next{at.input.next(), at.state};
+    return succeed(next, c, true, env.noError(next));
+  }
+  if (!env.errors.on()) return fail<char32_t>({}, false);
+  return charReaderFailure(at, env, c);
+}
 
+/// Moves `in` past `t` where the input starts with it; otherwise says false
+/// and leaves `in` where the first character that differs was met (or at
+/// the end), having passed the `matched` characters before it.
+inline bool takeText(Input& in, TextView t, std::size_t& matched) {
+  // Within one text, a keyword without line feeds or tabs moves the column
+  // by its length: compared in place, and passed at once.
+  const TextView rest = in.segmentRest();
+  if (t.size() <= rest.size()) {
+    std::size_t i = 0;
+    bool inLine = true;
+    for (; i < t.size(); ++i) {
+      const char32_t c = t[i];
+      if (rest[i] != c) break;
+      inLine = inLine && c != U'\n' && c != U'\t';
+    }
+    if (i < t.size()) {
+      // Within this text: no text ends on the way to the character that differs.
+      for (std::size_t k = 0; k < i; ++k) in.advance();
+      matched = i;
+      return false;
+    }
+    if (inLine) {
+      if (i > 0) in.advanceInLine(static_cast<std::uint32_t>(i));
+      matched = i;
+      return true;
+    }
+  }
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (in.atEnd() || in.peek() != t[i]) {
+      matched = i;
+      return false;
+    }
+    in.advance();
+  }
+  matched = t.size();
+  return true;
+}
+
+/// The failure of keyword(at, env, t) where `in` met a character that differs
+/// after `matched` characters.
+Reply<TextView> keywordFailure(const Cursor& at, Env& env, TextView t, const Input& in, std::size_t matched);
 /// The keyword t: fails without consuming when its first character is missing,
 /// after consuming when a later one is; either error stands at the keyword's start.
-Reply<TextView> keyword(const Cursor& at, Env& env, TextView t);
+inline Reply<TextView> keyword(const Cursor& at, Env& env, TextView t) {
+  // Most keywords are asked where their first character is not next.
+  if (!t.empty() && !env.errors.on() && (at.input.atEnd() || at.input.peek() != t[0]))
+    return fail<TextView>({}, false);
+  Input in = at.input;
+  std::size_t matched = 0;
+  if (!takeText(in, t, matched)) return keywordFailure(at, env, t, in, matched);
+  Cursor next{in, at.state};
+  return succeed(next, t, !t.empty(), env.noError(next));
+}
 
 //=== sequence and alternatives ===//
 
@@ -229,23 +288,24 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   std::uint64_t plainSince = 0;  // places passed since the last kept, after plain items
   std::uint64_t boundariesBefore = 0;
   std::uint64_t rewritesBefore = 0;
-  const MemoReader reader = itemReaderOf(key);
-  const std::uint64_t ownEnd = loopEndTexts(key, tag);
-  const std::uint64_t maker = (static_cast<std::uint64_t>(key) + 1) * 0x9E3779B97F4A7C15ULL ^ std::hash<TextView>()(tag);
+  const LoopFacts facts = loopFactsOf(key, tag);
+  const MemoReader reader = facts.reader;
+  const std::uint64_t ownEnd = facts.ownEnd;
+  const std::uint64_t maker = facts.maker;
   // This loop's places lie on env.loopPlaces from `base` on; loops run inside
   // an item leave the stack as they found it.
-  std::vector<LoopPlace>& places = env.loopPlaces;
-  std::vector<std::uint32_t>& passedRecords = env.loopRecordsPassed;
+  ValueStack<LoopPlace>& places = env.loopPlaces;
+  ValueStack<std::uint32_t>& passedRecords = env.loopRecordsPassed;
   const std::size_t base = places.size();
   const std::size_t passedBase = passedRecords.size();
   struct Unwind {
-    std::vector<LoopPlace>& places;
+    ValueStack<LoopPlace>& places;
     std::size_t base;
-    std::vector<std::uint32_t>& records;
+    ValueStack<std::uint32_t>& records;
     std::size_t recordsBase;
     ~Unwind() {
-      places.resize(base);
-      records.resize(recordsBase);
+      places.shrinkTo(base);
+      records.shrinkTo(recordsBase);
     }
   } unwind{places, base, passedRecords, passedBase};
   std::size_t passed = 0;  // item boundaries passed

@@ -9,6 +9,7 @@
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
+#include "scan/text_joiner.hpp"
 #include "scan/text_readers.hpp"
 
 namespace morvane::environments {
@@ -16,12 +17,7 @@ namespace {
 
 /// "\begin{" or "\end{", the name and "}".
 Text markerText(TextView prefix, TextView head, TextView name, Env& env) {
-  std::u32string text(prefix);
-  text.append(head);
-  text.push_back(U'{');
-  text.append(name);
-  text.push_back(U'}');
-  return Text::copy(text, env.arena);
+  return scan::joinTexts(env.arena, {prefix, head, U"{", name, U"}"});
 }
 
 /// The input after the "document" environment: one line feed at the same
@@ -50,7 +46,21 @@ Reply<EndMarkerBlanks> environmentEndMarker(const Cursor& at, Env& env, TextView
 Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
   // Asked before every item of a body: without errors to show, a character
   // that starts neither a blank nor the marker decides it.
-  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+    // The marker read as environmentEndMarker reads it, without its replies.
+    const auto leading = scan::parseBlanks(at, env);
+    Input in = leading.next.input;
+    std::size_t matched = 0;
+    if (!takeText(in, scan::kCsEnd.view(), matched)) return fail<Unit>(ParseError{}, false);
+    const auto inner = scan::parseBlanks(Cursor{in, at.state}, env);
+    in = inner.next.input;
+    if (in.atEnd() || in.peek() != U'{') return fail<Unit>(ParseError{}, false);
+    in.advance();
+    if (!takeText(in, name, matched) || in.atEnd() || in.peek() != U'}') return fail<Unit>(ParseError{}, false);
+    in.advance();
+    return succeed(at, Unit{}, false, ParseError{});
+  }
   auto marker = environmentEndMarker(at, env, name);
   Reply<Unit> r = marker.ok ? succeed(marker.next, Unit{}, true, marker.error) : failAs<Unit>(marker);
   return tentative(lookAhead(at, env, r));

@@ -26,7 +26,14 @@ Reply<char32_t> argumentGroupEnd(const Cursor& at, Env& env) { return blanksThen
 Reply<char32_t> argumentGroupEndAhead(const Cursor& at, Env& env) {
   // Asked before every item of a group: without errors to show, a character
   // that starts neither a blank nor the end decides it.
-  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'}')) return fail<char32_t>(ParseError{}, false);
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, U'}')) return fail<char32_t>(ParseError{}, false);
+    const auto blanks = scan::parseBlanks(at, env);
+    Input in = blanks.next.input;
+    if (in.atEnd() || in.peek() != U'}') return fail<char32_t>(ParseError{}, false);
+    in.advance();  // read as the brace reader reads it
+    return succeed(at, U'}', false, ParseError{});
+  }
   return tentative(lookAhead(at, env, argumentGroupEnd(at, env)));
 }
 

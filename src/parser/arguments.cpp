@@ -5,6 +5,7 @@
 #include "parser/groups.hpp"
 #include "scan/blanks.hpp"
 #include "scan/single_chars.hpp"
+#include "scan/text_joiner.hpp"
 
 namespace morvane::parser {
 namespace {
@@ -26,18 +27,23 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
   auto close = then(closing, scan::closeBracketChar(closing.next, env), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  std::u32string openText = U"[";
-  openText.append(inner.value.view());
-  std::u32string closeText(closing.value.view());
-  closeText.push_back(U']');
-  const Tex* node = texBraces(env.arena, start, close.next.point(), Text::copy(openText, env.arena),
-                              Text::copy(closeText, env.arena), NodeList::copy(items, env.arena), outer.value);
+  const Text openText = scan::joinTexts(env.arena, {U"[", inner.value.view()});
+  const Text closeText = scan::joinTexts(env.arena, {closing.value.view(), U"]"});
+  const Tex* node = texBraces(env.arena, start, close.next.point(), openText, closeText,
+                              NodeList::copy(items, env.arena), outer.value);
   return succeed(close.next, node, true, close.error);
 }
 
 }  // namespace
 
 Reply<char32_t> closingBracketAhead(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    const auto blanks = scan::parseBlanks(at, env);
+    Input in = blanks.next.input;
+    if (in.atEnd() || in.peek() != U']') return fail<char32_t>(ParseError{}, false);
+    in.advance();  // read as the bracket reader reads it
+    return succeed(at, U']', false, ParseError{});
+  }
   auto blanks = scan::parseBlanks(at, env);
   auto bracket = then(blanks, scan::closeBracketChar(blanks.next, env), env);
   return lookAhead(at, env, tentative(bracket));

@@ -124,6 +124,13 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
       [&](Cursor& c) { return quickPlainItem(c, env, U'}', items); });
   auto loop = then(open, body, env);
   if (!loop.ok) return failAs<const Tex*>(loop);
+  if (!env.errors.on() && !loop.next.input.atEnd() && loop.next.input.peek() == U'}') {
+    // The brace right after the last item: no blanks to keep before it.
+    const Cursor next{loop.next.input.next(), loop.next.state};
+    const Tex* group =
+        texBraces(env.arena, groupStart, next.point(), kOpenBrace.text(), kCloseBrace.text(), items.list(env), blank);
+    return succeed(next, group, true, ParseError{});
+  }
   auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
   auto close = then(closing, scan::closeBraceChar(closing.next, env), env);
   if (!close.ok) return failAs<const Tex*>(close);
@@ -142,7 +149,19 @@ Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
       !blanks.next.input.atEnd() &&
       (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>');
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
-  return env.memo.run<const Tex*>(key, at, [&] { return groupAlternatives(at, env, mode, blanks); });
+  return env.memo.run<const Tex*>(key, at, [&] {
+    if (!env.errors.on() && blanks.next.input.peek() == U'{') {
+      // Without errors to merge, a brace that no shift can follow is tried
+      // as a group of elements alone; its failure is that of the choice.
+      const Input in = blanks.next.input.next();
+      if (in.atEnd() || (in.peek() != U'$' && !scan::startsBlank(in.peek()))) {
+        Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
+        if (!r.ok) return fail<const Tex*>({}, false);
+        return r;
+      }
+    }
+    return groupAlternatives(at, env, mode, blanks);
+  });
 }
 
 }  // namespace morvane::parser

@@ -54,62 +54,11 @@ Input skipComment(Input in, std::u32string* text) {
   return after;
 }
 
-/// parseBlanks's text and cursor by direct scanning. A run that holds
-/// comments is remembered with its item boundaries (see BlankRunCache).
-Reply<Text> scanBlanks(const Cursor& at, Env& env) {
-  // One blank item before something that starts none: the common case.
-  if (!at.input.atEnd()) {
-    Input in = at.input;
-    const char32_t c = in.peek();
-    if (isInlineBlankChar(c)) {
-      in.advance();
-      if (in.atEnd() || !startsBlank(in.peek()))
-        return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
-    }
-  }
+/// parseBlanks's text and cursor, item by item: runs that hold comments or
+/// go on past the text they start in. A run that holds comments is
+/// remembered with its item boundaries (see BlankRunCache).
+[[gnu::noinline]] Reply<Text> scanBlankItems(const Cursor& at, Env& env) {
   BlankRunCache& cache = env.blankRuns;
-  if (!cache.boundaries.empty() && cache.segment == at.input.segment() && at.input.offset() >= cache.first &&
-      at.input.offset() <= cache.last) {
-    const auto known = cache.boundaries.find({at.input.segment(), at.input.offset()});
-    if (known != cache.boundaries.end()) {
-      const TextView text = TextView(cache.text).substr(known->second.textOffset);
-      const bool consumed = !cache.end.sameAs(at.input);
-      return succeed(Cursor{cache.end, at.state}, Text::copy(text, env.arena), consumed, ParseError{});
-    }
-  }
-  {
-    // A run without comments that ends inside one text is the characters it
-    // covers: read it without collecting its text or its boundaries.
-    const TextView rest = at.input.segmentRest();
-    Input in = at.input;
-    std::size_t covered = 0;
-    bool ended = false;  // the run ends before rest[covered], inside this text
-    while (covered < rest.size()) {
-      const char32_t c = rest[covered];
-      if (isInlineBlankChar(c)) {
-        in.advance();
-        ++covered;
-        continue;
-      }
-      if (isLineEndChar(c)) {
-        Input after = in;
-        const std::size_t length = takeLineEnd(after).size();
-        if (covered + length > rest.size()) break;  // a line end across two texts
-        if (blankLineAt(after)) {
-          ended = true;
-          break;
-        }
-        in = after;
-        covered += length;
-        continue;
-      }
-      ended = c != U'%';
-      break;
-    }
-    if (covered == rest.size()) ended = in.atEnd();
-    if (ended && covered > 0)
-      return succeed(Cursor{in, at.state}, Text::copy(rest.substr(0, covered), env.arena), true, ParseError{});
-  }
   Input in = at.input;
   std::u32string text;
   bool consumed = false;
@@ -156,6 +105,73 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
   }
   if (!consumed) return succeed(at, Text(), false, ParseError{});
   return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+}
+/// parseBlanks's text and cursor by direct scanning: the runs that end
+/// inside the text they start in and hold no comments are read here.
+Reply<Text> scanBlanks(const Cursor& at, Env& env) {
+  // One blank item before something that starts none: the common case.
+  if (!at.input.atEnd()) {
+    Input in = at.input;
+    const char32_t c = in.peek();
+    if (isInlineBlankChar(c)) {
+      in.advance();
+      if (in.atEnd() || !startsBlank(in.peek()))
+        return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
+    }
+  }
+  const BlankRunCache& cache = env.blankRuns;
+  if (cache.segment == at.input.segment() && at.input.offset() >= cache.first && at.input.offset() <= cache.last &&
+      !cache.boundaries.empty()) {
+    const auto known = cache.boundaries.find({at.input.segment(), at.input.offset()});
+    if (known != cache.boundaries.end()) {
+      const TextView text = TextView(cache.text).substr(known->second.textOffset);
+      const bool consumed = !cache.end.sameAs(at.input);
+      return succeed(Cursor{cache.end, at.state}, Text::copy(text, env.arena), consumed, ParseError{});
+    }
+  }
+  {
+    // A run without comments that ends inside one text is the characters it
+    // covers: read it in place, without collecting its text or its
+    // boundaries. Where the end of the run is not plain within this text
+    // (a line end at its end, a comment), the reading below decides.
+    const TextView rest = at.input.segmentRest();
+    std::size_t covered = 0;
+    bool ended = false;  // the run ends before rest[covered], inside this text
+    while (covered < rest.size()) {
+      const char32_t c = rest[covered];
+      if (isInlineBlankChar(c)) {
+        ++covered;
+        continue;
+      }
+      if (isLineEndChar(c)) {
+        if (covered + 1 == rest.size()) break;  // a line end at the end of the text
+        const char32_t d = rest[covered + 1];
+        std::size_t after = covered + ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r') ? 2 : 1);
+        // Whether a blank line starts after the line end: inline blanks, then a line end.
+        std::size_t look = after;
+        while (look < rest.size() && isInlineBlankChar(rest[look])) ++look;
+        if (look == rest.size()) break;  // the blank line test reads on past this text
+        if (isLineEndChar(rest[look])) {
+          ended = true;
+          break;
+        }
+        covered = after;
+        continue;
+      }
+      ended = c != U'%';
+      break;
+    }
+    Input in = at.input;
+    if (covered == rest.size() && covered > 0) {
+      in.advanceOver(rest);
+      ended = in.atEnd();
+    }
+    if (ended && covered > 0) {
+      if (covered < rest.size()) in.advanceOver(rest.substr(0, covered));
+      return succeed(Cursor{in, at.state}, Text::copy(rest.substr(0, covered), env.arena), true, ParseError{});
+    }
+  }
+  return scanBlankItems(at, env);
 }
 /// paragraphBreakText by direct scanning, for runs without errors: the
 /// inline blanks, then the break items, each "\par" not followed by a
@@ -372,9 +388,11 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
   });
 }
 
-Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
-  if (!env.errors.on() && (at.input.atEnd() || !startsBlank(at.input.peek())))
-    return succeed(at, Text(), false, ParseError{});
+[[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
+    return scanBlanks(at, env);
+  }
   Reply<Text> r = scanBlanks(at, env);
   // The run's error is the error of the blank item that ended it: the errors
   // of the items read before are dropped by the repetition.

@@ -58,8 +58,14 @@ Reply<Text> parseBlankRun(const Cursor& at, Env& env);
 /// reader calls it, mostly where no blank follows: that case is decided here.
 inline Reply<Text> parseBlanks(const Cursor& at, Env& env) {
   if (!env.errors.on()) {
-    if (at.input.atEnd()) return succeed(at, Text(), false, ParseError{});
-    if (!startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
+    const TextView rest = at.input.segmentRest();
+    if (rest.empty() || !startsBlank(rest[0])) return succeed(at, Text(), false, ParseError{});
+    // One space before a character that starts no blank, within one text.
+    if (rest[0] == U' ' && rest.size() > 1 && !startsBlank(rest[1])) {
+      Input in = at.input;
+      in.advanceInLine(1);
+      return succeed(Cursor{in, at.state}, Text::single(U' ', env.arena), true, ParseError{});
+    }
   }
   return parseBlankRun(at, env);
 }

@@ -22,6 +22,18 @@ Reply<Text> committedBracketedText(const Cursor& at, Env& env) {
 Reply<Text> bracketedText(const Cursor& at, Env& env) { return tentative(committedBracketedText(at, env)); }
 
 Reply<Text> textToClosingBrace(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    // A brace inside the text that holds the start (an environment's name
+    // mostly is): the characters before it, passed as they would be read.
+    const TextView rest = at.input.segmentRest();
+    const std::size_t brace = rest.find(U'}');
+    if (brace != TextView::npos) {
+      const TextView text = rest.substr(0, brace);
+      Input in = at.input;
+      in.advanceOver(rest.substr(0, brace + 1));  // the text and the brace
+      return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+    }
+  }
   return tentative(textUpTo(at, env, [&](const Cursor& c) { return closeBraceChar(c, env); }));
 }
 

@@ -39,7 +39,7 @@ Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) {
     const std::size_t found = rest.find(endText);
     if (found == TextView::npos) return fail<Text>(ParseError{}, true);
     Input in = at.input;
-    for (std::size_t i = 0; i < found + endText.size(); ++i) in.advance();
+    in.advanceOver(rest.substr(0, found + endText.size()));
     const Cursor next{in, at.state};
     return succeed(next, Text::copy(rest.substr(0, found), env.arena), true, env.noError(next));
   }
