@@ -56,16 +56,22 @@ std::vector<TextView> listedNames() {
 /// is written whole, and every writer writes the same value.
 class FactsTable {
  public:
-  FactsTable() : index_(backslashed(listedNames()), [](TextView name) { return name; }) {
-    packed_ = std::make_unique<std::atomic<std::uint64_t>[]>(views_.size());
+  FactsTable()
+      : names_(listedNames()),
+        index_(std::span<const TextView>(names_), [](TextView name) { return name; },
+               [](TextView name) { return hashName(BackslashedName(name).view()); }) {
+    packed_ = std::make_unique<std::atomic<std::uint64_t>[]>(names_.size());
   }
 
   CommandFacts find(TextView fullName, std::uint64_t hash) const {
-    const std::uint32_t i = index_.findIndex(fullName, hash);
+    // The index holds the names without their backslash, each under the hash
+    // of the name with it.
+    if (fullName.empty() || fullName[0] != U'\\') return CommandFacts{};
+    const std::uint32_t i = index_.findIndex(fullName.substr(1), hash);
     if (i == NameIndex<TextView>::kNone) return CommandFacts{};
     std::uint64_t word = packed_[i].load(std::memory_order_relaxed);
     if ((word & kKnown) == 0) {
-      word = pack(factsOf(views_[i].substr(1)));
+      word = pack(factsOf(names_[i]));
       packed_[i].store(word, std::memory_order_relaxed);
     }
     return unpack(word);
@@ -74,21 +80,6 @@ class FactsTable {
  private:
   static constexpr std::uint64_t kKnown = std::uint64_t{1} << 63;
 
-  /// Every name with a backslash in front, all in one text; views_ holds them.
-  std::span<const TextView> backslashed(const std::vector<TextView>& names) {
-    std::size_t length = 0;
-    for (TextView name : names) length += 1 + name.size();
-    chars_.resize(length);
-    views_.reserve(names.size());
-    char32_t* out = chars_.data();
-    for (TextView name : names) {
-      *out = U'\\';
-      std::copy(name.begin(), name.end(), out + 1);
-      views_.emplace_back(out, 1 + name.size());
-      out += 1 + name.size();
-    }
-    return views_;
-  }
   static std::uint64_t pack(const CommandFacts& facts) {
     const auto byte = [](auto value, int place) {
       return std::uint64_t{static_cast<std::uint8_t>(value)} << (8 * place);
@@ -110,9 +101,8 @@ class FactsTable {
     return facts;
   }
 
-  std::u32string chars_;          // every listed name with its backslash, one after another
-  std::vector<TextView> views_;   // the names in chars_, in the order of the lists
-  NameIndex<TextView> index_;          // a name that comes again is found at its first place
+  std::vector<TextView> names_;  // every listed name (without its backslash), in the order of the lists
+  NameIndex<TextView> index_;    // a name that comes again is found at its first place
   std::unique_ptr<std::atomic<std::uint64_t>[]> packed_;  // by place; 0 until worked out
 };
 

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
+#include <deque>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <span>
@@ -57,29 +60,44 @@ class BackslashedName {
   TextView view_;
 };
 
+/// The name an index finds an entry by: the entry itself when it is a text,
+/// else its `name`. The index keeps no copy of the names.
+inline TextView entryName(TextView entry) { return entry; }
+template <class Entry>
+TextView entryName(const Entry& entry) {
+  return entry.name;
+}
+
 template <class Entry>
 class NameIndex {
  public:
-  /// Indexes `entries` (which must outlive the index) by `nameOf(entry)`. Of
-  /// entries with equal names the first is found, as a search in table order
-  /// would find it.
+  /// Indexes `entries` (which must outlive the index) by their names, which
+  /// `nameOf(entry)` gives (the entry itself, or its `name`). Of entries with
+  /// equal names the first is found, as a search in table order would find it.
   template <class NameOf>
-  NameIndex(std::span<const Entry> entries, NameOf nameOf) : entries_(entries) {
+  NameIndex(std::span<const Entry> entries, NameOf nameOf)
+      : NameIndex(entries, nameOf, [](TextView name) { return hashName(name); }) {}
+
+  /// An index whose slots hold `hashOf(name)` for each entry's name instead
+  /// of its hashName: lookups are then given that hash of the text they ask
+  /// about (for instance the hash of the name with a prefix that the entries
+  /// leave out).
+  template <class NameOf, class HashOf>
+  NameIndex(std::span<const Entry> entries, NameOf nameOf, HashOf hashOf) : entries_(entries) {
     std::size_t slots = 16;
     while (slots < 2 * entries.size()) slots *= 2;
     mask_ = slots - 1;
     slots_.assign(slots, Slot{});
-    names_.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const TextView name = nameOf(entries[i]);
-      names_.push_back(name);
+      assert(name.data() == entryName(entries[i]).data() && name.size() == entryName(entries[i]).size());
       // One probe: a name met again stays with its first entry.
-      const std::uint64_t h = hashName(name);
+      const std::uint64_t h = hashOf(name);
       const auto high = static_cast<std::uint32_t>(h >> 32);
       std::size_t s = h & mask_;
       bool known = false;
       for (; slots_[s].entry != kNone && !known; s = (s + 1) & mask_)
-        known = slots_[s].hash == high && names_[slots_[s].entry] == name;
+        known = slots_[s].hash == high && entryName(entries_[slots_[s].entry]) == name;
       if (!known) slots_[s] = Slot{high, static_cast<std::uint32_t>(i)};
     }
   }
@@ -100,7 +118,7 @@ class NameIndex {
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
       if (slot.entry == kNone) return kNone;
-      if (slot.hash == high && names_[slot.entry] == name) return slot.entry;
+      if (slot.hash == high && entryName(entries_[slot.entry]) == name) return slot.entry;
     }
   }
 
@@ -111,7 +129,6 @@ class NameIndex {
   };
 
   std::span<const Entry> entries_;
-  std::vector<TextView> names_;  // by entry
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 };
@@ -125,8 +142,8 @@ template <class Facts>
 class NameRecords {
  public:
   using FactsOf = Facts (*)(TextView);
-  NameRecords(std::span<const TextView> names, FactsOf factsOf)
-      : names_(names.begin(), names.end()),
+  NameRecords(std::vector<TextView> names, FactsOf factsOf)
+      : names_(std::move(names)),
         factsOf_(factsOf),
         index_(std::span<const TextView>(names_), [](TextView name) { return name; }) {}
   NameRecords(const NameRecords&) = delete;
@@ -134,30 +151,33 @@ class NameRecords {
 
   /// The record of `name`, or nullptr when `names` did not hold it.
   const Facts* find(TextView name) const {
-    const TextView* listed = index_.find(name);
-    if (listed == nullptr) return nullptr;
-    Slot& slot = threadSlots()[static_cast<std::size_t>(listed - names_.data())];
-    if (!slot.known) {
-      slot.facts = factsOf_(*listed);
-      slot.known = true;
+    const std::uint32_t i = index_.findIndex(name);
+    if (i == NameIndex<TextView>::kNone) return nullptr;
+    Records& records = threadRecords();
+    std::uint32_t& place = records.places[i];
+    if (place == 0) {
+      records.made.push_back(factsOf_(names_[i]));
+      place = static_cast<std::uint32_t>(records.made.size());
     }
-    return &slot.facts;
+    return &records.made[place - 1];
   }
 
  private:
-  struct Slot {
-    Facts facts{};
-    bool known = false;
+  /// One thread's records of one table: a run asks for few of the names, so
+  /// the records are made as asked for, and each name holds only their place.
+  struct Records {
+    std::vector<std::uint32_t> places;  // by name: 0 until made, else 1 + the place in `made`
+    std::deque<Facts> made;             // records never move once made, so those handed out stay valid
   };
-  /// This thread's records of this table, one slot per name.
-  std::vector<Slot>& threadSlots() const {
-    // Mostly one table per kind of facts: the first entry is this one. The
-    // slots of a table never move once made, so records handed out stay valid.
-    thread_local std::vector<std::pair<const NameRecords*, std::vector<Slot>>> tables;
-    for (auto& [table, slots] : tables)
-      if (table == this) return slots;
-    tables.emplace_back(this, std::vector<Slot>(names_.size()));
-    return tables.back().second;
+  /// This thread's records of this table.
+  Records& threadRecords() const {
+    // Mostly one table per kind of facts: the first entry is this one.
+    thread_local std::vector<std::pair<const NameRecords*, std::unique_ptr<Records>>> tables;
+    for (auto& [table, records] : tables)
+      if (table == this) return *records;
+    tables.emplace_back(this, std::make_unique<Records>());
+    tables.back().second->places.assign(names_.size(), 0);
+    return *tables.back().second;
   }
 
   std::vector<TextView> names_;
