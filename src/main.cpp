@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "command_line.hpp"
+#include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 #include "pipeline/conversion.hpp"
 #include "pipeline/large_stack.hpp"
@@ -42,31 +44,52 @@ void write(const std::string& program, std::string_view bytes) {
   }
 }
 
-/// All of standard input, read straight into a buffer that starts as large as
-/// the file when it is one.
-morvane::pipeline::Bytes readStandardInput(const std::string& program) {
+/// Reads standard input to `bytes` until it ends or `capacity` bytes are
+/// there; `size` is how many there are.
+void readUpTo(char* bytes, std::size_t capacity, std::size_t& size) {
+  while (size < capacity) {
+    const std::size_t n = std::fread(bytes + size, 1, capacity - size, stdin);
+    if (n == 0) break;
+    size += n;
+  }
+}
+
+/// All of standard input, in the end of the buffer that its characters will
+/// take. A file is read straight there; other input (or a file that grows
+/// as it is read) first to a buffer that doubles as it fills.
+morvane::pipeline::Latin1Document readStandardInput(const std::string& program) {
+  using morvane::pipeline::Latin1Document;
+  morvane::pipeline::Bytes bytes;
   std::size_t capacity = 1 << 16;
   struct stat status;
   if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
     const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
-    if (at >= 0 && status.st_size > at) capacity = static_cast<std::size_t>(status.st_size - at) + 1;
-  }
-  morvane::pipeline::Bytes bytes{std::unique_ptr<char[]>(new char[capacity]), 0};
-  for (;;) {
-    if (bytes.size == capacity) {
-      std::unique_ptr<char[]> larger(new char[2 * capacity]);
-      std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-      bytes.data = std::move(larger);
-      capacity *= 2;
+    if (at >= 0 && status.st_size > at) {
+      // One byte more than the file holds shows that it ends there.
+      Latin1Document document(static_cast<std::size_t>(status.st_size - at) + 1);
+      readUpTo(document.bytes(), document.capacity(), document.size);
+      if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
+      if (document.size < document.capacity()) return document;
+      capacity = 2 * document.capacity();
+      bytes = morvane::pipeline::Bytes{std::unique_ptr<char[]>(new char[capacity]), document.size};
+      std::memcpy(bytes.data.get(), document.bytes(), document.size);
     }
-    const std::size_t n = std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, stdin);
-    if (n == 0) break;
-    bytes.size += n;
+  }
+  if (!bytes.data) bytes.data.reset(new char[capacity]);
+  for (;;) {
+    readUpTo(bytes.data.get(), capacity, bytes.size);
+    if (bytes.size < capacity || std::ferror(stdin)) break;
+    std::unique_ptr<char[]> larger(new char[2 * capacity]);
+    std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+    bytes.data = std::move(larger);
+    capacity *= 2;
   }
   if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
-  return bytes;
+  Latin1Document document(bytes.size);
+  std::memcpy(document.bytes(), bytes.data.get(), bytes.size);
+  document.size = bytes.size;
+  return document;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +102,13 @@ int main(int argc, char** argv) {
   }
 
   // Each byte is the ISO 8859-1 character of the same code.
-  morvane::pipeline::Bytes document = readStandardInput(program);
+  morvane::pipeline::Latin1Document document = [&] {
+    try {
+      return readStandardInput(program);
+    } catch (const std::bad_alloc&) {
+      stop(program, std::string(morvane::messages::kOutOfMemory));
+    }
+  }();
   morvane::pipeline::Bytes out;
   try {
     // The document is handed over: the conversion widens it as it normalises

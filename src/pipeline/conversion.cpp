@@ -123,15 +123,14 @@ std::u32string convert(std::u32string_view sourceName, std::u32string_view docum
   return tidy(renderDocument(sourceName, normaliseForParsing(document)));
 }
 
-Bytes convertLatin1(std::u32string_view sourceName, Bytes document) {
-  // The document is widened as it is normalised, and its bytes given back:
-  // the run holds the document's characters once.
-  std::unique_ptr<char32_t[]> normalised(new char32_t[document.size + 1]);
-  const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised.get());
+Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document) {
+  // The document is widened in place as it is normalised: the run holds the
+  // document's characters once.
+  char32_t* const normalised = document.characters();
+  const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised);
   normalised[length] = U'\0';
-  document = Bytes{};
-  const std::u32string rendered = renderDocument(sourceName, TextView(normalised.get(), length));
-  normalised.reset();
+  const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length));
+  document.release();
   return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n");
 }
 

@@ -28,6 +28,6 @@ inline bool leadingBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document);
 /// `convert` of a document of ISO 8859-1 bytes that the caller gives up, to
 /// the bytes the program writes: `latin1Output` of the text and a line feed.
-Bytes convertLatin1(std::u32string_view sourceName, Bytes document);
+Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document);
 
 }  // namespace morvane::pipeline

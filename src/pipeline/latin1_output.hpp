@@ -20,6 +20,37 @@ struct Bytes {
   std::string_view view() const { return {data.get(), size}; }
 };
 
+/// A document of ISO 8859-1 bytes read into the end of a buffer with room for
+/// its characters: the conversion widens the bytes in place as it normalises
+/// them, so that the run holds the document's text once. The characters are
+/// written from the start while the bytes are read from the end, and never
+/// more characters than bytes read: with the bytes placed as here, a write
+/// (sixteen characters at a time) stays clear of every byte still to read.
+class Latin1Document {
+ public:
+  /// Room for up to `capacity` bytes, none read yet.
+  explicit Latin1Document(std::size_t capacity)
+      : storage_(new char32_t[capacity + kSpareCharacters]), capacity_(capacity) {}
+  /// Where the bytes are read to: room for `capacity()` of them.
+  char* bytes() { return reinterpret_cast<char*>(storage_.get() + capacity_ + kSpareCharacters) - capacity_; }
+  std::string_view view() { return {bytes(), size}; }
+  std::size_t capacity() const { return capacity_; }
+  /// The buffer the characters are written to, from its start: room for one
+  /// character per byte, the terminating zero and a block of sixteen.
+  char32_t* characters() { return storage_.get(); }
+  void release() { storage_.reset(); }
+
+  std::size_t size = 0;  // the bytes read, at most capacity()
+
+ private:
+  // The terminating zero, a block of sixteen characters written whole, and
+  // one more character, so that the bytes lie at least 68 bytes beyond three
+  // times their count from the start.
+  static constexpr std::size_t kSpareCharacters = 18;
+  std::unique_ptr<char32_t[]> storage_;
+  std::size_t capacity_;
+};
+
 /// The bytes written for `c`, a character above U+00FF.
 std::string_view latin1Written(char32_t c);
 

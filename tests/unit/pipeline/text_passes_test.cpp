@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "harness.hpp"
@@ -188,6 +189,13 @@ TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
     std::u32string widened(document.size(), U'\0');
     widened.resize(normaliseLatin1ForParsing(latin1(document), widened.data()));
     EXPECT_EQ(widened, normaliseForParsing(document)) << round;
+    // The same widened in place, from the bytes at the end of the buffer.
+    const std::string bytes = latin1(document);
+    Latin1Document inPlace(bytes.size());
+    std::memcpy(inPlace.bytes(), bytes.data(), bytes.size());
+    inPlace.size = bytes.size();
+    const std::size_t inPlaceLength = normaliseLatin1ForParsing(inPlace.view(), inPlace.characters());
+    EXPECT_EQ(std::u32string_view(inPlace.characters(), inPlaceLength), widened) << round;
 
     const std::u32string rendered = proseWithEveryBlank(seed, length, true);
     EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n").view(), latin1Output(tidyOutput(rendered)) + "\n") << round;
