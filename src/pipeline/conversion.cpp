@@ -130,8 +130,11 @@ Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document) {
   const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised);
   normalised[length] = U'\0';
   const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length));
-  document.release();
-  return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n");
+  // The output's bytes go to the document's buffer when it has room: its
+  // pages are in use already.
+  std::size_t roomSize = 0;
+  std::unique_ptr<char[]> room = document.takeStorage(roomSize);
+  return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n", std::move(room), roomSize);
 }
 
 namespace {

@@ -30,15 +30,20 @@ class Latin1Document {
  public:
   /// Room for up to `capacity` bytes, none read yet.
   explicit Latin1Document(std::size_t capacity)
-      : storage_(new char32_t[capacity + kSpareCharacters]), capacity_(capacity) {}
+      : storage_(new char[storageBytes(capacity)]), capacity_(capacity) {}
   /// Where the bytes are read to: room for `capacity()` of them.
-  char* bytes() { return reinterpret_cast<char*>(storage_.get() + capacity_ + kSpareCharacters) - capacity_; }
+  char* bytes() { return storage_.get() + storageBytes(capacity_) - capacity_; }
   std::string_view view() { return {bytes(), size}; }
   std::size_t capacity() const { return capacity_; }
   /// The buffer the characters are written to, from its start: room for one
   /// character per byte, the terminating zero and a block of sixteen.
-  char32_t* characters() { return storage_.get(); }
-  void release() { storage_.reset(); }
+  char32_t* characters() { return reinterpret_cast<char32_t*>(storage_.get()); }
+  /// The whole buffer, handed over once its characters are no longer read
+  /// (for the output's bytes), with its size in bytes.
+  std::unique_ptr<char[]> takeStorage(std::size_t& bytes) {
+    bytes = storageBytes(capacity_);
+    return std::move(storage_);
+  }
 
   std::size_t size = 0;  // the bytes read, at most capacity()
 
@@ -47,7 +52,12 @@ class Latin1Document {
   // one more character, so that the bytes lie at least 68 bytes beyond three
   // times their count from the start.
   static constexpr std::size_t kSpareCharacters = 18;
-  std::unique_ptr<char32_t[]> storage_;
+  static std::size_t storageBytes(std::size_t capacity) {
+    return (capacity + kSpareCharacters) * sizeof(char32_t);
+  }
+  // Bytes, so that the output's bytes can take the buffer over; new[] aligns
+  // it for characters of 32 bits.
+  std::unique_ptr<char[]> storage_;
   std::size_t capacity_;
 };
 

@@ -139,9 +139,17 @@ class WideSink {
 // byte per character still to read, sixteen more and the trailer.
 class Latin1Sink {
  public:
-  Latin1Sink(std::size_t length, std::string_view trailer)
+  Latin1Sink(std::size_t length, std::string_view trailer, std::unique_ptr<char[]> room, std::size_t roomSize)
       : capacity_(length + kSlack + trailer.size()), trailer_(trailer) {
-    out_.data.reset(new char[capacity_]);
+    if (room && roomSize >= capacity_) {
+      // A buffer of the caller's, whose pages are already in use: larger
+      // than needed, it leaves room for transliterations to spare.
+      out_.data = std::move(room);
+      spare_ = roomSize - capacity_;
+      capacity_ = roomSize;
+    } else {
+      out_.data.reset(new char[capacity_]);
+    }
     w_ = out_.data.get();
   }
   static constexpr bool kNarrows = true;
@@ -304,8 +312,9 @@ std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out) {
   return static_cast<std::size_t>(sink.end() - out);
 }
 
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer) {
-  Latin1Sink sink(text.size(), trailer);
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char[]> room,
+                         std::size_t roomSize) {
+  Latin1Sink sink(text.size(), trailer, std::move(room), roomSize);
   replaceAndShrink(text.data(), text.data() + text.size(), sink, false, false);
   return sink.finish();
 }

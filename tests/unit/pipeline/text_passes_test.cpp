@@ -198,7 +198,14 @@ TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
     EXPECT_EQ(std::u32string_view(inPlace.characters(), inPlaceLength), widened) << round;
 
     const std::u32string rendered = proseWithEveryBlank(seed, length, true);
-    EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n").view(), latin1Output(tidyOutput(rendered)) + "\n") << round;
+    const std::string narrowed = latin1Output(tidyOutput(rendered)) + "\n";
+    EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n").view(), narrowed) << round;
+    // Into a buffer of the caller's: one just large enough (transliterations
+    // then enlarge it), and one too small to be used.
+    for (const std::size_t roomSize : {rendered.size() + 17, rendered.size() + 16}) {
+      std::unique_ptr<char[]> room(new char[roomSize]);
+      EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n", std::move(room), roomSize).view(), narrowed) << round;
+    }
   }
 }
 
