@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "model/text.hpp"
@@ -84,6 +85,8 @@ class NameIndex {
   /// leave out).
   template <class NameOf, class HashOf>
   NameIndex(std::span<const Entry> entries, NameOf nameOf, HashOf hashOf) : entries_(entries) {
+    // A slot holds an entry's place in 16 bits: the tables are constant and small.
+    if (entries.size() >= kNone) throw std::length_error("name index: too many entries");
     std::size_t slots = 16;
     while (slots < 2 * entries.size()) slots *= 2;
     mask_ = slots - 1;
@@ -93,16 +96,16 @@ class NameIndex {
       assert(name.data() == entryName(entries[i]).data() && name.size() == entryName(entries[i]).size());
       // One probe: a name met again stays with its first entry.
       const std::uint64_t h = hashOf(name);
-      const auto high = static_cast<std::uint32_t>(h >> 32);
+      const auto high = static_cast<std::uint16_t>(h >> 48);
       std::size_t s = h & mask_;
       bool known = false;
       for (; slots_[s].entry != kNone && !known; s = (s + 1) & mask_)
         known = slots_[s].hash == high && entryName(entries_[slots_[s].entry]) == name;
-      if (!known) slots_[s] = Slot{high, static_cast<std::uint32_t>(i)};
+      if (!known) slots_[s] = Slot{high, static_cast<std::uint16_t>(i)};
     }
   }
 
-  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr std::uint32_t kNone = UINT16_MAX;
 
   /// The first entry named `name`, or nullptr.
   const Entry* find(TextView name) const {
@@ -114,7 +117,7 @@ class NameIndex {
   std::uint32_t findIndex(TextView name) const { return findIndex(name, hashName(name)); }
   /// findIndex with `hash` = hashName(name), worked out by the caller.
   std::uint32_t findIndex(TextView name, std::uint64_t h) const {
-    const auto high = static_cast<std::uint32_t>(h >> 32);
+    const auto high = static_cast<std::uint16_t>(h >> 48);
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
       if (slot.entry == kNone) return kNone;
@@ -123,9 +126,10 @@ class NameIndex {
   }
 
  private:
+  // Four bytes, so that an index of a few hundred names takes few pages.
   struct Slot {
-    std::uint32_t hash = 0;  // the high half of the name's hash
-    std::uint32_t entry = kNone;
+    std::uint16_t hash = 0;  // the top 16 bits of the name's hash
+    std::uint16_t entry = kNone;
   };
 
   std::span<const Entry> entries_;
