@@ -450,9 +450,10 @@ void Env::endElement(const Cursor& next) {
         definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log))
       return abandon();
     memo.forgetLogged(arena, m, scope.log);
-    // The caches of the last control sequence and blank run read: the first
-    // is never used without its segment.
+    // The caches of the last control sequence and blank runs read: the last
+    // control sequence and the last run are never used without their segment.
     lastControlSequence.segment = nullptr;
+    lastBlankRun = LastBlankRun{};
     if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
     if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();

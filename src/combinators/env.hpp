@@ -408,6 +408,16 @@ struct BlankRunCache {
   std::uint32_t last = 0;
 };
 
+/// The last run of blank items scanned where errors are not recorded: a
+/// reader that looks ahead past blanks (an end marker, an argument) and the
+/// item reader after it often read the same blanks again at the same place.
+struct LastBlankRun {
+  Input at;  // where the run starts; nothing remembered while segment() is nullptr
+  Input end;
+  Text text;
+  bool consumed = false;
+};
+
 /// The last control sequence read without expansion: readers that try one
 /// alternative after another often read the same control sequence again.
 struct ControlSequenceCache {
@@ -429,6 +439,7 @@ struct Env {
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
   BlankRunCache blankRuns;
+  LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The places the remembered item loops keep, innermost loop last: one

@@ -40,7 +40,17 @@ Reply<const Tex*> groupAlternative(const Cursor& at, Env& env, Mode mode) {
 
 Reply<const Tex*> groupContents(const Cursor& at, Env& env, Mode mode) {
   // As in argumentItem: a plain character (nor '#') is a symbol, decided at once.
-  if (!env.errors.on() && plainCharacterAt(at) && at.input.peek() != U'#') return characterSymbol(at, env);
+  // At a backslash the comment, parameter reference and group readers fail
+  // without reading anything (the group's only after raising the nesting
+  // count, so not at the nesting bound): the control sequence is tried first.
+  if (!env.errors.on() && !at.input.atEnd()) {
+    const char32_t c = at.input.peek();
+    if (c != U'#' && plainCharacterAt(at)) return characterSymbol(at, env);
+    if (c == U'\\' && env.depth < NestingGuard::kMaxNesting) {
+      auto command = controlSequenceItem(at, env, mode);
+      return command.ok ? command : scan::symbolToken(at, env);
+    }
+  }
   auto r = tentative(scan::parseComment(at, env));
   r = orElse(r, env, [&] { return tentative(scan::parameterReference(at, env)); });
   r = orElse(r, env, [&] { return tentative(groupAlternative(at, env, mode)); });

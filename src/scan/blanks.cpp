@@ -391,7 +391,12 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
 [[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
   if (!env.errors.on()) {
     if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
-    return scanBlanks(at, env);
+    LastBlankRun& last = env.lastBlankRun;
+    if (last.at.segment() != nullptr && last.at.sameAs(at.input))
+      return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
+    Reply<Text> r = scanBlanks(at, env);
+    last = LastBlankRun{at.input, r.next.input, r.value, r.consumed};
+    return r;
   }
   Reply<Text> r = scanBlanks(at, env);
   // The run's error is the error of the blank item that ended it: the errors

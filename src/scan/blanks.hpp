@@ -8,6 +8,8 @@
 // `parseParagraph`.
 #pragma once
 
+#include <cstdint>
+
 #include "combinators/primitives.hpp"
 #include "model/chars.hpp"
 #include "model/tex.hpp"
@@ -50,8 +52,12 @@ Reply<const Tex*> parseParagraph(const Cursor& at, Env& env);
 
 /// One blank item: an inline blank, a line end that starts no blank line, or a comment ("").
 Reply<Text> blankItem(const Cursor& at, Env& env);
+/// The ASCII characters that start a blank item, as bits: tab to carriage
+/// return, space, '%' and '~'.
+inline constexpr std::uint64_t kBlankStartBits[2] = {
+    std::uint64_t{0x1F} << 9 | std::uint64_t{1} << U' ' | std::uint64_t{1} << U'%', std::uint64_t{1} << (U'~' - 64)};
 /// Whether a blank item can start with `c`: white space, '~' or '%'.
-inline bool startsBlank(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+inline bool startsBlank(char32_t c) { return c < 128 ? (kBlankStartBits[c >> 6] >> (c & 63) & 1) != 0 : isWhite(c); }
 /// parseBlanks where a blank item may start.
 Reply<Text> parseBlankRun(const Cursor& at, Env& env);
 /// Zero or more blank items, their texts joined; never fails. Nearly every
