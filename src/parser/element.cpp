@@ -133,7 +133,11 @@ struct RunRead {
 }  // namespace
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
-  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
+    // Most items that are no run begin with a character no run begins with
+    // (a space may begin one): told here without the run's reading.
+    const char32_t c = at.input.peek();
+    if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return tryExpr(at, env, mode);
     const RunRead run = readRun(at.input, env, markerFirst);
     if (run.elements > 0) {
       items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);
