@@ -259,6 +259,13 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
   }
 }
 
+/// What a quick hook that reads a run of items (see rememberedManyTillFold) did:
+/// whether it read any, and whether a boundary it passed stopped the loop.
+struct QuickRun {
+  bool read;
+  bool stopped;
+};
+
 /// "X up to Y" whose failure is remembered for the places the loop passed.
 /// What a reading from a place meets depends only on the place, the state
 /// and the item reader (with its mode), not on which loop asked: loops that
@@ -276,6 +283,12 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
 /// fails at the cursor without consuming input and can tell the item that
 /// `item` would read, it hands that to the loop's own `onItem`, moves the
 /// cursor past it and says true; otherwise it says false and leaves the cursor.
+/// A hook `quick(cursor, boundary)` reads such items one after another: after
+/// each it moves the cursor past it and calls `boundary(cursor)`, which passes
+/// that item boundary as the loop would and says true when the loop is known
+/// to fail from there (then the hook stops); it stops too where it can read no
+/// item, and says what it did as a QuickRun. The items it reads must not run
+/// loops of their own nor rewrite the input.
 template <class F, class E, class G, class Q = bool (*)(Cursor&)>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}, Q&& quick = nullptr) {
@@ -316,6 +329,24 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   bool startConsumed = true;
   Cursor last = at;  // the place where the loop's item failed without consuming input
   bool keptLast = false;  // whether the last place passed was kept
+  // Notes a place passed where no record is and none was met before: kept
+  // when `keep` says so or it is the kKeep-th plain one since the last kept.
+  auto notePlace = [&](const Cursor& c, bool keep) {
+    if (keep || ++plainSince >= kKeep) {
+      places.push_back(LoopPlace{c, 0, true});
+      plainSince = 0;
+      keptLast = true;
+    } else {
+      keptLast = false;
+    }
+    places.back().endTexts |= endtexts::at(c.input);
+  };
+  auto countBoundary = [&] {
+    ++passed;
+    env.memo.passBoundary();
+    boundariesBefore = env.memo.boundariesPassed();
+    rewritesBefore = env.rewrites.total();
+  };
   // Passes one item boundary; true when the loop is known to fail from there.
   auto pass = [&](const Cursor& c) {
     if (const std::uint32_t record = env.memo.findLoop(reader, c); record != FailureMemo::kNoRecord) {
@@ -334,19 +365,9 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     } else if (!joined) {
       const bool plain =
           env.memo.boundariesPassed() == boundariesBefore && env.rewrites.total() == rewritesBefore;
-      if (passed == 0 || !plain || ++plainSince >= kKeep) {
-        places.push_back(LoopPlace{c, 0, true});
-        plainSince = 0;
-        keptLast = true;
-      } else {
-        keptLast = false;
-      }
-      places.back().endTexts |= endtexts::at(c.input);
+      notePlace(c, passed == 0 || !plain);
     }
-    ++passed;
-    env.memo.passBoundary();
-    boundariesBefore = env.memo.boundariesPassed();
-    rewritesBefore = env.rewrites.total();
+    countBoundary();
     return false;
   };
   bool stopped = false;       // failed at once at a recorded place
@@ -356,7 +377,24 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   Cursor from = at;
   bool quickConsumed = false;
   bool fromPassed = false;  // `from` was passed already
-  if constexpr (!std::is_pointer_v<std::decay_t<Q>>) {
+  // An item boundary after an item read the cheap way: that item ran no
+  // loops and rewrote nothing, so the place is a plain one.
+  auto passPlain = [&](const Cursor& c) {
+    if (joined || env.memo.findLoop(reader, c) != FailureMemo::kNoRecord) return pass(c);
+    notePlace(c, false);
+    countBoundary();
+    return false;
+  };
+  if constexpr (std::is_invocable_r_v<QuickRun, Q&, Cursor&, decltype(passPlain)&>) {
+    if (pass(from)) {
+      stopped = true;
+    } else {
+      const QuickRun run = quick(from, passPlain);
+      quickConsumed = run.read;
+      stopped = run.stopped;
+      fromPassed = !run.stopped;
+    }
+  } else if constexpr (!std::is_pointer_v<std::decay_t<Q>>) {
     for (;;) {
       if (pass(from)) {
         stopped = true;

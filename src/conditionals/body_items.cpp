@@ -11,7 +11,7 @@ Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, NodeBuffer& items
       at, env, mode == Mode::Math ? MemoReader::FiBodyItemsMath : MemoReader::FiBodyItemsTex,
       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
       [&](const Cursor& c) { return parseFiEnd(c, env); }, [&](const Tex* node) { read.push_back(node); }, {},
-      [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', read); });
+      [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', read, boundary); });
   if (body.ok)
     for (const Tex* node : read.list(env)) items.push_back(node);
   return body;

@@ -142,7 +142,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                         [&](const Tex* node) {
                           if (node != parser::plainRunMarker()) items.push_back(node);
                         },
-                        name.view(), [&](Cursor& c) { return parser::quickPlainItem(c, env, U'\\', items); });
+                        name.view(), [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', items, boundary); });
   body = then(afterOption, body, env);
   if (!body.ok) return failed(body);
   auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);

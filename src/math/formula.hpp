@@ -47,7 +47,10 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
   auto collect = [&](const Tex* node) {
     if (node != parser::plainRunMarker()) nodes.push_back(node);
   };
-  auto quick = [&](Cursor& c) { return markerFirst != 0 && parser::quickPlainItem(c, env, markerFirst, nodes); };
+  auto quick = [&](Cursor& c, auto& boundary) {
+    if (markerFirst == 0) return QuickRun{false, false};
+    return parser::quickPlainItems(c, env, markerFirst, nodes, boundary);
+  };
   auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
                                      : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag, quick);
   if (!r.ok) return failAs<NodeList>(r);

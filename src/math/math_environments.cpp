@@ -4,6 +4,7 @@
 
 #include "macros/argument_ends.hpp"
 #include "math/formula.hpp"
+#include "model/chars.hpp"
 #include "registers/scanners.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
@@ -37,8 +38,35 @@ Text environmentText(TextView head, TextView name, Env& env) {
 
 }  // namespace
 
+namespace {
+
+/// The end of a formula environment's name after `name` read its characters
+/// `text`: blanks and "}", and the name one of formulas.
+Reply<Text> closedName(const Reply<Unit>& name, TextView text, Env& env) {
+  auto after = then(name, scan::parseBlanks(name.next, env), env);
+  auto close = then(after, scan::closeBraceChar(after.next, env), env);
+  if (!close.ok) return failAs<Text>(close);
+  if (!scan::isMathEnvironment(text)) return failAs<Text>(then(close, scan::emptyFailure(close.next, env), env));
+  return succeed(close.next, Text::copy(text, env.arena), true, close.error);
+}
+
+}  // namespace
+
 Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
   auto before = scan::parseBlanks(at, env);
+  if (!env.errors.on()) {
+    // Asked at every "\begin{" outside formulas: a name that ends inside
+    // its text is read off it at once (name characters are neither line
+    // feeds nor tabs).
+    const TextView rest = before.next.input.segmentRest();
+    std::size_t n = 0;
+    while (n < rest.size() && isNameChar(rest[n])) ++n;
+    if (n > 0 && n < rest.size()) {
+      Cursor afterName = before.next;
+      afterName.input.advanceInLine(static_cast<std::uint32_t>(n));
+      return closedName(succeed(afterName, Unit{}, true, ParseError{}), rest.substr(0, n), env);
+    }
+  }
   auto first = then(before, registers::environmentNameChar(before.next, env), env);
   if (!first.ok) return failAs<Text>(first);
   std::u32string name(1, first.value);
@@ -46,11 +74,7 @@ Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
                    manyFold(first.next, env, [&](const Cursor& c) { return registers::environmentNameChar(c, env); },
                             [&](char32_t c) { name.push_back(c); }),
                    env);
-  auto after = then(rest, scan::parseBlanks(rest.next, env), env);
-  auto close = then(after, scan::closeBraceChar(after.next, env), env);
-  if (!close.ok) return failAs<Text>(close);
-  if (!scan::isMathEnvironment(name)) return failAs<Text>(then(close, scan::emptyFailure(close.next, env), env));
-  return succeed(close.next, Text::copy(name, env.arena), true, close.error);
+  return closedName(rest, name, env);
 }
 
 Reply<Unit> mathEnvironmentEndAhead(const Cursor& at, Env& env, TextView name) {

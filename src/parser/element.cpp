@@ -133,7 +133,11 @@ struct RunRead {
 }  // namespace
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
-  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
+    // Most items that are no run begin with a character no run begins with
+    // (a space may begin one): told here without the run's reading.
+    const char32_t c = at.input.peek();
+    if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return tryExpr(at, env, mode);
     const RunRead run = readRun(at.input, env, markerFirst);
     if (run.elements > 0) {
       items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);
@@ -194,6 +198,14 @@ struct NameKinds {
 
 // Not inlined, as readRun.
 [[gnu::noinline]] NameKinds nameKinds(const Input& backslash) {
+  // The name's first character is the one after the backslash: most begin
+  // none of the texts, and their names need not be read.
+  if (const TextView rest = backslash.segmentRest(); rest.size() >= 2) {
+    switch (rest[1]) {
+      case U'b': case U'v': case U'e': case U'p': case U'[': case U'(': break;
+      default: return NameKinds{};
+    }
+  }
   const NameStart name(backslash);
   const TextView n = name.view();
   NameKinds kinds;

@@ -248,6 +248,42 @@ inline bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementIt
   return true;
 }
 
+/// `quickPlainItem` read one element after another, for a loop's quick hook
+/// that reads runs (see rememberedManyTillFold): `boundary(at)` after each.
+/// The elements go on `items` as they would one by one: one run.
+template <class B>
+QuickRun quickPlainItems(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items, B&& boundary) {
+  QuickRun result{false, false};
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return result;
+  const Input from = at.input;
+  std::size_t elements = 0;
+  std::size_t characters = 0;
+  while (!at.input.atEnd()) {
+    Input next = at.input;
+    char32_t c = next.peek();
+    const bool space = c == U' ';
+    if (space) {
+      next.advance();
+      if (next.atEnd()) break;
+      c = next.peek();
+    }
+    if (plainKind(c) == TexKind::Empty || c == markerFirst) break;
+    next.advance();
+    at.input = next;
+    ++elements;
+    characters += space ? 2 : 1;
+    if (boundary(at)) {
+      result.stopped = true;
+      break;
+    }
+  }
+  if (elements > 0) {
+    items.pushRun(from, at.input, elements, characters, env.arena);
+    result.read = true;
+  }
+  return result;
+}
+
 /// Where a run of plain elements of an element loop whose end marker begins
 /// with `markerFirst` stops: before that character, "}" and "]".
 inline bool plainRunStop(char32_t c, char32_t markerFirst) {

@@ -121,7 +121,7 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
         if (node != plainRunMarker()) items.push_back(node);
       },
       {},
-      [&](Cursor& c) { return quickPlainItem(c, env, U'}', items); });
+      [&](Cursor& c, auto& boundary) { return quickPlainItems(c, env, U'}', items, boundary); });
   auto loop = then(open, body, env);
   if (!loop.ok) return failAs<const Tex*>(loop);
   if (!env.errors.on() && !loop.next.input.atEnd() && loop.next.input.peek() == U'}') {

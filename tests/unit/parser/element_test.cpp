@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "parse_case.hpp"
 
 namespace morvane::parser {
@@ -125,12 +127,17 @@ struct RunCase {
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 class PlainRunText : public testing::TestWithParam<RunCase> {};
 
+/// The case's input: its document, with its inserted text in front.
+Input caseInput(const RunCase& c, Arena& arena) {
+  const Input in = Input::document(c.document, arena);
+  return c.inserted.empty() ? in : in.pushFront(c.inserted, false, arena);
+}
+
 TEST_P(PlainRunText, ReadsWhatPlainRunReads) {
   const RunCase& c = GetParam();
   Arena arena;
   Env env(arena);
-  Input in = Input::document(c.document, arena);
-  if (!c.inserted.empty()) in = in.pushFront(c.inserted, false, arena);
+  const Input in = caseInput(c, arena);
   const auto stopAt = [&](char32_t ch) { return ch == c.stop; };
   std::u32string slow;
   const Input slowEnd = plainRun(
@@ -155,8 +162,7 @@ TEST_P(PlainRunText, ItemsListTheNodesPlainRunReads) {
   Arena arena;
   Env env(arena);
   env.errors.setOn(false);
-  Input in = Input::document(c.document, arena);
-  if (!c.inserted.empty()) in = in.pushFront(c.inserted, false, arena);
+  const Input in = caseInput(c, arena);
   NodeBuffer slow;
   Point start = in.point();
   const Input slowEnd = plainRun(
@@ -177,6 +183,43 @@ TEST_P(PlainRunText, ItemsListTheNodesPlainRunReads) {
     EXPECT_TRUE(r.next.input.sameAs(slowEnd));
   }
   EXPECT_EQ(showTexList(items.list(env).span()), showTexList(slow.span()));
+}
+
+// A quick hook that reads a run passes the boundaries, and lists the nodes,
+// that quick items read one by one do; a boundary known to fail ends the run
+// right after its item.
+TEST_P(PlainRunText, QuickItemsReadAsARunPassTheSameBoundaries) {
+  const RunCase& c = GetParam();
+  Arena arena;
+  Env env(arena);
+  env.errors.setOn(false);
+  const Input in = caseInput(c, arena);
+  ElementItems single(c.stop);
+  Cursor one{in, initialState()};
+  std::vector<Input> expected;
+  while (quickPlainItem(one, env, c.stop, single)) expected.push_back(one.input);
+  ElementItems run(c.stop);
+  Cursor at{in, initialState()};
+  std::vector<Input> passed;
+  const QuickRun read = quickPlainItems(at, env, c.stop, run, [&](const Cursor& b) {
+    passed.push_back(b.input);
+    return false;
+  });
+  EXPECT_EQ(read.read, !expected.empty());
+  EXPECT_FALSE(read.stopped);
+  ASSERT_EQ(passed.size(), expected.size());
+  for (std::size_t i = 0; i < passed.size(); ++i) {
+    EXPECT_TRUE(passed[i].sameAs(expected[i])) << i;
+    EXPECT_EQ(passed[i].point(), expected[i].point()) << i;
+  }
+  EXPECT_TRUE(at.input.sameAs(one.input));
+  EXPECT_EQ(showTexList(run.list(env).span()), showTexList(single.list(env).span()));
+  if (expected.empty()) return;
+  ElementItems stoppedItems(c.stop);
+  Cursor stop{in, initialState()};
+  const QuickRun stopped = quickPlainItems(stop, env, c.stop, stoppedItems, [](const Cursor&) { return true; });
+  EXPECT_TRUE(stopped.read && stopped.stopped);
+  EXPECT_TRUE(stop.input.sameAs(expected[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlainRunText,
