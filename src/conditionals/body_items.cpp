@@ -6,7 +6,7 @@
 namespace morvane::conditionals {
 
 Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, NodeBuffer& items) {
-  parser::ElementItems read(U'\\');
+  parser::ElementItems read;
   auto body = rememberedManyTillFold(
       at, env, mode == Mode::Math ? MemoReader::FiBodyItemsMath : MemoReader::FiBodyItemsTex,
       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },

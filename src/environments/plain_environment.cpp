@@ -92,7 +92,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
                                : succeed(at, Unit{}, false, option.error);
 
-  parser::ElementItems items(U'\\');
+  parser::ElementItems items;
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   const auto end = [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); };
   const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;

@@ -38,7 +38,7 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
                                 MemoReader loop = MemoReader::Count, TextView tag = {}, char32_t markerFirst = 0) {
-  parser::ElementItems nodes(markerFirst);
+  parser::ElementItems nodes;
   auto itemAt = [&](const Cursor& c) {
     if (markerFirst == 0) return item(c, env);
     return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);

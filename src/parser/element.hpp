@@ -146,16 +146,14 @@ struct QuickPlain {
   Input next;
 };
 
-/// The element the fast path reads at `in`, in an element loop run with
-/// errors off whose end marker begins, after blanks, with `markerFirst`,
-/// where that marker surely does not begin there; with `Marker` false, the
-/// element the fast path reads at `in`, whatever its character.
+/// The element the fast path reads at `in` (not at its end) where the
+/// checks of `quickPlainAt` have passed: with `Marker`, none whose character
+/// is `markerFirst`.
 template <bool Marker = true>
-[[gnu::always_inline]] inline QuickPlain quickPlainAt(const Input& in, const Env& env, char32_t markerFirst) {
-  // The element plainRun reads; a character of its kind never starts a
-  // blank, so the marker is surely absent unless it begins with that character.
+[[gnu::always_inline]] inline QuickPlain quickPlainStep(const Input& in, char32_t markerFirst) {
+  // A character of a plain element's kind never starts a blank, so the
+  // marker is surely absent unless it begins with that character.
   QuickPlain q{false, false, 0, in};
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || in.atEnd()) return q;
   q.c = q.next.peek();
   q.space = q.c == U' ';
   if (q.space) {
@@ -167,6 +165,16 @@ template <bool Marker = true>
   q.next.advance();
   q.read = true;
   return q;
+}
+
+/// The element the fast path reads at `in`, in an element loop run with
+/// errors off whose end marker begins, after blanks, with `markerFirst`,
+/// where that marker surely does not begin there; with `Marker` false, the
+/// element the fast path reads at `in`, whatever its character.
+template <bool Marker = true>
+[[gnu::always_inline]] inline QuickPlain quickPlainAt(const Input& in, const Env& env, char32_t markerFirst) {
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || in.atEnd()) return QuickPlain{false, false, 0, in};
+  return quickPlainStep<Marker>(in, markerFirst);
 }
 
 /// The quick item of an element loop run with errors off, whose end marker
@@ -193,9 +201,6 @@ inline const Tex* plainRunMarker() { return &kPlainRunMarker; }
 /// that fails makes no list, so the nodes of its runs are never built.
 class ElementItems {
  public:
-  /// `markerFirst`: the first character of the loop's end marker (no run
-  /// holds it; the runs are measured as they are read, so it is not needed again).
-  explicit ElementItems(char32_t markerFirst) { (void)markerFirst; }
   void push_back(const Tex* node) {
     nodes_.push_back(node);
     ++elements_;
@@ -259,19 +264,11 @@ QuickRun quickPlainItems(Cursor& at, Env& env, char32_t markerFirst, ElementItem
   std::size_t elements = 0;
   std::size_t characters = 0;
   while (!at.input.atEnd()) {
-    Input next = at.input;
-    char32_t c = next.peek();
-    const bool space = c == U' ';
-    if (space) {
-      next.advance();
-      if (next.atEnd()) break;
-      c = next.peek();
-    }
-    if (plainKind(c) == TexKind::Empty || c == markerFirst) break;
-    next.advance();
-    at.input = next;
+    const QuickPlain q = quickPlainStep(at.input, markerFirst);
+    if (!q.read) break;
+    at.input = q.next;
     ++elements;
-    characters += space ? 2 : 1;
+    characters += q.space ? 2 : 1;
     if (boundary(at)) {
       result.stopped = true;
       break;

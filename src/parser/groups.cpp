@@ -112,7 +112,7 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
-  ElementItems items(U'}');
+  ElementItems items;
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
       [&](const Cursor& c) { return plainRunOrElement(c, env, mode, U'}', items); },

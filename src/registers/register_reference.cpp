@@ -7,24 +7,20 @@
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
+#include "scan/names.hpp"
 #include "scan/numbered_register.hpp"
 
 namespace morvane::registers {
 
 namespace {
 
-/// Whether the run of name characters at `in` (not at its end) is neither
+/// Whether the name at `in` (not at its end) is neither
 /// "count" nor "language", told from at most nine characters.
-bool namesNoReference(Input in) {
+bool namesNoReference(const Input& in) {
   char32_t name[9];
-  std::size_t length = 0;
-  for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) {
-    if (length == std::size(name)) return true;
-    name[length++] = in.peek();
-  }
-  const TextView run(name, length);
-  return std::find(std::begin(scan::kCountAndLanguage), std::end(scan::kCountAndLanguage), run) ==
-         std::end(scan::kCountAndLanguage);
+  const std::size_t length = scan::peekName(in, name);
+  return length == 0 || std::find(std::begin(scan::kCountAndLanguage), std::end(scan::kCountAndLanguage),
+                                  TextView(name, length)) == std::end(scan::kCountAndLanguage);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "registers/count_value.hpp"
 #include "registers/dimension.hpp"
@@ -10,6 +11,7 @@
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
+#include "scan/names.hpp"
 #include "scan/numbered_register.hpp"
 
 namespace morvane::registers {
@@ -88,21 +90,12 @@ bool startsNoValue(char32_t c) {
 /// no meaning, so that it is neither a macro whose expansion could be read
 /// nor a register. Every value reader then fails at it without expanding
 /// anything. A name that cannot be read here is left to the readers.
-bool controlSequenceStartsNoValue(Input in, const TexState& state) {
-  in.advance();
-  if (in.atEnd()) return false;
+bool controlSequenceStartsNoValue(const Input& in, const TexState& state) {
   char32_t name[32];
-  std::size_t length = 0;
-  name[length++] = U'\\';
-  if (!isNameChar(in.peek())) {
-    name[length++] = in.peek();
-  } else {
-    for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) {
-      if (length == std::size(name)) return false;
-      name[length++] = in.peek();
-    }
-  }
-  const TextView full(name, length);
+  name[0] = U'\\';
+  const std::size_t length = scan::peekName(in.next(), std::span(name).subspan(1));
+  if (length == 0) return false;
+  const TextView full(name, 1 + length);
   if (full.starts_with(U"\\csname")) return false;
   const TextView bare = full.substr(1);
   const auto isBare = [bare](TextView keyword) { return keyword == bare; };

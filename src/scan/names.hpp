@@ -3,7 +3,10 @@
 // (`inlineBlankChar`) is the blank scanner's.
 #pragma once
 
+#include <span>
+
 #include "combinators/primitives.hpp"
+#include "model/chars.hpp"
 
 namespace morvane::scan {
 
@@ -22,5 +25,24 @@ Reply<Unit> controlWordKeyword(const Cursor& at, Env& env, TextView word);
 /// Succeeds without consuming input unless a letter is next (so "\parbox" is no
 /// \par); its value is the paragraph text, two line feeds.
 Reply<Text> parWordEnd(const Cursor& at, Env& env);
+
+/// The name a control sequence has when its backslash comes right before `in`
+/// (the run of name characters there, or else the one character there),
+/// copied into `out` without reading it: its length, or 0 where `in` is at
+/// its end or the name does not fit in `out`.
+inline std::size_t peekName(Input in, std::span<char32_t> out) {
+  if (in.atEnd()) return 0;
+  if (!isNameChar(in.peek())) {
+    if (out.empty()) return 0;
+    out[0] = in.peek();
+    return 1;
+  }
+  std::size_t length = 0;
+  for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) {
+    if (length == out.size()) return 0;
+    out[length++] = in.peek();
+  }
+  return length;
+}
 
 }  // namespace morvane::scan

@@ -173,7 +173,7 @@ TEST_P(PlainRunText, ItemsListTheNodesPlainRunReads) {
         start = end.point();
       },
       [&](char32_t ch) { return plainRunStop(ch, c.stop); });
-  ElementItems items(c.stop);
+  ElementItems items;
   Cursor at{in, initialState()};
   for (int i = 0; i < 2 && !at.input.sameAs(slowEnd); ++i) ASSERT_TRUE(quickPlainItem(at, env, c.stop, items));
   if (!at.input.sameAs(slowEnd)) {
@@ -194,11 +194,11 @@ TEST_P(PlainRunText, QuickItemsReadAsARunPassTheSameBoundaries) {
   Env env(arena);
   env.errors.setOn(false);
   const Input in = caseInput(c, arena);
-  ElementItems single(c.stop);
+  ElementItems single;
   Cursor one{in, initialState()};
   std::vector<Input> expected;
   while (quickPlainItem(one, env, c.stop, single)) expected.push_back(one.input);
-  ElementItems run(c.stop);
+  ElementItems run;
   Cursor at{in, initialState()};
   std::vector<Input> passed;
   const QuickRun read = quickPlainItems(at, env, c.stop, run, [&](const Cursor& b) {
@@ -215,7 +215,7 @@ TEST_P(PlainRunText, QuickItemsReadAsARunPassTheSameBoundaries) {
   EXPECT_TRUE(at.input.sameAs(one.input));
   EXPECT_EQ(showTexList(run.list(env).span()), showTexList(single.list(env).span()));
   if (expected.empty()) return;
-  ElementItems stoppedItems(c.stop);
+  ElementItems stoppedItems;
   Cursor stop{in, initialState()};
   const QuickRun stopped = quickPlainItems(stop, env, c.stop, stoppedItems, [](const Cursor&) { return true; });
   EXPECT_TRUE(stopped.read && stopped.stopped);
