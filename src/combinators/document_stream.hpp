@@ -5,6 +5,10 @@
 // are rendered one by one instead, and the plain letters, digits and symbols
 // (most of them) without building their nodes.
 //
+// An environment that is an item of that body and whose text is its blank and
+// what its items print (a multi-column environment, for one, may hold the
+// whole rest of a document) has its body rendered as it is read too.
+//
 // What is rendered is only a guess until the environment ends: when its body
 // or end marker fails, or when the element read is not the environment itself
 // (some enclosing reader fell back past it or holds it), the text is taken
@@ -12,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/tex.hpp"
 
@@ -26,9 +31,23 @@ class DocumentStream {
   /// Renders plain items (letters, digits and plain symbols, each after at
   /// most one space) read from `text`.
   virtual void plainText(TextView text) = 0;
-  /// The length of the text rendered so far, and taking text back to a length.
-  virtual std::size_t size() const = 0;
-  virtual void truncate(std::size_t size) = 0;
+
+  /// What was rendered up to a point, to take the text back to it. Marks are
+  /// taken outside the bodies of items.
+  struct Mark {
+    std::size_t size = 0;
+    std::uint32_t state = 0;
+  };
+  virtual Mark mark() const = 0;
+  virtual void takeBack(const Mark& mark) = 0;
+
+  /// For environment `name` (its blank before it is `blank`), an item of the
+  /// streamed body: when its body can be rendered as it is read, renders the
+  /// blank, makes `item` and `plainText` render that body from now on and
+  /// says true.
+  virtual bool beginBody(TextView name, Text blank) = 0;
+  /// Ends the body begun by beginBody, the environment being read whole.
+  virtual void endBody() = 0;
 
   /// Whether the element being read may still have its document body streamed
   /// (once per element: the first "document" environment met takes it).
@@ -36,6 +55,13 @@ class DocumentStream {
   /// The environment node whose body was streamed (its contents are left
   /// empty), or nullptr.
   const Tex* streamed = nullptr;
+  /// Whether the item of the streamed body being read may have its own body
+  /// streamed (once per item: the first environment met takes it, and only
+  /// one that begins where the item does), where the item begins, and the
+  /// environment node whose body was streamed, or nullptr.
+  bool itemOpen = false;
+  Point itemStart;
+  const Tex* itemStreamed = nullptr;
 
  protected:
   ~DocumentStream() = default;

@@ -1,6 +1,7 @@
 #include "environments/plain_environment.hpp"
 
 #include <string>
+#include <utility>
 
 #include "environments/user_environment.hpp"
 #include "model/node_buffer.hpp"
@@ -66,24 +67,33 @@ Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
   return tentative(lookAhead(at, env, r));
 }
 
-Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank) {
+Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank,
+                                   bool itemOffered) {
   // The body of the document is rendered as it is read when the conversion
   // asks for it: once per element, by the first "document" environment met.
+  // So is the body of an environment that is an item of the document's body,
+  // when its text allows: once per item, by the first environment met.
   DocumentStream* stream = env.documentStream;
-  const bool streaming = stream != nullptr && stream->open && mode == Mode::Tex && !env.errors.on() &&
-                         name == scan::kDocument.view();
-  std::size_t streamStart = 0;
-  if (streaming) {
+  const bool ordinary = mode == Mode::Tex && !env.errors.on();
+  const bool document = stream != nullptr && stream->open && ordinary && name == scan::kDocument.view();
+  DocumentStream::Mark streamStart;
+  bool body = false;
+  if (document) {
     // The memory of what was read before the body lives on: the body's
     // items give theirs back one by one.
     env.keepElements();
     stream->open = false;
-    streamStart = stream->size();
+    streamStart = stream->mark();
     stream->blank(blank);
+  } else if (itemOffered && ordinary) {
+    streamStart = stream->mark();
+    body = stream->beginBody(name.view(), blank);
+    if (body) env.keepElements();
   }
+  const bool streaming = document || body;
   // What was rendered of a body that comes to nothing is taken back.
   const auto failed = [&](const auto& reply) {
-    if (streaming) stream->truncate(streamStart);
+    if (streaming) stream->takeBack(streamStart);
     return failAs<const Tex*>(reply);
   };
 
@@ -98,31 +108,52 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
   // A streamed item is rendered before the next is read. A run of plain
   // elements (what the element parser's first try reads, one after another)
-  // is rendered as it is read and passed on as one item: no end marker can
-  // begin inside it. The run stops before "}" and "]": every place where the
-  // end text of a group or bracket could come up stays an item boundary.
+  // is rendered as it is read and passed on as one item (plainRunMarker()):
+  // no end marker can begin inside it. The run stops before "}" and "]":
+  // every place where the end text of a group or bracket could come up stays
+  // an item boundary.
   Cursor afterItem;
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
       const Input after = parser::plainRunText(
           c.input, env, [&](TextView text) { stream->plainText(text); },
           [](char32_t ch) { return ch == U'}' || ch == U']'; });
-      if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, emptyNode(), true, ParseError{});
+      if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
     }
     // Any other item is read as an element of its own: once rendered, its
     // memory is given back when nothing that lives on refers to it.
     env.beginElement();
-    auto r = item(c);
+    Reply<const Tex*> r;
+    if (!document) {
+      r = item(c);
+    } else {
+      // An item of the document's body may stream its own body. When the
+      // item turns out not to be that environment, what it streamed is
+      // taken back and the item is read again the ordinary way.
+      const DocumentStream::Mark before = stream->mark();
+      stream->itemOpen = true;
+      stream->itemStart = c.point();
+      stream->itemStreamed = nullptr;
+      r = item(c);
+      stream->itemOpen = false;
+      if (stream->itemStreamed != nullptr && !(r.ok && r.value == stream->itemStreamed)) {
+        stream->takeBack(before);
+        stream->itemStreamed = nullptr;
+        if (r.ok) r = item(c);
+      }
+    }
     if (r.ok) afterItem = r.next;
     else env.keepElements();
     return r;
   };
   const auto streamedNode = [&](const Tex* node) {
-    if (node == emptyNode()) return;
-    stream->item(node);
+    // An empty node that an item yields (a definition's, say) is rendered:
+    // it takes an accent before it as its next node.
+    if (node == parser::plainRunMarker()) return;
+    if (node != stream->itemStreamed) stream->item(node);
     env.endElement(afterItem);
   };
-  auto body = streaming
+  auto read = streaming
                   ? rememberedManyTillFold(
                         afterOption.next, env, key, streamedItem, end, streamedNode,
                         name.view(),
@@ -143,15 +174,19 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                           if (node != parser::plainRunMarker()) items.push_back(node);
                         },
                         name.view(), [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', items, boundary); });
-  body = then(afterOption, body, env);
-  if (!body.ok) return failed(body);
-  auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);
+  read = then(afterOption, read, env);
+  if (!read.ok) return failed(read);
+  auto close = then(read, environmentEndMarker(read.next, env, name.view()), env);
   if (!close.ok) return failed(close);
 
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
                              markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
                              items.list(env), blank);
-  if (streaming) stream->streamed = node;
+  if (document) stream->streamed = node;
+  if (body) {
+    stream->endBody();
+    stream->itemStreamed = node;
+  }
   // Nothing after the end of the document is read.
   const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;
   return succeed(next, node, true, close.error);
@@ -172,10 +207,15 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
   // there, since the input after "\begin" never starts with "\begin" when the
   // opening marker was read.
   const Cursor& key = mode == Mode::Tex ? at : begin.next;
+  // The first environment an item of the streamed document body meets takes
+  // the offer to stream its body, whether it can or not. One that begins
+  // elsewhere than the item (in an argument, say) is held by the item.
+  const bool itemOffered = env.documentStream != nullptr && std::exchange(env.documentStream->itemOpen, false) &&
+                           start == env.documentStream->itemStart;
   const Tex* defined = name.next.state.environmentState.find(name.value.view());
   if (!defined) {
     return env.memo.run<const Tex*>(MemoReader::PlainEnvironment, key, [&] {
-      return then(name, plainEnvironment(name.next, env, mode, name.value, start, blank), env);
+      return then(name, plainEnvironment(name.next, env, mode, name.value, start, blank, itemOffered), env);
     });
   }
   return env.memo.run<const Tex*>(MemoReader::UserEnvironment, key, [&] {

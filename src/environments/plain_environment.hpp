@@ -18,9 +18,11 @@ Reply<const Tex*> beginEnvironment(const Cursor& afterBlanks, Env& env, Mode mod
 
 /// The plain branch, run just after the opening marker: an optional bracket
 /// argument (dropped), the body, the end marker; after "document" the rest of
-/// the input is replaced by one line feed.
+/// the input is replaced by one line feed. With `itemOffered`, the
+/// environment is an item of the streamed document body, whose own body may
+/// be streamed too.
 Reply<const Tex*> plainEnvironment(const Cursor& afterName, Env& env, Mode mode, Text name, Point elementStart,
-                                   Text blank);
+                                   Text blank, bool itemOffered = false);
 
 /// The two blank texts of an end marker: before "\end" and between "\end" and "{".
 struct EndMarkerBlanks {

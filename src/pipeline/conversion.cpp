@@ -15,6 +15,8 @@
 #include "pipeline/sentences.hpp"
 #include "pipeline/text_passes.hpp"
 #include "render/blank_text.hpp"
+#include "render/environment_outputs.hpp"
+#include "render/remove_comments.hpp"
 #include "render/show_morvane.hpp"
 #include "scan/blanks.hpp"
 
@@ -72,23 +74,100 @@ class RenderedText final : public DocumentStream {
     sequence_ = render::ElementSequence{};
     render::appendCleanedBlank(blank, text_);
   }
-  void item(const Tex* node) override { renderElement(node, arena_, sequence_, text_); }
-  void plainText(TextView text) override { sequence_.renderPlainText(text, text_); }
-  // Text taken back to a length takes the sequence back to where it stood then.
-  std::size_t size() const override {
-    markedSequence_ = sequence_;
-    return text_.size();
+  void item(const Tex* node) override {
+    if (head_ != Head::None && !headItem(*node)) return;
+    renderElement(node, arena_, sequence_, text_);
   }
-  void truncate(std::size_t size) override {
-    text_.resize(size);
-    sequence_ = markedSequence_;
+  void plainText(TextView text) override {
+    if (head_ != Head::None && !headText(text)) return;
+    sequence_.renderPlainText(text, text_);
+  }
+  Mark mark() const override { return Mark{text_.size(), sequence_.waitingAccent()}; }
+  // The stream's readers take marks outside the bodies of items: taking text
+  // back to one ends the body begun since.
+  void takeBack(const Mark& mark) override {
+    text_.resize(mark.size);
+    sequence_ = render::ElementSequence::resumed(mark.state);
+    head_ = Head::None;
+  }
+  // A body is rendered as its list of items would be: from a sequence with
+  // nothing waiting, and leaving nothing waiting after it. An accent just
+  // before the environment would take it as its next node: such a body is
+  // read whole.
+  bool beginBody(TextView name, Text blank) override {
+    if (sequence_.waiting()) return false;
+    const render::BodyText form = render::bodyTextOf(name);
+    if (form == render::BodyText::Other) return false;
+    head_ = form == render::BodyText::Columns ? Head::Count : Head::None;
+    render::appendCleanedBlank(blank, text_);
+    return true;
+  }
+  void endBody() override {
+    sequence_ = render::ElementSequence{};
+    head_ = Head::None;
   }
 
  private:
+  // Where a multi-column body stands with the items its text leaves out: the
+  // column count, a brace group that comes first, and a heading, "[" directly
+  // after it up to the first "]". Items that comment removal leaves out print
+  // nothing and come neither first nor second.
+  enum class Head : std::uint8_t { None, Count, Bracket, Heading };
+  static bool isSymbol(const Tex& node, TextView text) {
+    return node.kind == TexKind::Symbol && node.as<TexTextNode>().texText.view() == text;
+  }
+  /// Whether `node`, an item of the body's head, is rendered.
+  bool headItem(const Tex& node) {
+    switch (head_) {
+      case Head::Count:
+        if (render::removedWithComments(node.kind)) return true;
+        head_ = node.kind == TexKind::Braces ? Head::Bracket : Head::None;
+        return head_ == Head::None;
+      case Head::Bracket:
+        if (render::removedWithComments(node.kind)) return true;
+        head_ = Head::None;
+        if (isSymbol(node, U"[") && node.as<TexTextNode>().blankBefore.empty()) openHeading();
+        return true;
+      case Head::Heading:
+        if (!isSymbol(node, U"]")) return true;
+        closeHeading();
+        return false;
+      case Head::None:
+        break;
+    }
+    return true;
+  }
+  /// Whether `text`, plain items of the body's head, is rendered; when the
+  /// heading closes in it, what follows the "]" is rendered here.
+  bool headText(TextView text) {
+    if (text.empty()) return true;
+    if (head_ == Head::Count) {
+      head_ = Head::None;
+      return true;
+    }
+    if (head_ == Head::Bracket) {
+      head_ = Head::None;
+      if (text[0] != U'[') return true;
+      openHeading();
+    }
+    const std::size_t close = text.find(U']');
+    if (close == TextView::npos) return true;
+    closeHeading();
+    sequence_.renderPlainText(text.substr(close + 1), text_);
+    return false;
+  }
+  void openHeading() {
+    heading_ = mark();
+    head_ = Head::Heading;
+  }
+  // The heading and the "]" print nothing: the body's text starts after them.
+  void closeHeading() { takeBack(heading_); }
+
   std::u32string& text_;
   Arena& arena_;
   render::ElementSequence& sequence_;
-  mutable render::ElementSequence markedSequence_;
+  Head head_ = Head::None;
+  Mark heading_;
 };
 
 /// The rendered text from its first character that is no blank to the two

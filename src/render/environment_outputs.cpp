@@ -1,5 +1,7 @@
 #include "render/environment_outputs.hpp"
 
+#include <algorithm>
+
 #include "render/blank_text.hpp"
 #include "render/name_table.hpp"
 #include "render/remove_comments.hpp"
@@ -147,6 +149,24 @@ void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning 
       renderNodeList(columnsText(group.contents, cleaning), out, cleaning);
       return;
   }
+}
+
+constexpr std::size_t kLongestOpening = 32;
+static_assert(std::all_of(kEnvironmentOutputs.begin(), kEnvironmentOutputs.end(),
+                          [](const EnvironmentOutput& e) { return e.name.size() <= kLongestOpening; }));
+
+BodyText bodyTextOf(TextView name) {
+  // The table is keyed by opening texts; no name it holds is this long.
+  constexpr TextView kBegin = U"\\begin{";
+  char32_t open[kLongestOpening];
+  if (name.size() + kBegin.size() + 1 > std::size(open)) return BodyText::Contents;
+  std::copy(kBegin.begin(), kBegin.end(), open);
+  std::copy(name.begin(), name.end(), open + kBegin.size());
+  open[kBegin.size() + name.size()] = U'}';
+  const EnvironmentOutput* entry = findByName(std::span<const EnvironmentOutput>(kEnvironmentOutputs),
+                                              TextView(open, kBegin.size() + name.size() + 1));
+  if (entry == nullptr) return BodyText::Contents;
+  return entry->form == Form::Columns ? BodyText::Columns : BodyText::Other;
 }
 
 }  // namespace morvane::render

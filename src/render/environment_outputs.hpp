@@ -12,4 +12,12 @@ namespace morvane::render {
 /// Appends the text of a TexGroup node.
 void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning cleaning = Cleaning::None);
 
+/// How the text of environment `name` is made of its body, for a body
+/// rendered item by item as it is read: its blank, then what its items print
+/// (`Contents`); the same without the column count and heading that come
+/// first (`Columns`: a brace group, and directly after it "[", what follows
+/// up to the first "]" and that "]", when there is one); or otherwise.
+enum class BodyText { Other, Contents, Columns };
+BodyText bodyTextOf(TextView name);
+
 }  // namespace morvane::render

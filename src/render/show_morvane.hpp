@@ -45,6 +45,15 @@ class ElementSequence {
   /// `appendPlainText` does, the first of them the next node of the list.
   void renderPlainText(TextView text, std::u32string& out);
 
+  /// The accent that waits for the next node (0 for none), to resume the
+  /// sequence later as it stands now.
+  char32_t waitingAccent() const { return accent_; }
+  static ElementSequence resumed(char32_t accent) {
+    ElementSequence s;
+    s.accent_ = accent;
+    return s;
+  }
+
  private:
   char32_t accent_ = 0;
 };
