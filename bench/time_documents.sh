@@ -9,7 +9,8 @@
 # (default: the release build).
 # Without arguments: the samples of bench/samples, repeated to 1 MB and 5 MB,
 # a macro-heavy document (bench/make_macro_heavy.py), the preamble of a corpus
-# book with its body repeated to 5 MB (bench/make_repeated_book.py), and every
+# book with its body repeated to 5 MB (bench/make_repeated_book.py), the same
+# with the repeated body inside one multicols environment, and every
 # .tex file of ../shared/corpus when that folder exists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,6 +50,8 @@ PY
   if [ -f "$book" ]; then
     python3 "$root/bench/make_repeated_book.py" "$book" "$work/book-repeated-5mb.tex" 5
     printf 'generated\t%s\n' "$work/book-repeated-5mb.tex" >> "$list"
+    python3 "$root/bench/make_repeated_book.py" "$book" "$work/book-repeated-5mb-multicols.tex" 5 multicols
+    printf 'generated\t%s\n' "$work/book-repeated-5mb-multicols.tex" >> "$list"
   fi
   if [ -d "$corpus" ]; then add_folder corpus "$corpus"; fi
 fi
