@@ -121,7 +121,7 @@ class NameIndex {
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
       if (slot.entry == kNone) return kNone;
-      if (slot.hash == high && entryName(entries_[slot.entry]) == name) return slot.entry;
+      if (slot.hash == high && sameText(entryName(entries_[slot.entry]), name)) return slot.entry;
     }
   }
 

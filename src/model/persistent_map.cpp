@@ -12,6 +12,8 @@ std::uint64_t PersistentMap::hashOf(TextView key) { return hashName(key); }
 
 int PersistentMap::order(std::uint64_t hash, TextView key, const Node* node) {
   if (hash != node->hash) return hash < node->hash ? -1 : 1;
+  // Equal hashes are nearly always equal keys: that is told at once.
+  if (sameText(key, node->key.view())) return 0;
   return key.compare(node->key.view());
 }
 

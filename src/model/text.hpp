@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,13 @@ inline std::u32string asciiText(std::string_view ascii) {
 
 /// A text as ISO 8859-1 bytes, "?" standing for characters above U+00FF.
 std::string latin1(TextView text);
+
+/// Whether two texts hold the same characters: the lengths first, then the
+/// characters as bytes in one comparison, for the name lookups made for
+/// every command.
+inline bool sameText(TextView a, TextView b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char32_t)) == 0);
+}
 /// ISO 8859-1 bytes as characters.
 std::u32string fromLatin1(std::string_view bytes);
 
