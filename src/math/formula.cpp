@@ -1,5 +1,6 @@
 #include "math/formula.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "math/end_markers.hpp"
@@ -34,9 +35,68 @@ Reply<TextView> openingText(const Cursor& at, Env& env, TextView delimiter) {
   return keyword(at, env, delimiter);
 }
 
+/// The formula whose contents, from `at` on, are plain elements, each a
+/// letter, digit or symbol other than the closer's first character with at
+/// most one space before it, followed by the closer with at most one space
+/// before it, all within the current text: read as the item loop reads them
+/// the quick way, one run of them, with its item boundaries counted as it
+/// counts them. Where the contents are anything else, or the loop could meet
+/// a record at one of those boundaries, a failure: the item loop reads them.
+Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
+  if (env.depth >= NestingGuard::kMaxNesting) return {};
+  const TextView rest = at.input.segmentRest();
+  const TextView close = d.close.view();
+  std::size_t length = 0;  // the characters of the elements read
+  std::size_t elements = 0;
+  std::size_t closeAt = 0;
+  for (;;) {
+    closeAt = length;
+    if (closeAt < rest.size() && rest[closeAt] == U' ') ++closeAt;
+    if (closeAt >= rest.size()) return {};
+    const char32_t c = rest[closeAt];
+    if (parser::plainKind(c) == TexKind::Empty || c == close[0]) break;
+    length = closeAt + 1;
+    ++elements;
+  }
+  if (elements == 0 || rest.size() - closeAt < close.size()) return {};
+  for (std::size_t k = 0; k < close.size(); ++k)
+    if (rest[closeAt + k] != close[k]) return {};
+  if (env.memo.loopRecords() != 0) {
+    // The boundaries: before the first element and after each.
+    const MemoReader reader = itemReaderOf(MemoReader::FormulaItems);
+    Cursor place = at;
+    if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
+    for (std::size_t i = 0; i < length;) {
+      const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
+      place.input.advanceInLine(step);
+      i += step;
+      if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
+    }
+  }
+  for (std::size_t i = 0; i <= elements; ++i) env.memo.passBoundary();
+  Input after = at.input;
+  after.advanceInLine(static_cast<std::uint32_t>(length));
+  parser::ElementItems items;
+  items.pushRun(at.input, after, elements, length, env.arena);
+  const NodeList contents = items.list(env);
+  // The closing text holds the space before the closer.
+  Text closeText = d.close;
+  if (closeAt > length) {
+    char32_t spaced[3] = {U' '};
+    std::copy(close.begin(), close.end(), spaced + 1);
+    closeText = Text::copy(TextView(spaced, close.size() + 1), env.arena);
+  }
+  after.advanceInLine(static_cast<std::uint32_t>(closeAt - length + close.size()));
+  const Tex* node = makeDelimited(env.arena, d.kind, start, after.point(), d.open, closeText, contents, blank);
+  return succeed(Cursor{after, at.state}, node, true, ParseError{});
+}
+
 Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
   auto open = openingText(at, env, d.open.view());
   if (!open.ok) return failAs<const Tex*>(open);
+  if (!env.errors.on()) {
+    if (auto plain = plainFormula(open.next, env, start, blank, d); plain.ok) return plain;
+  }
   // Remembered by the closing delimiter: unclosed openers read what follows them once.
   auto contents =
       then(open, formulaContents(open.next, env, runMathExpr, d.end, MemoReader::FormulaItems, d.close.view(),
