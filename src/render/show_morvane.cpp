@@ -41,7 +41,7 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch);
 // The character that a letter, digit or symbol of one character prints, when
 // it prints one that is neither a blank, a tie nor a carriage return (the
 // blank before it comes first); otherwise 0.
-char32_t printedCharacter(const Tex& node) {
+[[gnu::always_inline]] inline char32_t printedCharacter(const Tex& node) {
   const TexKind kind = node.kind;
   if (kind != TexKind::Token && kind != TexKind::Digit && kind != TexKind::Symbol) return 0;
   const Text text = node.as<TexTextNode>().texText;
