@@ -8,6 +8,19 @@
 
 namespace morvane::math {
 
+/// What the next characters of one text say about a delimiter (one without
+/// line feeds or tabs, beginning with a character that starts no blank):
+/// where the text's next character is the delimiter's first, the delimiter
+/// lies there or surely does not; elsewhere blanks, or the texts below, decide.
+enum class DelimiterAhead { Here, Absent, Undecided };
+inline DelimiterAhead delimiterAhead(const Input& in, TextView delimiter) {
+  const TextView rest = in.segmentRest();
+  if (rest.empty() || rest[0] != delimiter[0] || rest.size() < delimiter.size()) return DelimiterAhead::Undecided;
+  for (std::size_t i = 1; i < delimiter.size(); ++i)
+    if (rest[i] != delimiter[i]) return DelimiterAhead::Absent;
+  return DelimiterAhead::Here;
+}
+
 /// Whether blanks and then `closeText` come next; never consumes input.
 Reply<Unit> formulaEndAhead(const Cursor& at, Env& env, TextView closeText);
 

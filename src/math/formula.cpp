@@ -1,5 +1,6 @@
 #include "math/formula.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "math/end_markers.hpp"
@@ -20,9 +21,82 @@ struct Delimiters {
   TexKind kind;
 };
 
+/// The cursor after `delimiter` where it lies next within one text.
+Cursor pastDelimiter(const Cursor& at, TextView delimiter) {
+  Input in = at.input;
+  in.advanceInLine(static_cast<std::uint32_t>(delimiter.size()));
+  return Cursor{in, at.state};
+}
+
+/// The keyword `delimiter`, read at once where it lies next within one text.
+Reply<TextView> openingText(const Cursor& at, Env& env, TextView delimiter) {
+  if (!env.errors.on() && delimiterAhead(at.input, delimiter) == DelimiterAhead::Here)
+    return succeed(pastDelimiter(at, delimiter), delimiter, true, ParseError{});
+  return keyword(at, env, delimiter);
+}
+
+/// The formula whose contents, from `at` on, are plain elements, each a
+/// letter, digit or symbol other than the closer's first character with at
+/// most one space before it, followed by the closer with at most one space
+/// before it, all within the current text: read as the item loop reads them
+/// the quick way, one run of them, with its item boundaries counted as it
+/// counts them. Where the contents are anything else, or the loop could meet
+/// a record at one of those boundaries, a failure: the item loop reads them.
+Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
+  if (env.depth >= NestingGuard::kMaxNesting) return {};
+  const TextView rest = at.input.segmentRest();
+  const TextView close = d.close.view();
+  std::size_t length = 0;  // the characters of the elements read
+  std::size_t elements = 0;
+  std::size_t closeAt = 0;
+  for (;;) {
+    closeAt = length;
+    if (closeAt < rest.size() && rest[closeAt] == U' ') ++closeAt;
+    if (closeAt >= rest.size()) return {};
+    const char32_t c = rest[closeAt];
+    if (parser::plainKind(c) == TexKind::Empty || c == close[0]) break;
+    length = closeAt + 1;
+    ++elements;
+  }
+  if (elements == 0 || rest.size() - closeAt < close.size()) return {};
+  for (std::size_t k = 0; k < close.size(); ++k)
+    if (rest[closeAt + k] != close[k]) return {};
+  if (env.memo.loopRecords() != 0) {
+    // The boundaries: before the first element and after each.
+    const MemoReader reader = itemReaderOf(MemoReader::FormulaItems);
+    Cursor place = at;
+    if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
+    for (std::size_t i = 0; i < length;) {
+      const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
+      place.input.advanceInLine(step);
+      i += step;
+      if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
+    }
+  }
+  for (std::size_t i = 0; i <= elements; ++i) env.memo.passBoundary();
+  Input after = at.input;
+  after.advanceInLine(static_cast<std::uint32_t>(length));
+  parser::ElementItems items;
+  items.pushRun(at.input, after, elements, length, env.arena);
+  const NodeList contents = items.list(env);
+  // The closing text holds the space before the closer.
+  Text closeText = d.close;
+  if (closeAt > length) {
+    char32_t spaced[3] = {U' '};
+    std::copy(close.begin(), close.end(), spaced + 1);
+    closeText = Text::copy(TextView(spaced, close.size() + 1), env.arena);
+  }
+  after.advanceInLine(static_cast<std::uint32_t>(closeAt - length + close.size()));
+  const Tex* node = makeDelimited(env.arena, d.kind, start, after.point(), d.open, closeText, contents, blank);
+  return succeed(Cursor{after, at.state}, node, true, ParseError{});
+}
+
 Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
-  auto open = keyword(at, env, d.open.view());
+  auto open = openingText(at, env, d.open.view());
   if (!open.ok) return failAs<const Tex*>(open);
+  if (!env.errors.on()) {
+    if (auto plain = plainFormula(open.next, env, start, blank, d); plain.ok) return plain;
+  }
   // Remembered by the closing delimiter: unclosed openers read what follows them once.
   auto contents =
       then(open, formulaContents(open.next, env, runMathExpr, d.end, MemoReader::FormulaItems, d.close.view(),
@@ -39,6 +113,10 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) { return parser::tryExpr(at, env, Mode::Math); }
 
 Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
+  if (!env.errors.on() && delimiterAhead(at.input, delimiter.view()) == DelimiterAhead::Here) {
+    // No blanks before it: the delimiter alone.
+    return succeed(pastDelimiter(at, delimiter.view()), delimiter, true, ParseError{});
+  }
   auto blanks = scan::parseBlanks(at, env);
   auto close = then(blanks, keyword(blanks.next, env, delimiter.view()), env);
   if (!close.ok) return failAs<Text>(close);
@@ -69,29 +147,48 @@ Reply<const Tex*> inlineDollarMath(const Cursor& at, Env& env, Point start, Text
 Reply<const Tex*> mathAlternative(const Cursor& at, Env& env, Mode, Point start, Text blank) {
   // Without errors to record, a branch whose opening cannot match the first
   // two characters is passed over: its failure consumes nothing and would
-  // only have added to an error that is never shown.
-  const bool exact = env.errors.on();
+  // only have added to an error that is never shown. A tentative branch that
+  // fails then leaves the next one to try, and one that succeeds decides.
   char32_t first = 0;
   char32_t second = 0;
   if (!at.input.atEnd()) {
     first = at.input.peek();
-    const Input rest = at.input.next();
-    if (!rest.atEnd()) second = rest.peek();
+    const TextView rest = at.input.segmentRest();
+    if (rest.size() > 1) {
+      second = rest[1];
+    } else {
+      const Input after = at.input.next();
+      if (!after.atEnd()) second = after.peek();
+    }
   }
-  const bool dollar = first == U'$';
-  const bool backslash = first == U'\\';
+  if (!env.errors.on()) {
+    if (first == U'$') {
+      if (second == U'$') {
+        auto display = displayDollarsMath(at, env, start, blank);
+        if (display.ok) return display;
+      }
+      return inlineDollarMath(at, env, start, blank);
+    }
+    if (first != U'\\') return fail<const Tex*>(ParseError{}, false);
+    switch (second) {
+      case U'[': return tentative(displayBracketMath(at, env, start, blank));
+      case U'b': return tentative(mathEnvironmentAlternative(at, env, start, blank));
+      case U'e': return tentative(ensuremathAlternative(at, env, start, blank));
+      case U'(': return tentative(inlineParenMath(at, env, start, blank));
+      default: return fail<const Tex*>(ParseError{}, false);
+    }
+  }
 
+  // With errors recorded, every branch is tried and their errors merged.
   Reply<const Tex*> r = fail<const Tex*>(env.noError(at), false);
-  auto branch = [&](bool possible, auto&& reader) {
-    if (exact || possible) r = orElse(r, env, reader);
-  };
+  auto branch = [&](auto&& reader) { r = orElse(r, env, reader); };
   // Branches 1 to 5 are tentative; the last one commits once its "$" is read.
-  branch(dollar && second == U'$', [&] { return tentative(displayDollarsMath(at, env, start, blank)); });
-  branch(backslash && second == U'[', [&] { return tentative(displayBracketMath(at, env, start, blank)); });
-  branch(backslash && second == U'b', [&] { return tentative(mathEnvironmentAlternative(at, env, start, blank)); });
-  branch(backslash && second == U'e', [&] { return tentative(ensuremathAlternative(at, env, start, blank)); });
-  branch(backslash && second == U'(', [&] { return tentative(inlineParenMath(at, env, start, blank)); });
-  branch(dollar, [&] { return inlineDollarMath(at, env, start, blank); });
+  branch([&] { return tentative(displayDollarsMath(at, env, start, blank)); });
+  branch([&] { return tentative(displayBracketMath(at, env, start, blank)); });
+  branch([&] { return tentative(mathEnvironmentAlternative(at, env, start, blank)); });
+  branch([&] { return tentative(ensuremathAlternative(at, env, start, blank)); });
+  branch([&] { return tentative(inlineParenMath(at, env, start, blank)); });
+  branch([&] { return inlineDollarMath(at, env, start, blank); });
   return r;
 }
 

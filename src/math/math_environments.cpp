@@ -43,6 +43,9 @@ namespace {
 /// The end of a formula environment's name after `name` read its characters
 /// `text`: blanks and "}", and the name one of formulas.
 Reply<Text> closedName(const Reply<Unit>& name, TextView text, Env& env) {
+  // Without errors to show, a name that is not one of formulas fails,
+  // after its characters were read, whatever follows it.
+  if (!env.errors.on() && !scan::isMathEnvironment(text)) return fail<Text>(ParseError{}, true);
   auto after = then(name, scan::parseBlanks(name.next, env), env);
   auto close = then(after, scan::closeBraceChar(after.next, env), env);
   if (!close.ok) return failAs<Text>(close);

@@ -38,6 +38,21 @@ void renderList(NodeList nodes, std::u32string& out);
 template <Cleaning C>
 char32_t endPunctuation(NodeList contents, std::u32string& scratch);
 
+// The character that a letter, digit or symbol of one character prints, when
+// it prints one that is neither a blank, a tie nor a carriage return (the
+// blank before it comes first); otherwise 0.
+[[gnu::always_inline]] inline char32_t printedCharacter(const Tex& node) {
+  const TexKind kind = node.kind;
+  if (kind != TexKind::Token && kind != TexKind::Digit && kind != TexKind::Symbol) return 0;
+  const Text text = node.as<TexTextNode>().texText;
+  if (text.size() != 1) return 0;
+  const char32_t c = text[0];
+  if (c == U' ' || c == U'\n' || c == U'~' || c == U'\r' || c == 0) return 0;
+  if (kind == TexKind::Digit) return c;
+  if (c == U'{' || c == U'}' || (kind == TexKind::Symbol && c == U'&')) return 0;
+  return c;
+}
+
 // Whether a node of `kind` is in the tree printed: comment removal leaves
 // some kinds out of the lists it walks.
 template <Cleaning C>
@@ -66,11 +81,22 @@ void renderBraces(const TexDelimited& node, std::u32string& out) {
   if (!close.empty()) appendCleanedBlank(close.substr(0, close.size() - 1), out);
 }
 
+// A formula's blank, mostly none or one space: one space or one line feed
+// prints as one space.
+void appendFormulaBlank(Text blank, std::u32string& out) {
+  if (blank.empty()) return;
+  if (blank.size() == 1 && (blank[0] == U' ' || blank[0] == U'\n')) {
+    out.push_back(U' ');
+    return;
+  }
+  appendCleanedBlank(blank, out);
+}
+
 template <Cleaning C>
 void renderMath(const TexDelimited& node, std::u32string& out) {
   const char32_t mark = endPunctuation<C>(node.contents, out);
   const std::size_t before = out.size();
-  appendCleanedBlank(node.blankBefore, out);
+  appendFormulaBlank(node.blankBefore, out);
   if (node.kind == TexKind::Math) {
     out.append(kMath);
     if (mark != 0) out.push_back(mark);
@@ -239,13 +265,20 @@ void renderList(NodeList nodes, std::u32string& out) {
 // ends the run), and the first character before the run decides. A list's
 // text is the texts of its nodes one after another, so the nodes are rendered
 // from the last one back, each on its own, until one holds that character.
+// A letter, digit or symbol that prints its one character, neither a blank
+// nor a carriage return, is that character without being rendered.
 template <Cleaning C>
 char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
   const std::size_t start = scratch.size();
   enum class Run { None, SpaceOrLine, Tie } run = Run::None;
   char32_t decisive = 0;
   for (std::size_t k = contents.size(); k > 0 && decisive == 0; --k) {
-    show<C>(*contents[k - 1], scratch);
+    const Tex& node = *contents[k - 1];
+    if (const char32_t c = printedCharacter(node); c != 0) {
+      decisive = c;
+      break;
+    }
+    show<C>(node, scratch);
     for (std::size_t i = scratch.size(); i > start; --i) {
       const char32_t c = scratch[i - 1];
       const bool blank = c == U' ' || c == U'\n' || c == U'~';

@@ -54,6 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
                     R"~(TexMath "$" "$" [TexToken "a" "",TexSymbol "\\" "",TexSymbol ")" "",TexToken "b" ""] "")~", ""}),
     test::caseName);
 
+// Contents of letters, digits and symbols alone are read the quick way when
+// no errors are recorded; the trees, positions and rests must be the ones
+// the item loop gives with errors recorded.
+INSTANTIATE_TEST_SUITE_P(
+    PlainContents, Formula,
+    testing::Values(
+        ElementCase{"spaces_between", "$a b_1$",
+                    R"~(TexMath "$" "$" [TexToken "a" "",TexToken "b" " ",TexSymbol "_" "",TexDigit "1" ""] "")~", ""},
+        ElementCase{"space_before_closing", "$x $y", R"~(TexMath "$" " $" [TexToken "x" ""] "")~", "y"},
+        ElementCase{"two_spaces_before_closing", "$x  $", R"~(TexMath "$" "  $" [TexToken "x" ""] "")~", ""},
+        ElementCase{"bracket_spaced", R"~(\[ x = y \].)~",
+                    R"~(TexMathDisp "\\[" " \\]" [TexToken "x" " ",TexSymbol "=" " ",TexToken "y" " "] "")~", "."},
+        ElementCase{"display_dollars", "$$a+1$$",
+                    R"~(TexMathDisp "$$" "$$" [TexToken "a" "",TexSymbol "+" "",TexDigit "1" ""] "")~", ""},
+        ElementCase{"paren", R"~(\(a,b\))~",
+                    R"~(TexMath "\\(" "\\)" [TexToken "a" "",TexSymbol "," "",TexToken "b" ""] "")~", ""},
+        ElementCase{"closing_then_dollar", "$x$$", R"~(TexMath "$" "$" [TexToken "x" ""] "")~", "$"},
+        ElementCase{"command_after_plain", R"~($x \y$)~",
+                    R"~(TexMath "$" "$" [TexToken "x" "",TexSymbol "\\" " ",TexToken "y" ""] "")~", ""},
+        ElementCase{"line_end_before_closing", "$x\n$", R"~(TexMath "$" "\n$" [TexToken "x" ""] "")~", ""}),
+    test::caseName);
+
 // Without a closing delimiter nothing is a formula: the element parser's later
 // alternatives read the opening as text.
 INSTANTIATE_TEST_SUITE_P(
