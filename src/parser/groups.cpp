@@ -74,6 +74,30 @@ Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode, const
   return choice.failed();
 }
 
+/// The group whose items, up to its '}', are plain elements only, all in the
+/// text of `inner` (the input after the '{'), read without the element loop:
+/// the loop reads them as one run, its end test meets the brace right after
+/// it, and no item runs a loop of its own. Only where no errors are recorded;
+/// nullptr where the items are others, or the brace lies past that text.
+/// `after` is set to the input after the '}'.
+const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text blank, Input& after) {
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return nullptr;
+  const TextView rest = inner.segmentRest();
+  std::size_t elements = 0;
+  const std::size_t n = plainSpan(rest, [](char32_t c) { return c == U'}'; }, elements);
+  if (n >= rest.size() || rest[n] != U'}') return nullptr;
+  // As the loop's item boundaries would, for the loops around this one.
+  env.memo.passBoundary();
+  ElementItems items;
+  Input close = inner;
+  close.advanceInLine(static_cast<std::uint32_t>(n));
+  if (elements > 0) items.pushRun(inner, close, elements, n, env.arena);
+  after = close;
+  after.advanceInLine(1);
+  return texBraces(env.arena, groupStart, after.point(), kOpenBrace.text(), kCloseBrace.text(), items.list(env),
+                   blank);
+}
+
 }  // namespace
 
 Reply<const Tex*> loneMathShiftGroup(const Cursor& afterBlanks, Env& env, Point groupStart, Text blank,
@@ -112,6 +136,10 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
+  Input afterGroup = open.next.input;
+  if (const Tex* group = plainBraceGroup(open.next.input, env, groupStart, blank, afterGroup)) {
+    return succeed(Cursor{afterGroup, open.next.state}, group, true, ParseError{});
+  }
   ElementItems items;
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
