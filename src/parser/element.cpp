@@ -244,12 +244,21 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // The fast path's element: no alternative before the last three can read it.
   if (plainElement(at, env, r)) return r;
   NestingGuard nesting(env);
-  const Grammar& grammar = *env.grammar;
-  const Point start = at.point();
   // The blanks at the element start are the same text for every alternative
   // that reads them, so they are read once.
   const Reply<Text> blanks = scan::parseBlanks(at, env);
   const Cursor& afterBlanks = blanks.next;
+  // Without errors, a brace after the blanks (and no comment at the start)
+  // is tried by no alternative before the group's: a group read is the
+  // element, and the one that fails stands for that alternative below.
+  const bool groupFirst = !env.errors.on() && !afterBlanks.input.atEnd() && afterBlanks.input.peek() == U'{' &&
+                          at.input.peek() != U'%';
+  if (groupFirst) {
+    r = groupArgAfterBlanks(at, blanks, env, mode);
+    if (r.ok) return r;
+  }
+  const Grammar& grammar = *env.grammar;
+  const Point start = at.point();
 
   // With errors switched off, an alternative that cannot succeed on the
   // characters at the element start and after its blanks is passed over:
@@ -291,7 +300,8 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   }
   // 7: a group argument, which reads its own blanks.
   if (exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) {
-    r = parseGroupArg(at, env, mode);
+    if (exact) r = parseGroupArg(at, env, mode);
+    else if (!groupFirst) r = groupArgAfterBlanks(at, blanks, env, mode);
     if (r.ok) return r;
     failed();
   }

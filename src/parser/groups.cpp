@@ -170,8 +170,11 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
 }
 
 Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
+  return groupArgAfterBlanks(at, scan::parseBlanks(at, env), env, mode);
+}
+
+Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
   const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
-  const Reply<Text> blanks = scan::parseBlanks(at, env);
   // Where no opener follows the blanks the reader fails at once: nothing to remember.
   const bool opener =
       !blanks.next.input.atEnd() &&
