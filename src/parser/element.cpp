@@ -54,17 +54,29 @@ Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementS
 }
 
 const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) const {
-  auto* node = env.arena.array<TexTextNode>(run.elements);
-  const TextView rest = run.from.segmentRest();
-  if (rest.size() >= run.characters) {
+  return makePlainNodes(run.from, run.elements, run.characters, out, env);
+}
+
+NodeList plainRunList(const Input& from, std::size_t elements, std::size_t characters, Env& env) {
+  if (elements == 0) return NodeList();
+  const Tex** items = env.arena.array<const Tex*>(elements);
+  makePlainNodes(from, elements, characters, items, env);
+  return NodeList(items, static_cast<std::uint32_t>(elements));
+}
+
+const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out,
+                           Env& env) {
+  auto* node = env.arena.array<TexTextNode>(elements);
+  const TextView rest = from.segmentRest();
+  if (rest.size() >= characters) {
     // All in one text, where each character moves the column by one. The
     // position is kept as the bits of a Point, the column in the upper half.
     static_assert(sizeof(Point) == sizeof(std::uint64_t) && offsetof(Point, column) == 4 &&
                   std::endian::native == std::endian::little);
     constexpr std::uint64_t kColumn = std::uint64_t{1} << 32;
     const char32_t* p = rest.data();
-    const char32_t* const end = p + run.characters;
-    std::uint64_t position = std::bit_cast<std::uint64_t>(run.from.point());
+    const char32_t* const end = p + characters;
+    std::uint64_t position = std::bit_cast<std::uint64_t>(from.point());
     while (p != end) {
       const Point start = std::bit_cast<Point>(position);
       Text blank;
@@ -81,8 +93,8 @@ const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) con
     return out;
   }
   // A run over several texts is read again.
-  Point start = run.from.point();
-  plainRun(run.from, env, run.elements, [&](TexKind kind, char32_t c, bool space, const Input& end) {
+  Point start = from.point();
+  plainRun(from, env, elements, [&](TexKind kind, char32_t c, bool space, const Input& end) {
     *out++ = ::new (node++) TexTextNode{
         {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()};
     start = end.point();

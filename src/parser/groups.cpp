@@ -88,14 +88,10 @@ const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text 
   if (n >= rest.size() || rest[n] != U'}') return nullptr;
   // As the loop's item boundaries would, for the loops around this one.
   env.memo.passBoundary();
-  ElementItems items;
-  Input close = inner;
-  close.advanceInLine(static_cast<std::uint32_t>(n));
-  if (elements > 0) items.pushRun(inner, close, elements, n, env.arena);
-  after = close;
-  after.advanceInLine(1);
-  return texBraces(env.arena, groupStart, after.point(), kOpenBrace.text(), kCloseBrace.text(), items.list(env),
-                   blank);
+  const NodeList items = plainRunList(inner, elements, n, env);
+  after = inner;
+  after.advanceInLine(static_cast<std::uint32_t>(n + 1));
+  return texBraces(env.arena, groupStart, after.point(), kOpenBrace.text(), kCloseBrace.text(), items, blank);
 }
 
 }  // namespace
