@@ -130,12 +130,18 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 }
 
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
+  if (const TextView rest = afterBlanks.input.segmentRest(); rest.size() >= 2 && rest[0] == U'{') {
+    // The brace and the text after it in one text: the brace read as the
+    // brace reader reads it.
+    Input inner = afterBlanks.input;
+    inner.advanceInLine(1);
+    Input afterGroup = inner;
+    if (const Tex* group = plainBraceGroup(inner, env, groupStart, blank, afterGroup)) {
+      return succeed(Cursor{afterGroup, afterBlanks.state}, group, true, ParseError{});
+    }
+  }
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
-  Input afterGroup = open.next.input;
-  if (const Tex* group = plainBraceGroup(open.next.input, env, groupStart, blank, afterGroup)) {
-    return succeed(Cursor{afterGroup, open.next.state}, group, true, ParseError{});
-  }
   ElementItems items;
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
@@ -180,8 +186,17 @@ Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blank
     if (!env.errors.on() && blanks.next.input.peek() == U'{') {
       // Without errors to merge, a brace that no shift can follow is tried
       // as a group of elements alone; its failure is that of the choice.
-      const Input in = blanks.next.input.next();
-      if (in.atEnd() || (in.peek() != U'$' && !scan::startsBlank(in.peek()))) {
+      const auto noShift = [](char32_t c) { return c != U'$' && !scan::startsBlank(c); };
+      // The character after the brace, read off the text where it lies in it.
+      const TextView rest = blanks.next.input.segmentRest();
+      bool alone;
+      if (rest.size() >= 2) {
+        alone = noShift(rest[1]);
+      } else {
+        const Input in = blanks.next.input.next();
+        alone = in.atEnd() || noShift(in.peek());
+      }
+      if (alone) {
         Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
         if (!r.ok) return fail<const Tex*>({}, false);
         return r;
