@@ -54,17 +54,29 @@ Reply<const Tex*> digitToken(const Cursor& afterBlanks, Env& env, Point elementS
 }
 
 const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) const {
-  auto* node = env.arena.array<TexTextNode>(run.elements);
-  const TextView rest = run.from.segmentRest();
-  if (rest.size() >= run.characters) {
+  return makePlainNodes(run.from, run.elements, run.characters, out, env);
+}
+
+NodeList plainRunList(const Input& from, std::size_t elements, std::size_t characters, Env& env) {
+  if (elements == 0) return NodeList();
+  const Tex** items = env.arena.array<const Tex*>(elements);
+  makePlainNodes(from, elements, characters, items, env);
+  return NodeList(items, static_cast<std::uint32_t>(elements));
+}
+
+const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out,
+                           Env& env) {
+  auto* node = env.arena.array<TexTextNode>(elements);
+  const TextView rest = from.segmentRest();
+  if (rest.size() >= characters) {
     // All in one text, where each character moves the column by one. The
     // position is kept as the bits of a Point, the column in the upper half.
     static_assert(sizeof(Point) == sizeof(std::uint64_t) && offsetof(Point, column) == 4 &&
                   std::endian::native == std::endian::little);
     constexpr std::uint64_t kColumn = std::uint64_t{1} << 32;
     const char32_t* p = rest.data();
-    const char32_t* const end = p + run.characters;
-    std::uint64_t position = std::bit_cast<std::uint64_t>(run.from.point());
+    const char32_t* const end = p + characters;
+    std::uint64_t position = std::bit_cast<std::uint64_t>(from.point());
     while (p != end) {
       const Point start = std::bit_cast<Point>(position);
       Text blank;
@@ -81,8 +93,8 @@ const Tex** ElementItems::makeRun(const Run& run, const Tex** out, Env& env) con
     return out;
   }
   // A run over several texts is read again.
-  Point start = run.from.point();
-  plainRun(run.from, env, run.elements, [&](TexKind kind, char32_t c, bool space, const Input& end) {
+  Point start = from.point();
+  plainRun(from, env, elements, [&](TexKind kind, char32_t c, bool space, const Input& end) {
     *out++ = ::new (node++) TexTextNode{
         {kind}, start, end.point(), Text::single(c, env.arena), space ? Text::single(U' ', env.arena) : Text()};
     start = end.point();
@@ -244,12 +256,21 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // The fast path's element: no alternative before the last three can read it.
   if (plainElement(at, env, r)) return r;
   NestingGuard nesting(env);
-  const Grammar& grammar = *env.grammar;
-  const Point start = at.point();
   // The blanks at the element start are the same text for every alternative
   // that reads them, so they are read once.
   const Reply<Text> blanks = scan::parseBlanks(at, env);
   const Cursor& afterBlanks = blanks.next;
+  // Without errors, a brace after the blanks (and no comment at the start)
+  // is tried by no alternative before the group's: a group read is the
+  // element, and the one that fails stands for that alternative below.
+  const bool groupFirst = !env.errors.on() && !afterBlanks.input.atEnd() && afterBlanks.input.peek() == U'{' &&
+                          at.input.peek() != U'%';
+  if (groupFirst) {
+    r = groupArgAfterBlanks(at, blanks, env, mode);
+    if (r.ok) return r;
+  }
+  const Grammar& grammar = *env.grammar;
+  const Point start = at.point();
 
   // With errors switched off, an alternative that cannot succeed on the
   // characters at the element start and after its blanks is passed over:
@@ -291,7 +312,8 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   }
   // 7: a group argument, which reads its own blanks.
   if (exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) {
-    r = parseGroupArg(at, env, mode);
+    if (exact) r = parseGroupArg(at, env, mode);
+    else if (!groupFirst) r = groupArgAfterBlanks(at, blanks, env, mode);
     if (r.ok) return r;
     failed();
   }

@@ -243,6 +243,14 @@ class ElementItems {
   std::size_t elements_ = 0;
 };
 
+/// The nodes of a run of `elements` plain elements, `characters` characters
+/// of input from `from` (as plainRun reads them), made into `out`; returns
+/// the end of what it filled.
+const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out,
+                           Env& env);
+/// Those nodes as a list of their own.
+NodeList plainRunList(const Input& from, std::size_t elements, std::size_t characters, Env& env);
+
 /// `quickPlainElement` that appends the element's node to `items`.
 inline bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items) {
   const QuickPlain q = quickPlainAt(at.input, env, markerFirst);

@@ -74,6 +74,26 @@ Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode, const
   return choice.failed();
 }
 
+/// The group whose items, up to its '}', are plain elements only, all in the
+/// text of `inner` (the input after the '{'), read without the element loop:
+/// the loop reads them as one run, its end test meets the brace right after
+/// it, and no item runs a loop of its own. Only where no errors are recorded;
+/// nullptr where the items are others, or the brace lies past that text.
+/// `after` is set to the input after the '}'.
+const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text blank, Input& after) {
+  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return nullptr;
+  const TextView rest = inner.segmentRest();
+  std::size_t elements = 0;
+  const std::size_t n = plainSpan(rest, [](char32_t c) { return c == U'}'; }, elements);
+  if (n >= rest.size() || rest[n] != U'}') return nullptr;
+  // As the loop's item boundaries would, for the loops around this one.
+  env.memo.passBoundary();
+  const NodeList items = plainRunList(inner, elements, n, env);
+  after = inner;
+  after.advanceInLine(static_cast<std::uint32_t>(n + 1));
+  return texBraces(env.arena, groupStart, after.point(), kOpenBrace.text(), kCloseBrace.text(), items, blank);
+}
+
 }  // namespace
 
 Reply<const Tex*> loneMathShiftGroup(const Cursor& afterBlanks, Env& env, Point groupStart, Text blank,
@@ -110,6 +130,16 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 }
 
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
+  if (const TextView rest = afterBlanks.input.segmentRest(); rest.size() >= 2 && rest[0] == U'{') {
+    // The brace and the text after it in one text: the brace read as the
+    // brace reader reads it.
+    Input inner = afterBlanks.input;
+    inner.advanceInLine(1);
+    Input afterGroup = inner;
+    if (const Tex* group = plainBraceGroup(inner, env, groupStart, blank, afterGroup)) {
+      return succeed(Cursor{afterGroup, afterBlanks.state}, group, true, ParseError{});
+    }
+  }
   auto open = scan::openBraceChar(afterBlanks, env);
   if (!open.ok) return failAs<const Tex*>(open);
   ElementItems items;
@@ -142,8 +172,11 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
 }
 
 Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
+  return groupArgAfterBlanks(at, scan::parseBlanks(at, env), env, mode);
+}
+
+Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
   const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
-  const Reply<Text> blanks = scan::parseBlanks(at, env);
   // Where no opener follows the blanks the reader fails at once: nothing to remember.
   const bool opener =
       !blanks.next.input.atEnd() &&
@@ -153,8 +186,17 @@ Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
     if (!env.errors.on() && blanks.next.input.peek() == U'{') {
       // Without errors to merge, a brace that no shift can follow is tried
       // as a group of elements alone; its failure is that of the choice.
-      const Input in = blanks.next.input.next();
-      if (in.atEnd() || (in.peek() != U'$' && !scan::startsBlank(in.peek()))) {
+      const auto noShift = [](char32_t c) { return c != U'$' && !scan::startsBlank(c); };
+      // The character after the brace, read off the text where it lies in it.
+      const TextView rest = blanks.next.input.segmentRest();
+      bool alone;
+      if (rest.size() >= 2) {
+        alone = noShift(rest[1]);
+      } else {
+        const Input in = blanks.next.input.next();
+        alone = in.atEnd() || noShift(in.peek());
+      }
+      if (alone) {
         Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
         if (!r.ok) return fail<const Tex*>({}, false);
         return r;

@@ -12,6 +12,9 @@ namespace morvane::parser {
 
 /// Blanks and one group argument whose items are read in `mode`, as a TexBraces.
 Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode);
+/// parseGroupArg where `blanks` is what parseBlanks read at `at`: for a
+/// caller that has read them already.
+Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode);
 /// The group reader of running text (box contents are read with it in every mode).
 inline Reply<const Tex*> parseTexGroupArg(const Cursor& at, Env& env) { return parseGroupArg(at, env, Mode::Tex); }
 

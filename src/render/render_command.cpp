@@ -194,7 +194,8 @@ void renderCommand(const TexCommand& command, std::u32string& out) {
     appendCleanedBlank(command.blankBefore, out);
     return;
   }
-  if (!name.starts_with(kLetPrefix)) {
+  // Most names differ from the prefix at its second character.
+  if (name.size() < kLetPrefix.size() || name[1] != kLetPrefix[1] || !name.starts_with(kLetPrefix)) {
     dispatchCommandName(command, name, out);
     return;
   }
