@@ -160,6 +160,11 @@ std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
   const char32_t c = in.peek();
   if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;
+  // One space before a character that begins no end text and no blank, within one text.
+  if (c == U' ') {
+    const TextView rest = in.segmentRest();
+    if (rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+  }
   return endTextsAt(in);
 }
 
@@ -288,8 +293,7 @@ void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFail
   if (logging_) loopLog_.push_back(static_cast<std::uint32_t>(loops_.size() - 1));
 }
 
-void FailureMemo::dropUnreachable(const Input& next) {
-  if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+void FailureMemo::dropUnreachableSlowly(const Input& next) {
   const DocumentAnchor reading = next.documentAnchor();
   std::size_t kept = 0;
   for (const LoopRecord& r : loops_) {
@@ -338,6 +342,8 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
 }
 
 void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from) {
+  // Most elements list nothing.
+  if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
   std::size_t keptLoops = from.loops;
   for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
     LoopRecord& r = loops_[loopLog_[i]];

@@ -219,7 +219,11 @@ class FailureMemo {
   /// next document character in the same document text, and inserted text
   /// that leads back to such places. Only while no loop runs and no failures
   /// are listed (the numbers of the records change).
-  void dropUnreachable(const Input& next);
+  void dropUnreachable(const Input& next) {
+    // Asked after every element: mostly too few records yet.
+    if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+    dropUnreachableSlowly(next);
+  }
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
@@ -263,6 +267,7 @@ class FailureMemo {
     LoopFailure failure;
     bool live;  // false once forgotten; dropped with the next rebuild
   };
+  void dropUnreachableSlowly(const Input& next);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at);
