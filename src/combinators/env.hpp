@@ -96,6 +96,37 @@ struct LoopFacts {
 };
 LoopFacts loopFactsOf(MemoReader loop, TextView tag);
 
+/// The facts of the last loop of each kind with a short tag: most loops of
+/// one kind run with the same tag (none, or a formula's closer) again and
+/// again, and the tag's hash is then not made again.
+class LoopFactsCache {
+ public:
+  LoopFacts of(MemoReader loop, TextView tag) {
+    Entry& e = entries_[static_cast<std::size_t>(loop)];
+    if (e.size == tag.size()) {
+      std::size_t i = 0;
+      while (i < tag.size() && tag[i] == e.tag[i]) ++i;
+      if (i == tag.size()) return e.facts;
+    }
+    const LoopFacts facts = loopFactsOf(loop, tag);
+    if (tag.size() <= kMaxTag) {
+      e.facts = facts;
+      e.size = static_cast<std::uint32_t>(tag.size());
+      for (std::size_t i = 0; i < tag.size(); ++i) e.tag[i] = tag[i];
+    }
+    return facts;
+  }
+
+ private:
+  static constexpr std::size_t kMaxTag = 15;
+  struct Entry {
+    LoopFacts facts{};
+    std::uint32_t size = UINT32_MAX;  // none yet
+    char32_t tag[kMaxTag]{};
+  };
+  std::array<Entry, static_cast<std::size_t>(MemoReader::Count)> entries_{};
+};
+
 /// A stack of small values that grows and never gives its storage back:
 /// pushed and popped before and after nearly every item of a loop, it costs
 /// no allocation once grown, and a push no call.
@@ -452,6 +483,7 @@ struct Env {
   ValueStack<LoopPlace> loopPlaces;
   // The records the item loops read on through, innermost loop last.
   ValueStack<std::uint32_t> loopRecordsPassed;
+  LoopFactsCache loopFacts;
   // Where the conversion takes the document body's text as it is read, or nullptr.
   DocumentStream* documentStream = nullptr;
 

@@ -301,7 +301,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   std::uint64_t plainSince = 0;  // places passed since the last kept, after plain items
   std::uint64_t boundariesBefore = 0;
   std::uint64_t rewritesBefore = 0;
-  const LoopFacts facts = loopFactsOf(key, tag);
+  const LoopFacts facts = env.loopFacts.of(key, tag);
   const MemoReader reader = facts.reader;
   const std::uint64_t ownEnd = facts.ownEnd;
   const std::uint64_t maker = facts.maker;
