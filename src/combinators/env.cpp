@@ -165,6 +165,9 @@ std::uint64_t endtexts::atSlowly(const Input& in) {
     const TextView rest = in.segmentRest();
     if (rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
   }
+  // Where nothing lies below the current text, its characters are all there
+  // is to read: looked at in place, without moving an input's position.
+  if (in.restInOneText()) return endTextsAt(TextChars{in.segmentRest()});
   return endTextsAt(in);
 }
 
