@@ -371,7 +371,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     return false;
   };
   bool stopped = false;       // failed at once at a recorded place
-  bool endFailed = false;     // the end test failed after consuming input
+  bool itemFailed = false;    // the last item read failed
   bool itemFailedEmpty = false;  // the last item read failed without consuming input
   // The items read the cheap way pass the same places as the general loop would.
   Cursor from = at;
@@ -411,22 +411,20 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   if (stopped) {
     r = fail<Unit>(ParseError{}, true);
   } else {
-    auto endOrKnownFailure = [&](const Cursor& c) {
-      using EndReply = std::decay_t<ReplyOf<E>>;
+    using EndReply = std::decay_t<ReplyOf<E>>;
+    // Each reply is made in the loop's own place, not copied there.
+    auto endOrKnownFailure = [&](const Cursor& c) -> EndReply {
       if (fromPassed) {
         fromPassed = false;
       } else if (pass(c)) {
         stopped = true;
-        EndReply stop;
-        stop.consumed = true;  // stops the loop as a failure
-        return stop;
+        return fail<typename EndReply::Value>(ParseError{}, true);  // stops the loop as a failure
       }
-      EndReply e(end(c));
-      endFailed = !e.ok && e.consumed;
-      return e;
+      return end(c);
     };
     auto itemOrFailure = [&](const Cursor& c) {
       auto x = item(c);
+      itemFailed = !x.ok;
       itemFailedEmpty = !x.ok && !x.consumed;
       if (itemFailedEmpty) last = c;
       return x;
@@ -436,8 +434,10 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   if (quickConsumed) r.consumed = true;
   if (r.ok) return r;
   if (stoppedAtStart) r.consumed = startConsumed;
-  // A loop stopped by its own end test tells nothing about other loops.
-  if (endFailed && !stopped) return r;
+  // A loop stopped by its own end test (which failed after consuming input:
+  // neither a recorded place nor its item stopped it) tells nothing about
+  // other loops.
+  if (!stopped && !itemFailed) return r;
   // From the recorded places read through, this loop is known to fail too.
   for (std::size_t i = passedBase; i < passedRecords.size(); ++i) env.memo.addLoopFailed(passedRecords[i], maker);
   if (places.size() == base) return r;
