@@ -228,7 +228,7 @@ class FailureMemo {
   /// The record of item reader `reader` (see itemReaderOf) at `at`, or
   /// kNoRecord. A record's number stays until Env::endElement drops records.
   static constexpr std::uint32_t kNoRecord = UINT32_MAX;
-  std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
+  [[gnu::always_inline]] std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
     if (liveLoops_ == 0) return kNoRecord;
     const std::size_t bit = placeBit(at);
     if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
