@@ -85,6 +85,16 @@ inline bool takeText(Input& in, TextView t, std::size_t& matched) {
   // Within one text, a keyword without line feeds or tabs moves the column
   // by its length: compared in place, and passed at once.
   const TextView rest = in.segmentRest();
+  // Most keywords are one character.
+  if (t.size() == 1 && !rest.empty() && t[0] != U'\n' && t[0] != U'\t') {
+    if (rest[0] != t[0]) {
+      matched = 0;
+      return false;
+    }
+    in.advanceInLine(1);
+    matched = 1;
+    return true;
+  }
   if (t.size() <= rest.size()) {
     std::size_t i = 0;
     bool inLine = true;
