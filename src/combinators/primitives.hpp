@@ -358,7 +358,8 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     rewritesBefore = env.rewrites.total();
   };
   // Passes one item boundary; true when the loop is known to fail from there.
-  auto pass = [&](const Cursor& c) {
+  // Inlined where it is asked: it runs before nearly every item.
+  auto pass = [&](const Cursor& c) __attribute__((always_inline)) {
     if (const std::uint32_t record = env.memo.findLoop(reader, c); record != FailureMemo::kNoRecord) {
       const FailureMemo::LoopFailure& known = env.memo.loopRecord(record);
       const bool fails = known.hasFailed(maker) || (ownEnd != 0 && (known.endTexts & ownEnd) == 0);
