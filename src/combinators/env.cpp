@@ -463,9 +463,11 @@ void Env::endElement(const Cursor& next) {
     // control sequence and the last run are never used without their segment.
     lastControlSequence.segment = nullptr;
     lastBlankRun = LastBlankRun{};
-    if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
+    // No memory is at the null address: mostly these caches hold nothing.
+    if ((blankRuns.segment && arena.allocatedSince(m, blankRuns.segment)) ||
+        (blankRuns.end.segment() && arena.allocatedSince(m, blankRuns.end.segment())))
       blankRuns = BlankRunCache{};
-    if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+    if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     segments.truncate(scope.segments);
     arena.release(m);
