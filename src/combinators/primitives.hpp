@@ -299,10 +299,22 @@ struct QuickRun {
 /// to fail from there (then the hook stops); it stops too where it can read no
 /// item, and says what it did as a QuickRun. The items it reads must not run
 /// loops of their own nor rewrite the input.
+template <class F, class E, class G, class Q>
+Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end,
+                                                G&& onItem, TextView tag, Q&& quick);
+
 template <class F, class E, class G, class Q = bool (*)(Cursor&)>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}, Q&& quick = nullptr) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
+  return rememberedManyTillFoldWithoutErrors(at, env, key, item, end, onItem, tag, quick);
+}
+
+/// rememberedManyTillFold where no errors are recorded. Its one reply is
+/// made in the caller's place: every way out returns the same variable.
+template <class F, class E, class G, class Q>
+Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end,
+                                                G&& onItem, TextView tag, Q&& quick) {
   // The places kept: the first, every one after an item that ran loops of
   // its own or rewrote the input, and one in kKeep of the others. A loop
   // that runs into this one's places then meets a kept one after at most
@@ -418,30 +430,26 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
       quickConsumed = true;
     }
   }
-  Reply<Unit> r;
-  if (stopped) {
-    r = fail<Unit>(ParseError{}, true);
-  } else {
-    using EndReply = std::decay_t<ReplyOf<E>>;
-    // Each reply is made in the loop's own place, not copied there.
-    auto endOrKnownFailure = [&](const Cursor& c) -> EndReply {
-      if (fromPassed) {
-        fromPassed = false;
-      } else if (pass(c)) {
-        stopped = true;
-        return fail<typename EndReply::Value>(ParseError{}, true);  // stops the loop as a failure
-      }
-      return end(c);
-    };
-    auto itemOrFailure = [&](const Cursor& c) {
-      auto x = item(c);
-      itemFailed = !x.ok;
-      itemFailedEmpty = !x.ok && !x.consumed;
-      if (itemFailedEmpty) last = c;
-      return x;
-    };
-    r = manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
-  }
+  using EndReply = std::decay_t<ReplyOf<E>>;
+  // Each reply is made in the loop's own place, not copied there.
+  auto endOrKnownFailure = [&](const Cursor& c) -> EndReply {
+    if (fromPassed) {
+      fromPassed = false;
+    } else if (pass(c)) {
+      stopped = true;
+      return fail<typename EndReply::Value>(ParseError{}, true);  // stops the loop as a failure
+    }
+    return end(c);
+  };
+  auto itemOrFailure = [&](const Cursor& c) {
+    auto x = item(c);
+    itemFailed = !x.ok;
+    itemFailedEmpty = !x.ok && !x.consumed;
+    if (itemFailedEmpty) last = c;
+    return x;
+  };
+  Reply<Unit> r = stopped ? fail<Unit>(ParseError{}, true)
+                          : manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
   if (quickConsumed) r.consumed = true;
   if (r.ok) return r;
   if (stoppedAtStart) r.consumed = startConsumed;
