@@ -139,15 +139,20 @@ class ValueStack {
   T& operator[](std::size_t i) { return items_[i]; }
   const T& operator[](std::size_t i) const { return items_[i]; }
   [[gnu::always_inline]] void push_back(const T& value) {
-    if (size_ == items_.size()) items_.resize(items_.empty() ? 64 : items_.size() * 2);
+    if (size_ == capacity_) grow();
     items_[size_++] = value;
   }
   /// Drops the values from `size` on (never more than are there).
   void shrinkTo(std::size_t size) { size_ = size; }
 
  private:
+  void grow() {
+    items_.resize(items_.empty() ? 64 : items_.size() * 2);
+    capacity_ = items_.size();
+  }
   std::vector<T> items_;
   std::size_t size_ = 0;
+  std::size_t capacity_ = 0;  // items_.size(), kept at hand for push_back
 };
 
 /// One place an item loop passed, remembered for the records of its failure:
