@@ -462,7 +462,7 @@ void Env::endElement(const Cursor& next) {
     // The caches of the last control sequence and blank runs read: the last
     // control sequence and the last run are never used without their segment.
     lastControlSequence.segment = nullptr;
-    lastBlankRun = LastBlankRun{};
+    lastBlankRun.at = Input{};
     // No memory is at the null address: mostly these caches hold nothing.
     if ((blankRuns.segment && arena.allocatedSince(m, blankRuns.segment)) ||
         (blankRuns.end.segment() && arena.allocatedSince(m, blankRuns.end.segment())))
