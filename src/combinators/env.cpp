@@ -160,6 +160,14 @@ std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
   const char32_t c = in.peek();
   if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;
+  // One space before a character that begins no end text and no blank, within one text.
+  if (c == U' ') {
+    const TextView rest = in.segmentRest();
+    if (rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+  }
+  // Where nothing lies below the current text, its characters are all there
+  // is to read: looked at in place, without moving an input's position.
+  if (in.restInOneText()) return endTextsAt(TextChars{in.segmentRest()});
   return endTextsAt(in);
 }
 
@@ -288,8 +296,7 @@ void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFail
   if (logging_) loopLog_.push_back(static_cast<std::uint32_t>(loops_.size() - 1));
 }
 
-void FailureMemo::dropUnreachable(const Input& next) {
-  if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+void FailureMemo::dropUnreachableSlowly(const Input& next) {
   const DocumentAnchor reading = next.documentAnchor();
   std::size_t kept = 0;
   for (const LoopRecord& r : loops_) {
@@ -338,6 +345,8 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
 }
 
 void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from) {
+  // Most elements list nothing.
+  if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
   std::size_t keptLoops = from.loops;
   for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
     LoopRecord& r = loops_[loopLog_[i]];
@@ -453,10 +462,12 @@ void Env::endElement(const Cursor& next) {
     // The caches of the last control sequence and blank runs read: the last
     // control sequence and the last run are never used without their segment.
     lastControlSequence.segment = nullptr;
-    lastBlankRun = LastBlankRun{};
-    if (arena.allocatedSince(m, blankRuns.segment) || arena.allocatedSince(m, blankRuns.end.segment()))
+    lastBlankRun.at = Input{};
+    // No memory is at the null address: mostly these caches hold nothing.
+    if ((blankRuns.segment && arena.allocatedSince(m, blankRuns.segment)) ||
+        (blankRuns.end.segment() && arena.allocatedSince(m, blankRuns.end.segment())))
       blankRuns = BlankRunCache{};
-    if (arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
+    if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     segments.truncate(scope.segments);
     arena.release(m);

@@ -96,6 +96,37 @@ struct LoopFacts {
 };
 LoopFacts loopFactsOf(MemoReader loop, TextView tag);
 
+/// The facts of the last loop of each kind with a short tag: most loops of
+/// one kind run with the same tag (none, or a formula's closer) again and
+/// again, and the tag's hash is then not made again.
+class LoopFactsCache {
+ public:
+  LoopFacts of(MemoReader loop, TextView tag) {
+    Entry& e = entries_[static_cast<std::size_t>(loop)];
+    if (e.size == tag.size()) {
+      std::size_t i = 0;
+      while (i < tag.size() && tag[i] == e.tag[i]) ++i;
+      if (i == tag.size()) return e.facts;
+    }
+    const LoopFacts facts = loopFactsOf(loop, tag);
+    if (tag.size() <= kMaxTag) {
+      e.facts = facts;
+      e.size = static_cast<std::uint32_t>(tag.size());
+      for (std::size_t i = 0; i < tag.size(); ++i) e.tag[i] = tag[i];
+    }
+    return facts;
+  }
+
+ private:
+  static constexpr std::size_t kMaxTag = 15;
+  struct Entry {
+    LoopFacts facts{};
+    std::uint32_t size = UINT32_MAX;  // none yet
+    char32_t tag[kMaxTag]{};
+  };
+  std::array<Entry, static_cast<std::size_t>(MemoReader::Count)> entries_{};
+};
+
 /// A stack of small values that grows and never gives its storage back:
 /// pushed and popped before and after nearly every item of a loop, it costs
 /// no allocation once grown, and a push no call.
@@ -108,15 +139,20 @@ class ValueStack {
   T& operator[](std::size_t i) { return items_[i]; }
   const T& operator[](std::size_t i) const { return items_[i]; }
   [[gnu::always_inline]] void push_back(const T& value) {
-    if (size_ == items_.size()) items_.resize(items_.empty() ? 64 : items_.size() * 2);
+    if (size_ == capacity_) grow();
     items_[size_++] = value;
   }
   /// Drops the values from `size` on (never more than are there).
   void shrinkTo(std::size_t size) { size_ = size; }
 
  private:
+  void grow() {
+    items_.resize(items_.empty() ? 64 : items_.size() * 2);
+    capacity_ = items_.size();
+  }
   std::vector<T> items_;
   std::size_t size_ = 0;
+  std::size_t capacity_ = 0;  // items_.size(), kept at hand for push_back
 };
 
 /// One place an item loop passed, remembered for the records of its failure:
@@ -197,7 +233,7 @@ class FailureMemo {
   /// The record of item reader `reader` (see itemReaderOf) at `at`, or
   /// kNoRecord. A record's number stays until Env::endElement drops records.
   static constexpr std::uint32_t kNoRecord = UINT32_MAX;
-  std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
+  [[gnu::always_inline]] std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
     if (liveLoops_ == 0) return kNoRecord;
     const std::size_t bit = placeBit(at);
     if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
@@ -219,7 +255,11 @@ class FailureMemo {
   /// next document character in the same document text, and inserted text
   /// that leads back to such places. Only while no loop runs and no failures
   /// are listed (the numbers of the records change).
-  void dropUnreachable(const Input& next);
+  void dropUnreachable(const Input& next) {
+    // Asked after every element: mostly too few records yet.
+    if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+    dropUnreachableSlowly(next);
+  }
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
@@ -263,6 +303,7 @@ class FailureMemo {
     LoopFailure failure;
     bool live;  // false once forgotten; dropped with the next rebuild
   };
+  void dropUnreachableSlowly(const Input& next);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at);
@@ -447,6 +488,7 @@ struct Env {
   ValueStack<LoopPlace> loopPlaces;
   // The records the item loops read on through, innermost loop last.
   ValueStack<std::uint32_t> loopRecordsPassed;
+  LoopFactsCache loopFacts;
   // Where the conversion takes the document body's text as it is read, or nullptr.
   DocumentStream* documentStream = nullptr;
 

@@ -85,6 +85,16 @@ inline bool takeText(Input& in, TextView t, std::size_t& matched) {
   // Within one text, a keyword without line feeds or tabs moves the column
   // by its length: compared in place, and passed at once.
   const TextView rest = in.segmentRest();
+  // Most keywords are one character.
+  if (t.size() == 1 && !rest.empty() && t[0] != U'\n' && t[0] != U'\t') {
+    if (rest[0] != t[0]) {
+      matched = 0;
+      return false;
+    }
+    in.advanceInLine(1);
+    matched = 1;
+    return true;
+  }
   if (t.size() <= rest.size()) {
     std::size_t i = 0;
     bool inLine = true;
@@ -289,10 +299,22 @@ struct QuickRun {
 /// to fail from there (then the hook stops); it stops too where it can read no
 /// item, and says what it did as a QuickRun. The items it reads must not run
 /// loops of their own nor rewrite the input.
+template <class F, class E, class G, class Q>
+Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end,
+                                                G&& onItem, TextView tag, Q&& quick);
+
 template <class F, class E, class G, class Q = bool (*)(Cursor&)>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}, Q&& quick = nullptr) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
+  return rememberedManyTillFoldWithoutErrors(at, env, key, item, end, onItem, tag, quick);
+}
+
+/// rememberedManyTillFold where no errors are recorded. Its one reply is
+/// made in the caller's place: every way out returns the same variable.
+template <class F, class E, class G, class Q>
+Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end,
+                                                G&& onItem, TextView tag, Q&& quick) {
   // The places kept: the first, every one after an item that ran loops of
   // its own or rewrote the input, and one in kKeep of the others. A loop
   // that runs into this one's places then meets a kept one after at most
@@ -301,7 +323,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
   std::uint64_t plainSince = 0;  // places passed since the last kept, after plain items
   std::uint64_t boundariesBefore = 0;
   std::uint64_t rewritesBefore = 0;
-  const LoopFacts facts = loopFactsOf(key, tag);
+  const LoopFacts facts = env.loopFacts.of(key, tag);
   const MemoReader reader = facts.reader;
   const std::uint64_t ownEnd = facts.ownEnd;
   const std::uint64_t maker = facts.maker;
@@ -348,7 +370,8 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     rewritesBefore = env.rewrites.total();
   };
   // Passes one item boundary; true when the loop is known to fail from there.
-  auto pass = [&](const Cursor& c) {
+  // Inlined where it is asked: it runs before nearly every item.
+  auto pass = [&](const Cursor& c) __attribute__((always_inline)) {
     if (const std::uint32_t record = env.memo.findLoop(reader, c); record != FailureMemo::kNoRecord) {
       const FailureMemo::LoopFailure& known = env.memo.loopRecord(record);
       const bool fails = known.hasFailed(maker) || (ownEnd != 0 && (known.endTexts & ownEnd) == 0);
@@ -371,7 +394,7 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
     return false;
   };
   bool stopped = false;       // failed at once at a recorded place
-  bool endFailed = false;     // the end test failed after consuming input
+  bool itemFailed = false;    // the last item read failed
   bool itemFailedEmpty = false;  // the last item read failed without consuming input
   // The items read the cheap way pass the same places as the general loop would.
   Cursor from = at;
@@ -407,37 +430,33 @@ Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F
       quickConsumed = true;
     }
   }
-  Reply<Unit> r;
-  if (stopped) {
-    r = fail<Unit>(ParseError{}, true);
-  } else {
-    auto endOrKnownFailure = [&](const Cursor& c) {
-      using EndReply = std::decay_t<ReplyOf<E>>;
-      if (fromPassed) {
-        fromPassed = false;
-      } else if (pass(c)) {
-        stopped = true;
-        EndReply stop;
-        stop.consumed = true;  // stops the loop as a failure
-        return stop;
-      }
-      EndReply e(end(c));
-      endFailed = !e.ok && e.consumed;
-      return e;
-    };
-    auto itemOrFailure = [&](const Cursor& c) {
-      auto x = item(c);
-      itemFailedEmpty = !x.ok && !x.consumed;
-      if (itemFailedEmpty) last = c;
-      return x;
-    };
-    r = manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
-  }
+  using EndReply = std::decay_t<ReplyOf<E>>;
+  // Each reply is made in the loop's own place, not copied there.
+  auto endOrKnownFailure = [&](const Cursor& c) -> EndReply {
+    if (fromPassed) {
+      fromPassed = false;
+    } else if (pass(c)) {
+      stopped = true;
+      return fail<typename EndReply::Value>(ParseError{}, true);  // stops the loop as a failure
+    }
+    return end(c);
+  };
+  auto itemOrFailure = [&](const Cursor& c) {
+    auto x = item(c);
+    itemFailed = !x.ok;
+    itemFailedEmpty = !x.ok && !x.consumed;
+    if (itemFailedEmpty) last = c;
+    return x;
+  };
+  Reply<Unit> r = stopped ? fail<Unit>(ParseError{}, true)
+                          : manyTillFold(from, env, itemOrFailure, endOrKnownFailure, onItem);
   if (quickConsumed) r.consumed = true;
   if (r.ok) return r;
   if (stoppedAtStart) r.consumed = startConsumed;
-  // A loop stopped by its own end test tells nothing about other loops.
-  if (endFailed && !stopped) return r;
+  // A loop stopped by its own end test (which failed after consuming input:
+  // neither a recorded place nor its item stopped it) tells nothing about
+  // other loops.
+  if (!stopped && !itemFailed) return r;
   // From the recorded places read through, this loop is known to fail too.
   for (std::size_t i = passedBase; i < passedRecords.size(); ++i) env.memo.addLoopFailed(passedRecords[i], maker);
   if (places.size() == base) return r;

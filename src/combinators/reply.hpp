@@ -18,6 +18,7 @@ struct Cursor {
 
 template <class T>
 struct Reply {
+  using Value = T;
   bool ok = false;
   bool consumed = false;
   Cursor next{};  // meaningful when ok
