@@ -4,6 +4,10 @@
 # time minus that of a one-letter input, so that start-up does not hide the
 # conversion), the conversion throughput and the peak memory; then a total line
 # per set of documents. Times are the best of MORVANE_RUNS runs (default 3).
+# Each run of a document comes right after a run of the one-letter input, and
+# the document's start-up is the best of those: on a shared machine the speed
+# drifts over a session, and a start-up timed once at the beginning would be
+# subtracted from every document, on the total as often as there are documents.
 # Usage: bench/time_documents.sh [file or folder ...]
 # Each argument is a set of its own. MORVANE_BINARY names another binary to time
 # (default: the release build).
@@ -61,15 +65,19 @@ import os, subprocess, sys, time
 
 binary, listing, runs = sys.argv[1], sys.argv[2], max(1, int(sys.argv[3]))
 
-def run(data, count=runs):
+def run(data, count=runs, startup=None):
     """Over the runs: the best wall time and the best processor time (user and
     system, ms), the largest peak memory (KB) and the exit status. /usr/bin/time
     reports the peak of the binary alone (a child forked from this script would
     count the script's own memory); the processor time of the binary is that of
-    its waiting parent's children, with microsecond resolution."""
+    its waiting parent's children, with microsecond resolution. With `startup`
+    (a list), a one-letter run comes before each run, its processor time added
+    to the list."""
     wall, cpu, peak, status = None, None, 0, 0
     report = os.path.join(os.path.dirname(listing), 'time')
     for _ in range(count):
+        if startup is not None:
+            startup.append(run(b'a', 1)[1])
         start = time.perf_counter()
         child = subprocess.Popen(['/usr/bin/time', '-f', '%M', '-o', report, binary], stdin=subprocess.PIPE,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -95,8 +103,9 @@ sets = {}
 for line in open(listing):
     group, path = line.rstrip('\n').split('\t', 1)
     data = open(path, 'rb').read()
-    wall, cpu, peak, status = run(data)
-    convert = max(cpu - startup, 0.0)
+    startups = []
+    wall, cpu, peak, status = run(data, startup=startups)
+    convert = max(cpu - min(startups), 0.0)
     name = os.path.relpath(path, group) if os.path.isdir(group) else os.path.basename(path)
     print(f'{name[-44:]:<44} {len(data):>10} {wall:>8.1f} {cpu:>8.1f} {convert:>10.1f} '
           f'{rate(len(data), convert):>7.1f} {peak:>9} {status:>4}')
