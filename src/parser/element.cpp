@@ -24,10 +24,26 @@ namespace {
 /// with an error at its start that holds no message.
 Reply<const Tex*> slot(const Cursor& at, Env& env) { return fail<const Tex*>(env.noError(at), false); }
 
-Reply<const Tex*> startedAlternative(StartedReader reader, const Reply<Text>& blanks, Env& env, Mode mode,
-                                     Point start) {
-  if (!reader) return then(blanks, slot(blanks.next, env), env);
-  return then(blanks, reader(blanks.next, env, mode, start, blanks.value), env);
+/// Makes `r`, read after `first`, the tentative reply of "first, then r" in
+/// place: the reply is large, and the hot alternatives are not copied for it.
+template <class A>
+void thenTentatively(const Reply<A>& first, Reply<const Tex*>& r, Env& env) {
+  if (!r.consumed) {
+    r.consumed = first.consumed;
+    if (first.error.hasMessages()) r.error = env.merge(first.error, r.error);
+  }
+  if (!r.ok) r.consumed = false;
+}
+
+void makeTentative(Reply<const Tex*>& r) {
+  if (!r.ok) r.consumed = false;
+}
+
+/// The alternative `reader` after the blanks at the element start, into `r`, tentatively.
+void startedAlternative(StartedReader reader, const Reply<Text>& blanks, Env& env, Mode mode, Point start,
+                        Reply<const Tex*>& r) {
+  r = reader ? reader(blanks.next, env, mode, start, blanks.value) : slot(blanks.next, env);
+  thenTentatively(blanks, r, env);
 }
 
 template <class P>
@@ -64,32 +80,49 @@ NodeList plainRunList(const Input& from, std::size_t elements, std::size_t chara
   return NodeList(items, static_cast<std::uint32_t>(elements));
 }
 
+namespace {
+
+// A plain element's position is kept as the bits of a Point, the column in
+// the upper half: within one text each character moves the column by one.
+static_assert(sizeof(Point) == sizeof(std::uint64_t) && offsetof(Point, column) == 4 &&
+              std::endian::native == std::endian::little);
+constexpr std::uint64_t kColumn = std::uint64_t{1} << 32;
+
+/// Makes at `node` the plain element at `p` (a space and a character, or a
+/// character) starting at `position`; moves both past it.
+const Tex* makePlainNode(TexTextNode* node, const char32_t*& p, std::uint64_t& position, Arena& arena) {
+  const Point start = std::bit_cast<Point>(position);
+  Text blank;
+  if (*p == U' ') {
+    blank = Text::single(U' ', arena);
+    ++p;
+    position += kColumn;
+  }
+  const char32_t c = *p++;
+  position += kColumn;
+  return ::new (node) TexTextNode{{plainKind(c)}, start, std::bit_cast<Point>(position), Text::single(c, arena), blank};
+}
+
+}  // namespace
+
+const Tex* plainNodeAt(const Input& from, std::size_t characters, Arena& arena) {
+  const TextView rest = from.segmentRest();
+  if (rest.size() < characters) return nullptr;
+  const char32_t* p = rest.data();
+  std::uint64_t position = std::bit_cast<std::uint64_t>(from.point());
+  return makePlainNode(arena.array<TexTextNode>(1), p, position, arena);
+}
+
 const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out,
                            Env& env) {
   auto* node = env.arena.array<TexTextNode>(elements);
   const TextView rest = from.segmentRest();
   if (rest.size() >= characters) {
-    // All in one text, where each character moves the column by one. The
-    // position is kept as the bits of a Point, the column in the upper half.
-    static_assert(sizeof(Point) == sizeof(std::uint64_t) && offsetof(Point, column) == 4 &&
-                  std::endian::native == std::endian::little);
-    constexpr std::uint64_t kColumn = std::uint64_t{1} << 32;
+    // All in one text.
     const char32_t* p = rest.data();
     const char32_t* const end = p + characters;
     std::uint64_t position = std::bit_cast<std::uint64_t>(from.point());
-    while (p != end) {
-      const Point start = std::bit_cast<Point>(position);
-      Text blank;
-      if (*p == U' ') {
-        blank = Text::single(U' ', env.arena);
-        ++p;
-        position += kColumn;
-      }
-      const char32_t c = *p++;
-      position += kColumn;
-      *out++ = ::new (node++)
-          TexTextNode{{plainKind(c)}, start, std::bit_cast<Point>(position), Text::single(c, env.arena), blank};
-    }
+    while (p != end) *out++ = makePlainNode(node++, p, position, env.arena);
     return out;
   }
   // A run over several texts is read again.
@@ -298,7 +331,7 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
     for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment, grammar.lstlistingEnvironment,
                                  grammar.algorithmicBody, grammar.algorithm2eBody}) {
       if (exact || reader) {
-        r = tentative(startedAlternative(reader, blanks, env, mode, start));
+        startedAlternative(reader, blanks, env, mode, start, r);
         if (r.ok) return r;
         failed();
       }
@@ -306,7 +339,8 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   }
   // 6: a comment at the element start itself.
   if (exact || first == U'%') {
-    r = tentative(scan::parseComment(at, env));
+    r = scan::parseComment(at, env);
+    makeTentative(r);
     if (r.ok) return r;
     failed();
   }
@@ -324,13 +358,13 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
       failed();
     }
   } else if (exact || (grammar.mathAlternative && mathPossible)) {
-    r = tentative(startedAlternative(grammar.mathAlternative, blanks, env, mode, start));
+    startedAlternative(grammar.mathAlternative, blanks, env, mode, start, r);
     if (r.ok) return r;
     failed();
   }
   // 9: environments.
   if (exact || (grammar.beginEnvironment && backslashNext && environmentPossible)) {
-    r = tentative(startedAlternative(grammar.beginEnvironment, blanks, env, mode, start));
+    startedAlternative(grammar.beginEnvironment, blanks, env, mode, start, r);
     if (r.ok) return r;
     failed();
   }
@@ -338,7 +372,8 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // with a line end that the blanks did not take (one that starts a blank line).
   if (exact || (parPossible && !at.input.atEnd() && isParagraphStart(first) &&
                 (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) {
-    r = tentative(scan::parseParagraph(at, env));
+    r = scan::parseParagraph(at, env);
+    makeTentative(r);
     if (r.ok) return r;
     failed();
   }
@@ -346,28 +381,31 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   if (exact || (grammar.commandDispatch && backslashNext)) {
     auto command = macros::defControlSequenceItem(at, env);
     if (!command.ok) {
-      r = tentative(command);
+      r = command;
+      makeTentative(r);
     } else {
-      r = tentative(then(command,
-                         grammar.commandDispatch ? grammar.commandDispatch(command.next, env, mode, start, command.value)
-                                                 : slot(command.next, env),
-                         env));
+      r = grammar.commandDispatch ? grammar.commandDispatch(command.next, env, mode, start, command.value)
+                                  : slot(command.next, env);
+      thenTentatively(command, r, env);
       if (r.ok) return r;
     }
     failed();
   }
   // 12 to 14: a letter, a digit, any character.
   if (exact || (!atEnd && isLetter(next))) {
-    r = tentative(then(blanks, letterToken(afterBlanks, env, start, blanks.value), env));
+    r = letterToken(afterBlanks, env, start, blanks.value);
+    thenTentatively(blanks, r, env);
     if (r.ok) return r;
     failed();
   }
   if (exact || (!atEnd && isDigit(next))) {
-    r = tentative(then(blanks, digitToken(afterBlanks, env, start, blanks.value), env));
+    r = digitToken(afterBlanks, env, start, blanks.value);
+    thenTentatively(blanks, r, env);
     if (r.ok) return r;
     failed();
   }
-  r = tentative(scan::symbolToken(at, env));
+  r = scan::symbolToken(at, env);
+  makeTentative(r);
   if (r.ok) return r;
   failed();
   return fail<const Tex*>(failures, false);

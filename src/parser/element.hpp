@@ -196,6 +196,11 @@ bool quickPlainElement(Cursor& at, const Env& env, char32_t markerFirst, F&& onP
 inline constexpr TexEmpty kPlainRunMarker{{TexKind::Empty}, Text()};
 inline const Tex* plainRunMarker() { return &kPlainRunMarker; }
 
+/// The node of the one plain element of `characters` characters at `from` (a
+/// space and a character, or a character), as makePlainNodes makes it;
+/// nullptr where they run past the text of `from`.
+const Tex* plainNodeAt(const Input& from, std::size_t characters, Arena& arena);
+
 /// What an element loop collects: nodes, and runs of plain elements, each
 /// kept as where it begins and how long it is until the list is made. A loop
 /// that fails makes no list, so the nodes of its runs are never built.
@@ -213,6 +218,11 @@ class ElementItems {
       lastRun_->elements += static_cast<std::uint32_t>(elements);
       lastRun_->characters += static_cast<std::uint32_t>(characters);
       lastRun_->end = after;
+    } else if (const Tex* node = elements == 1 ? plainNodeAt(from, characters, arena) : nullptr) {
+      // One element: its node is made now, with no run to keep.
+      nodes_.push_back(node);
+      ++elements_;
+      return;
     } else {
       Run* run = arena.make<Run>(
           Run{from, after, static_cast<std::uint32_t>(elements), static_cast<std::uint32_t>(characters), nullptr});
