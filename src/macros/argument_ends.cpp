@@ -28,6 +28,8 @@ Reply<char32_t> argumentGroupEndAhead(const Cursor& at, Env& env) {
   // that starts neither a blank nor the end decides it.
   if (!env.errors.on()) {
     if (scan::markerSurelyAbsent(at.input, U'}')) return fail<char32_t>(ParseError{}, false);
+    // Most groups end with the brace right after their last item: no blanks to read.
+    if (at.input.peek() == U'}') return succeed(at, U'}', false, ParseError{});
     const auto blanks = scan::parseBlanks(at, env);
     Input in = blanks.next.input;
     if (in.atEnd() || in.peek() != U'}') return fail<char32_t>(ParseError{}, false);
