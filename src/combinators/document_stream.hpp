@@ -62,6 +62,10 @@ class DocumentStream {
   bool itemOpen = false;
   Point itemStart;
   const Tex* itemStreamed = nullptr;
+  /// Where the text stood when the environment that took the item's offer
+  /// began: nothing of the item is rendered before it, so taking the text back
+  /// there takes back what the item streamed.
+  Mark itemMark;
 
  protected:
   ~DocumentStream() = default;

@@ -87,6 +87,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
     stream->blank(blank);
   } else if (itemOffered && ordinary) {
     streamStart = stream->mark();
+    stream->itemMark = streamStart;
     body = stream->beginBody(name.view(), blank);
     if (body) env.keepElements();
   }
@@ -130,14 +131,13 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
       // An item of the document's body may stream its own body. When the
       // item turns out not to be that environment, what it streamed is
       // taken back and the item is read again the ordinary way.
-      const DocumentStream::Mark before = stream->mark();
       stream->itemOpen = true;
       stream->itemStart = c.point();
       stream->itemStreamed = nullptr;
       r = item(c);
       stream->itemOpen = false;
       if (stream->itemStreamed != nullptr && !(r.ok && r.value == stream->itemStreamed)) {
-        stream->takeBack(before);
+        stream->takeBack(stream->itemMark);
         stream->itemStreamed = nullptr;
         if (r.ok) r = item(c);
       }

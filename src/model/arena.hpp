@@ -63,6 +63,10 @@ class Arena {
   /// Whether `p` points into memory handed out after `m`.
   bool allocatedSince(const Mark& m, const void* p) const {
     const auto a = reinterpret_cast<std::uintptr_t>(p);
+    // Mostly no chunk was begun since the mark: the memory handed out since
+    // is then the rest of the current chunk (none when there is no chunk,
+    // limit_ being 0 then).
+    if (m.chunks == chunks_.size()) return a >= m.cursor && a < limit_;
     if (m.chunks > 0 && a >= m.cursor && a < chunkLimit(m.chunks - 1)) return true;
     for (std::size_t i = m.chunks; i < chunks_.size(); ++i)
       if (a >= chunkBegin(i) && a < chunkLimit(i)) return true;
