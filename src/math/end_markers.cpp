@@ -1,25 +1,10 @@
 #include "math/end_markers.hpp"
 
-#include "scan/blanks.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::math {
 
-Reply<Unit> formulaEndAhead(const Cursor& at, Env& env, TextView closeText) {
-  // Asked before every item of the formula: without errors to show, the
-  // characters at `at` mostly decide it.
-  if (!env.errors.on()) {
-    if (scan::markerSurelyAbsent(at.input, closeText.front())) return fail<Unit>(ParseError{}, false);
-    // The closing text itself next: no blanks come before it.
-    switch (delimiterAhead(at.input, closeText)) {
-      case DelimiterAhead::Here:
-        return succeed(at, Unit{}, false, ParseError{});
-      case DelimiterAhead::Absent:
-        return fail<Unit>(ParseError{}, false);
-      case DelimiterAhead::Undecided:
-        break;
-    }
-  }
+Reply<Unit> formulaEndAfterBlanks(const Cursor& at, Env& env, TextView closeText) {
   auto blanks = scan::parseBlanks(at, env);
   auto close = then(blanks, keyword(blanks.next, env, closeText), env);
   Reply<Unit> r = close.ok ? succeed(close.next, Unit{}, close.consumed, close.error) : failAs<Unit>(close);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "combinators/primitives.hpp"
+#include "scan/blanks.hpp"
 
 namespace morvane::math {
 
@@ -21,8 +22,27 @@ inline DelimiterAhead delimiterAhead(const Input& in, TextView delimiter) {
   return DelimiterAhead::Here;
 }
 
+/// Whether blanks and then `closeText` come next, read in full; never consumes input.
+Reply<Unit> formulaEndAfterBlanks(const Cursor& at, Env& env, TextView closeText);
+
 /// Whether blanks and then `closeText` come next; never consumes input.
-Reply<Unit> formulaEndAhead(const Cursor& at, Env& env, TextView closeText);
+/// Asked before every item of a formula: without errors to show, the
+/// characters at `at` mostly decide it, here where the loop can inline it.
+inline Reply<Unit> formulaEndAhead(const Cursor& at, Env& env, TextView closeText) {
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, closeText.front())) return fail<Unit>(ParseError{}, false);
+    // The closing text itself next: no blanks come before it.
+    switch (delimiterAhead(at.input, closeText)) {
+      case DelimiterAhead::Here:
+        return succeed(at, Unit{}, false, ParseError{});
+      case DelimiterAhead::Absent:
+        return fail<Unit>(ParseError{}, false);
+      case DelimiterAhead::Undecided:
+        break;
+    }
+  }
+  return formulaEndAfterBlanks(at, env, closeText);
+}
 
 /// The closing "$$" of a display formula.
 Reply<Unit> displayDollarsEnd(const Cursor& at, Env& env);

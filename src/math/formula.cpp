@@ -17,7 +17,6 @@ namespace {
 struct Delimiters {
   Text open;
   Text close;
-  Reply<Unit> (*end)(const Cursor&, Env&);
   TexKind kind;
 };
 
@@ -91,21 +90,30 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   return succeed(Cursor{after, at.state}, node, true, ParseError{});
 }
 
+// The formula after its opening text `open`, read item by item. Kept apart
+// from delimitedFormula: most formulas never come here, and the item loop
+// with its end test inlined would make every formula pay for its frame.
+[[gnu::noinline]] Reply<const Tex*> formulaByItems(const Reply<TextView>& open, Env& env, Point start, Text blank,
+                                                       const Delimiters& d) {
+  // Remembered by the closing delimiter: unclosed openers read what follows them once.
+  const TextView closeText = d.close.view();
+  auto end = [closeText](const Cursor& c, Env& e) { return formulaEndAhead(c, e, closeText); };
+  auto contents = then(open, formulaContents(open.next, env, runMathExpr, end, MemoReader::FormulaItems, closeText,
+                                             closeText.front()), env);
+  if (!contents.ok) return failAs<const Tex*>(contents);
+  auto close = then(contents, closingText(contents.next, env, d.close), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  const Tex* node = makeDelimited(env.arena, d.kind, start, close.next.point(), d.open, close.value, contents.value, blank);
+  return succeed(close.next, node, true, close.error);
+}
+
 Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
   auto open = openingText(at, env, d.open.view());
   if (!open.ok) return failAs<const Tex*>(open);
   if (!env.errors.on()) {
     if (auto plain = plainFormula(open.next, env, start, blank, d); plain.ok) return plain;
   }
-  // Remembered by the closing delimiter: unclosed openers read what follows them once.
-  auto contents =
-      then(open, formulaContents(open.next, env, runMathExpr, d.end, MemoReader::FormulaItems, d.close.view(),
-                               d.close.view().front()), env);
-  if (!contents.ok) return failAs<const Tex*>(contents);
-  auto close = then(contents, closingText(contents.next, env, d.close), env);
-  if (!close.ok) return failAs<const Tex*>(close);
-  const Tex* node = makeDelimited(env.arena, d.kind, start, close.next.point(), d.open, close.value, contents.value, blank);
-  return succeed(close.next, node, true, close.error);
+  return formulaByItems(open, env, start, blank, d);
 }
 
 }  // namespace
@@ -128,20 +136,20 @@ Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
 
 Reply<const Tex*> displayDollarsMath(const Cursor& at, Env& env, Point start, Text blank) {
   return delimitedFormula(at, env, start, blank,
-                          {scan::kDoubleDollar.text(), scan::kDoubleDollar.text(), displayDollarsEnd, TexKind::MathDisp});
+                          {scan::kDoubleDollar.text(), scan::kDoubleDollar.text(), TexKind::MathDisp});
 }
 Reply<const Tex*> displayBracketMath(const Cursor& at, Env& env, Point start, Text blank) {
   return delimitedFormula(
       at, env, start, blank,
-      {scan::kDisplayMathOpen.text(), scan::kDisplayMathClose.text(), displayBracketEnd, TexKind::MathDisp});
+      {scan::kDisplayMathOpen.text(), scan::kDisplayMathClose.text(), TexKind::MathDisp});
 }
 Reply<const Tex*> inlineParenMath(const Cursor& at, Env& env, Point start, Text blank) {
   return delimitedFormula(at, env, start, blank,
-                          {scan::kInlineMathOpen.text(), scan::kInlineMathClose.text(), inlineParenEnd, TexKind::Math});
+                          {scan::kInlineMathOpen.text(), scan::kInlineMathClose.text(), TexKind::Math});
 }
 Reply<const Tex*> inlineDollarMath(const Cursor& at, Env& env, Point start, Text blank) {
   return delimitedFormula(at, env, start, blank,
-                          {scan::kDollar.text(), scan::kDollar.text(), inlineDollarEnd, TexKind::Math});
+                          {scan::kDollar.text(), scan::kDollar.text(), TexKind::Math});
 }
 
 Reply<const Tex*> mathAlternative(const Cursor& at, Env& env, Mode, Point start, Text blank) {

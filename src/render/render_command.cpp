@@ -188,6 +188,17 @@ void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out) {
   putAccent(accent, textStart, out);
 }
 
+bool printsItsBlankAlone(const TexCommand& command) {
+  const TextView name = command.commandName.view();
+  if (name.size() == 1 && name[0] == U'{') return true;
+  // Two-character names print their second character, and names with the
+  // "\\LET" prefix or without a backslash are left to the whole dispatch.
+  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() || name.starts_with(kLetPrefix))
+    return false;
+  const NameFacts& facts = nameFacts(name.substr(1));
+  return facts.runOne == nullptr && facts.runTwo == nullptr && (facts.fontSwitch || !facts.textSymbol);
+}
+
 void renderCommand(const TexCommand& command, std::u32string& out) {
   const TextView name = command.commandName.view();
   if (name.size() == 1 && name[0] == U'{') {

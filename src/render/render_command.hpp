@@ -12,6 +12,11 @@ namespace morvane::render {
 /// Appends the text of `command`.
 void renderCommand(const TexCommand& command, std::u32string& out);
 
+/// Whether the text of `command` is its cleaned blank alone, known from its
+/// name without rendering it: a command without arguments that no named rule
+/// or text symbol takes. False where that is not known this way.
+bool printsItsBlankAlone(const TexCommand& command);
+
 /// The accent that `command` puts on the node after it in its list: a
 /// Latin-1 accent command without arguments ("\"u" is read as the accent,
 /// then the letter). The character after the backslash names the accent; 0

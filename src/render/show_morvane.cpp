@@ -266,7 +266,8 @@ void renderList(NodeList nodes, std::u32string& out) {
 // text is the texts of its nodes one after another, so the nodes are rendered
 // from the last one back, each on its own, until one holds that character.
 // A letter, digit or symbol that prints its one character, neither a blank
-// nor a carriage return, is that character without being rendered.
+// nor a carriage return, is that character without being rendered, and so is
+// the blank of a command that prints its blank alone.
 template <Cleaning C>
 char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
   const std::size_t start = scratch.size();
@@ -278,7 +279,14 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
       decisive = c;
       break;
     }
-    show<C>(node, scratch);
+    if (node.kind == TexKind::Command && printsItsBlankAlone(node.as<TexCommand>())) {
+      // Most commands in formulas print their blank alone, mostly none.
+      const Text blank = node.as<TexCommand>().blankBefore;
+      if (blank.empty()) continue;
+      appendCleanedBlank(blank, scratch);
+    } else {
+      show<C>(node, scratch);
+    }
     for (std::size_t i = scratch.size(); i > start; --i) {
       const char32_t c = scratch[i - 1];
       const bool blank = c == U' ' || c == U'\n' || c == U'~';

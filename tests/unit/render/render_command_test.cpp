@@ -296,6 +296,34 @@ TEST(CommandText, ArgumentsFollowingAsSiblingsRenderOnTheirOwn) {
   EXPECT_EQ(showMorvane(*n.root(n.list({n.command("\\cite"), n.command("\\cite", {}, " ")}))), U"_CITE_ _CITE_");
 }
 
+// What a formula's end test reads off a command without rendering it must be
+// the rendered text, for every name the tables list and for names they don't.
+TEST(PrintsItsBlankAlone, AgreesWithTheRenderedText) {
+  std::vector<std::u32string> names = {U"{", U"\\foo", U"\\L", U"\\@", U"\\LETalpha", U"alpha", U"\\"};
+  for (const auto run : {runOneCommands(), runTwoCommands()})
+    for (const NamedCommand& command : run) names.emplace_back(command.name);
+  for (TextView name : mathSymbolCommands()) names.emplace_back(name);
+  for (TextView name : fontSwitchNames()) names.push_back(U"\\" + std::u32string(name));
+  for (const TextSymbol& pair : textSymbolPairs()) names.push_back(U"\\" + std::u32string(pair.name));
+  Nodes n;
+  std::size_t alone = 0;
+  for (const std::u32string& name : names) {
+    SCOPED_TRACE(latin1(name));
+    for (const NodeList arguments : {NodeList{}, n.list({n.token("a")})}) {
+      const auto& command = n.command(latin1(name), arguments, " \n ")->as<TexCommand>();
+      if (!printsItsBlankAlone(command)) continue;
+      ++alone;
+      EXPECT_EQ(showMorvane(command), U" ");
+    }
+  }
+  EXPECT_GT(alone, 100u);
+  for (const char* name : {"\\alpha", "\\Huge", "\\foo", "{"})
+    EXPECT_TRUE(printsItsBlankAlone(n.command(name)->as<TexCommand>())) << name;
+  for (const char* name : {"\\textless", "\\section", "\\L", "\\LETfoo", "\\noindent"})
+    EXPECT_FALSE(printsItsBlankAlone(n.command(name)->as<TexCommand>())) << name;
+  EXPECT_FALSE(printsItsBlankAlone(n.command("\\alpha", n.list({n.token("a")}))->as<TexCommand>()));
+}
+
 //=== the name runs ===//
 
 TEST(CommandNames, RunsHoldTheirNamesInOrder) {
