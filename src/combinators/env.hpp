@@ -4,6 +4,7 @@
 // backtracking does not restore it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -103,16 +104,12 @@ class LoopFactsCache {
  public:
   LoopFacts of(MemoReader loop, TextView tag) {
     Entry& e = entries_[static_cast<std::size_t>(loop)];
-    if (e.size == tag.size()) {
-      std::size_t i = 0;
-      while (i < tag.size() && tag[i] == e.tag[i]) ++i;
-      if (i == tag.size()) return e.facts;
-    }
+    if (e.size == tag.size() && std::equal(tag.begin(), tag.end(), e.tag)) return e.facts;
     const LoopFacts facts = loopFactsOf(loop, tag);
     if (tag.size() <= kMaxTag) {
       e.facts = facts;
       e.size = static_cast<std::uint32_t>(tag.size());
-      for (std::size_t i = 0; i < tag.size(); ++i) e.tag[i] = tag[i];
+      std::copy(tag.begin(), tag.end(), e.tag);
     }
     return facts;
   }

@@ -88,23 +88,19 @@ Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
+  // Both readers begin with the same blanks, read once.
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
   if (!env.errors.on()) {
-    // Both readers start, after the blanks, with an opener: where none
-    // follows they fail at once, without consuming input. The blanks read
-    // here are those both readers begin with.
-    const Reply<Text> blanks = scan::parseBlanks(at, env);
+    // Both start, after the blanks, with an opener: where none follows they
+    // fail at once, without consuming input.
     const Input& next = blanks.next.input;
     if (next.atEnd()) return fail<const Tex*>({}, false);
     const char32_t c = next.peek();
     if (c != U'{' && c != U'<' && c != U'>' && c != U'[') return fail<const Tex*>({}, false);
-    auto group = tentative(then(blanks, parser::parseGroupArg(blanks.next, env, mode), env));
-    return orElse(group, env, [&] {
-      return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env));
-    });
   }
-  auto group = afterBlanks(at, env, [&](const Cursor& c) { return parser::parseGroupArg(c, env, mode); });
+  auto group = tentative(then(blanks, parser::parseGroupArg(blanks.next, env, mode), env));
   return orElse(group, env, [&] {
-    return afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
+    return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env));
   });
 }
 

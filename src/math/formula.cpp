@@ -75,9 +75,7 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   for (std::size_t i = 0; i <= elements; ++i) env.memo.passBoundary();
   Input after = at.input;
   after.advanceInLine(static_cast<std::uint32_t>(length));
-  parser::ElementItems items;
-  items.pushRun(at.input, after, elements, length, env.arena);
-  const NodeList contents = items.list(env);
+  const NodeList contents = parser::plainRunList(at.input, elements, length, env);
   // The closing text holds the space before the closer.
   Text closeText = d.close;
   if (closeAt > length) {

@@ -113,9 +113,6 @@ class RenderedText final : public DocumentStream {
   // after it up to the first "]". Items that comment removal leaves out print
   // nothing and come neither first nor second.
   enum class Head : std::uint8_t { None, Count, Bracket, Heading };
-  static bool isSymbol(const Tex& node, TextView text) {
-    return node.kind == TexKind::Symbol && node.as<TexTextNode>().texText.view() == text;
-  }
   /// Whether `node`, an item of the body's head, is rendered.
   bool headItem(const Tex& node) {
     switch (head_) {
@@ -126,10 +123,10 @@ class RenderedText final : public DocumentStream {
       case Head::Bracket:
         if (render::removedWithComments(node.kind)) return true;
         head_ = Head::None;
-        if (isSymbol(node, U"[") && node.as<TexTextNode>().blankBefore.empty()) openHeading();
+        if (render::opensColumnsHeading(node)) openHeading();
         return true;
       case Head::Heading:
-        if (!isSymbol(node, U"]")) return true;
+        if (!render::closesColumnsHeading(node)) return true;
         closeHeading();
         return false;
       case Head::None:

@@ -96,9 +96,9 @@ NodeList columnsText(NodeList contents, Cleaning cleaning) {
   if (first < n && contents[first]->kind == TexKind::Braces) {
     from = first + 1;
     const std::size_t second = present(from);
-    if (second < n && isSymbol(*contents[second], U"[") && contents[second]->as<TexTextNode>().blankBefore.empty())
+    if (second < n && opensColumnsHeading(*contents[second]))
       for (std::size_t i = second + 1; i < n; ++i)
-        if (isSymbol(*contents[i], U"]")) {
+        if (closesColumnsHeading(*contents[i])) {
           from = i + 1;
           break;
         }
@@ -107,6 +107,11 @@ NodeList columnsText(NodeList contents, Cleaning cleaning) {
 }
 
 }  // namespace
+
+bool opensColumnsHeading(const Tex& node) {
+  return isSymbol(node, U"[") && node.as<TexTextNode>().blankBefore.empty();
+}
+bool closesColumnsHeading(const Tex& node) { return isSymbol(node, U"]"); }
 
 // A form that prints neither the blank nor the contents does not look at them.
 void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning cleaning) {

@@ -19,5 +19,10 @@ void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning 
 /// up to the first "]" and that "]", when there is one); or otherwise.
 enum class BodyText { Other, Contents, Columns };
 BodyText bodyTextOf(TextView name);
+/// Whether `node`, the item after a multi-column body's count, opens its
+/// heading (a "[" with no blank before it), and whether a later item closes
+/// it (a "]").
+bool opensColumnsHeading(const Tex& node);
+bool closesColumnsHeading(const Tex& node);
 
 }  // namespace morvane::render
