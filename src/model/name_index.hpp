@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <deque>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <span>
@@ -121,11 +122,28 @@ class NameIndex {
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
       if (slot.entry == kNone) return kNone;
-      if (slot.hash == high && sameText(entryName(entries_[slot.entry]), name)) return slot.entry;
+      if (slot.hash == high && sameName(entryName(entries_[slot.entry]), name)) return slot.entry;
     }
   }
 
  private:
+  // Whether two names hold the same characters, compared two at a time as
+  // 64-bit words (the last pair may overlap the one before it): names are
+  // short, and a call to compare bytes costs more than the comparison.
+  static bool sameName(TextView a, TextView b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 2) return n == 0 || a[0] == b[0];
+    const auto pair = [](const char32_t* p) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      return word;
+    };
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k + 2 < n; k += 2) differ |= pair(a.data() + k) ^ pair(b.data() + k);
+    return (differ | (pair(a.data() + n - 2) ^ pair(b.data() + n - 2))) == 0;
+  }
+
   // Four bytes, so that an index of a few hundred names takes few pages.
   struct Slot {
     std::uint16_t hash = 0;  // the top 16 bits of the name's hash
@@ -157,30 +175,31 @@ class NameRecords {
   const Facts* find(TextView name) const {
     const std::uint32_t i = index_.findIndex(name);
     if (i == NameIndex<TextView>::kNone) return nullptr;
-    Records& records = threadRecords();
-    std::uint32_t& place = records.places[i];
-    if (place == 0) {
-      records.made.push_back(factsOf_(names_[i]));
-      place = static_cast<std::uint32_t>(records.made.size());
-    }
-    return &records.made[place - 1];
+    std::optional<Facts>& record = threadRecords()[i];
+    if (!record) record.emplace(factsOf_(names_[i]));
+    return &*record;
   }
 
  private:
-  /// One thread's records of one table: a run asks for few of the names, so
-  /// the records are made as asked for, and each name holds only their place.
-  struct Records {
-    std::vector<std::uint32_t> places;  // by name: 0 until made, else 1 + the place in `made`
-    std::deque<Facts> made;             // records never move once made, so those handed out stay valid
-  };
-  /// This thread's records of this table.
+  /// One thread's records of one table, by the place of their name; a record
+  /// never moves once made, so those handed out stay valid.
+  using Records = std::vector<std::optional<Facts>>;
+  /// This thread's records of this table. Mostly one table per kind of facts
+  /// is asked, again and again: the one asked last is kept at hand.
   Records& threadRecords() const {
-    // Mostly one table per kind of facts: the first entry is this one.
+    thread_local const NameRecords* lastTable = nullptr;
+    thread_local Records* lastRecords = nullptr;
+    if (lastTable != this) {
+      lastRecords = &recordsOfThisThread();
+      lastTable = this;
+    }
+    return *lastRecords;
+  }
+  [[gnu::noinline]] Records& recordsOfThisThread() const {
     thread_local std::vector<std::pair<const NameRecords*, std::unique_ptr<Records>>> tables;
     for (auto& [table, records] : tables)
       if (table == this) return *records;
-    tables.emplace_back(this, std::make_unique<Records>());
-    tables.back().second->places.assign(names_.size(), 0);
+    tables.emplace_back(this, std::make_unique<Records>(names_.size()));
     return *tables.back().second;
   }
 

@@ -193,7 +193,8 @@ bool printsItsBlankAlone(const TexCommand& command) {
   if (name.size() == 1 && name[0] == U'{') return true;
   // Two-character names print their second character, and names with the
   // "\\LET" prefix or without a backslash are left to the whole dispatch.
-  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() || name.starts_with(kLetPrefix))
+  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() ||
+      (name[1] == kLetPrefix[1] && name.starts_with(kLetPrefix)))
     return false;
   const NameFacts& facts = nameFacts(name.substr(1));
   return facts.runOne == nullptr && facts.runTwo == nullptr && (facts.fontSwitch || !facts.textSymbol);
