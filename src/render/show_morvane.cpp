@@ -9,6 +9,10 @@
 #include "render/remove_comments.hpp"
 #include "render/render_command.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane::render {
 
 // View literals: their length is known when compiling, where a char32_t
@@ -304,7 +308,73 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
   return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
 }
 
+// Whether `marksAt` finds marks in one of the blocks of `width` characters
+// that cover the `n` (at least `width`) from `p`; the last block may overlap
+// the one before it.
+template <std::size_t Width, class MarksAt>
+bool anyBlockMarked(const char32_t* p, std::size_t n, MarksAt marksAt) {
+  const char32_t* const last = p + n - Width;
+  for (; p < last; p += Width)
+    if (marksAt(p)) return true;
+  return marksAt(last);
+}
+
+// Whether `text` holds a brace or "&", the characters of a plain run that
+// print nothing. Runs are most of a document's text and mostly hold none, so
+// many characters are tested at a time.
+bool holdsHiddenMarks(TextView text) {
+  const char32_t* p = text.data();
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  if (n >= 16) {
+    // Sixteen characters as their low bytes: one above U+00FF becomes 0xFF
+    // or 0 (saturation), neither of them a mark.
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i column = _mm_set1_epi8('&');
+    const auto marksAt = [&](const char32_t* at) {
+      const auto* v = reinterpret_cast<const __m128i*>(at);
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                             _mm_packs_epi32(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                                            _mm_cmpeq_epi8(bytes, column))) != 0;
+    };
+    return anyBlockMarked<16>(p, n, marksAt);
+  }
+  if (n >= 4) {
+    const __m128i open = _mm_set1_epi32('{');
+    const __m128i close = _mm_set1_epi32('}');
+    const __m128i column = _mm_set1_epi32('&');
+    const auto marksAt = [&](const char32_t* at) {
+      const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(chars, open), _mm_cmpeq_epi32(chars, close)),
+                                            _mm_cmpeq_epi32(chars, column))) != 0;
+    };
+    return anyBlockMarked<4>(p, n, marksAt);
+  }
+#endif
+  unsigned marks = 0;
+  for (std::size_t i = 0; i < n; ++i) marks |= static_cast<unsigned>(p[i] == U'{') | (p[i] == U'}') | (p[i] == U'&');
+  return marks != 0;
+}
+
 }  // namespace
+
+void appendPlainText(TextView text, std::u32string& out) {
+  if (!holdsHiddenMarks(text)) {
+    out.append(text);
+    return;
+  }
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'{' || c == U'}' || c == U'&') {
+      out.append(text.substr(from, i - from));
+      from = i + 1;
+    }
+  }
+  out.append(text.substr(from));
+}
 
 void showMorvane(const Tex& node, std::u32string& out) { show<Cleaning::None>(node, out); }
 

@@ -73,24 +73,6 @@ char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch,
 /// each with one space or nothing for its blankBefore, read from `text` (their
 /// characters and spaces): what showMorvane prints for them without building
 /// them, which is `text` without the braces and "&" that print nothing.
-inline void appendPlainText(TextView text, std::u32string& out) {
-  // Most runs hold none of them: one pass without branches tells, and such a
-  // run is appended whole.
-  unsigned marks = 0;
-  for (const char32_t c : text) marks |= static_cast<unsigned>(c == U'{') | (c == U'}') | (c == U'&');
-  if (marks == 0) {
-    out.append(text);
-    return;
-  }
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'{' || c == U'}' || c == U'&') {
-      out.append(text.substr(from, i - from));
-      from = i + 1;
-    }
-  }
-  out.append(text.substr(from));
-}
+void appendPlainText(TextView text, std::u32string& out);
 
 }  // namespace morvane::render

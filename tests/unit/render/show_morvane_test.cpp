@@ -254,5 +254,27 @@ TEST(AppendPlainText, PrintsWhatTheNodesPrint) {
   EXPECT_EQ(fast, U"before " + nodes);
 }
 
+// Runs are tested many characters at a time: a mark anywhere in a run goes,
+// and a character above U+00FF whose low bits are a mark's stays.
+TEST(AppendPlainText, RunsLoseTheirMarksWherever) {
+  Arena arena;
+  const auto node = [&](char32_t c) {
+    return TexTextNode{{TexKind::Symbol}, {1, 1}, {1, 2}, Text::single(c, arena), Text()};
+  };
+  for (const std::size_t length : {std::size_t{3}, std::size_t{6}, std::size_t{16}, std::size_t{40}}) {
+    for (const char32_t odd : {U'{', U'}', U'&', U'\u017B', U'\u267D', U'\U0001F426'}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::u32string run(length, U'x');
+        run[at] = odd;
+        std::u32string nodes;
+        for (const char32_t c : run) showMorvane(node(c), nodes);
+        std::u32string fast;
+        appendPlainText(run, fast);
+        EXPECT_EQ(fast, nodes) << length << " " << static_cast<unsigned>(odd) << " at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvane::render
