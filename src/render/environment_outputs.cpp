@@ -1,6 +1,8 @@
 #include "render/environment_outputs.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "render/blank_text.hpp"
 #include "render/name_table.hpp"
@@ -73,6 +75,53 @@ constexpr auto kEnvironmentOutputs = [] {
 }();
 static_assert(strictlyAscending(std::span<const EnvironmentOutput>(kEnvironmentOutputs)));
 
+constexpr std::size_t kLongestOpening = 32;
+static_assert(std::all_of(kEnvironmentOutputs.begin(), kEnvironmentOutputs.end(),
+                          [](const EnvironmentOutput& e) { return e.name.size() <= kLongestOpening; }));
+
+// The table by the length of the opening texts: every environment that is
+// rendered asks it, and so does every body that the document stream meets.
+// Texts of one length are few, and most differ from the one asked for at the
+// first letter of the environment's name; the table costs nothing to set up.
+constexpr auto kOutputsByLength = [] {
+  auto table = kEnvironmentOutputs;
+  std::sort(table.begin(), table.end(),
+            [](const EnvironmentOutput& a, const EnvironmentOutput& b) { return a.name.size() < b.name.size(); });
+  return table;
+}();
+// The place in kOutputsByLength of the first opening text of each length.
+constexpr auto kFirstOfLength = [] {
+  std::array<std::uint8_t, kLongestOpening + 2> first{};
+  std::size_t i = 0;
+  for (std::size_t length = 0; length < first.size(); ++length) {
+    while (i < kOutputsByLength.size() && kOutputsByLength[i].name.size() < length) ++i;
+    first[length] = static_cast<std::uint8_t>(i);
+  }
+  return first;
+}();
+// Each opening text lies in the range of its length, where the lookup looks.
+static_assert([] {
+  for (std::size_t i = 0; i < kOutputsByLength.size(); ++i) {
+    const std::size_t length = kOutputsByLength[i].name.size();
+    if (i < kFirstOfLength[length] || i >= kFirstOfLength[length + 1]) return false;
+  }
+  return true;
+}());
+constexpr std::size_t kNameStart = std::size(U"\\begin{") - 1;
+static_assert(std::all_of(kEnvironmentOutputs.begin(), kEnvironmentOutputs.end(), [](const EnvironmentOutput& e) {
+  return e.name.starts_with(U"\\begin{") && e.name.size() > kNameStart;
+}));
+
+const EnvironmentOutput* findEnvironmentOutput(TextView opening) {
+  const std::size_t n = opening.size();
+  if (n > kLongestOpening || n <= kNameStart) return nullptr;
+  for (std::size_t i = kFirstOfLength[n]; i < kFirstOfLength[n + 1]; ++i) {
+    const TextView name = kOutputsByLength[i].name;
+    if (name[kNameStart] == opening[kNameStart] && sameText(name, opening)) return &kOutputsByLength[i];
+  }
+  return nullptr;
+}
+
 constexpr TextView kPicture = U"_PICTURE_";
 constexpr TextView kBibliography = U"\n_BIBLIOGRAPHY_\n";
 constexpr TextView kCode = U" _CODE_\n";
@@ -115,8 +164,7 @@ bool closesColumnsHeading(const Tex& node) { return isSymbol(node, U"]"); }
 
 // A form that prints neither the blank nor the contents does not look at them.
 void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning cleaning) {
-  const EnvironmentOutput* entry =
-      findByName(std::span<const EnvironmentOutput>(kEnvironmentOutputs), group.openText.view());
+  const EnvironmentOutput* entry = findEnvironmentOutput(group.openText.view());
   if (entry == nullptr) {
     appendCleanedBlank(group.blankBefore, out);
     renderNodeList(group.contents, out, cleaning);
@@ -156,10 +204,6 @@ void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning 
   }
 }
 
-constexpr std::size_t kLongestOpening = 32;
-static_assert(std::all_of(kEnvironmentOutputs.begin(), kEnvironmentOutputs.end(),
-                          [](const EnvironmentOutput& e) { return e.name.size() <= kLongestOpening; }));
-
 BodyText bodyTextOf(TextView name) {
   // The table is keyed by opening texts; no name it holds is this long.
   constexpr TextView kBegin = U"\\begin{";
@@ -168,8 +212,7 @@ BodyText bodyTextOf(TextView name) {
   std::copy(kBegin.begin(), kBegin.end(), open);
   std::copy(name.begin(), name.end(), open + kBegin.size());
   open[kBegin.size() + name.size()] = U'}';
-  const EnvironmentOutput* entry = findByName(std::span<const EnvironmentOutput>(kEnvironmentOutputs),
-                                              TextView(open, kBegin.size() + name.size() + 1));
+  const EnvironmentOutput* entry = findEnvironmentOutput(TextView(open, kBegin.size() + name.size() + 1));
   if (entry == nullptr) return BodyText::Contents;
   return entry->form == Form::Columns ? BodyText::Columns : BodyText::Other;
 }
