@@ -85,31 +85,30 @@ void renderBraces(const TexDelimited& node, std::u32string& out) {
   if (!close.empty()) appendCleanedBlank(close.substr(0, close.size() - 1), out);
 }
 
-// A formula's blank, mostly none or one space: one space or one line feed
-// prints as one space.
-void appendFormulaBlank(Text blank, std::u32string& out) {
-  if (blank.empty()) return;
-  if (blank.size() == 1 && (blank[0] == U' ' || blank[0] == U'\n')) {
-    out.push_back(U' ');
-    return;
-  }
-  appendCleanedBlank(blank, out);
-}
-
+// A formula prints its blank (mostly none or one space: one space or one
+// line feed prints as one space), its placeholder and the mark that ends it;
+// a display formula a space first when its blank printed nothing, and one
+// after. The text goes out in one append.
 template <Cleaning C>
 void renderMath(const TexDelimited& node, std::u32string& out) {
   const char32_t mark = endPunctuation<C>(node.contents, out);
-  const std::size_t before = out.size();
-  appendFormulaBlank(node.blankBefore, out);
-  if (node.kind == TexKind::Math) {
-    out.append(kMath);
-    if (mark != 0) out.push_back(mark);
-    return;
+  const bool display = node.kind != TexKind::Math;
+  const Text blank = node.blankBefore;
+  char32_t text[1 + kMathDisp.size() + 2];
+  std::size_t n = 0;
+  if (blank.size() == 1 && (blank[0] == U' ' || blank[0] == U'\n')) {
+    text[n++] = U' ';
+  } else {
+    const std::size_t before = out.size();
+    appendCleanedBlank(blank, out);
+    if (display && out.size() == before) text[n++] = U' ';
   }
-  if (out.size() == before) out.push_back(U' ');
-  out.append(kMathDisp);
-  if (mark != 0) out.push_back(mark);
-  out.push_back(U' ');
+  const TextView placeholder = display ? kMathDisp : kMath;
+  std::copy(placeholder.begin(), placeholder.end(), text + n);
+  n += placeholder.size();
+  if (mark != 0) text[n++] = mark;
+  if (display) text[n++] = U' ';
+  out.append(text, n);
 }
 
 // The kinds that comment removal leaves out print nothing in its tree; a

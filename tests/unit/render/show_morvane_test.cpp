@@ -106,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Nodes& n) { return n.mathDisp(n.word("x"), " "); }, " _MATHDISP_ "},
         NodeCase{"display_with_comment_blank_gets_a_space",
                  [](Nodes& n) { return n.mathDisp(n.word("x"), "%c\n"); }, " _MATHDISP_ "},
+        NodeCase{"math_with_longer_blank_and_mark",
+                 [](Nodes& n) { return n.math(n.list({n.token("x"), n.symbol(",")}), " ~\n"); },
+                 " _MATH_,"},
+        NodeCase{"display_with_line_feed_blank_and_mark",
+                 [](Nodes& n) { return n.mathDisp(n.list({n.token("x"), n.symbol(";")}), "\n"); },
+                 " _MATHDISP_; "},
         NodeCase{"formula_inside_formula",
                  [](Nodes& n) {
                    return n.math(n.list({n.token("a"), n.math(n.list({n.token("b"), n.symbol(",")}))}));
