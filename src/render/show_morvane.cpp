@@ -80,9 +80,9 @@ void renderBraces(const TexDelimited& node, std::u32string& out) {
   const TextView open = node.openText.view();
   const TextView close = node.closeText.view();
   appendCleanedBlank(node.blankBefore, out);
-  if (!open.empty()) appendCleanedBlank(open.substr(1), out);
+  if (open.size() > 1) appendCleanedBlank(open.substr(1), out);
   renderList<C>(node.contents, out);
-  if (!close.empty()) appendCleanedBlank(close.substr(0, close.size() - 1), out);
+  if (close.size() > 1) appendCleanedBlank(close.substr(0, close.size() - 1), out);
 }
 
 // A formula prints its blank (mostly none or one space: one space or one
