@@ -176,7 +176,7 @@ class NameRecords {
     const std::uint32_t i = index_.findIndex(name);
     if (i == NameIndex<TextView>::kNone) return nullptr;
     std::optional<Facts>& record = threadRecords()[i];
-    if (!record) record.emplace(factsOf_(names_[i]));
+    if (!record) make(record, i);
     return &*record;
   }
 
@@ -194,6 +194,9 @@ class NameRecords {
       lastTable = this;
     }
     return *lastRecords;
+  }
+  [[gnu::noinline]] void make(std::optional<Facts>& record, std::uint32_t i) const {
+    record.emplace(factsOf_(names_[i]));
   }
   [[gnu::noinline]] Records& recordsOfThisThread() const {
     thread_local std::vector<std::pair<const NameRecords*, std::unique_ptr<Records>>> tables;

@@ -41,9 +41,19 @@ NameFacts lookUpNameFacts(TextView name) {
   return facts;
 }
 
-const NameFacts& nameFacts(TextView bare) {
+namespace {
+
+// Built the first time a name is asked for, apart from the lookups.
+[[gnu::noinline]] const NameRecords<NameFacts>& records() {
   static const NameRecords<NameFacts> table(
       listedNames(), [](TextView listed) { return lookUpNameFacts(BackslashedName(listed).view()); });
+  return table;
+}
+
+}  // namespace
+
+const NameFacts& nameFacts(TextView bare) {
+  static const NameRecords<NameFacts>& table = records();
   static constexpr NameFacts kUnlisted{};
   const NameFacts* facts = table.find(bare);
   return facts ? *facts : kUnlisted;
