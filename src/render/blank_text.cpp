@@ -103,7 +103,9 @@ std::u32string collapseBlanks(TextView text) {
   return out;
 }
 
-void appendCleanedBlank(TextView blank, std::u32string& out) {
+// Every node prints its blank through here, mostly none or one space: the
+// string's appends are made in place rather than called.
+[[gnu::flatten]] void appendCleanedBlank(TextView blank, std::u32string& out) {
   if (blank.empty()) return;
   if (blank.size() == 1 && blank[0] == U' ') {
     out.push_back(U' ');
