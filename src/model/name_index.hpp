@@ -30,7 +30,17 @@ inline std::uint64_t hashName(TextView name) {
   std::uint64_t h = 14695981039346656037ULL ^ name.size();
   const char32_t* c = name.data();
   std::size_t n = name.size();
-  for (; n >= 2; n -= 2, c += 2) h = (h ^ (std::uint64_t{c[0]} | std::uint64_t{c[1]} << 32)) * kStep;
+  const auto pair = [](const char32_t* p) { return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 32; };
+  // Two steps a turn: the loop's own instructions are half the work of a step.
+  for (; n >= 4; n -= 4, c += 4) {
+    h = (h ^ pair(c)) * kStep;
+    h = (h ^ pair(c + 2)) * kStep;
+  }
+  if (n >= 2) {
+    h = (h ^ pair(c)) * kStep;
+    n -= 2;
+    c += 2;
+  }
   if (n != 0) h = (h ^ std::uint64_t{c[0]}) * kStep;
   h ^= h >> 32;
   h *= 0xC2B2AE3D27D4EB4FULL;
