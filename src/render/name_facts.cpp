@@ -14,6 +14,8 @@ namespace {
 // can never name a command with one, so it has no record.
 std::vector<TextView> listedNames() {
   std::vector<TextView> names;
+  names.reserve(runOneCommands().size() + runTwoCommands().size() + mathSymbolCommands().size() +
+                fontSwitchNames().size() + textSymbolPairs().size());
   const auto addFull = [&](TextView full) {
     if (!full.empty() && full[0] == U'\\') names.push_back(full.substr(1));
   };
