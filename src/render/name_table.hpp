@@ -1,5 +1,5 @@
 // Name tables: constant tables of texts kept in ascending order of character
-// codes, so that an exact whole-text lookup can bisect them.
+// codes, and the hashed indexes that look names up in them.
 #pragma once
 
 #include <algorithm>
@@ -23,14 +23,6 @@ constexpr bool strictlyAscending(std::span<const Entry> table) {
   for (std::size_t i = 1; i < table.size(); ++i)
     if (!(nameOf(table[i - 1]) < nameOf(table[i]))) return false;
   return true;
-}
-
-/// The entry whose name equals `name`, or nullptr.
-template <class Entry>
-const Entry* findByName(std::span<const Entry> table, TextView name) {
-  const auto it = std::lower_bound(table.begin(), table.end(), name,
-                                   [](const Entry& e, TextView n) { return nameOf(e) < n; });
-  return it != table.end() && nameOf(*it) == name ? &*it : nullptr;
 }
 
 /// A hashed index of `table` by name, for the lookups made for every command.
