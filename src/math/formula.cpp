@@ -116,7 +116,7 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 
 }  // namespace
 
-Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) { return parser::tryExpr(at, env, Mode::Math); }
+[[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) { return parser::tryExpr(at, env, Mode::Math); }
 
 Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
   if (!env.errors.on() && delimiterAhead(at.input, delimiter.view()) == DelimiterAhead::Here) {

@@ -22,8 +22,40 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode);
 inline Reply<const Tex*> texExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Tex); }
 /// The element parser of formula content.
 inline Reply<const Tex*> mathExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Math); }
-/// `parseExpr` run tentatively (it never fails after consuming input, so this is the same reader).
-inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) { return tentative(parseExpr(at, env, mode)); }
+/// `commandOnlyAhead` where the first character of the name is "b", "v",
+/// "e" or "p", or lies past the current text.
+bool commandOnlyAheadSlowly(const Input& in);
+/// Whether the element at `in` begins with a backslash, with at most one
+/// space before it within one text, whose name begins none of the first
+/// texts of the element parser's alternatives (such as "\\begin" or "\\["):
+/// where errors are off, no alternative but the command and the last one
+/// can read the element then.
+inline bool commandOnlyAhead(const Input& in) {
+  const TextView rest = in.segmentRest();
+  if (rest.empty()) return false;
+  const std::size_t i = rest[0] == U' ' ? 1 : 0;
+  if (rest.size() <= i || rest[i] != U'\\') return false;
+  if (rest.size() > i + 1) {
+    // Most names differ from all those texts at their first character.
+    switch (rest[i + 1]) {
+      case U'b': case U'v': case U'e': case U'p': break;
+      case U'[': case U'(': return false;
+      default: return true;
+    }
+  }
+  return commandOnlyAheadSlowly(in);
+}
+/// The element at `at`, where `commandOnlyAhead` and errors are off, as
+/// `tryExpr` reads it: the command, or where that fails the last alternative.
+Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
+/// `parseExpr` run tentatively (it never fails after consuming input, so this
+/// is the same reader). A command, with errors off, is read the direct way.
+inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) {
+  if (!env.errors.on() && commandOnlyAhead(at.input)) return commandElement(at, env, mode);
+  Reply<const Tex*> r = parseExpr(at, env, mode);
+  if (!r.ok) r.consumed = false;
+  return r;
+}
 
 /// The kind of a plain element made of `c`: TexToken for a letter, TexDigit
 /// for a digit, TexSymbol for a character with which no other alternative and
