@@ -158,12 +158,24 @@ std::uint64_t endtexts::endName(TextView name) { return endNameOfHash(std::hash<
 
 std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
-  const char32_t c = in.peek();
-  if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;
-  // One space before a character that begins no end text and no blank, within one text.
-  if (c == U' ') {
-    const TextView rest = in.segmentRest();
-    if (rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+  const TextView rest = in.segmentRest();
+  switch (rest[0]) {
+    // The end texts of one character, and "$$", which begins with "$".
+    case U'}': return kBrace;
+    case U']': return kBracket;
+    case U'$': return kDollar;
+    case U'\\':
+      // A control word that begins none of the words: most begin with
+      // another letter, within the same text.
+      if (rest.size() > 1 && isLetter(rest[1]) && rest[1] != U'f' && rest[1] != U'o' && rest[1] != U'e') return 0;
+      break;
+    case U' ':
+      // One space before a character that begins no end text and no blank, within one text.
+      if (rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+      break;
+    default:
+      if (!blankStart(rest[0])) return 0;
+      break;
   }
   // Where nothing lies below the current text, its characters are all there
   // is to read: looked at in place, without moving an input's position.
