@@ -293,6 +293,20 @@ bool commandOnlyAheadSlowly(const Input& in) {
   return fail<const Tex*>(env.noError(at), false);
 }
 
+[[gnu::noinline]] Reply<const Tex*> dollarElement(const Cursor& at, Env& env) {
+  NestingGuard nesting(env);
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
+  Reply<const Tex*> r;
+  if (env.grammar->mathAlternative) {
+    startedAlternative(env.grammar->mathAlternative, blanks, env, Mode::Tex, at.point(), r);
+    if (r.ok) return r;
+  }
+  r = scan::symbolToken(at, env);
+  makeTentative(r);
+  if (r.ok) return r;
+  return fail<const Tex*>(env.noError(at), false);
+}
+
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // The alternatives' replies, each tried from the element start; the first
   // success is the element, and the errors of the failures before are merged.

@@ -48,10 +48,25 @@ inline bool commandOnlyAhead(const Input& in) {
 /// The element at `at`, where `commandOnlyAhead` and errors are off, as
 /// `tryExpr` reads it: the command, or where that fails the last alternative.
 Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
+/// Whether the element at `in` begins with "$", with at most one space
+/// before it within one text: in running text, with errors off, no
+/// alternative but the formula and the last one can read the element then.
+inline bool dollarAhead(const Input& in) {
+  const TextView rest = in.segmentRest();
+  return !rest.empty() && (rest[0] == U'$' || (rest[0] == U' ' && rest.size() > 1 && rest[1] == U'$'));
+}
+/// The element at `at`, in running text where `dollarAhead` and errors are
+/// off, as `tryExpr` reads it: the formula, or where that fails the last
+/// alternative.
+Reply<const Tex*> dollarElement(const Cursor& at, Env& env);
 /// `parseExpr` run tentatively (it never fails after consuming input, so this
-/// is the same reader). A command, with errors off, is read the direct way.
+/// is the same reader). A command, and in running text a formula opened by
+/// "$", are read the direct way where errors are off.
 inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) {
-  if (!env.errors.on() && commandOnlyAhead(at.input)) return commandElement(at, env, mode);
+  if (!env.errors.on()) {
+    if (commandOnlyAhead(at.input)) return commandElement(at, env, mode);
+    if (mode == Mode::Tex && dollarAhead(at.input)) return dollarElement(at, env);
+  }
   Reply<const Tex*> r = parseExpr(at, env, mode);
   if (!r.ok) r.consumed = false;
   return r;
