@@ -159,8 +159,10 @@ std::uint64_t endtexts::endName(TextView name) { return endNameOfHash(std::hash<
 std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
   const TextView rest = in.segmentRest();
-  // One space before a character that begins no blank, within one text, is
-  // passed over as the blanks would be.
+  // One space before a character that begins no end text and no blank, within one text.
+  if (rest[0] == U' ' && rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+  // One space before any other character that begins no blank is passed
+  // over as the blanks would be.
   const std::size_t i = rest[0] == U' ' && rest.size() > 1 && !blankStart(rest[1]) ? 1 : 0;
   switch (rest[i]) {
     // The end texts of one character, and "$$", which begins with "$".
@@ -168,11 +170,16 @@ std::uint64_t endtexts::atSlowly(const Input& in) {
     case U']': return kBracket;
     case U'$': return kDollar;
     case U'\\':
-      // A control word that begins none of the words: most begin with
-      // another letter, within the same text.
-      if (rest.size() > i + 1 && isLetter(rest[i + 1]) && rest[i + 1] != U'f' && rest[i + 1] != U'o' &&
-          rest[i + 1] != U'e')
-        return 0;
+      // The closers, and a control sequence that begins none of the words:
+      // told by the character after the backslash, within the same text.
+      if (rest.size() > i + 1) {
+        switch (rest[i + 1]) {
+          case U']': return kDisplayClose;
+          case U')': return kInlineClose;
+          case U'f': case U'o': case U'e': break;
+          default: return 0;
+        }
+      }
       break;
     default:
       if (!blankStart(rest[i])) return 0;

@@ -271,10 +271,10 @@ bool beginsNoAlternative(const NameKinds& kinds) {
 
 }  // namespace
 
-bool commandOnlyAheadSlowly(const Input& in) {
+DirectElement commandAheadSlowly(const Input& in) {
   Input backslash = in;
   if (backslash.peek() == U' ') backslash.advanceInLine(1);
-  return beginsNoAlternative(nameKinds(backslash));
+  return beginsNoAlternative(nameKinds(backslash)) ? DirectElement::Command : DirectElement::None;
 }
 
 [[gnu::noinline]] Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode) {
@@ -440,9 +440,13 @@ Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char3
   if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
     // Most items that are no run begin with a character no run begins with
     // (a space may begin one): told here without the run's reading.
+    switch (directElementAt(at.input, mode)) {
+      case DirectElement::Command: return commandElement(at, env, mode);
+      case DirectElement::Dollar: return dollarElement(at, env);
+      case DirectElement::None: break;
+    }
     const char32_t c = at.input.peek();
-    if (commandOnlyAhead(at.input)) return commandElement(at, env, mode);
-    if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return tryExpr(at, env, mode);
+    if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return parseExpr(at, env, mode);
     const RunRead run = readRun(at.input, env, markerFirst);
     if (run.elements > 0) {
       items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);

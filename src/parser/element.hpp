@@ -22,54 +22,49 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode);
 inline Reply<const Tex*> texExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Tex); }
 /// The element parser of formula content.
 inline Reply<const Tex*> mathExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Math); }
-/// `commandOnlyAhead` where the first character of the name is "b", "v",
-/// "e" or "p", or lies past the current text.
-bool commandOnlyAheadSlowly(const Input& in);
-/// Whether the element at `in` begins with a backslash, with at most one
-/// space before it within one text, whose name begins none of the first
-/// texts of the element parser's alternatives (such as "\\begin" or "\\["):
-/// where errors are off, no alternative but the command and the last one
-/// can read the element then.
-inline bool commandOnlyAhead(const Input& in) {
+/// Which element, where errors are off, only one alternative (and where
+/// that fails the last one) can read: a command whose name begins none of
+/// the first texts of the other alternatives (such as "\\begin" or "\\["),
+/// or in running text a formula opened by "$"; each with at most one space
+/// before it within one text.
+enum class DirectElement : std::uint8_t { None, Command, Dollar };
+/// The DirectElement at `in` where the first character of a command's name
+/// is "b", "v", "e" or "p", or lies past the current text.
+DirectElement commandAheadSlowly(const Input& in);
+inline DirectElement directElementAt(const Input& in, Mode mode) {
   const TextView rest = in.segmentRest();
-  if (rest.empty()) return false;
-  const std::size_t i = rest[0] == U' ' ? 1 : 0;
-  if (rest.size() <= i || rest[i] != U'\\') return false;
+  const std::size_t i = !rest.empty() && rest[0] == U' ' ? 1 : 0;
+  if (rest.size() <= i) return DirectElement::None;
+  const char32_t c = rest[i];
+  if (c == U'$') return mode == Mode::Tex ? DirectElement::Dollar : DirectElement::None;
+  if (c != U'\\') return DirectElement::None;
   if (rest.size() > i + 1) {
     // Most names differ from all those texts at their first character.
     switch (rest[i + 1]) {
       case U'b': case U'v': case U'e': case U'p': break;
-      case U'[': case U'(': return false;
-      default: return true;
+      case U'[': case U'(': return DirectElement::None;
+      default: return DirectElement::Command;
     }
   }
-  return commandOnlyAheadSlowly(in);
+  return commandAheadSlowly(in);
 }
-/// The element at `at`, where `commandOnlyAhead` and errors are off, as
-/// `tryExpr` reads it: the command, or where that fails the last alternative.
+/// The element at `at` where `directElementAt` says Command, as `tryExpr`
+/// reads it: the command, or where that fails the last alternative.
 Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
-/// Whether the element at `in` begins with "$", with at most one space
-/// before it within one text: in running text, with errors off, no
-/// alternative but the formula and the last one can read the element then.
-inline bool dollarAhead(const Input& in) {
-  const TextView rest = in.segmentRest();
-  return !rest.empty() && (rest[0] == U'$' || (rest[0] == U' ' && rest.size() > 1 && rest[1] == U'$'));
-}
-/// The element at `at`, in running text where `dollarAhead` and errors are
-/// off, as `tryExpr` reads it: the formula, or where that fails the last
-/// alternative.
+/// The element at `at` in running text where `directElementAt` says Dollar,
+/// as `tryExpr` reads it: the formula, or where that fails the last alternative.
 Reply<const Tex*> dollarElement(const Cursor& at, Env& env);
-/// `parseExpr` run tentatively (it never fails after consuming input, so this
-/// is the same reader). A command, and in running text a formula opened by
-/// "$", are read the direct way where errors are off.
+/// `parseExpr` run tentatively: it never fails after consuming input, so this
+/// is the same reader. A DirectElement is read the direct way.
 inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) {
   if (!env.errors.on()) {
-    if (commandOnlyAhead(at.input)) return commandElement(at, env, mode);
-    if (mode == Mode::Tex && dollarAhead(at.input)) return dollarElement(at, env);
+    switch (directElementAt(at.input, mode)) {
+      case DirectElement::Command: return commandElement(at, env, mode);
+      case DirectElement::Dollar: return dollarElement(at, env);
+      case DirectElement::None: break;
+    }
   }
-  Reply<const Tex*> r = parseExpr(at, env, mode);
-  if (!r.ok) r.consumed = false;
-  return r;
+  return parseExpr(at, env, mode);
 }
 
 /// The kind of a plain element made of `c`: TexToken for a letter, TexDigit
