@@ -277,6 +277,19 @@ DirectElement commandAheadSlowly(const Input& in) {
   return beginsNoAlternative(nameKinds(backslash)) ? DirectElement::Command : DirectElement::None;
 }
 
+namespace {
+
+/// The last alternative of a direct element whose own one failed: the
+/// character with the blanks before it, as parseExpr ends.
+[[gnu::noinline]] Reply<const Tex*> lastAlternative(const Cursor& at, Env& env) {
+  Reply<const Tex*> r = scan::symbolToken(at, env);
+  makeTentative(r);
+  if (!r.ok) r.error = env.noError(at);
+  return r;
+}
+
+}  // namespace
+
 [[gnu::noinline]] Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (const DispatchReader dispatch = env.grammar->commandDispatch) {
@@ -287,24 +300,18 @@ DirectElement commandAheadSlowly(const Input& in) {
       if (r.ok) return r;
     }
   }
-  Reply<const Tex*> r = scan::symbolToken(at, env);
-  makeTentative(r);
-  if (r.ok) return r;
-  return fail<const Tex*>(env.noError(at), false);
+  return lastAlternative(at, env);
 }
 
 [[gnu::noinline]] Reply<const Tex*> dollarElement(const Cursor& at, Env& env) {
   NestingGuard nesting(env);
-  const Reply<Text> blanks = scan::parseBlanks(at, env);
-  Reply<const Tex*> r;
-  if (env.grammar->mathAlternative) {
-    startedAlternative(env.grammar->mathAlternative, blanks, env, Mode::Tex, at.point(), r);
+  if (const StartedReader math = env.grammar->mathAlternative) {
+    const Reply<Text> blanks = scan::parseBlanks(at, env);
+    Reply<const Tex*> r = math(blanks.next, env, Mode::Tex, at.point(), blanks.value);
+    thenTentatively(blanks, r, env);
     if (r.ok) return r;
   }
-  r = scan::symbolToken(at, env);
-  makeTentative(r);
-  if (r.ok) return r;
-  return fail<const Tex*>(env.noError(at), false);
+  return lastAlternative(at, env);
 }
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
