@@ -28,13 +28,13 @@ struct TextChars {
 };
 
 // Whether a blank item can start with `c` (white space, '~' or '%').
-bool blankStart(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
+[[gnu::always_inline]] inline bool blankStart(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
 
 // Passes over everything a blank text can hold, and more: white space, '~'
 // and '%' comments to their line end. Where the blanks an end test reads stop
 // short of the place this stops at, that test meets a blank character and fails.
 template <class Chars>
-void skipBlanks(Chars& in) {
+[[gnu::always_inline]] inline void skipBlanks(Chars& in) {
   while (!in.atEnd() && blankStart(in.peek())) {
     if (in.peek() == U'%') {
       while (!in.atEnd() && in.peek() != U'\n' && in.peek() != U'\r') in.advance();
@@ -158,12 +158,32 @@ std::uint64_t endtexts::endName(TextView name) { return endNameOfHash(std::hash<
 
 std::uint64_t endtexts::atSlowly(const Input& in) {
   if (in.atEnd()) return 0;
-  const char32_t c = in.peek();
-  if (c != U'}' && c != U']' && c != U'$' && c != U'\\' && !blankStart(c)) return 0;
+  const TextView rest = in.segmentRest();
   // One space before a character that begins no end text and no blank, within one text.
-  if (c == U' ') {
-    const TextView rest = in.segmentRest();
-    if (rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+  if (rest[0] == U' ' && rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
+  // One space before any other character that begins no blank is passed
+  // over as the blanks would be.
+  const std::size_t i = rest[0] == U' ' && rest.size() > 1 && !blankStart(rest[1]) ? 1 : 0;
+  switch (rest[i]) {
+    // The end texts of one character, and "$$", which begins with "$".
+    case U'}': return kBrace;
+    case U']': return kBracket;
+    case U'$': return kDollar;
+    case U'\\':
+      // The closers, and a control sequence that begins none of the words:
+      // told by the character after the backslash, within the same text.
+      if (rest.size() > i + 1) {
+        switch (rest[i + 1]) {
+          case U']': return kDisplayClose;
+          case U')': return kInlineClose;
+          case U'f': case U'o': case U'e': break;
+          default: return 0;
+        }
+      }
+      break;
+    default:
+      if (!blankStart(rest[i])) return 0;
+      break;
   }
   // Where nothing lies below the current text, its characters are all there
   // is to read: looked at in place, without moving an input's position.

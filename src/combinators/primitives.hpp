@@ -144,12 +144,18 @@ inline Reply<TextView> keyword(const Cursor& at, Env& env, TextView t) {
 
 //=== sequence and alternatives ===//
 
+/// `then(first, second, env)` made in `second`'s own place.
+template <class A, class B>
+void thenInPlace(const Reply<A>& first, Reply<B>& second, Env& env) {
+  if (second.consumed) return;
+  second.consumed = first.consumed;
+  if (first.error.hasMessages()) second.error = env.merge(first.error, second.error);
+}
+
 /// The reply of "X, then Y": `second` was run on `first.next`.
 template <class A, class B>
 Reply<B> then(const Reply<A>& first, Reply<B> second, Env& env) {
-  if (second.consumed) return second;
-  second.consumed = first.consumed;
-  if (first.error.hasMessages()) second.error = env.merge(first.error, second.error);
+  thenInPlace(first, second, env);
   return second;
 }
 

@@ -124,17 +124,17 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
     // Any other item is read as an element of its own: once rendered, its
     // memory is given back when nothing that lives on refers to it.
     env.beginElement();
-    Reply<const Tex*> r;
-    if (!document) {
-      r = item(c);
-    } else {
-      // An item of the document's body may stream its own body. When the
-      // item turns out not to be that environment, what it streamed is
-      // taken back and the item is read again the ordinary way.
+    if (document) {
+      // An item of the document's body may stream its own body.
       stream->itemOpen = true;
       stream->itemStart = c.point();
       stream->itemStreamed = nullptr;
-      r = item(c);
+    }
+    Reply<const Tex*> r = item(c);
+    if (document) {
+      // When the item turns out not to be the environment that streamed its
+      // body, what it streamed is taken back and the item is read again the
+      // ordinary way.
       stream->itemOpen = false;
       if (stream->itemStreamed != nullptr && !(r.ok && r.value == stream->itemStreamed)) {
         stream->takeBack(stream->itemMark);

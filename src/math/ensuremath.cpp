@@ -41,7 +41,7 @@ Reply<const Tex*> ensuremathAlternative(const Cursor& at, Env& env, Point start,
 Reply<const Tex*> ensuremathCommand(const Cursor& afterName, Env& env, Mode, Point start, Text blank,
                                     TextView name) {
   if (name != scan::kEnsuremath.view()) return scan::emptyFailure<const Tex*>(afterName, env);
-  return tentative(ensuremathArgument(afterName, env, start, blank, parser::mathExpr));
+  return tentative(ensuremathArgument(afterName, env, start, blank, runMathExpr));
 }
 
 }  // namespace morvane::math

@@ -96,10 +96,12 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   // Remembered by the closing delimiter: unclosed openers read what follows them once.
   const TextView closeText = d.close.view();
   auto end = [closeText](const Cursor& c, Env& e) { return formulaEndAhead(c, e, closeText); };
-  auto contents = then(open, formulaContents(open.next, env, runMathExpr, end, MemoReader::FormulaItems, closeText,
-                                             closeText.front()), env);
+  Reply<NodeList> contents =
+      formulaContents(open.next, env, runMathExpr, end, MemoReader::FormulaItems, closeText, closeText.front());
+  thenInPlace(open, contents, env);
   if (!contents.ok) return failAs<const Tex*>(contents);
-  auto close = then(contents, closingText(contents.next, env, d.close), env);
+  Reply<Text> close = closingText(contents.next, env, d.close);
+  thenInPlace(contents, close, env);
   if (!close.ok) return failAs<const Tex*>(close);
   const Tex* node = makeDelimited(env.arena, d.kind, start, close.next.point(), d.open, close.value, contents.value, blank);
   return succeed(close.next, node, true, close.error);
@@ -109,14 +111,15 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
   auto open = openingText(at, env, d.open.view());
   if (!open.ok) return failAs<const Tex*>(open);
   if (!env.errors.on()) {
-    if (auto plain = plainFormula(open.next, env, start, blank, d); plain.ok) return plain;
+    Reply<const Tex*> plain = plainFormula(open.next, env, start, blank, d);
+    if (plain.ok) return plain;
   }
   return formulaByItems(open, env, start, blank, d);
 }
 
 }  // namespace
 
-Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) { return parser::tryExpr(at, env, Mode::Math); }
+[[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) { return parser::tryExpr(at, env, Mode::Math); }
 
 Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
   if (!env.errors.on() && delimiterAhead(at.input, delimiter.view()) == DelimiterAhead::Here) {

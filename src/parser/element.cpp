@@ -177,21 +177,6 @@ struct RunRead {
 
 }  // namespace
 
-Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
-  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
-    // Most items that are no run begin with a character no run begins with
-    // (a space may begin one): told here without the run's reading.
-    const char32_t c = at.input.peek();
-    if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return tryExpr(at, env, mode);
-    const RunRead run = readRun(at.input, env, markerFirst);
-    if (run.elements > 0) {
-      items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);
-      return succeed(Cursor{run.after, at.state}, plainRunMarker(), true, ParseError{});
-    }
-  }
-  return tryExpr(at, env, mode);
-}
-
 namespace {
 
 /// The first characters of the name after the backslash at `in`, as the
@@ -280,7 +265,54 @@ struct NameKinds {
   return true;
 }
 
+bool beginsNoAlternative(const NameKinds& kinds) {
+  return !kinds.begin && !kinds.verbatim && !kinds.math && !kinds.par;
+}
+
 }  // namespace
+
+DirectElement commandAheadSlowly(const Input& in) {
+  Input backslash = in;
+  if (backslash.peek() == U' ') backslash.advanceInLine(1);
+  return beginsNoAlternative(nameKinds(backslash)) ? DirectElement::Command : DirectElement::None;
+}
+
+namespace {
+
+/// The last alternative of a direct element whose own one failed: the
+/// character with the blanks before it, as parseExpr ends.
+[[gnu::noinline]] Reply<const Tex*> lastAlternative(const Cursor& at, Env& env) {
+  Reply<const Tex*> r = scan::symbolToken(at, env);
+  makeTentative(r);
+  if (!r.ok) r.error = env.noError(at);
+  return r;
+}
+
+}  // namespace
+
+[[gnu::noinline]] Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode) {
+  NestingGuard nesting(env);
+  if (const DispatchReader dispatch = env.grammar->commandDispatch) {
+    const auto command = macros::defControlSequenceItem(at, env);
+    if (command.ok) {
+      Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
+      thenTentatively(command, r, env);
+      if (r.ok) return r;
+    }
+  }
+  return lastAlternative(at, env);
+}
+
+[[gnu::noinline]] Reply<const Tex*> dollarElement(const Cursor& at, Env& env) {
+  NestingGuard nesting(env);
+  if (const StartedReader math = env.grammar->mathAlternative) {
+    const Reply<Text> blanks = scan::parseBlanks(at, env);
+    Reply<const Tex*> r = math(blanks.next, env, Mode::Tex, at.point(), blanks.value);
+    thenTentatively(blanks, r, env);
+    if (r.ok) return r;
+  }
+  return lastAlternative(at, env);
+}
 
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // The alternatives' replies, each tried from the element start; the first
@@ -409,6 +441,26 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   if (r.ok) return r;
   failed();
   return fail<const Tex*>(failures, false);
+}
+
+Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
+  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
+    // Most items that are no run begin with a character no run begins with
+    // (a space may begin one): told here without the run's reading.
+    switch (directElementAt(at.input, mode)) {
+      case DirectElement::Command: return commandElement(at, env, mode);
+      case DirectElement::Dollar: return dollarElement(at, env);
+      case DirectElement::None: break;
+    }
+    const char32_t c = at.input.peek();
+    if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return parseExpr(at, env, mode);
+    const RunRead run = readRun(at.input, env, markerFirst);
+    if (run.elements > 0) {
+      items.pushRun(at.input, run.after, run.elements, run.characters, env.arena);
+      return succeed(Cursor{run.after, at.state}, plainRunMarker(), true, ParseError{});
+    }
+  }
+  return tryExpr(at, env, mode);
 }
 
 Reply<const Tex*> parseDocument(const Cursor& at, Env& env) {

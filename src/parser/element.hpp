@@ -22,8 +22,50 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode);
 inline Reply<const Tex*> texExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Tex); }
 /// The element parser of formula content.
 inline Reply<const Tex*> mathExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Math); }
-/// `parseExpr` run tentatively (it never fails after consuming input, so this is the same reader).
-inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) { return tentative(parseExpr(at, env, mode)); }
+/// Which element, where errors are off, only one alternative (and where
+/// that fails the last one) can read: a command whose name begins none of
+/// the first texts of the other alternatives (such as "\\begin" or "\\["),
+/// or in running text a formula opened by "$"; each with at most one space
+/// before it within one text.
+enum class DirectElement : std::uint8_t { None, Command, Dollar };
+/// The DirectElement at `in` where the first character of a command's name
+/// is "b", "v", "e" or "p", or lies past the current text.
+DirectElement commandAheadSlowly(const Input& in);
+inline DirectElement directElementAt(const Input& in, Mode mode) {
+  const TextView rest = in.segmentRest();
+  const std::size_t i = !rest.empty() && rest[0] == U' ' ? 1 : 0;
+  if (rest.size() <= i) return DirectElement::None;
+  const char32_t c = rest[i];
+  if (c == U'$') return mode == Mode::Tex ? DirectElement::Dollar : DirectElement::None;
+  if (c != U'\\') return DirectElement::None;
+  if (rest.size() > i + 1) {
+    // Most names differ from all those texts at their first character.
+    switch (rest[i + 1]) {
+      case U'b': case U'v': case U'e': case U'p': break;
+      case U'[': case U'(': return DirectElement::None;
+      default: return DirectElement::Command;
+    }
+  }
+  return commandAheadSlowly(in);
+}
+/// The element at `at` where `directElementAt` says Command, as `tryExpr`
+/// reads it: the command, or where that fails the last alternative.
+Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
+/// The element at `at` in running text where `directElementAt` says Dollar,
+/// as `tryExpr` reads it: the formula, or where that fails the last alternative.
+Reply<const Tex*> dollarElement(const Cursor& at, Env& env);
+/// `parseExpr` run tentatively: it never fails after consuming input, so this
+/// is the same reader. A DirectElement is read the direct way.
+inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) {
+  if (!env.errors.on()) {
+    switch (directElementAt(at.input, mode)) {
+      case DirectElement::Command: return commandElement(at, env, mode);
+      case DirectElement::Dollar: return dollarElement(at, env);
+      case DirectElement::None: break;
+    }
+  }
+  return parseExpr(at, env, mode);
+}
 
 /// The kind of a plain element made of `c`: TexToken for a letter, TexDigit
 /// for a digit, TexSymbol for a character with which no other alternative and

@@ -152,7 +152,8 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
       },
       {},
       [&](Cursor& c, auto& boundary) { return quickPlainItems(c, env, U'}', items, boundary); });
-  auto loop = then(open, body, env);
+  Reply<Unit>& loop = body;
+  thenInPlace(open, loop, env);
   if (!loop.ok) return failAs<const Tex*>(loop);
   if (!env.errors.on() && !loop.next.input.atEnd() && loop.next.input.peek() == U'}') {
     // The brace right after the last item: no blanks to keep before it.
