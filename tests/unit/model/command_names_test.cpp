@@ -1,0 +1,64 @@
+#include "model/command_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/name_index.hpp"
+
+namespace morvane {
+namespace {
+
+std::u32string nameNumber(std::size_t i) {
+  std::u32string name = U"\\n";
+  for (; i != 0; i /= 26) name.push_back(static_cast<char32_t>(U'a' + i % 26));
+  return name;
+}
+
+TEST(CommandNames, EachNameHasOneRecordThroughTheTablesGrowth) {
+  CommandNames names;
+  std::vector<std::u32string> texts;
+  std::vector<const CommandName*> records;
+  for (std::size_t i = 0; i < 5000; ++i) {
+    texts.push_back(nameNumber(i));
+    records.push_back(names.find(texts.back(), hashName(texts.back())));
+    ASSERT_NE(records.back(), nullptr);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(names.find(texts[i], hashName(texts[i])), records[i]) << latin1(texts[i]);
+    EXPECT_EQ(records[i]->text.view(), texts[i]);
+    EXPECT_EQ(records[i]->hash, hashName(texts[i]));
+  }
+}
+
+TEST(CommandNames, EqualHashesOfOtherNamesAreOtherRecords) {
+  CommandNames names;
+  const CommandName* a = names.find(U"\\alpha", 7);
+  const CommandName* b = names.find(U"\\beta", 7);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(names.find(U"\\alpha", 7), a);
+  EXPECT_EQ(names.find(U"\\beta", 7), b);
+  EXPECT_EQ(b->text.view(), U"\\beta");
+}
+
+TEST(CommandNames, AFullTableKeepsItsNamesAndTakesNoMore) {
+  CommandNames names;
+  const std::u32string tooLong = U"\\" + std::u32string(CommandNames::kMaxLength, U'x');
+  EXPECT_EQ(names.find(tooLong, hashName(tooLong)), nullptr);
+  for (std::size_t i = 0; i < CommandNames::kMaxNames; ++i) {
+    const std::u32string name = nameNumber(i);
+    ASSERT_NE(names.find(name, hashName(name)), nullptr);
+  }
+  const std::u32string more = nameNumber(CommandNames::kMaxNames);
+  EXPECT_EQ(names.find(more, hashName(more)), nullptr);
+  const std::u32string first = nameNumber(0);
+  const CommandName* known = names.find(first, hashName(first));
+  ASSERT_NE(known, nullptr);
+  EXPECT_EQ(known->text.view(), first);
+}
+
+}  // namespace
+}  // namespace morvane
