@@ -59,7 +59,8 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   const CommandFacts facts = record ? commandNameFacts(*record) : fullNameFacts(full, hash);
   const CommandContext context{mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1),
                                node.blankBefore, &services, &facts, &node};
-  const Tex* meaning = afterName.state.macroState.find(full, hash);
+  const Tex* meaning =
+      record ? record->meaningIn(afterName.state.macroState) : afterName.state.macroState.find(full, hash);
   if (meaning && meaning->kind == TexKind::Registry)
     return registerAssignment(afterName, env, context, meaning->as<TexRegistry>());
   if (macros::isMacroMeaning(meaning)) return macroCall(afterName, env, context, meaning);

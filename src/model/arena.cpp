@@ -36,6 +36,8 @@ std::byte* newChunk(std::size_t& size) {
 
 void Arena::FreeChunk::operator()(std::byte* p) const { std::free(p); }
 
+Arena::~Arena() { generation_.fetch_add(1, std::memory_order_relaxed); }
+
 void* Arena::allocateSlow(std::size_t bytes, std::size_t align) {
   // Chunks grow geometrically up to 4 MiB, so a large document costs few
   // allocations and a small one little memory.
@@ -56,6 +58,7 @@ void* Arena::allocateSlow(std::size_t bytes, std::size_t align) {
 }
 
 void Arena::release(const Mark& m) {
+  generation_.fetch_add(1, std::memory_order_relaxed);
 #if defined(__SANITIZE_ADDRESS__)
   // Memory given back is unreadable until it is handed out again, so that
   // the sanitizer build finds a reader still holding on to it.

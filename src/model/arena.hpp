@@ -4,6 +4,7 @@
 // destructible.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,13 @@ class Arena {
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
+  ~Arena();
+
+  /// A number that changes whenever some arena gives memory back (with
+  /// `release`, or when it goes): while it stays the same, a pointer into an
+  /// arena still points to what it pointed to, so that what was worked out
+  /// from the nodes there holds.
+  static std::uint64_t generation() { return generation_.load(std::memory_order_relaxed); }
 
   /// Raw storage of `bytes` bytes aligned to `align` (a power of two up to 16).
   void* allocate(std::size_t bytes, std::size_t align) {
@@ -88,6 +96,8 @@ class Arena {
     std::unique_ptr<std::byte, FreeChunk> memory;
     std::size_t size;
   };
+  static inline std::atomic<std::uint64_t> generation_{1};
+
   std::vector<Chunk> chunks_;
   std::vector<Chunk> spare_;  // chunks given back by `release`, largest last
   std::uintptr_t cursor_ = 0;

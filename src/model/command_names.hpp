@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/arena.hpp"
+#include "model/persistent_map.hpp"
 #include "model/text.hpp"
 
 namespace morvane {
@@ -18,9 +19,26 @@ struct CommandName {
   Text text;
   std::uint64_t hash;
   /// What the dispatch's tables say about the name, packed by the dispatch
-  /// the first time it asks; 0 until then. Only the thread that owns the
-  /// record reads or writes it.
+  /// the first time it asks; 0 until then.
   mutable std::uint64_t dispatchFacts = 0;
+
+  /// macros.find of the name, remembered for the last table asked until
+  /// some arena gives memory back (see Arena::generation): a table's
+  /// identity then still names the same entries.
+  const Tex* meaningIn(const PersistentMap& macros) const {
+    const std::uint64_t now = Arena::generation();
+    if (macros.identity() != meaningTable_ || now != meaningGeneration_) {
+      meaning_ = macros.find(text.view(), hash);
+      meaningTable_ = macros.identity();
+      meaningGeneration_ = now;
+    }
+    return meaning_;
+  }
+
+  // Only the thread that owns the record reads or writes these.
+  mutable const void* meaningTable_ = nullptr;
+  mutable std::uint64_t meaningGeneration_ = 0;  // no generation is 0: nothing remembered yet
+  mutable const Tex* meaning_ = nullptr;
 };
 
 class CommandNames {

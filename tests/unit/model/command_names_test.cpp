@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/name_index.hpp"
+#include "model/tex.hpp"
 
 namespace morvane {
 namespace {
@@ -58,6 +59,28 @@ TEST(CommandNames, AFullTableKeepsItsNamesAndTakesNoMore) {
   const CommandName* known = names.find(first, hashName(first));
   ASSERT_NE(known, nullptr);
   EXPECT_EQ(known->text.view(), first);
+}
+
+TEST(CommandNames, TheMeaningFollowsTheTableAndMemoryGivenBack) {
+  CommandNames names;
+  Arena arena;
+  const CommandName& x = *names.find(U"\\x", hashName(U"\\x"));
+  const Tex* one = makeEmpty(arena, Text::copy(U"1", arena));
+  const Tex* two = makeEmpty(arena, Text::copy(U"2", arena));
+  const PersistentMap none;
+  const PersistentMap first = none.insert(x.text, one, arena);
+  EXPECT_EQ(x.meaningIn(none), nullptr);
+  EXPECT_EQ(x.meaningIn(first), one);
+  EXPECT_EQ(x.meaningIn(first.insert(x.text, two, arena)), two);
+  // A table made in memory given back, and another one made in its place:
+  // the same identity, other entries.
+  const Arena::Mark mark = arena.mark();
+  const PersistentMap gone = first.insert(x.text, two, arena);
+  EXPECT_EQ(x.meaningIn(gone), two);
+  arena.release(mark);
+  const PersistentMap again = first.insert(x.text, one, arena);
+  ASSERT_EQ(again.identity(), gone.identity());
+  EXPECT_EQ(x.meaningIn(again), one);
 }
 
 }  // namespace
