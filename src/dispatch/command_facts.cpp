@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dispatch/argument_counts.hpp"
@@ -55,6 +59,13 @@ std::vector<TextView> listedNames() {
 /// asked for: a run asks for few of the listed names. Records are packed in
 /// one word each, so that runs on other threads can share the table: a word
 /// is written whole, and every writer writes the same value.
+// unpack copies the word's bytes into the fields.
+static_assert(sizeof(CommandFacts) == 7 && std::is_trivially_copyable_v<CommandFacts>);
+static_assert(offsetof(CommandFacts, keywordLevel) == 0 && offsetof(CommandFacts, optionCount) == 1 &&
+              offsetof(CommandFacts, argumentCount) == 2 && offsetof(CommandFacts, textSymbol) == 3 &&
+              offsetof(CommandFacts, fontSwitch) == 4 && offsetof(CommandFacts, rendererCommand) == 5 &&
+              offsetof(CommandFacts, boxCommand) == 6);
+
 class FactsTable {
  public:
   FactsTable()
@@ -76,6 +87,12 @@ class FactsTable {
   }
 
   static CommandFacts unpack(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // The fields lie in the order of the word's bytes, lowest first: one copy.
+      CommandFacts facts;
+      std::memcpy(&facts, &word, sizeof facts);
+      return facts;
+    }
     const auto byte = [word](int place) { return static_cast<std::uint8_t>(word >> (8 * place)); };
     CommandFacts facts;
     facts.keywordLevel = static_cast<std::int8_t>(byte(0));
