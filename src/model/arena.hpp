@@ -26,11 +26,14 @@ class Arena {
   Arena& operator=(const Arena&) = delete;
   ~Arena();
 
-  /// A number that changes whenever some arena gives memory back (with
-  /// `release`, or when it goes): while it stays the same, a pointer into an
-  /// arena still points to what it pointed to, so that what was worked out
-  /// from the nodes there holds.
+  /// A number that changes whenever memory that a pointer given to `watch`
+  /// points into is given back (by `release`, or when an arena goes): while
+  /// it stays the same, such a pointer still points to what it pointed to,
+  /// and what was worked out from the nodes there holds.
   static std::uint64_t generation() { return generation_.load(std::memory_order_relaxed); }
+  /// Keeps `p` in view for `generation` on this thread. One pointer is
+  /// kept; with more, the next release changes the generation.
+  static void watch(const void* p);
 
   /// Raw storage of `bytes` bytes aligned to `align` (a power of two up to 16).
   void* allocate(std::size_t bytes, std::size_t align) {

@@ -22,15 +22,16 @@ struct CommandName {
   /// the first time it asks; 0 until then.
   mutable std::uint64_t dispatchFacts = 0;
 
-  /// macros.find of the name, remembered for the last table asked until
-  /// some arena gives memory back (see Arena::generation): a table's
-  /// identity then still names the same entries.
+  /// macros.find of the name, remembered for the last table asked until the
+  /// memory of that table is given back (see Arena::generation): till then
+  /// the table's identity names the same entries.
   const Tex* meaningIn(const PersistentMap& macros) const {
     const std::uint64_t now = Arena::generation();
     if (macros.identity() != meaningTable_ || now != meaningGeneration_) {
       meaning_ = macros.find(text.view(), hash);
       meaningTable_ = macros.identity();
       meaningGeneration_ = now;
+      Arena::watch(meaningTable_);
     }
     return meaning_;
   }

@@ -61,7 +61,7 @@ TEST(CommandNames, AFullTableKeepsItsNamesAndTakesNoMore) {
   EXPECT_EQ(known->text.view(), first);
 }
 
-TEST(CommandNames, TheMeaningFollowsTheTableAndMemoryGivenBack) {
+TEST(CommandNames, TheMeaningFollowsTheTable) {
   CommandNames names;
   Arena arena;
   const CommandName& x = *names.find(U"\\x", hashName(U"\\x"));
@@ -72,8 +72,21 @@ TEST(CommandNames, TheMeaningFollowsTheTableAndMemoryGivenBack) {
   EXPECT_EQ(x.meaningIn(none), nullptr);
   EXPECT_EQ(x.meaningIn(first), one);
   EXPECT_EQ(x.meaningIn(first.insert(x.text, two, arena)), two);
-  // A table made in memory given back, and another one made in its place:
-  // the same identity, other entries.
+  EXPECT_EQ(x.meaningIn(first), one);
+}
+
+// A table made in memory that is given back, and another one made in its
+// place: the same identity, other entries. The table asked about last is in
+// that memory; with `askOtherFirst` another table was asked about before it.
+void expectTheTableInItsPlaceAskedAgain(bool askOtherFirst) {
+  { Arena fresh; }  // nothing in view from earlier tests
+  CommandNames names;
+  Arena arena;
+  const CommandName& x = *names.find(U"\\x", hashName(U"\\x"));
+  const Tex* one = makeEmpty(arena, Text::copy(U"1", arena));
+  const Tex* two = makeEmpty(arena, Text::copy(U"2", arena));
+  const PersistentMap first = PersistentMap().insert(x.text, one, arena);
+  if (askOtherFirst) EXPECT_EQ(x.meaningIn(first), one);
   const Arena::Mark mark = arena.mark();
   const PersistentMap gone = first.insert(x.text, two, arena);
   EXPECT_EQ(x.meaningIn(gone), two);
@@ -81,6 +94,11 @@ TEST(CommandNames, TheMeaningFollowsTheTableAndMemoryGivenBack) {
   const PersistentMap again = first.insert(x.text, one, arena);
   ASSERT_EQ(again.identity(), gone.identity());
   EXPECT_EQ(x.meaningIn(again), one);
+}
+
+TEST(CommandNames, TheMeaningOfATableGivenBackIsNotKept) {
+  expectTheTableInItsPlaceAskedAgain(false);
+  expectTheTableInItsPlaceAskedAgain(true);
 }
 
 }  // namespace
