@@ -90,7 +90,7 @@ class FactsTable {
     if constexpr (std::endian::native == std::endian::little) {
       // The fields lie in the order of the word's bytes, lowest first: one copy.
       CommandFacts facts;
-      std::memcpy(&facts, &word, sizeof facts);
+      std::memcpy(static_cast<void*>(&facts), &word, sizeof facts);
       return facts;
     }
     const auto byte = [word](int place) { return static_cast<std::uint8_t>(word >> (8 * place)); };

@@ -86,7 +86,9 @@ void expectTheTableInItsPlaceAskedAgain(bool askOtherFirst) {
   const Tex* one = makeEmpty(arena, Text::copy(U"1", arena));
   const Tex* two = makeEmpty(arena, Text::copy(U"2", arena));
   const PersistentMap first = PersistentMap().insert(x.text, one, arena);
-  if (askOtherFirst) EXPECT_EQ(x.meaningIn(first), one);
+  if (askOtherFirst) {
+    EXPECT_EQ(x.meaningIn(first), one);
+  }
   const Arena::Mark mark = arena.mark();
   const PersistentMap gone = first.insert(x.text, two, arena);
   EXPECT_EQ(x.meaningIn(gone), two);
