@@ -32,6 +32,7 @@ struct CommandContext {
   Text blank;         // the command's blankBefore
   const DispatchServices* services;
   const CommandFacts* facts = nullptr;  // the facts of `name` once looked up, or nullptr
+  const TexCommand* read = nullptr;     // the command as read, without arguments, or nullptr
 };
 
 /// The facts of the command's name: the ones the dispatch looked up, else a lookup of its own.

@@ -1,6 +1,8 @@
 #include "dispatch/command_dispatch.hpp"
 
+#include "dispatch/fallbacks.hpp"
 #include "dispatch/keyword_chain.hpp"
+#include "model/command_names.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 
@@ -48,19 +50,25 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   const TexCommand& node = command->as<TexCommand>();
   if (node.commandName.empty() || node.commandName[0] != U'\\') return patternFailure(afterName, env);
 
-  // One hash of the full name serves the macro table and the facts.
+  // One hash of the full name serves the macro table and the facts: the
+  // hash that a name read from the input carries in its record, else one
+  // made here.
   const TextView full = node.commandName.view();
-  const std::uint64_t hash = PersistentMap::hashOf(full);
-  const CommandFacts facts = fullNameFacts(full, hash);
-  const CommandContext context{mode, elementStart, node.commandName, full.substr(1), node.blankBefore, &services,
-                               &facts};
-  const Tex* meaning = afterName.state.macroState.find(full, hash);
+  const CommandName* record = node.nameRecord;
+  const std::uint64_t hash = record ? record->hash : PersistentMap::hashOf(full);
+  const CommandFacts facts = record ? commandNameFacts(*record) : fullNameFacts(full, hash);
+  const CommandContext context{mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1),
+                               node.blankBefore, &services, &facts, &node};
+  const Tex* meaning =
+      record ? record->meaningIn(afterName.state.macroState) : afterName.state.macroState.find(full, hash);
   if (meaning && meaning->kind == TexKind::Registry)
     return registerAssignment(afterName, env, context, meaning->as<TexRegistry>());
   if (macros::isMacroMeaning(meaning)) return macroCall(afterName, env, context, meaning);
-  // Without errors the starting error is the empty one.
-  const ParseError initial = env.errors.on() ? scan::emptyFailure(afterName, env).error : ParseError{};
-  return commandAlternatives(afterName, env, context, initial);
+  if (env.errors.on()) return commandAlternatives(afterName, env, context, scan::emptyFailure(afterName, env).error);
+  // Without errors the starting error is the empty one, and so is every
+  // error merged into it.
+  if (onlyPlainCommand(mode, facts, context.name)) return plainCommand(afterName, env, context);
+  return commandAlternatives(afterName, env, context, ParseError{});
 }
 
 }  // namespace morvane::dispatch

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dispatch/argument_counts.hpp"
 #include "dispatch/keyword_chain.hpp"
 #include "layout/boxes.hpp"
+#include "model/command_names.hpp"
 #include "model/name_index.hpp"
 #include "render/command_names.hpp"
 #include "render/vocabulary.hpp"
@@ -54,6 +59,13 @@ std::vector<TextView> listedNames() {
 /// asked for: a run asks for few of the listed names. Records are packed in
 /// one word each, so that runs on other threads can share the table: a word
 /// is written whole, and every writer writes the same value.
+// unpack copies the word's bytes into the fields.
+static_assert(sizeof(CommandFacts) == 7 && std::is_trivially_copyable_v<CommandFacts>);
+static_assert(offsetof(CommandFacts, keywordLevel) == 0 && offsetof(CommandFacts, optionCount) == 1 &&
+              offsetof(CommandFacts, argumentCount) == 2 && offsetof(CommandFacts, textSymbol) == 3 &&
+              offsetof(CommandFacts, fontSwitch) == 4 && offsetof(CommandFacts, rendererCommand) == 5 &&
+              offsetof(CommandFacts, boxCommand) == 6);
+
 class FactsTable {
  public:
   FactsTable()
@@ -64,17 +76,33 @@ class FactsTable {
   }
 
   CommandFacts find(TextView fullName, std::uint64_t hash) const {
-    // The index holds the names without their backslash, each under the hash
-    // of the name with it.
-    if (fullName.empty() || fullName[0] != U'\\') return CommandFacts{};
-    const std::uint32_t i = index_.findIndex(fullName.substr(1), hash);
-    if (i == NameIndex<TextView>::kNone) return CommandFacts{};
-    std::uint64_t word = packed_[i].load(std::memory_order_relaxed);
-    if ((word & kKnown) == 0) {
-      word = pack(factsOf(names_[i]));
-      packed_[i].store(word, std::memory_order_relaxed);
+    const std::uint32_t i = placeOf(fullName, hash);
+    return i == NameIndex<TextView>::kNone ? CommandFacts{} : unpack(packedAt(i));
+  }
+
+  /// find, packed in one word that is never 0.
+  std::uint64_t findPacked(TextView fullName, std::uint64_t hash) const {
+    const std::uint32_t i = placeOf(fullName, hash);
+    return i == NameIndex<TextView>::kNone ? pack(CommandFacts{}) : packedAt(i);
+  }
+
+  static CommandFacts unpack(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // The fields lie in the order of the word's bytes, lowest first: one copy.
+      CommandFacts facts;
+      std::memcpy(static_cast<void*>(&facts), &word, sizeof facts);
+      return facts;
     }
-    return unpack(word);
+    const auto byte = [word](int place) { return static_cast<std::uint8_t>(word >> (8 * place)); };
+    CommandFacts facts;
+    facts.keywordLevel = static_cast<std::int8_t>(byte(0));
+    facts.optionCount = static_cast<std::int8_t>(byte(1));
+    facts.argumentCount = static_cast<std::int8_t>(byte(2));
+    facts.textSymbol = byte(3) != 0;
+    facts.fontSwitch = byte(4) != 0;
+    facts.rendererCommand = byte(5) != 0;
+    facts.boxCommand = byte(6) != 0;
+    return facts;
   }
 
  private:
@@ -88,17 +116,21 @@ class FactsTable {
            byte(facts.textSymbol, 3) | byte(facts.fontSwitch, 4) | byte(facts.rendererCommand, 5) |
            byte(facts.boxCommand, 6);
   }
-  static CommandFacts unpack(std::uint64_t word) {
-    const auto byte = [word](int place) { return static_cast<std::uint8_t>(word >> (8 * place)); };
-    CommandFacts facts;
-    facts.keywordLevel = static_cast<std::int8_t>(byte(0));
-    facts.optionCount = static_cast<std::int8_t>(byte(1));
-    facts.argumentCount = static_cast<std::int8_t>(byte(2));
-    facts.textSymbol = byte(3) != 0;
-    facts.fontSwitch = byte(4) != 0;
-    facts.rendererCommand = byte(5) != 0;
-    facts.boxCommand = byte(6) != 0;
-    return facts;
+  /// The place of the name in `names_`, or kNone.
+  std::uint32_t placeOf(TextView fullName, std::uint64_t hash) const {
+    // The index holds the names without their backslash, each under the hash
+    // of the name with it.
+    if (fullName.empty() || fullName[0] != U'\\') return NameIndex<TextView>::kNone;
+    return index_.findIndex(fullName.substr(1), hash);
+  }
+  /// The packed facts of the name at place `i`, worked out the first time.
+  std::uint64_t packedAt(std::uint32_t i) const {
+    std::uint64_t word = packed_[i].load(std::memory_order_relaxed);
+    if ((word & kKnown) == 0) {
+      word = pack(factsOf(names_[i]));
+      packed_[i].store(word, std::memory_order_relaxed);
+    }
+    return word;
   }
 
   std::vector<TextView> names_;  // every listed name (without its backslash), in the order of the lists
@@ -119,5 +151,10 @@ CommandFacts commandFacts(TextView name) {
 }
 
 CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash) { return factsTable().find(fullName, hash); }
+
+CommandFacts commandNameFacts(const CommandName& name) {
+  if (name.dispatchFacts == 0) name.dispatchFacts = factsTable().findPacked(name.text.view(), name.hash);
+  return FactsTable::unpack(name.dispatchFacts);
+}
 
 }  // namespace morvane::dispatch

@@ -9,6 +9,10 @@
 
 #include "model/text.hpp"
 
+namespace morvane {
+struct CommandName;
+}
+
 namespace morvane::dispatch {
 
 struct CommandFacts {
@@ -32,5 +36,7 @@ CommandFacts commandFacts(TextView name);
 /// The facts of the command named `fullName` (with its backslash), whose
 /// hashName is `hash`.
 CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash);
+/// fullNameFacts of the name of a record, kept in the record once worked out.
+CommandFacts commandNameFacts(const CommandName& name);
 
 }  // namespace morvane::dispatch

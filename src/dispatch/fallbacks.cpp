@@ -1,5 +1,6 @@
 #include "dispatch/fallbacks.hpp"
 
+#include "model/command_names.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
 #include "parser/element.hpp"
@@ -18,6 +19,9 @@ Reply<const Tex*> afterBlanks(const Cursor& at, Env& env, F&& reader) {
 }
 
 const Tex* commandNode(Env& env, const CommandContext& command, Point stop, NodeList arguments) {
+  // The name read keeps its record.
+  if (command.read && command.read->nameRecord)
+    return makeCommand(env.arena, command.start, stop, *command.read->nameRecord, arguments, command.blank);
   return makeCommand(env.arena, command.start, stop, command.fullName, arguments, command.blank);
 }
 
@@ -74,8 +78,16 @@ Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const 
 }
 
 Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
-  return succeed(afterName, commandNode(env, command, afterName.point(), NodeList()), false,
-                 env.noError(afterName));
+  // Mostly the command read is this very node: from the element start to
+  // right after its name, with the same name and blanks.
+  const Point stop = afterName.point();
+  const TexCommand* read = command.read;
+  const Tex* node = read && read->texStart == command.start && read->texStop == stop &&
+                            read->commandArguments.empty() && read->commandName.sameBlock(command.fullName) &&
+                            read->blankBefore.sameBlock(command.blank)
+                        ? read
+                        : commandNode(env, command, stop, NodeList());
+  return succeed(afterName, node, false, env.noError(afterName));
 }
 
 Reply<const Tex*> tableCommandOption(const Cursor& at, Env& env, Mode mode) {

@@ -363,8 +363,7 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
   // levels whose tests pass are run, in the order of the chain. The tests are
   // those of `passes`, asked straight from the facts.
   const int owner = facts.keywordLevel;
-  if (command.mode == Mode::Math && owner == 0 && !facts.textSymbol && !facts.boxCommand &&
-      (command.name.empty() || command.name.back() != U'*')) {
+  if (onlyPlainCommand(command.mode, facts, command.name)) {
     // Most commands of a formula: no level but the plain command's takes them.
     Reply<const Tex*> plain = plainCommand(afterName, env, command);
     plain.error = env.merge(merged, plain.error);

@@ -41,6 +41,15 @@ std::span<const ChainLevel> keywordChain();
 /// The number (1 to 66) of the level whose names hold `name`, or 0.
 int keywordLevelOf(TextView name);
 
+/// Whether no level but the plain command's can take a command named `name`
+/// (without its backslash) with the facts `facts` in `mode`: in a formula, a
+/// name that no keyword level, text-symbol or box table lists and that does
+/// not end in '*' (a starred macro). Most commands of a formula are such.
+inline bool onlyPlainCommand(Mode mode, const CommandFacts& facts, TextView name) {
+  return mode == Mode::Math && facts.keywordLevel == 0 && !facts.textSymbol && !facts.boxCommand &&
+         (name.empty() || name.back() != U'*');
+}
+
 /// Runs the chain for `command` on the cursor right after its name, starting
 /// from the error `initial`. Fails without consuming input, with the merged
 /// error, when no level accepts the command.

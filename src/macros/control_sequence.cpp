@@ -6,6 +6,8 @@
 #include "macros/control_word.hpp"
 #include "macros/expand_macro.hpp"
 #include "model/chars.hpp"
+#include "model/command_names.hpp"
+#include "model/name_index.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/csname.hpp"
@@ -17,6 +19,15 @@ namespace morvane::macros {
 using namespace std::string_view_literals;
 
 namespace {
+
+/// The command node named `full` (a backslash and its name) without
+/// arguments: named by the record of the name, else (the table of names
+/// being full) by a copy of it.
+const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text blank) {
+  if (const CommandName* name = CommandNames::ofThisThread().find(full, hashName(full)))
+    return makeCommand(env.arena, start, stop, *name, NodeList(), blank);
+  return makeCommand(env.arena, start, stop, Text::copy(full, env.arena), NodeList(), blank);
+}
 
 /// The name after the backslash: one or more name characters, or else any one character.
 Reply<Text> controlName(const Cursor& at, Env& env) {
@@ -39,15 +50,15 @@ Reply<const Tex*> plainControlSequence(const Cursor& at, Env& env) {
   if (!name.ok) return failAs<const Tex*>(name);
   std::u32string full = U"\\";
   full.append(name.value.view());
-  const Tex* node =
-      makeCommand(env.arena, start, name.next.point(), Text::copy(full, env.arena), NodeList(), blanks.value);
+  const Tex* node = commandNode(env, start, name.next.point(), full, blanks.value);
   return succeed(name.next, node, true, name.error);
 }
 
 /// Whether the control sequence `full` (a backslash and its name) may begin the
 /// constructed form: "\\csname" that no letter follows ("\\csname@x" too).
 bool startsCsname(TextView full) {
-  return full.starts_with(U"\\csname"sv) && (full.size() == 7 || !isLetter(full[7]));
+  return full.size() >= 7 && full[1] == U'c' && full.starts_with(U"\\csname"sv) &&
+         (full.size() == 7 || !isLetter(full[7]));
 }
 
 /// One control sequence, the "\csname" form first; never expands. `constructed`
@@ -57,20 +68,33 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     // Without errors to record, a control sequence that is not the "\csname"
     // form is read by scanning its name directly.
     const Point start = at.point();
-    const auto blanks = scan::parseBlanks(at, env);
-    Input in = blanks.next.input;
-    if (in.atEnd() || in.peek() != U'\\') {
-      constructed = false;
-      return fail<const Tex*>({}, blanks.consumed);
+    // Mostly the backslash comes first, or after one space in the same text:
+    // the blanks are then told at once.
+    Input in = at.input;
+    Text blank;
+    TextView rest = in.segmentRest();
+    if (rest.empty() || rest[0] != U'\\') {
+      if (rest.size() > 1 && rest[0] == U' ' && rest[1] == U'\\') {
+        in.advanceInLine(1);
+        blank = Text::single(U' ', env.arena);
+      } else {
+        const auto blanks = scan::parseBlanks(at, env);
+        in = blanks.next.input;
+        blank = blanks.value;
+        if (in.atEnd() || in.peek() != U'\\') {
+          constructed = false;
+          return fail<const Tex*>({}, blanks.consumed);
+        }
+      }
+      rest = in.segmentRest();
     }
-    // Mostly the name ends inside the text that holds the backslash: its
-    // characters are then copied from that text, and the backslash with them.
-    const TextView rest = in.segmentRest();
+    // Mostly the name ends inside the text that holds the backslash: it is
+    // then looked up in that text, the backslash with it.
     std::size_t end = 1;
     while (end < rest.size() && isNameChar(rest[end])) ++end;
     if (end == 1 && rest.size() > 1) ++end;  // one character that is no name character
     if (end < rest.size() || (end == 2 && rest.size() == 2 && !isNameChar(rest[1]))) {
-      const TextView full = rest.substr(0, end);
+      const TextView full(rest.data(), end);
       if (!startsCsname(full)) {
         if (end == 2) {
           in.advance();
@@ -79,8 +103,7 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
           in.advanceInLine(static_cast<std::uint32_t>(end));  // a backslash and letters
         }
         constructed = false;
-        const Tex* node =
-            makeCommand(env.arena, start, in.point(), Text::copy(full, env.arena), NodeList(), blanks.value);
+        const Tex* node = commandNode(env, start, in.point(), full, blank);
         return succeed(Cursor{in, at.state}, node, true, ParseError{});
       }
     }
@@ -113,7 +136,7 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
     if (!startsCsname(full)) {
       constructed = false;
-      const Tex* node = makeCommand(env.arena, start, in.point(), Text::copy(full, env.arena), NodeList(), blanks.value);
+      const Tex* node = commandNode(env, start, in.point(), full, blank);
       return succeed(Cursor{in, at.state}, node, true, ParseError{});
     }
   }

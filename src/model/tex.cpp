@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/command_names.hpp"
+
 namespace morvane {
 
 std::string_view texKindName(TexKind kind) {
@@ -45,7 +47,11 @@ const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text o
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, name, arguments, blank});
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, name, arguments, blank, nullptr});
+}
+
+const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank) {
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, name.text, arguments, blank, &name});
 }
 
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,

@@ -51,6 +51,7 @@ inline Pos emptyStart() { return Start(0, 0); }
 inline Pos emptyStop() { return Stop(0, 0); }
 
 struct Tex;
+struct CommandName;
 
 /// An ordered, immutable list of nodes (arena storage).
 class NodeList {
@@ -105,6 +106,9 @@ struct TexCommand : Tex {
   Text commandName;
   NodeList commandArguments;
   Text blankBefore;
+  // The record whose text `commandName` is, when the name was read from the
+  // input (see CommandNames), or nullptr. No part of the node's value.
+  const CommandName* nameRecord = nullptr;
 };
 struct TexNewCommand : Tex {
   Point texStart, texStop;
@@ -206,6 +210,8 @@ inline const Tex* texMathDisp(Arena& a, Point s, Point e, Text o, Text c, NodeLi
 inline const Tex* texGroup(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Group, s, e, o, c, n, b); }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank);
+/// makeCommand named by the record `name`, which the node keeps.
+const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank);
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,
                           OptionalText defaultArgument, NodeList body, Text blank);
 const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,
