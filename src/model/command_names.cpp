@@ -51,7 +51,8 @@ const CommandName* CommandNames::find(TextView full, std::uint64_t hash) {
 }
 
 const CommandName* CommandNames::add(std::size_t slot, TextView full, std::uint64_t hash) {
-  if (count_ >= kMaxNames || full.size() > kMaxLength) return nullptr;
+  if (count_ >= kMaxNames || full.size() > kMaxLength || characters_ + full.size() > kMaxCharacters) return nullptr;
+  characters_ += full.size();
   const CommandName* name = storage_.make<CommandName>(CommandName{Text::copy(full, storage_), hash});
   slots_[slot] = Slot{hash, name};
   // At most half of the slots in use, so that a probe ends soon.

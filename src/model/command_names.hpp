@@ -45,8 +45,10 @@ struct CommandName {
 class CommandNames {
  public:
   /// The record of `full` (whose hashName is `hash`), made the first time;
-  /// nullptr once the table holds as many names as it takes (kMaxNames), or
-  /// for a name longer than kMaxLength.
+  /// nullptr once the table holds as many names or characters as it takes
+  /// (kMaxNames, kMaxCharacters), or for a name longer than kMaxLength. The
+  /// table outlives each conversion on the thread: these bounds keep what it
+  /// holds small however many names the conversions make up.
   const CommandName* find(TextView full, std::uint64_t hash);
 
   /// The table of this thread. Its records live as long as the thread, so
@@ -55,6 +57,7 @@ class CommandNames {
 
   static constexpr std::size_t kMaxNames = std::size_t{1} << 16;
   static constexpr std::size_t kMaxLength = 256;
+  static constexpr std::size_t kMaxCharacters = std::size_t{1} << 20;
 
  private:
   struct Slot {
@@ -68,6 +71,7 @@ class CommandNames {
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
   std::size_t mask_ = 1023;
   std::size_t count_ = 0;
+  std::size_t characters_ = 0;  // in the names kept
 };
 
 }  // namespace morvane

@@ -61,6 +61,17 @@ TEST(CommandNames, AFullTableKeepsItsNamesAndTakesNoMore) {
   EXPECT_EQ(known->text.view(), first);
 }
 
+TEST(CommandNames, ATableFullOfCharactersTakesNoMore) {
+  CommandNames names;
+  const auto longName = [](std::size_t i) {
+    return nameNumber(i) + std::u32string(CommandNames::kMaxLength - nameNumber(i).size(), U'@');
+  };
+  std::size_t kept = 0;
+  while (names.find(longName(kept), hashName(longName(kept))) != nullptr) ++kept;
+  EXPECT_EQ(kept, CommandNames::kMaxCharacters / CommandNames::kMaxLength);
+  EXPECT_NE(names.find(longName(0), hashName(longName(0))), nullptr);
+}
+
 TEST(CommandNames, TheMeaningFollowsTheTable) {
   CommandNames names;
   Arena arena;
