@@ -2,7 +2,8 @@
 // A control sequence read from the document becomes a command node whose name
 // is this record's text: the name is not copied again for each command, and
 // its hash, made once when it is read, goes with it to the lookups of the
-// dispatch, which can also keep what it works out about the name here.
+// dispatch, which can also keep what it works out about the name here, as
+// the renderer does.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@
 
 namespace morvane {
 
+namespace render {
+struct NameFacts;
+}
+
 /// One command name: its text (with the backslash) and the hashName of it.
 struct CommandName {
   Text text;
@@ -21,6 +26,10 @@ struct CommandName {
   /// What the dispatch's tables say about the name, packed by the dispatch
   /// the first time it asks; 0 until then.
   mutable std::uint64_t dispatchFacts = 0;
+  /// What the renderer's tables say about the name, set by the renderer the
+  /// first time it asks; nullptr until then. The facts it points at belong to
+  /// this thread, as the record does, and live as long as the thread.
+  mutable const render::NameFacts* renderFacts = nullptr;
 
   /// macros.find of the name, remembered for the last table asked until the
   /// memory of that table is given back (see Arena::generation): till then

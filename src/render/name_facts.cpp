@@ -1,5 +1,6 @@
 #include "render/name_facts.hpp"
 
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ const NameFacts& nameFacts(TextView bare) {
   static constexpr NameFacts kUnlisted{};
   const NameFacts* facts = table.find(bare);
   return facts ? *facts : kUnlisted;
+}
+
+void keepNameFacts(const CommandName& name) {
+  const TextView full = name.text.view();
+  assert(!full.empty() && full[0] == U'\\');
+  name.renderFacts = &nameFacts(full.substr(1));
 }
 
 }  // namespace morvane::render

@@ -5,6 +5,7 @@
 // answers them together.
 #pragma once
 
+#include "model/command_names.hpp"
 #include "model/text.hpp"
 #include "render/command_names.hpp"
 
@@ -23,6 +24,19 @@ struct NameFacts {
 /// is the name without it), from the record built once. A name that no table
 /// lists has the default facts.
 const NameFacts& nameFacts(TextView bare);
+
+/// Finds the facts of the name of `name` (whose text begins with a
+/// backslash) and keeps them in the record: nameFacts(name) from then on.
+void keepNameFacts(const CommandName& name);
+
+/// nameFacts of the name of `name` without its backslash (its text begins
+/// with one), found once and kept in the record: a command name that comes
+/// again costs no lookup.
+inline const NameFacts& nameFacts(const CommandName& name) {
+  if (name.renderFacts == nullptr) [[unlikely]]
+    keepNameFacts(name);
+  return *name.renderFacts;
+}
 
 /// The facts of `name` as given (its first character is dropped for the
 /// font-switch and text-symbol tables, whatever it is), from one lookup in

@@ -165,15 +165,22 @@ void dispatchByFacts(const TexCommand& command, TextView name, const NameFacts& 
   appendCleanedBlank(command.blankBefore, out);
 }
 
-// The records are kept for names with a backslash; any other name asks each table.
-void dispatchCommandName(const TexCommand& command, TextView name, std::u32string& out) {
+// The facts of the command's name `name`, which begins with a backslash: kept
+// in the name's record when `record` (the record of that name) is given.
+const NameFacts& backslashedNameFacts(const CommandName* record, TextView name) {
+  return record != nullptr ? nameFacts(*record) : nameFacts(name.substr(1));
+}
+
+// The records are kept for names with a backslash; any other name asks each
+// table. `record` is the record of `name`, or nullptr.
+void dispatchCommandName(const TexCommand& command, TextView name, const CommandName* record, std::u32string& out) {
   const bool backslashed = !name.empty() && name[0] == U'\\';
   if (!backslashed) {
     const NameFacts unusual = lookUpNameFacts(name);
     dispatchByFacts(command, name, unusual, false, out);
     return;
   }
-  dispatchByFacts(command, name, nameFacts(name.substr(1)), true, out);
+  dispatchByFacts(command, name, backslashedNameFacts(record, name), true, out);
 }
 
 }  // namespace
@@ -196,7 +203,7 @@ bool printsItsBlankAlone(const TexCommand& command) {
   if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() ||
       (name[1] == kLetPrefix[1] && name.starts_with(kLetPrefix)))
     return false;
-  const NameFacts& facts = nameFacts(name.substr(1));
+  const NameFacts& facts = backslashedNameFacts(command.nameRecord, name);
   return facts.runOne == nullptr && facts.runTwo == nullptr && (facts.fontSwitch || !facts.textSymbol);
 }
 
@@ -208,7 +215,7 @@ void renderCommand(const TexCommand& command, std::u32string& out) {
   }
   // Most names differ from the prefix at its second character.
   if (name.size() < kLetPrefix.size() || name[1] != kLetPrefix[1] || !name.starts_with(kLetPrefix)) {
-    dispatchCommandName(command, name, out);
+    dispatchCommandName(command, name, command.nameRecord, out);
     return;
   }
   // `\let` writes "\LET" before the name of a command that has no meaning; the
@@ -218,7 +225,7 @@ void renderCommand(const TexCommand& command, std::u32string& out) {
   std::size_t from = kLetPrefix.size();
   while (name.substr(from).starts_with(again)) from += again.size();
   const std::u32string stripped = U'\\' + std::u32string(name.substr(from));
-  dispatchCommandName(command, stripped, out);
+  dispatchCommandName(command, stripped, nullptr, out);
 }
 
 }  // namespace morvane::render

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "model/command_names.hpp"
+#include "model/name_index.hpp"
 #include "render/vocabulary.hpp"
 
 namespace morvane::render {
@@ -48,6 +50,21 @@ TEST(NameFacts, OfSomeNames) {
   EXPECT_TRUE(nameFacts(U"bfseries").fontSwitch);
   expectSameFacts(nameFacts(U"footnote"), NameFacts{});
   expectSameFacts(nameFacts(U"Section"), NameFacts{});
+}
+
+// A name's record keeps the facts the first time they are asked: asked again,
+// in any order among other names, each record answers for its own name.
+TEST(NameFacts, KeptInTheNameRecord) {
+  const std::vector<std::u32string> names = {U"\\section", U"\\textless", U"\\bfseries", U"\\alpha",
+                                             U"\\footnote", U"\\LETsection", U"\\sectionx"};
+  for (int round = 0; round < 2; ++round)
+    for (const std::u32string& full : names) {
+      SCOPED_TRACE(latin1(full));
+      const CommandName* record = CommandNames::ofThisThread().find(full, hashName(full));
+      ASSERT_NE(record, nullptr);
+      expectSameFacts(nameFacts(*record), lookUpNameFacts(full));
+      EXPECT_EQ(&nameFacts(*record), &nameFacts(TextView(full).substr(1)));
+    }
 }
 
 // Without a backslash the first character is dropped for the tables of bare
