@@ -65,32 +65,44 @@ import os, subprocess, sys, time
 
 binary, listing, runs = sys.argv[1], sys.argv[2], max(1, int(sys.argv[3]))
 
+report = os.path.join(os.path.dirname(listing), 'time')
+
+def timed(data):
+    """One run of the binary on `data`: its wall time and processor time (user
+    and system, ms, with microsecond resolution) and its exit status. The
+    binary is this script's own child, so that the time is that of its process
+    alone."""
+    start = time.perf_counter()
+    child = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    child.stdin.write(data)
+    child.stdin.close()
+    _, raw, usage = os.wait4(child.pid, 0)
+    elapsed = (time.perf_counter() - start) * 1000
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, os.waitstatus_to_exitcode(raw)
+
+def peak_of(data):
+    """The binary's peak memory (KB) on `data`, in a run of its own under
+    /usr/bin/time, which reports the peak of the binary alone (that of a child
+    of this script would count the script's own memory). That run is not
+    timed: the time of /usr/bin/time's own process would go with it."""
+    subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report, binary], input=data,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return int(open(report).read().split()[-1])
+
 def run(data, count=runs, startup=None):
-    """Over the runs: the best wall time and the best processor time (user and
-    system, ms), the largest peak memory (KB) and the exit status. /usr/bin/time
-    reports the peak of the binary alone (a child forked from this script would
-    count the script's own memory); the processor time of the binary is that of
-    its waiting parent's children, with microsecond resolution. With `startup`
-    (a list), a one-letter run comes before each run, its processor time added
-    to the list."""
-    wall, cpu, peak, status = None, None, 0, 0
-    report = os.path.join(os.path.dirname(listing), 'time')
+    """Over the runs: the best wall time and the best processor time (ms), the
+    peak memory (KB) and the exit status. With `startup` (a list), a
+    one-letter run comes before each run, its processor time added to the
+    list."""
+    wall, cpu, status = None, None, 0
     for _ in range(count):
         if startup is not None:
-            startup.append(run(b'a', 1)[1])
-        start = time.perf_counter()
-        child = subprocess.Popen(['/usr/bin/time', '-f', '%M', '-o', report, binary], stdin=subprocess.PIPE,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        child.stdin.write(data)
-        child.stdin.close()
-        _, raw, usage = os.wait4(child.pid, 0)
-        elapsed = (time.perf_counter() - start) * 1000
-        used = (usage.ru_utime + usage.ru_stime) * 1000
+            startup.append(timed(b'a')[1])
+        elapsed, used, status = timed(data)
         wall = elapsed if wall is None else min(wall, elapsed)
         cpu = used if cpu is None else min(cpu, used)
-        peak = max(peak, int(open(report).read().split()[-1]))
-        status = os.waitstatus_to_exitcode(raw)
-    return wall, cpu, peak, status
+    return wall, cpu, peak_of(data), status
 
 def rate(size, ms):
     return size / 1048576 / max(ms, 0.001) * 1000
