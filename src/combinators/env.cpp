@@ -266,9 +266,26 @@ const FailureMemo::Failure* FailureMemo::findRecorded(MemoReader reader, const C
 }
 
 void FailureMemo::markPlace(const Cursor& at) {
-  if (places_.empty()) places_.assign((std::size_t{1} << kPlaceBits) / 64, 0);
-  const std::size_t bit = placeBit(at);
-  places_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  if (places_.empty()) places_.assign((std::size_t{1} << placeBits_) / 64, 0);
+  // At most one place marked per eight bits, so that few lookups at places
+  // without a record get past the bit.
+  if (++marked_ * 8 > (std::size_t{1} << placeBits_) && placeBits_ < kMostPlaceBits) widenPlaces();
+  setPlace(placeBit(at));
+}
+
+void FailureMemo::widenPlaces() {
+  placeBits_ = std::min(placeBits_ + 2, kMostPlaceBits);
+  places_.assign((std::size_t{1} << placeBits_) / 64, 0);
+  marked_ = 0;
+  for (const auto& [key, failure] : failures_) {
+    setPlace(placeBit(key.segment, key.offset));
+    ++marked_;
+  }
+  for (const LoopRecord& r : loops_) {
+    if (!r.live) continue;
+    setPlace(placeBit(r.key.segment, r.key.offset));
+    ++marked_;
+  }
 }
 
 std::size_t FailureMemo::hashOf(const LoopKey& k) {

@@ -304,16 +304,25 @@ class FailureMemo {
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at);
+  void setPlace(std::size_t bit) { places_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
+  void widenPlaces();
   // A bit per hashed input place where some failure was recorded: most
   // lookups are at places where none was, and end here without hashing a key.
-  static constexpr unsigned kPlaceBits = 20;
-  static std::size_t placeBit(const Cursor& at) {
-    const auto seg = reinterpret_cast<std::uintptr_t>(at.input.segment());
-    const std::uint64_t h = (seg * 0x9E3779B97F4A7C15ULL) ^ (at.input.offset() * 0xC2B2AE3D27D4EB4FULL);
-    return static_cast<std::size_t>((h * 0xD6E8FEB86659FD93ULL) >> (64 - kPlaceBits));
+  // The bits start few (most documents record few failures, and the bits are
+  // cleared memory of their own) and grow with the places marked, each
+  // widening marking the places of the records kept.
+  static constexpr unsigned kFirstPlaceBits = 14;
+  static constexpr unsigned kMostPlaceBits = 20;
+  std::size_t placeBit(const void* segment, std::uint32_t offset) const {
+    const auto seg = reinterpret_cast<std::uintptr_t>(segment);
+    const std::uint64_t h = (seg * 0x9E3779B97F4A7C15ULL) ^ (offset * 0xC2B2AE3D27D4EB4FULL);
+    return static_cast<std::size_t>((h * 0xD6E8FEB86659FD93ULL) >> (64 - placeBits_));
   }
+  std::size_t placeBit(const Cursor& at) const { return placeBit(at.input.segment(), at.input.offset()); }
   const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
+  unsigned placeBits_ = kFirstPlaceBits;
+  std::size_t marked_ = 0;  // places marked since the bits were last laid out
   std::unordered_map<Key, Failure, KeyHash> failures_;
   std::vector<LoopRecord> loops_;
   std::vector<std::uint32_t> loopSlots_;
