@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -132,28 +131,11 @@ class NameIndex {
     for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
       const Slot& slot = slots_[s];
       if (slot.entry == kNone) return kNone;
-      if (slot.hash == high && sameName(entryName(entries_[slot.entry]), name)) return slot.entry;
+      if (slot.hash == high && sameShortText(entryName(entries_[slot.entry]), name)) return slot.entry;
     }
   }
 
  private:
-  // Whether two names hold the same characters, compared two at a time as
-  // 64-bit words (the last pair may overlap the one before it): names are
-  // short, and a call to compare bytes costs more than the comparison.
-  static bool sameName(TextView a, TextView b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 2) return n == 0 || a[0] == b[0];
-    const auto pair = [](const char32_t* p) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      return word;
-    };
-    std::uint64_t differ = 0;
-    for (std::size_t k = 0; k + 2 < n; k += 2) differ |= pair(a.data() + k) ^ pair(b.data() + k);
-    return (differ | (pair(a.data() + n - 2) ^ pair(b.data() + n - 2))) == 0;
-  }
-
   // Four bytes, so that an index of a few hundred names takes few pages.
   struct Slot {
     std::uint16_t hash = 0;  // the top 16 bits of the name's hash

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/arena.hpp"
 
 namespace morvane {
@@ -99,6 +103,36 @@ std::string latin1(TextView text);
 /// every command.
 inline bool sameText(TextView a, TextView b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char32_t)) == 0);
+}
+/// sameText for short texts such as command names, without a call to
+/// compare bytes (which costs more than the comparison): in blocks of four
+/// characters, else two, the last block overlapping the one before it.
+inline bool sameShortText(TextView a, TextView b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char32_t* x = a.data();
+  const char32_t* y = b.data();
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const auto differ = [&](std::size_t i) {
+      const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + i));
+      return _mm_movemask_epi8(_mm_cmpeq_epi32(u, v)) != 0xFFFF;
+    };
+    for (std::size_t i = 0; i + 4 < n; i += 4)
+      if (differ(i)) return false;
+    return !differ(n - 4);
+  }
+#endif
+  if (n < 2) return n == 0 || x[0] == y[0];
+  const auto pair = [](const char32_t* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  };
+  for (std::size_t i = 0; i + 2 < n; i += 2)
+    if (pair(x + i) != pair(y + i)) return false;
+  return pair(x + n - 2) == pair(y + n - 2);
 }
 /// ISO 8859-1 bytes as characters.
 std::u32string fromLatin1(std::string_view bytes);

@@ -46,5 +46,21 @@ TEST(NameIndex, AnEmptyTableFindsNothing) {
   EXPECT_EQ(index.find(U"x"), nullptr);
 }
 
+// The short-text comparison reads its characters in blocks (the last one
+// overlapping the one before it): a difference at any place of texts of
+// every length up to past two blocks is told, and so is a length apart.
+TEST(SameShortText, TellsADifferenceAtEveryPlace) {
+  for (std::size_t n = 0; n <= 11; ++n) {
+    const std::u32string text(n, U'a');
+    EXPECT_TRUE(sameShortText(text, std::u32string(n, U'a'))) << n;
+    EXPECT_FALSE(sameShortText(text, std::u32string(n + 1, U'a'))) << n;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::u32string other = text;
+      other[i] = U'\xE9';
+      EXPECT_FALSE(sameShortText(text, other)) << n << " " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvane
