@@ -45,19 +45,11 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   if (env.depth >= NestingGuard::kMaxNesting) return {};
   const TextView rest = at.input.segmentRest();
   const TextView close = d.close.view();
-  std::size_t length = 0;  // the characters of the elements read
   std::size_t elements = 0;
-  std::size_t closeAt = 0;
-  for (;;) {
-    closeAt = length;
-    if (closeAt < rest.size() && rest[closeAt] == U' ') ++closeAt;
-    if (closeAt >= rest.size()) return {};
-    const char32_t c = rest[closeAt];
-    if (parser::plainKind(c) == TexKind::Empty || c == close[0]) break;
-    length = closeAt + 1;
-    ++elements;
-  }
-  if (elements == 0 || rest.size() - closeAt < close.size()) return {};
+  // The characters of the elements read, then the closer with at most one space before it.
+  const std::size_t length = parser::plainSpan(rest, [&](char32_t c) { return c == close[0]; }, elements);
+  const std::size_t closeAt = length < rest.size() && rest[length] == U' ' ? length + 1 : length;
+  if (elements == 0 || closeAt >= rest.size() || rest.size() - closeAt < close.size()) return {};
   for (std::size_t k = 0; k < close.size(); ++k)
     if (rest[closeAt + k] != close[k]) return {};
   if (env.memo.loopRecords() != 0) {

@@ -447,11 +447,8 @@ Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char3
   if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
     // Most items that are no run begin with a character no run begins with
     // (a space may begin one): told here without the run's reading.
-    switch (directElementAt(at.input, mode)) {
-      case DirectElement::Command: return commandElement(at, env, mode);
-      case DirectElement::Dollar: return dollarElement(at, env);
-      case DirectElement::None: break;
-    }
+    if (const DirectElement kind = directElementAt(at.input, mode); kind != DirectElement::None)
+      return directElement(kind, at, env, mode);
     const char32_t c = at.input.peek();
     if (c != U' ' && (plainKind(c) == TexKind::Empty || plainRunStop(c, markerFirst))) return parseExpr(at, env, mode);
     const RunRead run = readRun(at.input, env, markerFirst);

@@ -54,15 +54,16 @@ Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
 /// The element at `at` in running text where `directElementAt` says Dollar,
 /// as `tryExpr` reads it: the formula, or where that fails the last alternative.
 Reply<const Tex*> dollarElement(const Cursor& at, Env& env);
+/// The element `kind` (not None) at `at`, read the direct way.
+inline Reply<const Tex*> directElement(DirectElement kind, const Cursor& at, Env& env, Mode mode) {
+  return kind == DirectElement::Command ? commandElement(at, env, mode) : dollarElement(at, env);
+}
 /// `parseExpr` run tentatively: it never fails after consuming input, so this
 /// is the same reader. A DirectElement is read the direct way.
 inline Reply<const Tex*> tryExpr(const Cursor& at, Env& env, Mode mode) {
   if (!env.errors.on()) {
-    switch (directElementAt(at.input, mode)) {
-      case DirectElement::Command: return commandElement(at, env, mode);
-      case DirectElement::Dollar: return dollarElement(at, env);
-      case DirectElement::None: break;
-    }
+    if (const DirectElement kind = directElementAt(at.input, mode); kind != DirectElement::None)
+      return directElement(kind, at, env, mode);
   }
   return parseExpr(at, env, mode);
 }

@@ -13,6 +13,11 @@ constexpr TextView kLetPrefix = U"\\LET";
 constexpr TextView kUrl = U"_URL_";
 constexpr TextView kListMark = U"- ";
 
+// Whether `name` begins with the prefix; most names differ from it at its second character.
+bool hasLetPrefix(TextView name) {
+  return name.size() >= kLetPrefix.size() && name[1] == kLetPrefix[1] && name.starts_with(kLetPrefix);
+}
+
 NodeList withoutFirst(NodeList nodes) {
   return nodes.empty() ? nodes : NodeList(nodes.begin() + 1, static_cast<std::uint32_t>(nodes.size() - 1));
 }
@@ -200,9 +205,7 @@ bool printsItsBlankAlone(const TexCommand& command) {
   if (name.size() == 1 && name[0] == U'{') return true;
   // Two-character names print their second character, and names with the
   // "\\LET" prefix or without a backslash are left to the whole dispatch.
-  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() ||
-      (name[1] == kLetPrefix[1] && name.starts_with(kLetPrefix)))
-    return false;
+  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() || hasLetPrefix(name)) return false;
   const NameFacts& facts = backslashedNameFacts(command.nameRecord, name);
   return facts.runOne == nullptr && facts.runTwo == nullptr && (facts.fontSwitch || !facts.textSymbol);
 }
@@ -213,8 +216,7 @@ void renderCommand(const TexCommand& command, std::u32string& out) {
     appendCleanedBlank(command.blankBefore, out);
     return;
   }
-  // Most names differ from the prefix at its second character.
-  if (name.size() < kLetPrefix.size() || name[1] != kLetPrefix[1] || !name.starts_with(kLetPrefix)) {
+  if (!hasLetPrefix(name)) {
     dispatchCommandName(command, name, command.nameRecord, out);
     return;
   }
