@@ -8,6 +8,7 @@
 #include "dispatch/argument_counts.hpp"
 #include "dispatch/keyword_chain.hpp"
 #include "harness.hpp"
+#include "print_level.hpp"
 #include "layout/boxes.hpp"
 #include "render/command_names.hpp"
 #include "render/vocabulary.hpp"
@@ -33,7 +34,7 @@ TEST(CommandFacts, AgreeWithEachTable) {
     const CommandFacts& facts = commandFacts(name);
     const auto expectedCount = [](std::optional<int> count) { return count ? *count : int{CommandFacts::kNoCount}; };
     SCOPED_TRACE(latin1(name));
-    EXPECT_EQ(int{facts.keywordLevel}, keywordLevelOf(name));
+    EXPECT_EQ(facts.keywordLevel, keywordLevelOf(name));
     EXPECT_EQ(int{facts.optionCount}, expectedCount(commandOptionCount(name)));
     EXPECT_EQ(int{facts.argumentCount}, expectedCount(commandArgumentCount(name)));
     EXPECT_EQ(facts.textSymbol, render::isTextSymbolName(name));
@@ -46,7 +47,8 @@ TEST(CommandFacts, AgreeWithEachTable) {
 struct FactsCase {
   const char* name;
   std::u32string command;
-  int keywordLevel, options, arguments;
+  Level keywordLevel;
+  int options, arguments;
   bool textSymbol, fontSwitch, rendererCommand;
 };
 void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.name; }
@@ -55,7 +57,7 @@ class Facts : public testing::TestWithParam<FactsCase> {};
 TEST_P(Facts, OfOneName) {
   const FactsCase& c = GetParam();
   const CommandFacts& facts = commandFacts(c.command);
-  EXPECT_EQ(int{facts.keywordLevel}, c.keywordLevel);
+  EXPECT_EQ(facts.keywordLevel, c.keywordLevel);
   EXPECT_EQ(int{facts.optionCount}, c.options);
   EXPECT_EQ(int{facts.argumentCount}, c.arguments);
   EXPECT_EQ(facts.textSymbol, c.textSymbol);
@@ -66,14 +68,14 @@ TEST_P(Facts, OfOneName) {
 constexpr int kNo = CommandFacts::kNoCount;
 INSTANTIATE_TEST_SUITE_P(
     Names, Facts,
-    testing::Values(FactsCase{"keyword", U"newcommand", 4, kNo, kNo, false, false, false},
-                    FactsCase{"line_break", U"\\", 24, kNo, kNo, false, false, true},
-                    FactsCase{"counted_heading", U"section", 0, 1, 1, false, false, true},
-                    FactsCase{"two_arguments", U"crefrange", 0, 0, 2, false, false, true},
-                    FactsCase{"text_symbol", U"textless", 0, kNo, kNo, true, false, false},
-                    FactsCase{"font_switch", U"bfseries", 0, 0, 0, false, true, false},
-                    FactsCase{"unlisted", U"footnote", 0, kNo, kNo, false, false, false},
-                    FactsCase{"case_counts", U"Section", 0, kNo, kNo, false, false, false}),
+    testing::Values(FactsCase{"keyword", U"newcommand", Level::Newcommand, kNo, kNo, false, false, false},
+                    FactsCase{"line_break", U"\\", Level::LineBreak, kNo, kNo, false, false, true},
+                    FactsCase{"counted_heading", U"section", Level::None, 1, 1, false, false, true},
+                    FactsCase{"two_arguments", U"crefrange", Level::None, 0, 2, false, false, true},
+                    FactsCase{"text_symbol", U"textless", Level::None, kNo, kNo, true, false, false},
+                    FactsCase{"font_switch", U"bfseries", Level::None, 0, 0, false, true, false},
+                    FactsCase{"unlisted", U"footnote", Level::None, kNo, kNo, false, false, false},
+                    FactsCase{"case_counts", U"Section", Level::None, kNo, kNo, false, false, false}),
     morvane::test::caseName);
 
 }  // namespace
