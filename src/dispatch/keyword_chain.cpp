@@ -281,6 +281,24 @@ constexpr bool eachKeywordOnce() {
 }
 static_assert(eachKeywordOnce(), "a keyword belongs to one level");
 
+//=== the walk ===//
+
+// The places of the levels taken by a test rather than by their names, in
+// chain order. Between two of them (and before the first) lie levels taken
+// by their names, of which only the name's own keyword level can take it.
+constexpr std::size_t kTestedCount = [] {
+  std::size_t n = 0;
+  for (const ChainLevel& level : kLevels) n += level.test != EntryTest::Names;
+  return n;
+}();
+constexpr std::array<std::size_t, kTestedCount> kTestedPlaces = [] {
+  std::array<std::size_t, kTestedCount> places{};
+  std::size_t n = 0;
+  for (std::size_t place = 0; place < kLevelCount; ++place)
+    if (kLevels[place].test != EntryTest::Names) places[n++] = place;
+  return places;
+}();
+
 /// The starred call of a user macro: the name less its final '*' names a macro.
 bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   if (command.name.empty() || command.name.back() != U'*') return false;
@@ -288,19 +306,95 @@ bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   return macros::isMacroMeaning(afterName.state.macroState.find(unstarred));
 }
 
-bool passes(const ChainLevel& level, const CommandFacts& facts, const Cursor& afterName,
-            const CommandContext& command) {
-  switch (level.test) {
-    case EntryTest::Names: return level.level == facts.keywordLevel;
-    case EntryTest::StarredMacro: return starredMacroName(afterName, command);
-    case EntryTest::TextSymbol: return facts.textSymbol;
-    case EntryTest::ValueFallback: return takesValueArgument(command, facts);
-    case EntryTest::BoxNames: return facts.boxCommand;
-    case EntryTest::MathMode: return command.mode == Mode::Math;
-    case EntryTest::Always: return true;
+/// One walk of the chain for one command, in chain order. With errors every
+/// level is visited, so that the error of each one that does not take the
+/// command goes into the merged error. Without errors such a level has
+/// nothing to add: of the levels taken by their names only the name's own
+/// keyword level is visited, on the way from one tested level to the next.
+class ChainWalk {
+ public:
+  ChainWalk(const Cursor& afterName, Env& env, const CommandContext& command, ParseError initial)
+      : afterName_(afterName),
+        env_(env),
+        command_(command),
+        facts_(factsOf(command)),
+        everyLevel_(env.errors.on()),
+        owner_(facts_.keywordLevel == Level::None ? kLevelCount : placeOf(facts_.keywordLevel)),
+        merged_(initial),
+        notTaken_(everyLevel_ ? scan::emptyFailure(afterName, env).error : ParseError{}) {}
+
+  /// Walks the chain into `reply`.
+  void run(Reply<const Tex*>& reply) {
+    if (!tested(reply, std::make_index_sequence<kTestedCount>{}) &&
+        !names(reply, kTestedPlaces[kTestedCount - 1] + 1, kLevelCount))
+      reply = fail<const Tex*>(merged_, false);
   }
-  return false;
-}
+
+ private:
+  template <std::size_t... I>
+  bool tested(Reply<const Tex*>& reply, std::index_sequence<I...>) {
+    return (testedLevel<I>(reply) || ...);
+  }
+  /// The levels taken by their names before tested level `I`, then that level.
+  template <std::size_t I>
+  bool testedLevel(Reply<const Tex*>& reply) {
+    constexpr std::size_t place = kTestedPlaces[I];
+    if (names(reply, I == 0 ? 0 : kTestedPlaces[I - 1] + 1, place)) return true;
+    if (passes<kLevels[place].test>()) return decides(kLevels[place], reply);
+    if (everyLevel_) skip();
+    return false;
+  }
+  /// The levels at places `from` to `to` (not included), all taken by their names.
+  [[gnu::always_inline]] bool names(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
+    if (everyLevel_) return everyName(reply, from, to);
+    return owner_ >= from && owner_ < to && decides(kLevels[owner_], reply);
+  }
+  bool everyName(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
+    for (std::size_t place = from; place < to; ++place) {
+      if (place != owner_) skip();
+      else if (decides(kLevels[place], reply)) return true;
+    }
+    return false;
+  }
+  template <EntryTest Test>
+  bool passes() const {
+    if constexpr (Test == EntryTest::StarredMacro) return starredMacroName(afterName_, command_);
+    else if constexpr (Test == EntryTest::TextSymbol) return facts_.textSymbol;
+    else if constexpr (Test == EntryTest::ValueFallback) return takesValueArgument(command_, facts_);
+    else if constexpr (Test == EntryTest::BoxNames) return facts_.boxCommand;
+    else if constexpr (Test == EntryTest::MathMode) return command_.mode == Mode::Math;
+    else {
+      static_assert(Test == EntryTest::Always, "a level taken by its names has no test of its own");
+      return true;
+    }
+  }
+  /// A level whose test failed, where errors are recorded.
+  void skip() { merged_ = env_.merge(merged_, notTaken_); }
+  /// Runs `level`, whose test passed, into `reply`; true when that decides the command.
+  bool decides(const ChainLevel& level, Reply<const Tex*>& reply) {
+    if (!level.read) {
+      if (everyLevel_) skip();
+      return false;
+    }
+    reply = level.read(afterName_, env_, command_);
+    if (reply.ok) {
+      if (!reply.consumed) reply.error = env_.merge(merged_, reply.error);
+      return true;
+    }
+    if (reply.consumed && !level.tentative) return true;
+    merged_ = env_.merge(merged_, reply.error);
+    return false;
+  }
+
+  const Cursor& afterName_;
+  Env& env_;
+  const CommandContext& command_;
+  const CommandFacts facts_;
+  const bool everyLevel_;
+  const std::size_t owner_;  // the place of the name's keyword level, or kLevelCount
+  ParseError merged_;
+  const ParseError notTaken_;
+};
 
 }  // namespace
 
@@ -317,54 +411,9 @@ Level keywordLevelOf(TextView name) {
 
 Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,
                                       ParseError initial) {
-  const CommandFacts& facts = factsOf(command);
-  ParseError merged = initial;
-  // Runs `level` into `r`; true when its reply decides the command.
-  Reply<const Tex*> r;
-  const auto decides = [&](Level id) {
-    const ChainLevel& level = kLevels[placeOf(id)];
-    if (!level.read) return false;  // as a failed test; the loop with errors records it
-    r = level.read(afterName, env, command);
-    if (r.ok) {
-      if (!r.consumed) r.error = env.merge(merged, r.error);
-      return true;
-    }
-    if (r.consumed && !level.tentative) return true;
-    merged = env.merge(merged, r.error);
-    return false;
-  };
-  if (env.errors.on()) {
-    // Every level is visited in chain order, so that the error of each one
-    // that does not take the command goes into the merged error.
-    const ParseError notTaken = scan::emptyFailure(afterName, env).error;
-    for (const ChainLevel& level : kLevels) {
-      if (!level.read || !passes(level, facts, afterName, command)) {
-        merged = env.merge(merged, notTaken);
-        continue;
-      }
-      if (decides(level.level)) return r;
-    }
-    return fail<const Tex*>(merged, false);
-  }
-  // Without errors, a level whose test fails has nothing to add: only the
-  // levels whose tests pass are run, in the order of the chain. The tests are
-  // those of `passes`, asked straight from the facts.
-  const Level owner = facts.keywordLevel;
-  if (onlyPlainCommand(command.mode, facts, command.name)) {
-    // Most commands of a formula: no level but the plain command's takes them.
-    Reply<const Tex*> plain = plainCommand(afterName, env, command);
-    plain.error = env.merge(merged, plain.error);
-    return plain;
-  }
-  if (starredMacroName(afterName, command) && decides(Level::StarredMacro)) return r;
-  if (owner != Level::None && owner < Level::TextSymbol && decides(owner)) return r;
-  if (facts.textSymbol && decides(Level::TextSymbol)) return r;
-  if (owner > Level::TextSymbol && decides(owner)) return r;
-  if (takesValueArgument(command, facts) && decides(Level::ValueFallback)) return r;
-  if (facts.boxCommand && decides(Level::BoxCommand)) return r;
-  if (command.mode == Mode::Math && decides(Level::PlainCommand)) return r;
-  if (decides(Level::TableCommand)) return r;
-  return fail<const Tex*>(merged, false);
+  Reply<const Tex*> reply;
+  ChainWalk(afterName, env, command, initial).run(reply);
+  return reply;
 }
 
 }  // namespace morvane::dispatch
