@@ -12,8 +12,9 @@
 # Both binaries run under the name "morvane", and the program's name at the
 # head of a message is taken out before stderr is compared, so that binaries
 # of different names compare equal. Each run is stopped after the timeout
-# (default 10 s) and may take at most the memory given (default 1024 MB; not
-# applied to a binary built with the address sanitizer, which reserves more);
+# (default 10 s) and may take at most the address space given (default
+# 1536 MB, of which the program's stack reserves 512 MB; not applied to a
+# binary built with the address sanitizer, which reserves far more);
 # a run stopped by the timeout differs from one that ends. J runs at a time
 # (default 4).
 set -euo pipefail
@@ -22,7 +23,7 @@ usage() { sed -n '5,6s/^# //p' "$0" >&2; exit 2; }
 [ $# -ge 2 ] || usage
 binary_a="$1" binary_b="$2"
 shift 2
-count=1000 seed=1 timeout=10 memory=1024 jobs=4 keep="" generate=yes
+count=1000 seed=1 timeout=10 memory=1536 jobs=4 keep="" generate=yes
 paths=()
 while [ $# -gt 0 ]; do
   case "$1" in

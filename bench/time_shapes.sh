@@ -10,10 +10,11 @@
 # the size before (times under 20 ms and peaks under 16 MB are noise: the
 # ratio is taken only above them), when it is stopped by the timeout (default
 # 4 s; the larger sizes of the shape are then skipped) or by the memory cap
-# (default 1500 MB), when it does not end with the message its shape expects,
+# on address space (default 1536 MB, of which the program's stack reserves
+# 512 MB), when it does not have the end its shape expects,
 # takes longer than its shape allows or uses more memory than a body may.
 # --smoke: each shape once, at N/8, no larger sizes and no bodies, with a timeout
-# of 1 s and a cap of 500 MB (options after it change them). Exits 2 when
+# of 1 s and a cap of 1024 MB (options after it change them). Exits 2 when
 # the program crashed (an exit status other than 0 and 1), else 1 when a run is
 # flagged (never with --smoke), else 0. MORVANE_BINARY names another binary
 # (default: the release build). Runs of less than half a second are repeated
@@ -22,10 +23,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${MORVANE_BINARY:-$root/build/release/morvane}"
 usage() { sed -n '7,8s/^# //p' "$0" >&2; exit 2; }
-only="" doublings=3 scale=1 timeout=4 memory=1500 corpus="$root/../shared/corpus" smoke=no
+only="" doublings=3 scale=1 timeout=4 memory=1536 corpus="$root/../shared/corpus" smoke=no
 while [ $# -gt 0 ]; do
   case "$1" in
-    --smoke) smoke=yes doublings=0 scale=0.125 corpus="" timeout=1 memory=500; shift ;;
+    --smoke) smoke=yes doublings=0 scale=0.125 corpus="" timeout=1 memory=1024; shift ;;
     --only) only="$2"; shift 2 ;;
     --doublings) doublings="$2"; shift 2 ;;
     --scale) scale="$2"; shift 2 ;;
