@@ -113,9 +113,9 @@ for line in open(manifest, encoding='latin-1'):
     shape, n, path, ends, avoids, seconds_limit, megabytes_limit = line.rstrip('\n').split('\t')
     entries.append((shape, int(n), path, ends, avoids, float(seconds_limit or 0), float(megabytes_limit or 0)))
 
-width = min(max([len(entry[0]) for entry in entries] + [5]), 60)
+width = min(max([len(entry[0]) for entry in entries] + [5]), 44)
 print(f'{"shape":<{width}} {"n":>7} {"bytes":>9} {"seconds":>8} {"peak-MB":>8} {"x-time":>6} {"x-MB":>6}  end')
-flagged, crashed = [], []
+flagged, crashed = {}, []
 previous = {}
 skipped = set()
 started = time.monotonic()
@@ -156,7 +156,7 @@ for shape, n, path, ends, avoids, seconds_limit, megabytes_limit in entries:
     if megabytes_limit and peak and peak > megabytes_limit:
         marks.append(f'over {megabytes_limit:.1f} MB')
     if marks:
-        flagged.append(f'{shape} n={n}: {", ".join(marks)}')
+        flagged.setdefault(shape, []).append(f'n={n}: {", ".join(marks)}' if n else ', '.join(marks))
     previous[shape] = (seconds if status is not None else None, peak)
     shown_time = f'{seconds:8.3f}' if status is not None else f'{">" + format(timeout, "g"):>8}'
     shown_peak = f'{peak:8.1f}' if peak is not None else f'{"":>8}'
@@ -165,9 +165,9 @@ for shape, n, path, ends, avoids, seconds_limit, megabytes_limit in entries:
           f'  {end[:60]}{"  FLAG: " + ", ".join(marks) if marks else ""}', flush=True)
 print(f'runs listed: {len(entries)}; shapes cut short by the timeout or the memory cap: {len(skipped)}; {time.monotonic() - started:.0f} s')
 if flagged:
-    print(f'flagged ({len(flagged)}{"; in a smoke run only a crash counts" if smoke else ""}):')
-    for line in flagged:
-        print(f'  {line}')
+    print(f'flagged shapes ({len(flagged)}{"; in a smoke run only a crash counts" if smoke else ""}):')
+    for shape, runs in flagged.items():
+        print(f'  {shape}: {"; ".join(runs)}')
 if crashed:
     sys.exit(2)
 sys.exit(1 if flagged and not smoke else 0)
