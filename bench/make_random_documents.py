@@ -3,6 +3,7 @@
 two builds of morvane on the same inputs (bench/compare_builds.sh).
 
 Usage: make_random_documents.py --seed S --count N [--first I] OUTDIR
+       make_random_documents.py --check
 
 Writes OUTDIR/r<S>-<i>.tex for i = I .. I+N-1 (I defaults to 0). Document i
 of seed S depends on S and i alone, so that a document reported by a
@@ -22,7 +23,9 @@ Extend the grammar with new families only under a new name of its own (a new
 option), never by changing FAMILIES or the order of the draws.
 """
 import argparse
+import hashlib
 import os
+import sys
 
 MASK = (1 << 64) - 1
 
@@ -501,13 +504,34 @@ def document(seed, index):
     return ''.join(doc.out)
 
 
+# The SHA-256 of documents 0 to 199 of seed 1, one after another: --check
+# tells whether this script still writes what it wrote when it was made.
+FINGERPRINT = 'bd6a22ac7929d80449f458f469a3673cce1100361a53459bbbf495fb8560e952'
+
+
+def fingerprint():
+    digest = hashlib.sha256()
+    for index in range(200):
+        digest.update(document(1, index).encode('latin-1'))
+    return digest.hexdigest()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--seed', type=int, default=1)
     parser.add_argument('--count', type=int, default=1000)
     parser.add_argument('--first', type=int, default=0)
-    parser.add_argument('outdir')
+    parser.add_argument('--check', action='store_true',
+                        help='exit 1 when the documents of a seed are no longer those they were')
+    parser.add_argument('outdir', nargs='?')
     args = parser.parse_args()
+    if args.check:
+        if fingerprint() != FINGERPRINT:
+            sys.exit('make_random_documents: the documents of a seed have changed; '
+                     'the grammar changes only under an option of its own')
+        return
+    if args.outdir is None:
+        parser.error('OUTDIR is needed')
     os.makedirs(args.outdir, exist_ok=True)
     for index in range(args.first, args.first + args.count):
         name = os.path.join(args.outdir, 'r%d-%05d.tex' % (args.seed, index))
