@@ -120,8 +120,11 @@ class Document:
         self.envs = {}    # name -> argument text after \begin{name}
         self.max_depth = draws.between(1, 7)
         # The size from which no more elements begin (those begun still end).
-        # Sizes spread evenly on a log scale, from 50 bytes to about 3 KB.
-        self.limit = int(50 * 2 ** (draws.between(0, 600) / 100))
+        # Sizes spread about evenly on a log scale, from 50 bytes to about
+        # 3 KB, in integers alone: a float function could round differently
+        # on another platform.
+        octave = draws.between(0, 5)
+        self.limit = draws.between(50 << octave, (100 << octave) - 1)
 
     def put(self, text):
         self.out.append(text)
@@ -506,7 +509,7 @@ def document(seed, index):
 
 # The SHA-256 of documents 0 to 199 of seed 1, one after another: --check
 # tells whether this script still writes what it wrote when it was made.
-FINGERPRINT = 'bd6a22ac7929d80449f458f469a3673cce1100361a53459bbbf495fb8560e952'
+FINGERPRINT = '4b4aada15272478b6899d9c2700d6c279f3a88f20e86f9d112494fba5536d721'
 
 
 def fingerprint():
