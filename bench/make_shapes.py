@@ -121,7 +121,7 @@ NAMED = [
     Shape('makebox-optional-nested', lambda n: '\\makebox[' * n + ']' * n, 400),
     Shape('framebox-optional-nested', lambda n: '\\framebox[' * n + ']' * n, 360),
     Shape('makebox-optional-open', lambda n: '\\makebox[a ' * n, 40000),
-    Shape('newenvironment-name-nested-open', lambda n: '\\newenvironment{' * n, 5000),
+    Shape('newenvironment-name-nested-open', lambda n: '\\newenvironment{' * n, 4999),
     # \let chains, and \let of a macro redefined in terms of its copy.
     Shape('let-chain', let_chain, 1000),
     Shape('let-redefined', lambda n: '\\let\\b\\a\\def\\a{\\b x}' * n, 4000),
