@@ -99,7 +99,7 @@ NAMED = [
     Shape('runaway-verb', lambda n: '\\def\\x{\\verb|\\x\\x}\\x', ends=RECURSION, seconds=1),
     Shape('runaway-verb-else', lambda n: '\\def\\x{\\verb|\\e\\x\\e}\\x\\else', ends=RECURSION, seconds=1),
     Shape('runaway-bracket-iftrue', lambda n: '\\def\\x{[\\iftrue\\e\\x\\e}\\x\\else', ends=RECURSION, seconds=1),
-    Shape('runaway-newcommand-verb', lambda n: '\\newcommand{\\x}[2]{\\verb|\\x\\a#{}}\\x{', ends=RECURSION,
+    Shape('runaway-newcommand-verb', lambda n: '\\newcommand{\\x}[2]{\\verb|\\x\\a#{}}\\x{\\', ends=RECURSION,
           seconds=1),
     Shape('runaway-chain-15-empty', lambda n: doubling_chain(15, 1600, ''), ends=RECURSION, seconds=1),
     Shape('runaway-chain-15-printing', lambda n: doubling_chain(15, 300, 'w '), ends=RECURSION, seconds=1),
