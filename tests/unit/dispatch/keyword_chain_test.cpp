@@ -180,7 +180,7 @@ struct Dispatched {
   morvane::test::Harness h;
   Reply<const Tex*> reply;
   std::vector<ErrorMessage> messages;
-  Dispatched(std::string_view input, Mode mode) : h(input) {
+  Dispatched(std::string_view input, Mode mode) : h(input, morvane::test::kRecordErrors) {
     h.env.grammar = &dispatchGrammar();
     auto command = macros::defControlSequenceItem(h.start(), h.env);
     reply = commandDispatchWith(command.next, h.env, mode, {1, 1}, command.value, kStandIns);
