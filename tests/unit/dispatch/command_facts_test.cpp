@@ -8,8 +8,9 @@
 #include "dispatch/argument_counts.hpp"
 #include "dispatch/keyword_chain.hpp"
 #include "harness.hpp"
-#include "print_level.hpp"
 #include "layout/boxes.hpp"
+#include "listed_names.hpp"
+#include "print_level.hpp"
 #include "render/command_names.hpp"
 #include "render/vocabulary.hpp"
 
@@ -20,15 +21,7 @@ namespace {
 // table lists and for names none lists.
 TEST(CommandFacts, AgreeWithEachTable) {
   std::vector<std::u32string> names = {U"", U"footnote", U"Section", U"text", U"newcommand*", U"zz"};
-  for (const ChainLevel& level : keywordChain())
-    for (TextView name : level.names) names.emplace_back(name);
-  for (const ArgumentCount& row : commandOptionCounts()) names.emplace_back(row.name);
-  for (const ArgumentCount& row : commandArgumentCounts()) names.emplace_back(row.name);
-  for (const render::TextSymbol& row : render::textSymbolPairs()) names.emplace_back(row.name);
-  for (TextView name : render::fontSwitchNames()) names.emplace_back(name);
-  for (TextView name : layout::boxCommandNames) names.emplace_back(name);
-  for (const auto run : {render::runOneCommands(), render::runTwoCommands()})
-    for (const render::NamedCommand& command : run) names.emplace_back(command.name.substr(1));
+  for (std::u32string& name : listedCommandNames()) names.push_back(std::move(name));
 
   for (const std::u32string& name : names) {
     const CommandFacts& facts = commandFacts(name);

@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/argument_counts.hpp"
 #include "dispatch/command_dispatch.hpp"
 #include "dispatch/fallbacks.hpp"
 #include "dispatch/keyword_chain.hpp"
-#include "layout/boxes.hpp"
+#include "listed_names.hpp"
 #include "macros/control_sequence.hpp"
 #include "model/chars.hpp"
 #include "parser/element.hpp"
 #include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
-#include "render/vocabulary.hpp"
 #include "scan/char_readers.hpp"
 
 namespace morvane::dispatch {
@@ -46,13 +44,7 @@ constexpr std::u32string_view kAfter[] = {
 std::vector<std::u32string> commandNames() {
   std::vector<std::u32string> names = {U"foo", U"zz", U"a", U"a*", U"m", U"m*", U"r", U"foo*", U"Section",
                                        U"hspac", U"parbox*", U"x*"};
-  for (const ChainLevel& level : keywordChain())
-    for (TextView name : level.names) names.emplace_back(name);
-  for (const ArgumentCount& row : commandArgumentCounts()) names.emplace_back(row.name);
-  for (const ArgumentCount& row : commandOptionCounts()) names.emplace_back(row.name);
-  for (const render::TextSymbol& row : render::textSymbolPairs()) names.emplace_back(row.name);
-  for (TextView name : render::fontSwitchNames()) names.emplace_back(name);
-  for (TextView name : layout::boxCommandNames) names.emplace_back(name);
+  for (std::u32string& name : listedCommandNames()) names.push_back(std::move(name));
   return names;
 }
 
