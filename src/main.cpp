@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,9 @@ int main(int argc, char** argv) {
   try {
     // The document is handed over: the conversion widens it as it normalises
     // it instead of keeping a copy of its own.
-    morvane::pipeline::runOnLargeStack([&] { out = morvane::pipeline::convertLatin1(U"stdin", std::move(document)); });
+    morvane::pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
+      out = morvane::pipeline::convertLatin1(U"stdin", std::move(document), nestingBound);
+    });
   } catch (const morvane::Fatal& fatal) {
     stop(program, fatal.what());
   }
