@@ -72,22 +72,22 @@ morvane::pipeline::Latin1Document readStandardInput(const std::string& program) 
       if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
       if (document.size < document.capacity()) return document;
       capacity = 2 * document.capacity();
-      bytes = morvane::pipeline::Bytes{std::unique_ptr<char[]>(new char[capacity]), document.size};
-      std::memcpy(bytes.data.get(), document.bytes(), document.size);
+      bytes = morvane::pipeline::Bytes{morvane::pipeline::Bytes::room(capacity), document.size};
+      std::memcpy(bytes.data(), document.bytes(), document.size);
     }
   }
-  if (!bytes.data) bytes.data.reset(new char[capacity]);
+  if (!bytes.storage) bytes.storage = morvane::pipeline::Bytes::room(capacity);
   for (;;) {
-    readUpTo(bytes.data.get(), capacity, bytes.size);
+    readUpTo(bytes.data(), capacity, bytes.size);
     if (bytes.size < capacity || std::ferror(stdin)) break;
-    std::unique_ptr<char[]> larger(new char[2 * capacity]);
-    std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-    bytes.data = std::move(larger);
+    std::unique_ptr<char32_t[]> larger = morvane::pipeline::Bytes::room(2 * capacity);
+    std::memcpy(larger.get(), bytes.data(), bytes.size);
+    bytes.storage = std::move(larger);
     capacity *= 2;
   }
   if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
   Latin1Document document(bytes.size);
-  std::memcpy(document.bytes(), bytes.data.get(), bytes.size);
+  std::memcpy(document.bytes(), bytes.data(), bytes.size);
   document.size = bytes.size;
   return document;
 }

@@ -209,7 +209,7 @@ Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std
   // The output's bytes go to the document's buffer when it has room: its
   // pages are in use already.
   std::size_t roomSize = 0;
-  std::unique_ptr<char[]> room = document.takeStorage(roomSize);
+  std::unique_ptr<char32_t[]> room = document.takeStorage(roomSize);
   return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n", std::move(room), roomSize);
 }
 
