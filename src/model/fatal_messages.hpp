@@ -20,6 +20,9 @@ inline constexpr std::string_view kTooManyExpansions =
 // with the nesting bound in force.
 inline constexpr std::string_view kNestingTooDeepBefore = "Nesting too deep: more than ";
 inline constexpr std::string_view kNestingTooDeepAfter = " nested groups, arguments or environments.";
+// "Document too large: more than 4294967295 characters." with the limit in force.
+inline constexpr std::string_view kDocumentTooLargeBefore = "Document too large: more than ";
+inline constexpr std::string_view kDocumentTooLargeAfter = " characters.";
 inline constexpr std::string_view kReadNumber = "readNumber: no parse";
 inline constexpr std::string_view kOutOfMemory = "Out of memory.";
 inline constexpr std::string_view kNoProgress = "Internal error: a repeated reader made no progress.";
@@ -27,6 +30,10 @@ inline constexpr std::string_view kNoProgress = "Internal error: a repeated read
 /// The nesting stop's message for the bound `bound`.
 inline std::string nestingTooDeep(std::uint32_t bound) {
   return std::string(kNestingTooDeepBefore) + std::to_string(bound) + std::string(kNestingTooDeepAfter);
+}
+/// The stop's message for a document longer than `limit` characters.
+inline std::string documentTooLarge(std::uint64_t limit) {
+  return std::string(kDocumentTooLargeBefore) + std::to_string(limit) + std::string(kDocumentTooLargeAfter);
 }
 
 }  // namespace morvane::messages

@@ -11,6 +11,7 @@
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
 #include "pipeline/large_stack.hpp"
+#include "pipeline/read_document.hpp"
 #include "pipeline/read_text_file.hpp"
 #include "pipeline/sentences.hpp"
 #include "pipeline/text_passes.hpp"
@@ -285,6 +286,7 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
 namespace morvane {
 
 std::u32string morvane(std::u32string_view sourceName, std::u32string_view document) {
+  pipeline::checkDocumentLength(document.size());
   std::u32string result;
   pipeline::runOnLargeStack(
       [&](std::uint32_t nestingBound) { result = pipeline::convert(sourceName, document, nestingBound); });
@@ -294,6 +296,7 @@ std::u32string morvane(std::u32string_view sourceName, std::u32string_view docum
 std::u32string morvaneFile(const std::string& path) {
   // The file's text is parsed as read: no normalisation before parsing.
   const std::u32string text = pipeline::readTextFile(path);
+  pipeline::checkDocumentLength(text.size());
   std::u32string result;
   pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
     Arena arena;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "combinators/input.hpp"
 #include "pipeline/large_stack.hpp"
 
 namespace fs = std::filesystem;
@@ -213,6 +214,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DeepCase{"fractions", "$", "\\frac{", 5001},
                     DeepCase{"math_in_text", "", "\\ensuremath{", 5001}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Program, StopsAtOnceOnAFileOfMoreCharactersThanADocumentMayHave) {
+  // A file without data of its own: it takes no room on the disk.
+  const fs::path input = temporaryFile("large");
+  spit(input, "");
+  fs::resize_file(input, morvane::kMaxDocumentCharacters + 1);
+  const ProgramRun run = runProgram(input);
+  fs::remove(input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "morvane: Document too large: more than 4294967295 characters.\n");
+}
 
 INSTANTIATE_TEST_SUITE_P(Files, Cases, testing::ValuesIn(discoverCases()),
                          [](const auto& p) { return p.param.name; });
