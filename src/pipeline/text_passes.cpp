@@ -139,18 +139,18 @@ class WideSink {
 // byte per character still to read, sixteen more and the trailer.
 class Latin1Sink {
  public:
-  Latin1Sink(std::size_t length, std::string_view trailer, std::unique_ptr<char[]> room, std::size_t roomSize)
+  Latin1Sink(std::size_t length, std::string_view trailer, std::unique_ptr<char32_t[]> room, std::size_t roomSize)
       : capacity_(length + kSlack + trailer.size()), trailer_(trailer) {
     if (room && roomSize >= capacity_) {
       // A buffer of the caller's, whose pages are already in use: larger
       // than needed, it leaves room for transliterations to spare.
-      out_.data = std::move(room);
+      out_.storage = std::move(room);
       spare_ = roomSize - capacity_;
       capacity_ = roomSize;
     } else {
-      out_.data.reset(new char[capacity_]);
+      out_.storage = Bytes::room(capacity_);
     }
-    w_ = out_.data.get();
+    w_ = out_.data();
   }
   static constexpr bool kNarrows = true;
   void put(char32_t c) {
@@ -175,21 +175,21 @@ class Latin1Sink {
 #endif
   Bytes finish() {
     for (const char b : trailer_) *w_++ = b;
-    out_.size = static_cast<std::size_t>(w_ - out_.data.get());
+    out_.size = static_cast<std::size_t>(w_ - out_.data());
     return std::move(out_);
   }
 
  private:
   static constexpr std::size_t kSlack = 16;
   void enlarge(std::size_t atLeast) {
-    const std::size_t written = static_cast<std::size_t>(w_ - out_.data.get());
+    const std::size_t written = static_cast<std::size_t>(w_ - out_.data());
     const std::size_t more = std::max(atLeast, capacity_ / 2);
-    std::unique_ptr<char[]> larger(new char[capacity_ + more]);
-    std::memcpy(larger.get(), out_.data.get(), written);
-    out_.data = std::move(larger);
+    std::unique_ptr<char32_t[]> larger = Bytes::room(capacity_ + more);
+    std::memcpy(larger.get(), out_.data(), written);
+    out_.storage = std::move(larger);
     capacity_ += more;
     spare_ += more;
-    w_ = out_.data.get() + written;
+    w_ = out_.data() + written;
   }
   Bytes out_;
   std::size_t capacity_;
@@ -312,7 +312,7 @@ std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out) {
   return static_cast<std::size_t>(sink.end() - out);
 }
 
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char[]> room,
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room,
                          std::size_t roomSize) {
   Latin1Sink sink(text.size(), trailer, std::move(room), roomSize);
   replaceAndShrink(text.data(), text.data() + text.size(), sink, false, false);

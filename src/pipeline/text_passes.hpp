@@ -45,7 +45,7 @@ std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out);
 /// `latin1Output(tidyOutput(text))` followed by `trailer`, in one pass. The
 /// bytes are written to `room` (of `roomSize` bytes, given up by the caller)
 /// when it holds one per character of `text`, sixteen more and the trailer.
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char[]> room = nullptr,
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room = nullptr,
                          std::size_t roomSize = 0);
 
 }  // namespace morvane::pipeline

@@ -203,7 +203,7 @@ TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
     // Into a buffer of the caller's: one just large enough (transliterations
     // then enlarge it), and one too small to be used.
     for (const std::size_t roomSize : {rendered.size() + 17, rendered.size() + 16}) {
-      std::unique_ptr<char[]> room(new char[roomSize]);
+      std::unique_ptr<char32_t[]> room = Bytes::room(roomSize);
       EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n", std::move(room), roomSize).view(), narrowed) << round;
     }
   }
