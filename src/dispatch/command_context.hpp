@@ -15,8 +15,8 @@ namespace morvane::dispatch {
 /// register values, glue values and macro expansion. Real runs use
 /// `kDispatchServices`; a test can hand in readers of its own.
 struct DispatchServices {
-  Reply<Text> (*registerValue)(const Cursor& at, Env& env, registers::ValueMode mode);
-  Reply<Text> (*glueValue)(const Cursor& at, Env& env, registers::ValueMode mode);
+  Reply<Text> (*registerValue)(const Cursor& at, Env& env, registers::ValueMode mode, registers::KeywordEnds ends);
+  Reply<Text> (*glueValue)(const Cursor& at, Env& env, registers::ValueMode mode, registers::KeywordEnds ends);
   Reply<macros::Expansion> (*expandMacro)(const Cursor& afterName, Env& env, Mode mode, const Tex* meaning);
 };
 
