@@ -40,6 +40,17 @@ inline CommandFacts factsOf(const CommandContext& command) {
   return command.facts ? *command.facts : commandFacts(command.name);
 }
 
+/// The command as read, when it is the very node that a level reading nothing
+/// after the name makes of it (from the element start to `stop`, without
+/// arguments, with the same name and blank); else nullptr.
+inline const TexCommand* commandAsRead(const CommandContext& command, Point stop) {
+  const TexCommand* read = command.read;
+  return read && read->texStart == command.start && read->texStop == stop && read->commandArguments.empty() &&
+                 read->commandName.sameBlock(command.fullName) && read->blankBefore.sameBlock(command.blank)
+             ? read
+             : nullptr;
+}
+
 /// A TexEmpty holding the command's blank text (`blankNode`).
 inline const Tex* blankNode(const CommandContext& command, Env& env) {
   return command.blank.empty() ? emptyNode() : makeEmpty(env.arena, command.blank);

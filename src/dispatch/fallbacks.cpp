@@ -87,12 +87,8 @@ Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandC
   // Mostly the command read is this very node: from the element start to
   // right after its name, with the same name and blanks.
   const Point stop = afterName.point();
-  const TexCommand* read = command.read;
-  const Tex* node = read && read->texStart == command.start && read->texStop == stop &&
-                            read->commandArguments.empty() && read->commandName.sameBlock(command.fullName) &&
-                            read->blankBefore.sameBlock(command.blank)
-                        ? read
-                        : commandNode(env, command, stop, NodeList());
+  const TexCommand* read = commandAsRead(command, stop);
+  const Tex* node = read ? read : commandNode(env, command, stop, NodeList());
   return succeed(afterName, node, false, env.noError(afterName));
 }
 
