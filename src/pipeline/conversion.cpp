@@ -83,7 +83,7 @@ class RenderedText final : public DocumentStream {
     if (head_ != Head::None && !headText(text)) return;
     sequence_.renderPlainText(text, text_);
   }
-  Mark mark() const override { return Mark{text_.size(), sequence_.waitingAccent()}; }
+  Mark mark() const override { return Mark{text_.size(), sequence_.state()}; }
   // The stream's readers take marks outside the bodies of items: taking text
   // back to one ends the body begun since.
   void takeBack(const Mark& mark) override {
@@ -100,6 +100,8 @@ class RenderedText final : public DocumentStream {
     const render::BodyText form = render::bodyTextOf(name);
     if (form == render::BodyText::Other) return false;
     head_ = form == render::BodyText::Columns ? Head::Count : Head::None;
+    // Nor does the word of a letter symbol just before it go on in the body.
+    sequence_ = render::ElementSequence{};
     render::appendCleanedBlank(blank, text_);
     return true;
   }
