@@ -121,7 +121,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   Cursor afterItem;
   const auto streamedItem = [&](const Cursor& c) {
-    if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+    if (!env.errors.on() && env.depth < env.nestingBound) {
       const Input after = parser::plainRunText(
           c.input, env, [&](TextView text) { stream->plainText(text); },
           [](char32_t ch) { return ch == U'}' || ch == U']'; });

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint64_t kCases = 500;  // documents per property
 constexpr std::size_t kMaxPieces = 12;  // pieces before, in and after the body each
+constexpr std::uint32_t kDocumentNesting = 200;  // far more than such documents reach
 
 // Text around and in a body: environments whose bodies stream and those
 // whose do not, accents that wait for the node after them, definitions,
@@ -40,7 +41,7 @@ std::string converted(const std::u32string& document, ErrorRecording recording) 
   bytes.size = document.size();
   // Documents of a few dozen pieces nest too little to need the program's large stack.
   try {
-    return std::string(convertLatin1(U"t", std::move(bytes), recording).view());
+    return std::string(convertLatin1(U"t", std::move(bytes), kDocumentNesting, recording).view());
   } catch (const Fatal& stop) {
     return std::string("stop: ") + stop.what();
   }
