@@ -506,6 +506,7 @@ void Env::endElement(const Cursor& next) {
       blankRuns = BlankRunCache{};
     if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
+    if (textIndex.indexed() != 0) textIndex.forget(arena, m);
     segments.truncate(scope.segments);
     arena.release(m);
     openElements.pop_back();

@@ -17,6 +17,7 @@
 #include "combinators/joints.hpp"
 #include "combinators/parse_error.hpp"
 #include "combinators/reply.hpp"
+#include "combinators/text_index.hpp"
 #include "model/arena.hpp"
 #include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
@@ -495,6 +496,9 @@ struct Env {
   // The records the item loops read on through, innermost loop last.
   ValueStack<std::uint32_t> loopRecordsPassed;
   LoopFactsCache loopFacts;
+  // The places of closing characters in long texts of the input, for the
+  // scanners that read up to one.
+  TextIndex textIndex;
   // Where the conversion takes the document body's text as it is read, or nullptr.
   DocumentStream* documentStream = nullptr;
 
