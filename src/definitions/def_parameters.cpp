@@ -72,10 +72,10 @@ Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env) {
 
 Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
   // Every character can be an item, so the text ends only at a "{". Where no
-  // error can be shown and the rest of the input is one text with nothing below
-  // it, a rest without any "{" is known to fail at its end before it is read:
-  // each \def without a body would otherwise read the rest of the document.
-  if (!env.errors.on() && at.input.restInOneText() && at.input.segmentRest().find(U'{') == TextView::npos)
+  // error can be shown, a rest of the input without any "{" is known to fail
+  // at its end before it is read: each \def without a body would otherwise
+  // read the rest of the document.
+  if (!env.errors.on() && !at.input.atEnd() && env.textIndex.search(at.input, U'{').end == CharSearch::End::Absent)
     return fail<NodeList>(ParseError{}, true);
   std::vector<const Tex*> items;
   auto loop = manyTillFold(
