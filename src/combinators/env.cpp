@@ -253,6 +253,33 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
+std::size_t ArgumentMemo::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const void*>()(k.segment);
+  auto mix = [&h](std::size_t v) { mixHash(h, v); };
+  mix(k.offset);
+  mix(k.point.line);
+  mix(k.point.column);
+  mix(std::hash<const void*>()(k.macros));
+  mix(std::hash<const void*>()(k.environments));
+  mix(static_cast<std::size_t>(k.mode));
+  return h;
+}
+
+void ArgumentMemo::keepLogged(std::size_t mark) {
+  for (std::size_t i = mark; i < log_.size(); ++i) {
+    const Logged& g = log_[i];
+    auto [it, made] = kept_.try_emplace(g.key, Kept{g.reply, g.depth});
+    if (!made) it->second.depth = std::max(it->second.depth, g.depth);
+  }
+  dropSince(mark);
+}
+
+const Reply<const Tex*>* ArgumentMemo::findKept(const Cursor& at, Mode mode, std::uint32_t depth) const {
+  auto it = kept_.find(keyOf(at, mode));
+  if (it == kept_.end() || depth > it->second.depth) return nullptr;
+  return &it->second.reply;
+}
+
 FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextView tag) const {
   // Line 0 names no position, so the keys of the two modes never meet.
   const Point point = errors_.on() ? at.point() : Point{0, 0};
@@ -508,6 +535,7 @@ void Env::endElement(const Cursor& next) {
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     if (textIndex.indexed() != 0) textIndex.forget(arena, m);
     segments.truncate(scope.segments);
+    arguments.clear();
     arena.release(m);
     openElements.pop_back();
   }

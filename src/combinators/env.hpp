@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "combinators/document_stream.hpp"
@@ -335,6 +336,83 @@ class FailureMemo {
   std::uint64_t boundaries_ = 0;
 };
 
+/// Group arguments that a level of the command chain read whole before it
+/// failed. The levels after it read the same groups from the same places
+/// again (a colour command whose text group is missing falls back to a
+/// reading of its groups as generic arguments), so that a command nested in
+/// the first argument of another would be read twice for each command around
+/// it. Only readings that rewrote no input and streamed nothing are logged:
+/// reading such a group again gives the same reply and changes nothing else,
+/// as long as it comes no deeper than it first came (the nesting stop).
+class ArgumentMemo {
+ public:
+  /// Where the log stands when a level begins.
+  std::size_t mark() const { return log_.size(); }
+  /// Whether the innermost level running may be followed by others, which
+  /// may read the groups it reads again: only then are they logged.
+  bool logging() const { return logging_; }
+  /// Whether replies are logged or kept: otherwise nothing is asked.
+  bool inUse() const { return logging_ || !kept_.empty(); }
+  /// Begins a level's run (see `logging`); gives back what stood before.
+  bool beginLevel(bool followed) { return std::exchange(logging_, followed); }
+  void endLevel(bool before) { logging_ = before; }
+  /// Logs the group `reply` read at `at` in `mode` at nesting depth `depth`.
+  void log(const Cursor& at, Mode mode, const Reply<const Tex*>& reply, std::uint32_t depth) {
+    log_.push_back(Logged{keyOf(at, mode), reply, depth});
+  }
+  /// The level begun at `mark` read a command: its groups are in its node.
+  void dropSince(std::size_t mark) {
+    if (mark < log_.size()) log_.resize(mark);
+  }
+  /// The level begun at `mark` failed: the next levels may read its groups again.
+  void keepSince(std::size_t mark) {
+    if (mark < log_.size()) keepLogged(mark);
+  }
+  /// The reply logged for a group at `at` in `mode`, read there at no more
+  /// than `depth`, or nullptr.
+  const Reply<const Tex*>* find(const Cursor& at, Mode mode, std::uint32_t depth) const {
+    if (kept_.empty()) return nullptr;
+    return findKept(at, mode, depth);
+  }
+  /// Forgets every reply (their memory is given back).
+  void clear() {
+    log_.clear();
+    if (!kept_.empty()) kept_.clear();
+  }
+
+ private:
+  struct Key {
+    const void* segment;
+    std::uint32_t offset;
+    Point point;
+    const void* macros;
+    const void* environments;
+    Mode mode;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Logged {
+    Key key;
+    Reply<const Tex*> reply;
+    std::uint32_t depth;
+  };
+  struct Kept {
+    Reply<const Tex*> reply;
+    std::uint32_t depth;
+  };
+  static Key keyOf(const Cursor& at, Mode mode) {
+    return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
+               at.state.environmentState.identity(), mode};
+  }
+  const Reply<const Tex*>* findKept(const Cursor& at, Mode mode, std::uint32_t depth) const;
+  void keepLogged(std::size_t mark);
+  std::vector<Logged> log_;
+  std::unordered_map<Key, Kept, KeyHash> kept_;
+  bool logging_ = false;
+};
+
 /// The states that definitions made, by the state before and the name defined,
 /// and one version of the tables for each content. A definition read again
 /// from the same place (the text after an unclosed group or environment is
@@ -484,6 +562,7 @@ struct Env {
   const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
   DefinitionCache definitions;
+  ArgumentMemo arguments;
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
   BlankRunCache blankRuns;
