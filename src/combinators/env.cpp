@@ -280,6 +280,35 @@ const Reply<const Tex*>* ArgumentMemo::findKept(const Cursor& at, Mode mode, std
   return &it->second.reply;
 }
 
+std::size_t TextLoopRun::PlaceHash::operator()(const Place& p) const {
+  std::size_t h = std::hash<const void*>()(p.segment);
+  mixHash(h, p.offset);
+  return h;
+}
+
+void TextLoopRun::keep(NodeList items, const Input& end, std::vector<bool> verdicts) {
+  if (items.size() < kLongRun || starts_.size() != items.size() || verdicts.size() != items.size()) return;
+  verdicts_ = std::move(verdicts);
+  places_.clear();
+  points_.clear();
+  for (std::uint32_t i = 0; i < starts_.size(); ++i) {
+    places_.try_emplace(Place{starts_[i].segment(), starts_[i].offset()}, i);
+    points_.push_back(starts_[i].point());
+  }
+  items_ = items;
+  end_ = end;
+}
+
+bool TextLoopRun::restSlowly(const Input& at, Rest& out) const {
+  const auto it = places_.find(Place{at.segment(), at.offset()});
+  // The same characters from a place reached at another position make items
+  // with other positions.
+  if (it == places_.end() || points_[it->second] != at.point()) return false;
+  out.items = NodeList(items_.begin() + it->second, static_cast<std::uint32_t>(items_.size() - it->second));
+  out.end = end_;
+  return true;
+}
+
 FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextView tag) const {
   // Line 0 names no position, so the keys of the two modes never meet.
   const Point point = errors_.on() ? at.point() : Point{0, 0};
@@ -520,7 +549,8 @@ void Env::endElement(const Cursor& next) {
     // The state, and the states recorded for definitions read again, live on.
     if (arena.allocatedSince(m, next.state.macroState.identity()) ||
         arena.allocatedSince(m, next.state.environmentState.identity()) ||
-        definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log))
+        definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log) ||
+        parameterRun.keepsSince(arena, m))
       return abandon();
     memo.forgetLogged(arena, m, scope.log);
     // The caches of the last control sequence and blank runs read: the last

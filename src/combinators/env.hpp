@@ -413,6 +413,65 @@ class ArgumentMemo {
   bool logging_ = false;
 };
 
+/// The last long run of an item loop whose items depend on the characters
+/// alone, neither on the state nor on what was read before (the parameter
+/// text of a definition): where each of its items began, its items, and
+/// where it ended. A run of the loop from one of those places (a later
+/// definition inside the same text) reads the rest of the same items up to
+/// the same end, and takes them from here: each of many definitions without
+/// a body before one far "{" would otherwise read everything up to it. The
+/// memory of the items lives on while they are kept (see Env::endElement).
+class TextLoopRun {
+ public:
+  /// Runs of fewer items are cheap to read again, and are not kept.
+  static constexpr std::size_t kLongRun = 32;
+  /// The places where the items of the run being read begin, in order.
+  std::vector<Input>& starts() { return starts_; }
+  /// Keeps the run whose items began at starts() and ended at `end`, when
+  /// long, with a verdict of the loop's caller on the items from each start
+  /// on, to be asked for again with `verdict`.
+  void keep(NodeList items, const Input& end, std::vector<bool> verdicts);
+  /// The verdict kept for `items` when they are the rest of the run kept
+  /// from one of its starts on; otherwise `walk()`.
+  template <class F>
+  bool verdict(NodeList items, F&& walk) const {
+    if (!items.empty() && items.end() == items_.end() && items.begin() >= items_.begin())
+      return verdicts_[static_cast<std::size_t>(items.begin() - items_.begin())];
+    return walk();
+  }
+  struct Rest {
+    NodeList items;
+    Input end;
+  };
+  /// The rest of the run kept from `at` on, when an item of it began there.
+  bool rest(const Input& at, Rest& out) const {
+    if (places_.empty()) return false;
+    return restSlowly(at, out);
+  }
+  /// Whether the items kept lie in memory handed out after `mark`.
+  bool keepsSince(const Arena& arena, const Arena::Mark& mark) const {
+    return !items_.empty() && arena.allocatedSince(mark, items_.begin());
+  }
+
+ private:
+  struct Place {
+    const Segment* segment;
+    std::uint32_t offset;
+    bool operator==(const Place&) const = default;
+  };
+  struct PlaceHash {
+    std::size_t operator()(const Place& p) const;
+  };
+  bool restSlowly(const Input& at, Rest& out) const;
+  std::vector<Input> starts_;
+  // The places of the run kept, with the index of the item that begins there.
+  std::unordered_map<Place, std::uint32_t, PlaceHash> places_;
+  std::vector<Point> points_;  // the position at each item's start
+  std::vector<bool> verdicts_;
+  NodeList items_;
+  Input end_;
+};
+
 /// The states that definitions made, by the state before and the name defined,
 /// and one version of the tables for each content. A definition read again
 /// from the same place (the text after an unclosed group or environment is
@@ -563,6 +622,7 @@ struct Env {
   FailureMemo memo;
   DefinitionCache definitions;
   ArgumentMemo arguments;
+  TextLoopRun parameterRun;  // of definitions' parameter texts
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
   BlankRunCache blankRuns;
