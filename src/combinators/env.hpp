@@ -336,43 +336,52 @@ class FailureMemo {
   std::uint64_t boundaries_ = 0;
 };
 
-/// Group arguments that a level of the command chain read whole before it
-/// failed. The levels after it read the same groups from the same places
-/// again (a colour command whose text group is missing falls back to a
-/// reading of its groups as generic arguments), so that a command nested in
-/// the first argument of another would be read twice for each command around
-/// it. Only readings that rewrote no input and streamed nothing are logged:
-/// reading such a group again gives the same reply and changes nothing else,
-/// as long as it comes no deeper than it first came (the nesting stop).
+/// Groups that a reading of a command read whole before it failed: a level
+/// of the command chain, or a macro call's reading of its arguments. What is
+/// tried after it reads the same groups from the same places again (a
+/// colour command whose text group is missing falls back to a reading of its
+/// groups as generic arguments; a macro call whose delimiter never comes, to
+/// a reading of its groups as text), so that a command nested in the first
+/// group of another would be read twice for each command around it. Only
+/// readings that rewrote no input and streamed nothing are logged: reading
+/// such a group again gives the same reply and changes nothing else, as long
+/// as it comes no deeper than it first came (the nesting stop).
 class ArgumentMemo {
  public:
-  /// Where the log stands when a level begins.
-  std::size_t mark() const { return log_.size(); }
-  /// Whether the innermost level running may be followed by others, which
-  /// may read the groups it reads again: only then are they logged.
+  /// One reading whose groups a failure hands on. `followed`: other readings
+  /// may come after it if it fails; only then are the groups it reads logged.
+  class Reading {
+   public:
+    Reading(ArgumentMemo& memo, bool followed)
+        : memo_(memo), mark_(memo.log_.size()), before_(std::exchange(memo.logging_, followed)) {}
+    ~Reading() { memo_.logging_ = before_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    /// The reading read its command: the groups it read are in its node.
+    void succeeded() { memo_.dropSince(mark_); }
+    /// The reading failed: what comes after it may read its groups again.
+    void failed() {
+      if (mark_ < memo_.log_.size()) memo_.keepLogged(mark_);
+    }
+
+   private:
+    ArgumentMemo& memo_;
+    std::size_t mark_;
+    bool before_;
+  };
+  /// Whether the innermost reading may be followed by others: its groups are logged.
   bool logging() const { return logging_; }
   /// Whether replies are logged or kept: otherwise nothing is asked.
   bool inUse() const { return logging_ || !kept_.empty(); }
-  /// Begins a level's run (see `logging`); gives back what stood before.
-  bool beginLevel(bool followed) { return std::exchange(logging_, followed); }
-  void endLevel(bool before) { logging_ = before; }
-  /// Logs the group `reply` read at `at` in `mode` at nesting depth `depth`.
-  void log(const Cursor& at, Mode mode, const Reply<const Tex*>& reply, std::uint32_t depth) {
-    log_.push_back(Logged{keyOf(at, mode), reply, depth});
+  /// Logs the reply of group reader `reader` read at `at` at nesting depth `depth`.
+  void log(MemoReader reader, const Cursor& at, const Reply<const Tex*>& reply, std::uint32_t depth) {
+    log_.push_back(Logged{keyOf(reader, at), reply, depth});
   }
-  /// The level begun at `mark` read a command: its groups are in its node.
-  void dropSince(std::size_t mark) {
-    if (mark < log_.size()) log_.resize(mark);
-  }
-  /// The level begun at `mark` failed: the next levels may read its groups again.
-  void keepSince(std::size_t mark) {
-    if (mark < log_.size()) keepLogged(mark);
-  }
-  /// The reply logged for a group at `at` in `mode`, read there at no more
+  /// The reply kept for group reader `reader` at `at`, read there at no more
   /// than `depth`, or nullptr.
-  const Reply<const Tex*>* find(const Cursor& at, Mode mode, std::uint32_t depth) const {
+  const Reply<const Tex*>* find(MemoReader reader, const Cursor& at, std::uint32_t depth) const {
     if (kept_.empty()) return nullptr;
-    return findKept(at, mode, depth);
+    return findKept(reader, at, depth);
   }
   /// Forgets every reply (their memory is given back).
   void clear() {
@@ -387,7 +396,7 @@ class ArgumentMemo {
     Point point;
     const void* macros;
     const void* environments;
-    Mode mode;
+    MemoReader reader;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -402,11 +411,14 @@ class ArgumentMemo {
     Reply<const Tex*> reply;
     std::uint32_t depth;
   };
-  static Key keyOf(const Cursor& at, Mode mode) {
+  static Key keyOf(MemoReader reader, const Cursor& at) {
     return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
-               at.state.environmentState.identity(), mode};
+               at.state.environmentState.identity(), reader};
   }
-  const Reply<const Tex*>* findKept(const Cursor& at, Mode mode, std::uint32_t depth) const;
+  void dropSince(std::size_t mark) {
+    if (mark < log_.size()) log_.resize(mark);
+  }
+  const Reply<const Tex*>* findKept(MemoReader reader, const Cursor& at, std::uint32_t depth) const;
   void keepLogged(std::size_t mark);
   std::vector<Logged> log_;
   std::unordered_map<Key, Kept, KeyHash> kept_;

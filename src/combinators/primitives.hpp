@@ -275,6 +275,35 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
   }
 }
 
+/// rememberedGroupReply where the argument memo is in use.
+template <class F>
+[[gnu::noinline]] Reply<const Tex*> askedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
+  if (const Reply<const Tex*>* known = env.arguments.find(reader, at, env.depth)) {
+    env.memo.passBoundary();  // as the loop of the group read again would
+    return *known;
+  }
+  if (!env.arguments.logging()) return read();
+  // What else a reading could change: the rewrite bound's count, the stream
+  // of the document body (a body streamed takes the stream's offer).
+  const std::uint64_t rewrites = env.rewrites.total();
+  const DocumentStream* stream = env.documentStream;
+  const bool open = stream && stream->open;
+  const bool itemOpen = stream && stream->itemOpen;
+  Reply<const Tex*> r = read();
+  if (r.ok && env.rewrites.total() == rewrites && (!stream || (stream->open == open && stream->itemOpen == itemOpen)))
+    env.arguments.log(reader, at, r, env.depth);
+  return r;
+}
+
+/// The group that `read()` reads at `at`, `reader` naming it in the argument
+/// memo: a reply that a failed reading of a command kept there is handed
+/// back, and one read while such a reading runs is logged (see ArgumentMemo).
+template <class F>
+Reply<const Tex*> rememberedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
+  if (env.errors.on() || !env.arguments.inUse()) return read();
+  return askedGroupReply(at, env, reader, read);
+}
+
 /// What a quick hook that reads a run of items (see rememberedManyTillFold) did:
 /// whether it read any, and whether a boundary it passed stopped the loop.
 struct QuickRun {

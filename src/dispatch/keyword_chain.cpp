@@ -295,20 +295,6 @@ static_assert(testedLevelsAsNumbered(), "the tested levels stand at their number
 static_assert(kLevels[kMathModeLevel - 1].read == &plainCommand && kLevels[kMathModeLevel - 1].tentative,
               "the math-mode level is the plain command, which never fails");
 
-/// One level's run of its reader, for the group arguments it reads (see
-/// ArgumentMemo): `followed`, other levels may come after it.
-class LevelRun {
- public:
-  LevelRun(ArgumentMemo& memo, bool followed) : memo_(memo), before_(memo.beginLevel(followed)) {}
-  ~LevelRun() { memo_.endLevel(before_); }
-  LevelRun(const LevelRun&) = delete;
-  LevelRun& operator=(const LevelRun&) = delete;
-
- private:
-  ArgumentMemo& memo_;
-  bool before_;
-};
-
 /// The starred call of a user macro: the name less its final '*' names a macro.
 bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   if (command.name.empty() || command.name.back() != U'*') return false;
@@ -350,19 +336,16 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
   const auto decides = [&](int number) {
     const ChainLevel& level = kLevels[number - 1];
     if (!level.read) return false;  // as a failed test; the loop with errors records it
-    const std::size_t logged = env.arguments.mark();
-    {
-      const LevelRun run(env.arguments, number != kAlwaysLevel);
-      r = level.read(afterName, env, command);
-    }
+    // The levels after this one may read the groups it read (the last is followed by none).
+    ArgumentMemo::Reading reading(env.arguments, number != kAlwaysLevel);
+    r = level.read(afterName, env, command);
     if (r.ok) {
-      env.arguments.dropSince(logged);
+      reading.succeeded();
       if (!r.consumed) r.error = env.merge(merged, r.error);
       return true;
     }
     if (r.consumed && !level.tentative) return true;
-    // The levels after this one may read the groups it read.
-    env.arguments.keepSince(logged);
+    reading.failed();
     merged = env.merge(merged, r.error);
     return false;
   };

@@ -94,12 +94,6 @@ const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text 
   return texBraces(env.arena, groupStart, after.point(), kOpenBrace.text(), kCloseBrace.text(), items, blank);
 }
 
-/// groupArgAfterBlanks where the argument memo is in use: a group that a
-/// failed level of the command chain read is handed back, and one that a
-/// level that other levels may follow reads is logged (see ArgumentMemo).
-[[gnu::noinline]] Reply<const Tex*> groupArgumentAsked(const Cursor& at, const Reply<Text>& blanks, Env& env,
-                                                      Mode mode);
-
 /// The group alternatives, whose failure is remembered.
 [[gnu::always_inline]] inline Reply<const Tex*> groupAlternativesRemembered(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
   const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
@@ -215,29 +209,8 @@ Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blank
       !blanks.next.input.atEnd() &&
       (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>');
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
-  if (!env.errors.on() && env.arguments.inUse()) return groupArgumentAsked(at, blanks, env, mode);
-  return groupAlternativesRemembered(at, blanks, env, mode);
+  const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
+  return rememberedGroupReply(at, env, key, [&] { return groupAlternativesRemembered(at, blanks, env, mode); });
 }
 
-namespace {
-
-Reply<const Tex*> groupArgumentAsked(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
-  if (const Reply<const Tex*>* known = env.arguments.find(at, mode, env.depth)) {
-    env.memo.passBoundary();  // as the loop of the group read again would
-    return *known;
-  }
-  if (!env.arguments.logging()) return groupAlternativesRemembered(at, blanks, env, mode);
-  // What else a reading could change: the rewrite bound's count, the stream
-  // of the document body (a body streamed takes the stream's offer).
-  const std::uint64_t rewrites = env.rewrites.total();
-  const DocumentStream* stream = env.documentStream;
-  const bool open = stream && stream->open;
-  const bool itemOpen = stream && stream->itemOpen;
-  Reply<const Tex*> r = groupAlternativesRemembered(at, blanks, env, mode);
-  if (r.ok && env.rewrites.total() == rewrites && (!stream || (stream->open == open && stream->itemOpen == itemOpen)))
-    env.arguments.log(at, mode, r, env.depth);
-  return r;
-}
-
-}  // namespace
 }  // namespace morvane::parser
