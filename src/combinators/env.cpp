@@ -261,7 +261,7 @@ std::size_t ArgumentMemo::KeyHash::operator()(const Key& k) const {
   mix(k.point.column);
   mix(std::hash<const void*>()(k.macros));
   mix(std::hash<const void*>()(k.environments));
-  mix(static_cast<std::size_t>(k.reader));
+  mix(static_cast<std::size_t>(k.reader) << 2 | k.offers);
   return h;
 }
 
@@ -274,8 +274,8 @@ void ArgumentMemo::keepLogged(std::size_t mark) {
   dropSince(mark);
 }
 
-const Reply<const Tex*>* ArgumentMemo::findKept(MemoReader reader, const Cursor& at, std::uint32_t depth) const {
-  auto it = kept_.find(keyOf(reader, at));
+const Reply<const Tex*>* ArgumentMemo::findKept(const Key& key, std::uint32_t depth) const {
+  auto it = kept_.find(key);
   if (it == kept_.end() || depth > it->second.depth) return nullptr;
   return &it->second.reply;
 }

@@ -343,9 +343,10 @@ class FailureMemo {
 /// groups as generic arguments; a macro call whose delimiter never comes, to
 /// a reading of its groups as text), so that a command nested in the first
 /// group of another would be read twice for each command around it. Only
-/// readings that rewrote no input and streamed nothing are logged: reading
-/// such a group again gives the same reply and changes nothing else, as long
-/// as it comes no deeper than it first came (the nesting stop).
+/// readings that rewrote no input and took no offer of the document stream
+/// are logged: reading such a group again gives the same reply and changes
+/// nothing else, as long as it comes no deeper than it first came (the
+/// nesting stop) and the stream makes the same offers (see DocumentStream).
 class ArgumentMemo {
  public:
   /// One reading whose groups a failure hands on. `followed`: other readings
@@ -373,15 +374,21 @@ class ArgumentMemo {
   bool logging() const { return logging_; }
   /// Whether replies are logged or kept: otherwise nothing is asked.
   bool inUse() const { return logging_ || !kept_.empty(); }
-  /// Logs the reply of group reader `reader` read at `at` at nesting depth `depth`.
-  void log(MemoReader reader, const Cursor& at, const Reply<const Tex*>& reply, std::uint32_t depth) {
-    log_.push_back(Logged{keyOf(reader, at), reply, depth});
+  /// The offers of the document stream `stream` (or nullptr) open now.
+  static std::uint8_t offersOf(const DocumentStream* stream) {
+    return stream ? static_cast<std::uint8_t>(stream->open | stream->itemOpen << 1) : 0;
   }
-  /// The reply kept for group reader `reader` at `at`, read there at no more
-  /// than `depth`, or nullptr.
-  const Reply<const Tex*>* find(MemoReader reader, const Cursor& at, std::uint32_t depth) const {
+  /// Logs the reply of group reader `reader` read at `at` at nesting depth
+  /// `depth`, with the stream's `offers` open before and after it.
+  void log(MemoReader reader, const Cursor& at, std::uint8_t offers, const Reply<const Tex*>& reply,
+           std::uint32_t depth) {
+    log_.push_back(Logged{keyOf(reader, at, offers), reply, depth});
+  }
+  /// The reply kept for group reader `reader` at `at` with the stream's
+  /// `offers` open, read there at no more than `depth`, or nullptr.
+  const Reply<const Tex*>* find(MemoReader reader, const Cursor& at, std::uint8_t offers, std::uint32_t depth) const {
     if (kept_.empty()) return nullptr;
-    return findKept(reader, at, depth);
+    return findKept(keyOf(reader, at, offers), depth);
   }
   /// Forgets every reply (their memory is given back).
   void clear() {
@@ -397,6 +404,7 @@ class ArgumentMemo {
     const void* macros;
     const void* environments;
     MemoReader reader;
+    std::uint8_t offers;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -411,14 +419,14 @@ class ArgumentMemo {
     Reply<const Tex*> reply;
     std::uint32_t depth;
   };
-  static Key keyOf(MemoReader reader, const Cursor& at) {
+  static Key keyOf(MemoReader reader, const Cursor& at, std::uint8_t offers) {
     return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
-               at.state.environmentState.identity(), reader};
+               at.state.environmentState.identity(), reader, offers};
   }
   void dropSince(std::size_t mark) {
     if (mark < log_.size()) log_.resize(mark);
   }
-  const Reply<const Tex*>* findKept(MemoReader reader, const Cursor& at, std::uint32_t depth) const;
+  const Reply<const Tex*>* findKept(const Key& key, std::uint32_t depth) const;
   void keepLogged(std::size_t mark);
   std::vector<Logged> log_;
   std::unordered_map<Key, Kept, KeyHash> kept_;

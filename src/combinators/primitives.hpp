@@ -278,20 +278,18 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
 /// rememberedGroupReply where the argument memo is in use.
 template <class F>
 [[gnu::noinline]] Reply<const Tex*> askedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
-  if (const Reply<const Tex*>* known = env.arguments.find(reader, at, env.depth)) {
+  const std::uint8_t offers = ArgumentMemo::offersOf(env.documentStream);
+  if (const Reply<const Tex*>* known = env.arguments.find(reader, at, offers, env.depth)) {
     env.memo.passBoundary();  // as the loop of the group read again would
     return *known;
   }
   if (!env.arguments.logging()) return read();
-  // What else a reading could change: the rewrite bound's count, the stream
-  // of the document body (a body streamed takes the stream's offer).
+  // What else a reading could change: the rewrite bound's count, and the
+  // document stream's offers (an environment met takes the offer open).
   const std::uint64_t rewrites = env.rewrites.total();
-  const DocumentStream* stream = env.documentStream;
-  const bool open = stream && stream->open;
-  const bool itemOpen = stream && stream->itemOpen;
   Reply<const Tex*> r = read();
-  if (r.ok && env.rewrites.total() == rewrites && (!stream || (stream->open == open && stream->itemOpen == itemOpen)))
-    env.arguments.log(reader, at, r, env.depth);
+  if (r.ok && env.rewrites.total() == rewrites && ArgumentMemo::offersOf(env.documentStream) == offers)
+    env.arguments.log(reader, at, offers, r, env.depth);
   return r;
 }
 

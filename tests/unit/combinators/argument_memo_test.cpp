@@ -27,41 +27,42 @@ TEST_F(ArgumentMemoTest, OnlyTheGroupsOfAFailedReadingAreHandedBack) {
   const auto group = replyAt(b);
   {
     ArgumentMemo::Reading outer(memo, true);
-    memo.log(kGroup, a, group, 3);
-    EXPECT_EQ(memo.find(kGroup, a, 3), nullptr);  // logged, not kept yet
+    memo.log(kGroup, a, 0, group, 3);
+    EXPECT_EQ(memo.find(kGroup, a, 0, 3), nullptr);  // logged, not kept yet
     {
       ArgumentMemo::Reading inner(memo, false);
       EXPECT_FALSE(memo.logging());  // nothing comes after the inner reading
-      memo.log(kGroup, b, replyAt(b), 3);
+      memo.log(kGroup, b, 0, replyAt(b), 3);
       inner.succeeded();  // it read its command: its groups are in its node
     }
     EXPECT_TRUE(memo.logging());
     outer.failed();
   }
   EXPECT_FALSE(memo.logging());
-  const Reply<const Tex*>* kept = memo.find(kGroup, a, 3);
+  const Reply<const Tex*>* kept = memo.find(kGroup, a, 0, 3);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->value, group.value);
   EXPECT_TRUE(kept->next.input.sameAs(b.input));
-  EXPECT_EQ(memo.find(kGroup, b, 3), nullptr);
+  EXPECT_EQ(memo.find(kGroup, b, 0, 3), nullptr);
 }
 
 TEST_F(ArgumentMemoTest, AReplyIsHandedBackOnlyWhereItWasRead) {
   {
     ArgumentMemo::Reading reading(memo, true);
-    memo.log(kGroup, a, replyAt(b), 3);
+    memo.log(kGroup, a, 0, replyAt(b), 3);
     reading.failed();
   }
-  EXPECT_NE(memo.find(kGroup, a, 2), nullptr);
-  EXPECT_EQ(memo.find(kGroup, a, 4), nullptr);                     // deeper than it came: the nesting stop may come
-  EXPECT_EQ(memo.find(MemoReader::GroupArgMath, a, 3), nullptr);  // another reader
+  EXPECT_NE(memo.find(kGroup, a, 0, 2), nullptr);
+  EXPECT_EQ(memo.find(kGroup, a, 0, 4), nullptr);                     // deeper than it came: the nesting stop may come
+  EXPECT_EQ(memo.find(MemoReader::GroupArgMath, a, 0, 3), nullptr);  // another reader
+  EXPECT_EQ(memo.find(kGroup, a, 2, 3), nullptr);  // the document stream makes other offers
   const Cursor defined{a.input, a.state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena)};
-  EXPECT_EQ(memo.find(kGroup, defined, 3), nullptr);  // another state
+  EXPECT_EQ(memo.find(kGroup, defined, 0, 3), nullptr);  // another state
   const Cursor moved{a.input.pushFront(U"X", false, arena).next(), a.state};
   ASSERT_TRUE(moved.input.segment() == a.input.segment() && moved.input.offset() == a.input.offset());
-  EXPECT_EQ(memo.find(kGroup, moved, 3), nullptr);  // the same text at another column
+  EXPECT_EQ(memo.find(kGroup, moved, 0, 3), nullptr);  // the same text at another column
   memo.clear();
-  EXPECT_EQ(memo.find(kGroup, a, 3), nullptr);
+  EXPECT_EQ(memo.find(kGroup, a, 0, 3), nullptr);
 }
 
 }  // namespace
