@@ -253,31 +253,39 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-std::size_t ArgumentMemo::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<const void*>()(k.segment);
+std::size_t ReadingMemo::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const void*>()(k.at.text);
   auto mix = [&h](std::size_t v) { mixHash(h, v); };
-  mix(k.offset);
-  mix(k.point.line);
-  mix(k.point.column);
+  mix(k.at.offset);
+  mix(k.at.point.line);
+  mix(k.at.point.column);
   mix(std::hash<const void*>()(k.macros));
   mix(std::hash<const void*>()(k.environments));
-  mix(static_cast<std::size_t>(k.reader) << 2 | k.offers);
+  mix(static_cast<std::size_t>(k.reader) << 8 | k.at.bits);
   return h;
+}
+
+void ReadingMemo::record(MemoReader reader, const Place& at, const TexState& state, const void* reading) {
+  const Key key{at, state.macroState.identity(), state.environmentState.identity(), reader};
+  if (readings_.try_emplace(key, reading).second) log_.push_back(key);
+}
+
+void ReadingMemo::forgetSince(std::size_t size) {
+  while (log_.size() > size) {
+    readings_.erase(log_.back());
+    log_.pop_back();
+  }
 }
 
 void ArgumentMemo::keepLogged(std::size_t mark) {
   for (std::size_t i = mark; i < log_.size(); ++i) {
     const Logged& g = log_[i];
-    auto [it, made] = kept_.try_emplace(g.key, Kept{g.reply, g.depth});
-    if (!made) it->second.depth = std::max(it->second.depth, g.depth);
+    const ReadingMemo::Place place = placeOf(g.at, g.offers);
+    // A group kept already stays as it was kept.
+    if (readings_.find(g.reader, place, g.at.state)) continue;
+    readings_.record(g.reader, place, g.at.state, arena_.make<Kept>(Kept{g.reply, g.depth}));
   }
   dropSince(mark);
-}
-
-const Reply<const Tex*>* ArgumentMemo::findKept(const Key& key, std::uint32_t depth) const {
-  auto it = kept_.find(key);
-  if (it == kept_.end() || depth > it->second.depth) return nullptr;
-  return &it->second.reply;
 }
 
 std::size_t TextLoopRun::PlaceHash::operator()(const Place& p) const {
@@ -565,7 +573,8 @@ void Env::endElement(const Cursor& next) {
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     if (textIndex.indexed() != 0) textIndex.forget(arena, m);
     segments.truncate(scope.segments);
-    arguments.clear();
+    readings.truncate(scope.readings);
+    arguments.clearLog();
     arena.release(m);
     openElements.pop_back();
   }

@@ -336,19 +336,69 @@ class FailureMemo {
   std::uint64_t boundaries_ = 0;
 };
 
+/// Readings that succeeded, by the reader, the place where they began and
+/// the state: a reader that keeps only readings whose outcome depends on
+/// nothing else takes, when it comes to the same place again, what it read
+/// there the first time. A place is a text (a segment, say) and an offset in
+/// it, with whatever else the reader's outcome depends on: the position where
+/// its nodes hold positions, a few bits of its own. What a record holds is
+/// the reader's own, in the arena.
+class ReadingMemo {
+ public:
+  struct Place {
+    const void* text;
+    std::uint32_t offset = 0;
+    Point point{};
+    std::uint8_t bits = 0;
+    bool operator==(const Place&) const = default;
+  };
+  /// What `reader` read at `at` in `state`, or nullptr.
+  const void* find(MemoReader reader, const Place& at, const TexState& state) const {
+    if (readings_.empty()) return nullptr;
+    const auto it = readings_.find(Key{at, state.macroState.identity(), state.environmentState.identity(), reader});
+    return it == readings_.end() ? nullptr : it->second;
+  }
+  /// Keeps `reading` for `reader` at `at` in `state` (an earlier one stays).
+  void record(MemoReader reader, const Place& at, const TexState& state, const void* reading);
+  /// How many readings were kept so far.
+  std::size_t size() const { return log_.size(); }
+  /// Forgets the readings kept after the first `size` (their memory is given back).
+  void truncate(std::size_t size) {
+    if (log_.size() > size) forgetSince(size);
+  }
+
+ private:
+  struct Key {
+    Place at;
+    const void* macros;
+    const void* environments;
+    MemoReader reader;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  void forgetSince(std::size_t size);
+  std::unordered_map<Key, const void*, KeyHash> readings_;
+  std::vector<Key> log_;
+};
+
 /// Groups that a reading of a command read whole before it failed: a level
 /// of the command chain, or a macro call's reading of its arguments. What is
 /// tried after it reads the same groups from the same places again (a
 /// colour command whose text group is missing falls back to a reading of its
 /// groups as generic arguments; a macro call whose delimiter never comes, to
 /// a reading of its groups as text), so that a command nested in the first
-/// group of another would be read twice for each command around it. Only
-/// readings that rewrote no input and took no offer of the document stream
-/// are logged: reading such a group again gives the same reply and changes
-/// nothing else, as long as it comes no deeper than it first came (the
-/// nesting stop) and the stream makes the same offers (see DocumentStream).
+/// group of another would be read twice for each command around it. The
+/// groups are logged while such a reading runs, and kept in the reading memo
+/// when it fails. Only readings that rewrote no input and took no offer of
+/// the document stream are logged: reading such a group again gives the same
+/// reply and changes nothing else, as long as it comes no deeper than it
+/// first came (the nesting stop) and the stream makes the same offers (see
+/// DocumentStream).
 class ArgumentMemo {
  public:
+  ArgumentMemo(ReadingMemo& readings, Arena& arena) : readings_(readings), arena_(arena) {}
   /// One reading whose groups a failure hands on. `followed`: other readings
   /// may come after it if it fails; only then are the groups it reads logged.
   class Reading {
@@ -372,8 +422,8 @@ class ArgumentMemo {
   };
   /// Whether the innermost reading may be followed by others: its groups are logged.
   bool logging() const { return logging_; }
-  /// Whether replies are logged or kept: otherwise nothing is asked.
-  bool inUse() const { return logging_ || !kept_.empty(); }
+  /// Whether groups are logged or readings kept: otherwise nothing is asked.
+  bool inUse() const { return logging_ || readings_.size() != 0; }
   /// The offers of the document stream `stream` (or nullptr) open now.
   static std::uint8_t offersOf(const DocumentStream* stream) {
     return stream ? static_cast<std::uint8_t>(stream->open | stream->itemOpen << 1) : 0;
@@ -382,36 +432,24 @@ class ArgumentMemo {
   /// `depth`, with the stream's `offers` open before and after it.
   void log(MemoReader reader, const Cursor& at, std::uint8_t offers, const Reply<const Tex*>& reply,
            std::uint32_t depth) {
-    log_.push_back(Logged{keyOf(reader, at, offers), reply, depth});
+    log_.push_back(Logged{reader, at, offers, reply, depth});
   }
   /// The reply kept for group reader `reader` at `at` with the stream's
   /// `offers` open, read there at no more than `depth`, or nullptr.
   const Reply<const Tex*>* find(MemoReader reader, const Cursor& at, std::uint8_t offers, std::uint32_t depth) const {
-    if (kept_.empty()) return nullptr;
-    return findKept(keyOf(reader, at, offers), depth);
+    const auto* kept = static_cast<const Kept*>(readings_.find(reader, placeOf(at, offers), at.state));
+    return kept && depth <= kept->depth ? &kept->reply : nullptr;
   }
-  /// Forgets every reply (their memory is given back).
-  void clear() {
-    log_.clear();
-    if (!kept_.empty()) kept_.clear();
+  /// Forgets the groups logged (their memory is given back).
+  void clearLog() {
+    if (!log_.empty()) log_.clear();
   }
 
  private:
-  struct Key {
-    const void* segment;
-    std::uint32_t offset;
-    Point point;
-    const void* macros;
-    const void* environments;
-    MemoReader reader;
-    std::uint8_t offers;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
   struct Logged {
-    Key key;
+    MemoReader reader;
+    Cursor at;
+    std::uint8_t offers;
     Reply<const Tex*> reply;
     std::uint32_t depth;
   };
@@ -419,17 +457,16 @@ class ArgumentMemo {
     Reply<const Tex*> reply;
     std::uint32_t depth;
   };
-  static Key keyOf(MemoReader reader, const Cursor& at, std::uint8_t offers) {
-    return Key{at.input.segment(), at.input.offset(), at.point(), at.state.macroState.identity(),
-               at.state.environmentState.identity(), reader, offers};
+  static ReadingMemo::Place placeOf(const Cursor& at, std::uint8_t offers) {
+    return ReadingMemo::Place{at.input.segment(), at.input.offset(), at.point(), offers};
   }
   void dropSince(std::size_t mark) {
     if (mark < log_.size()) log_.resize(mark);
   }
-  const Reply<const Tex*>* findKept(const Key& key, std::uint32_t depth) const;
   void keepLogged(std::size_t mark);
+  ReadingMemo& readings_;
+  Arena& arena_;
   std::vector<Logged> log_;
-  std::unordered_map<Key, Kept, KeyHash> kept_;
   bool logging_ = false;
 };
 
@@ -641,7 +678,8 @@ struct Env {
   const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
   DefinitionCache definitions;
-  ArgumentMemo arguments;
+  ReadingMemo readings;
+  ArgumentMemo arguments{readings, arena};
   TextLoopRun parameterRun;  // of definitions' parameter texts
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
@@ -707,7 +745,8 @@ struct Env {
   /// Starts reading one top-level element of the document.
   void beginElement() {
     if (errors.on()) return;
-    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size()});
+    openElements.push_back(
+        ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(), readings.size()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -732,6 +771,7 @@ struct Env {
     std::size_t definitions;  // definitions recorded before the element
     FailureMemo::LogMark log;  // failures listed before the element
     std::size_t segments;     // segments made before the element
+    std::size_t readings;     // readings kept before the element
   };
   std::vector<ElementScope> openElements;
 

@@ -8,6 +8,24 @@
 namespace morvane {
 namespace {
 
+TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
+  ReadingMemo memo;
+  const TexState state = initialState();
+  const int first = 1, second = 2, other = 3;
+  const ReadingMemo::Place at{&first, 4, {1, 5}, 0};
+  memo.record(MemoReader::GroupArgTex, at, state, &first);
+  memo.record(MemoReader::GroupArgTex, at, state, &second);  // an earlier one stays
+  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
+  EXPECT_EQ(memo.find(MemoReader::GroupItemDef, at, state), nullptr);
+  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, ReadingMemo::Place{&first, 4, {1, 5}, 1}, state), nullptr);
+  const std::size_t size = memo.size();
+  const ReadingMemo::Place later{&other, 0, {}, 0};
+  memo.record(MemoReader::GroupArgTex, later, state, &other);
+  memo.truncate(size);
+  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, later, state), nullptr);
+  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
+}
+
 // Groups at "a" and "b" of one document; a reply is told by its node.
 class ArgumentMemoTest : public testing::Test {
  protected:
@@ -15,7 +33,8 @@ class ArgumentMemoTest : public testing::Test {
     return succeed(next, texToken(arena, {}, {}, Text::single(U'g', arena), Text()), true, ParseError{});
   }
   Arena arena;
-  ArgumentMemo memo;
+  ReadingMemo readings;
+  ArgumentMemo memo{readings, arena};
   std::u32string doc = U"ab";
   Cursor a{Input::document(doc, arena), initialState()};
   Cursor b{a.input.next(), initialState()};
@@ -61,7 +80,7 @@ TEST_F(ArgumentMemoTest, AReplyIsHandedBackOnlyWhereItWasRead) {
   const Cursor moved{a.input.pushFront(U"X", false, arena).next(), a.state};
   ASSERT_TRUE(moved.input.segment() == a.input.segment() && moved.input.offset() == a.input.offset());
   EXPECT_EQ(memo.find(kGroup, moved, 0, 3), nullptr);  // the same text at another column
-  memo.clear();
+  readings.truncate(0);  // the element's memory is given back
   EXPECT_EQ(memo.find(kGroup, a, 0, 3), nullptr);
 }
 
