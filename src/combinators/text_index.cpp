@@ -104,8 +104,8 @@ CharSearch TextIndex::search(const Input& from, char32_t c) {
   while (seg) {
     const TextView text(seg->data, seg->length);
     const std::size_t found = find(text, off, c);
-    if (found < text.size()) return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found),
-                                                                   advance(text, off, found, pos))};
+    if (found < text.size())
+      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos))};
     // Reading on past the end of this text is where a trap raises its stop.
     if (seg->trap) return {CharSearch::End::Trapped, from};
     pos = advance(text, off, text.size(), pos);

@@ -79,7 +79,8 @@ std::vector<bool> inOrderFromEach(NodeList items) {
   };
   std::size_t next = k;  // the first item after the one at hand that is no delimiter text
   for (std::size_t i = k; i-- > 0;) {
-    if (items[i]->kind == TexKind::DefArgExp) continues[i] = walkFrom(next, items[i]->as<TexDefArgExp>().parameterNumber);
+    if (items[i]->kind == TexKind::DefArgExp)
+      continues[i] = walkFrom(next, items[i]->as<TexDefArgExp>().parameterNumber);
     if (items[i]->kind != TexKind::DefArg) next = i;
     verdicts[i] = walkFrom(next, 0);
   }

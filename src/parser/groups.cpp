@@ -94,33 +94,6 @@ const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text 
   return texBraces(env.arena, groupStart, after.point(), kOpenBrace.text(), kCloseBrace.text(), items, blank);
 }
 
-/// The group alternatives, whose failure is remembered.
-[[gnu::always_inline]] inline Reply<const Tex*> groupAlternativesRemembered(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
-  const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
-  return env.memo.run<const Tex*>(key, at, [&] {
-    if (!env.errors.on() && blanks.next.input.peek() == U'{') {
-      // Without errors to merge, a brace that no shift can follow is tried
-      // as a group of elements alone; its failure is that of the choice.
-      const auto noShift = [](char32_t c) { return c != U'$' && !scan::startsBlank(c); };
-      // The character after the brace, read off the text where it lies in it.
-      const TextView rest = blanks.next.input.segmentRest();
-      bool alone;
-      if (rest.size() >= 2) {
-        alone = noShift(rest[1]);
-      } else {
-        const Input in = blanks.next.input.next();
-        alone = in.atEnd() || noShift(in.peek());
-      }
-      if (alone) {
-        Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
-        if (!r.ok) return fail<const Tex*>({}, false);
-        return r;
-      }
-    }
-    return groupAlternatives(at, env, mode, blanks);
-  });
-}
-
 }  // namespace
 
 Reply<const Tex*> loneMathShiftGroup(const Cursor& afterBlanks, Env& env, Point groupStart, Text blank,
@@ -204,13 +177,36 @@ Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
+  const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
   // Where no opener follows the blanks the reader fails at once: nothing to remember.
   const bool opener =
       !blanks.next.input.atEnd() &&
       (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>');
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
-  const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
-  return rememberedGroupReply(at, env, key, [&] { return groupAlternativesRemembered(at, blanks, env, mode); });
+  return rememberedGroupReply(at, env, key, [&] {
+    return env.memo.run<const Tex*>(key, at, [&] {
+      if (!env.errors.on() && blanks.next.input.peek() == U'{') {
+        // Without errors to merge, a brace that no shift can follow is tried
+        // as a group of elements alone; its failure is that of the choice.
+        const auto noShift = [](char32_t c) { return c != U'$' && !scan::startsBlank(c); };
+        // The character after the brace, read off the text where it lies in it.
+        const TextView rest = blanks.next.input.segmentRest();
+        bool alone;
+        if (rest.size() >= 2) {
+          alone = noShift(rest[1]);
+        } else {
+          const Input in = blanks.next.input.next();
+          alone = in.atEnd() || noShift(in.peek());
+        }
+        if (alone) {
+          Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
+          if (!r.ok) return fail<const Tex*>({}, false);
+          return r;
+        }
+      }
+      return groupAlternatives(at, env, mode, blanks);
+    });
+  });
 }
 
 }  // namespace morvane::parser

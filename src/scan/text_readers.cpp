@@ -36,7 +36,8 @@ Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
     const CharSearch found = env.textIndex.search(at.input, c);
     if (found.end == CharSearch::End::Absent) return fail<Unit>(ParseError{}, !at.input.atEnd());
-    if (found.end == CharSearch::End::Found) return succeed(Cursor{found.at.next(), at.state}, Unit{}, true, ParseError{});
+    if (found.end == CharSearch::End::Found)
+      return succeed(Cursor{found.at.next(), at.state}, Unit{}, true, ParseError{});
   }
   return manyTillFold(
       at, env, [&](const Cursor& d) { return anyCharacter(d, env); },

@@ -72,15 +72,15 @@ TEST_F(ArgumentMemoTest, AReplyIsHandedBackOnlyWhereItWasRead) {
     reading.failed();
   }
   EXPECT_NE(memo.find(kGroup, a, 0, 2), nullptr);
-  EXPECT_EQ(memo.find(kGroup, a, 0, 4), nullptr);                     // deeper than it came: the nesting stop may come
+  EXPECT_EQ(memo.find(kGroup, a, 0, 4), nullptr);                    // deeper than it came: the nesting stop may come
   EXPECT_EQ(memo.find(MemoReader::GroupArgMath, a, 0, 3), nullptr);  // another reader
-  EXPECT_EQ(memo.find(kGroup, a, 2, 3), nullptr);  // the document stream makes other offers
+  EXPECT_EQ(memo.find(kGroup, a, 2, 3), nullptr);                    // the document stream makes other offers
   const Cursor defined{a.input, a.state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena)};
   EXPECT_EQ(memo.find(kGroup, defined, 0, 3), nullptr);  // another state
   const Cursor moved{a.input.pushFront(U"X", false, arena).next(), a.state};
   ASSERT_TRUE(moved.input.segment() == a.input.segment() && moved.input.offset() == a.input.offset());
   EXPECT_EQ(memo.find(kGroup, moved, 0, 3), nullptr);  // the same text at another column
-  readings.truncate(0);  // the element's memory is given back
+  readings.truncate(0);                                // the element's memory is given back
   EXPECT_EQ(memo.find(kGroup, a, 0, 3), nullptr);
 }
 

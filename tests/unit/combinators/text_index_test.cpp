@@ -39,9 +39,12 @@ std::u32string randomText(std::mt19937& random, std::size_t length, int closers)
   std::uniform_int_distribution<int> pick(0, 999);
   for (std::size_t i = 0; i < length; ++i) {
     const int p = pick(random);
-    if (p < closers) text.push_back(U']');
-    else if (p < 300) text.push_back(kOthers[static_cast<std::size_t>(p) % std::size(kOthers)]);
-    else text.push_back(static_cast<char32_t>(U'a' + p % 26));
+    if (p < closers)
+      text.push_back(U']');
+    else if (p < 300)
+      text.push_back(kOthers[static_cast<std::size_t>(p) % std::size(kOthers)]);
+    else
+      text.push_back(static_cast<char32_t>(U'a' + p % 26));
   }
   return text;
 }
@@ -116,7 +119,7 @@ TEST(TextIndex, MovesOverLinesAndTabsAsReadingDoes) {
       EXPECT_EQ(index.advance(text, from, to, start), expected) << from << ".." << to;
       if (to == text.size()) break;
       const char32_t c = text[to];
-      expected = c == U'\n' ? Point{expected.line + 1, 1}
+      expected = c == U'\n'   ? Point{expected.line + 1, 1}
                  : c == U'\t' ? Point{expected.line, expected.column + 8 - (expected.column - 1) % 8}
                               : Point{expected.line, expected.column + 1};
     }
