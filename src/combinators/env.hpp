@@ -672,6 +672,10 @@ struct ControlSequenceCache {
   const Tex* meaning = nullptr;
 };
 
+/// The nesting bound of a conversion whose stack holds it: far deeper than
+/// real documents, and it keeps the stack a conversion needs bounded.
+inline constexpr std::uint32_t kMaxNesting = 5000;
+
 struct Env {
   Arena& arena;
   ErrorArena errors;
@@ -687,6 +691,9 @@ struct Env {
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
+  // The nesting bound in force: kMaxNesting, or less where the conversion's
+  // stack cannot hold that many levels.
+  std::uint32_t nestingBound = kMaxNesting;
   // The places the remembered item loops keep, innermost loop last: one
   // stack for all of them, so that a loop costs no allocation of its own.
   ValueStack<LoopPlace> loopPlaces;
@@ -780,14 +787,13 @@ struct Env {
   ParseError merge(const ParseError& a, const ParseError& b) { return errors.on() ? errors.merge(a, b) : a; }
 };
 
-/// Raises the nesting counter for one reader's run; at more than kMaxNesting the run stops.
+/// Raises the nesting counter for one reader's run; past the nesting bound the run stops.
 class NestingGuard {
  public:
-  static constexpr std::uint32_t kMaxNesting = 5000;  // far deeper than real documents; keeps the stack bounded
   explicit NestingGuard(Env& env) : env_(env) {
-    if (++env_.depth > kMaxNesting) {
+    if (++env_.depth > env_.nestingBound) [[unlikely]] {
       --env_.depth;
-      throw Fatal(std::string(messages::kNestingTooDeep));
+      throw Fatal(messages::nestingTooDeep(env_.nestingBound));
     }
   }
   ~NestingGuard() { --env_.depth; }

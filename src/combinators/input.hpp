@@ -16,6 +16,9 @@
 
 namespace morvane {
 
+/// The most characters a document may have: offsets in it are 32 bits wide.
+inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
+
 struct Segment {
   const char32_t* data;
   std::uint32_t length;
@@ -72,7 +75,8 @@ class SegmentTable {
 class Input {
  public:
   Input() = default;
-  /// The whole of `text` as the document, from line 1, column 1.
+  /// The whole of `text` as the document, from line 1, column 1; stops the
+  /// run with "Document too large: " past kMaxDocumentCharacters.
   static Input document(TextView text, Arena& arena);
 
   bool atEnd() const { return seg_ == nullptr; }

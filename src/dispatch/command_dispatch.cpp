@@ -15,7 +15,7 @@ Reply<const Tex*> registerAssignment(const Cursor& afterName, Env& env, const Co
                                      const TexRegistry& meaning) {
   const registers::ValueMode mode =
       meaning.registerKind == scan::kCount.view() ? registers::ValueMode::Nostrech : registers::ValueMode::Dimen;
-  auto value = command.services->registerValue(afterName, env, mode);
+  auto value = command.services->registerValue(afterName, env, mode, registers::KeywordEnds::Anywhere);
   if (!value.ok) return commandAlternatives(afterName, env, command, value.error);
   return succeed(value.next, emptyNode(), value.consumed, value.error);
 }

@@ -81,7 +81,7 @@ Reply<const Tex*> groupAlternatives(const Cursor& at, Env& env, Mode mode, const
 /// nullptr where the items are others, or the brace lies past that text.
 /// `after` is set to the input after the '}'.
 const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text blank, Input& after) {
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return nullptr;
+  if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;
   const TextView rest = inner.segmentRest();
   std::size_t elements = 0;
   const std::size_t n = plainSpan(rest, [](char32_t c) { return c == U'}'; }, elements);
