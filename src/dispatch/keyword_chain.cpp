@@ -376,12 +376,16 @@ class ChainWalk {
       if (everyLevel_) skip();
       return false;
     }
+    // The levels after this one may read the groups it read (the last is followed by none).
+    ArgumentMemo::Reading reading(env_.arguments, level.level != Level::TableCommand);
     reply = level.read(afterName_, env_, command_);
     if (reply.ok) {
+      reading.succeeded();
       if (!reply.consumed) reply.error = env_.merge(merged_, reply.error);
       return true;
     }
     if (reply.consumed && !level.tentative) return true;
+    reading.failed();
     merged_ = env_.merge(merged_, reply.error);
     return false;
   }
