@@ -205,7 +205,14 @@ class FailureMemo {
   /// Forgets the failures listed from `from` on that name an input or a state
   /// allocated after `mark`: once that memory is given back nothing can reach
   /// them again, and their keys could name new text at the same address.
-  void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from);
+  /// Those that only their segment ties to that memory, at places that
+  /// reading from `next` on can come to again, are kept instead on a copy
+  /// of the segment (SegmentTable::keep, with `oldest`): text put in front of
+  /// the input again, by a reading after this one, finds them. An opener
+  /// that a macro or an environment leaves unclosed would otherwise be read
+  /// up to the end of the input again at each of its uses.
+  void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
+                    SegmentTable& segments, const Arena::Mark& oldest);
 
   /// What an item reader met when read, with no end test, from one place and
   /// state: the end texts that came up at its item boundaries up to where the
@@ -303,7 +310,8 @@ class FailureMemo {
   void dropUnreachableSlowly(const Input& next);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
-  void markPlace(const Cursor& at);
+  void markPlace(const Cursor& at) { markPlace(at.input.segment(), at.input.offset()); }
+  void markPlace(const void* segment, std::uint32_t offset);
   void setPlace(std::size_t bit) { places_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
   void widenPlaces();
   // A bit per hashed input place where some failure was recorded: most
@@ -327,6 +335,7 @@ class FailureMemo {
   std::vector<LoopRecord> loops_;
   std::vector<std::uint32_t> loopSlots_;
   std::size_t liveLoops_ = 0;
+  std::size_t movedLoops_ = 0;  // slots taken by records moved to another key since the slots were made
   std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
   bool logging_ = false;
   std::vector<const Key*> log_;
