@@ -543,6 +543,7 @@ void Env::endElement(const Cursor& next) {
       blankRuns = BlankRunCache{};
     if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
+    textSearch.forgetIn(arena, m, openElements.size() == 1);
     segments.truncate(scope.segments);
     segments.adoptCopies();
     arena.release(m);

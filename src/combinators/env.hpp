@@ -495,6 +495,7 @@ struct Env {
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
   BlankRunCache blankRuns;
+  TextSearch textSearch;  // the searches of raw readers for their end texts
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments

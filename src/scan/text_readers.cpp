@@ -16,24 +16,14 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
 Reply<Text> committedBracketedText(const Cursor& at, Env& env) {
   auto open = openBracketChar(at, env);
   if (!open.ok) return failAs<Text>(open);
+  if (auto searched = searchedTextUpTo(open.next, env, U"]")) return then(open, *searched, env);
   return then(open, textUpTo(open.next, env, [&](const Cursor& c) { return closeBracketText(c, env); }), env);
 }
 
 Reply<Text> bracketedText(const Cursor& at, Env& env) { return tentative(committedBracketedText(at, env)); }
 
 Reply<Text> textToClosingBrace(const Cursor& at, Env& env) {
-  if (!env.errors.on()) {
-    // A brace inside the text that holds the start (an environment's name
-    // mostly is): the characters before it, passed as they would be read.
-    const TextView rest = at.input.segmentRest();
-    const std::size_t brace = rest.find(U'}');
-    if (brace != TextView::npos) {
-      const TextView text = rest.substr(0, brace);
-      Input in = at.input;
-      in.advanceOver(rest.substr(0, brace + 1));  // the text and the brace
-      return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
-    }
-  }
+  if (auto searched = searchedTextUpTo(at, env, U"}")) return tentative(*searched);
   return tentative(textUpTo(at, env, [&](const Cursor& c) { return closeBraceChar(c, env); }));
 }
 

@@ -1,6 +1,7 @@
 // Texts read character by character up to an end reader (the scan folder's own helper).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "combinators/primitives.hpp"
@@ -19,5 +20,14 @@ Reply<Text> textUpTo(const Cursor& at, Env& env, Close&& close) {
   if (!body.ok) return failAs<Text>(body);
   return succeed(body.next, Text::copy(text, env.arena), body.consumed, body.error);
 }
+
+/// The reply textUpTo gives with the text `needle` (not empty) as its end,
+/// where no errors are recorded, found by searching the input's texts rather
+/// than by trying the end after each character: each of many raw readers
+/// left open (a "\verb" or a verbatim environment that a macro opens) would
+/// otherwise read the rest of the document. nullopt where errors are
+/// recorded, where the input is at its end, or where a trap lies on the way
+/// (the reading must stop the run where it meets it).
+std::optional<Reply<Text>> searchedTextUpTo(const Cursor& at, Env& env, TextView needle);
 
 }  // namespace morvane::scan

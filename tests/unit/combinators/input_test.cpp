@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "morvane/morvane.hpp"
 
@@ -173,6 +174,71 @@ TEST(SegmentTable, NoCopyLeadsToASegmentThatALaterReleaseGivesBack) {
   const Input above = s.push(below, U"above");
   EXPECT_EQ(s.table.keep(above.segment(), s.arena, released, oldest), nullptr);
   EXPECT_NE(s.table.keep(above.segment(), s.arena, released, released), nullptr);
+}
+
+TEST(TextSearch, FindsTheFirstPlaceAcrossTheTextsOfTheInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::u32string> texts;  // top first; the last is the document
+    std::u32string needle;
+    RestSearch::Outcome outcome;
+    std::uint64_t before;
+  };
+  using O = RestSearch::Outcome;
+  const Case cases[] = {
+      {"in_the_first_text", {U"a|b", U"c|"}, U"|", O::Found, 1},
+      {"in_a_text_below", {U"ab", U"cd|"}, U"|", O::Found, 4},
+      {"across_texts", {U"a\\en", U"d{x}"}, U"\\end{x}", O::Found, 1},
+      {"across_three_texts", {U"a\\e", U"n", U"d}"}, U"\\end}", O::Found, 1},
+      {"the_earlier_of_two", {U"x\\e", U"nd \\end"}, U"\\end", O::Found, 1},
+      {"a_part_then_a_whole_one", {U"x\\en", U"x\\end"}, U"\\end", O::Found, 5},
+      {"absent", {U"ab", U"cd"}, U"|", O::Absent, 0},
+      {"cut_by_the_end", {U"a\\en"}, U"\\end", O::Absent, 0},
+  };
+  for (const Case& c : cases) {
+    Arena arena;
+    TextSearch cache;
+    Input in = Input::document(c.texts.back(), arena);
+    for (auto it = c.texts.rbegin() + 1; it != c.texts.rend(); ++it) in = in.pushFront(*it, false, arena);
+    const RestSearch found = cache.search(in, c.needle);
+    EXPECT_EQ(found.outcome, c.outcome) << c.name;
+    if (c.outcome == O::Found) {
+      EXPECT_EQ(found.before, c.before) << c.name;
+    }
+    // Asked again, from the start and from a place further on.
+    EXPECT_EQ(cache.search(in, c.needle).before, found.before) << c.name;
+    const RestSearch later = cache.search(in.next(), c.needle);
+    EXPECT_EQ(later.outcome, c.outcome) << c.name;
+    if (c.outcome == O::Found && found.before > 0) {
+      EXPECT_EQ(later.before, found.before - 1) << c.name;
+    }
+  }
+}
+
+TEST(TextSearch, ATrapOnTheWayLeavesTheReadingToTheReader) {
+  Arena arena;
+  TextSearch cache;
+  const std::u32string doc = U"cd|";
+  const Input in = Input::document(doc, arena);
+  const InputPiece trapFirst[] = {{U"ab"}, {{}, "stop"}};
+  EXPECT_EQ(cache.search(in.pushPieces(trapFirst, false, arena), U"|").outcome, RestSearch::Outcome::Trap);
+  // Within the text before the trap, the needle is found.
+  const InputPiece needleFirst[] = {{U"a|"}, {{}, "stop"}};
+  EXPECT_EQ(cache.search(in.pushPieces(needleFirst, false, arena), U"|").outcome, RestSearch::Outcome::Found);
+}
+
+TEST(TextSearch, AnswersOnlyWhatItsLastSearchCovers) {
+  Arena arena;
+  TextSearch cache;
+  const std::u32string doc = U"a|b|c";
+  const Input in = Input::document(doc, arena);
+  const Segment& s = *in.segment();
+  EXPECT_EQ(cache.find(s, 2, U"|"), 3u);
+  EXPECT_EQ(cache.find(s, 3, U"|"), 3u);
+  EXPECT_EQ(cache.find(s, 0, U"|"), 1u);  // before the searched part
+  EXPECT_EQ(cache.find(s, 4, U"|"), TextView::npos);
+  EXPECT_EQ(cache.find(s, 2, U"b"), 2u);  // another needle
+  EXPECT_EQ(cache.find(s, 0, U"|"), 1u);
 }
 
 }  // namespace
