@@ -226,14 +226,14 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
   render::ElementSequence sequence;
   RenderedText stream(rendered, arena, sequence);
   env.documentStream = &stream;
-  auto first = firstElement(documentStart(normalised, env), env, latin1(sourceName));
-  renderElement(first.value, arena, sequence, rendered);
-  Cursor at = first.next;
-  for (;;) {
+  const Cursor start = documentStart(normalised, env);
+  Cursor at = start;
+  for (bool first = true;; first = false) {
     // Runs of plain letters, digits and symbols (most of a document) are
     // rendered without building their nodes: comment removal leaves such nodes
-    // as they are, and their text is their blank and their character.
-    if (!env.errors.on()) {
+    // as they are, and their text is their blank and their character. The
+    // first element is read whole: there must be one.
+    if (!first && !env.errors.on()) {
       const Input after = parser::plainRunText(
           at.input, env, [&](TextView text) { sequence.renderPlainText(text, rendered); },
           [](char32_t) { return false; });
@@ -252,6 +252,7 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
     auto element = parser::texExpr(at, env);
     stream.open = false;
     if (!element.ok) {
+      if (first) firstElement(start, env, latin1(sourceName));
       rendered.resize(before);
       sequence = sequenceBefore;
       break;
