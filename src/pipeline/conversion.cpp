@@ -95,7 +95,8 @@ class RenderedText final : public DocumentStream {
   // before the environment would take it as its next node: such a body is
   // read whole.
   bool beginBody(TextView name, Text blank) override {
-    if (sequence_.waiting()) return false;
+    // Nor is the body of an item of a multi-column body's head.
+    if (sequence_.waiting() || head_ != Head::None) return false;
     const render::BodyText form = render::bodyTextOf(name);
     if (form == render::BodyText::Other) return false;
     head_ = form == render::BodyText::Columns ? Head::Count : Head::None;
@@ -249,7 +250,8 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
     const render::ElementSequence sequenceBefore = sequence;
     stream.open = true;
     stream.streamed = nullptr;
-    auto element = parser::texExpr(at, env);
+    bool itemStreamed = false;
+    auto element = stream.offerBody(at.point(), [&] { return parser::texExpr(at, env); }, itemStreamed);
     stream.open = false;
     if (!element.ok) {
       if (first) firstElement(start, env, latin1(sourceName));
@@ -266,8 +268,10 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
         env.documentStream = nullptr;
         element = parser::texExpr(at, env);
         env.documentStream = &stream;
+        renderElement(element.value, arena, sequence, rendered);
+      } else if (!itemStreamed) {
+        renderElement(element.value, arena, sequence, rendered);
       }
-      renderElement(element.value, arena, sequence, rendered);
     } else {
       // An accent at the end of the streamed body has no next node in its list.
       sequence = render::ElementSequence{};
