@@ -37,6 +37,7 @@ class DocumentStream {
   struct Mark {
     std::size_t size = 0;
     std::uint32_t state = 0;
+    std::uint32_t bodies = 0;  // the bodies begun and not ended then
   };
   virtual Mark mark() const = 0;
   virtual void takeBack(const Mark& mark) = 0;

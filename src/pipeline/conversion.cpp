@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dispatch/install.hpp"
 #include "environments/install.hpp"
@@ -82,10 +83,13 @@ class RenderedText final : public DocumentStream {
     if (head_ != Head::None && !headText(text)) return;
     sequence_.renderPlainText(text, text_);
   }
-  Mark mark() const override { return Mark{text_.size(), sequence_.waitingAccent()}; }
+  Mark mark() const override {
+    return Mark{text_.size(), sequence_.waitingAccent(), static_cast<std::uint32_t>(bodies_.size())};
+  }
   // The stream's readers take marks outside the bodies of items: taking text
   // back to one ends the body begun since.
   void takeBack(const Mark& mark) override {
+    if (bodies_.size() > mark.bodies) bodies_.resize(mark.bodies);
     text_.resize(mark.size);
     sequence_ = render::ElementSequence::resumed(mark.state);
     head_ = Head::None;
@@ -100,10 +104,15 @@ class RenderedText final : public DocumentStream {
     const render::BodyText form = render::bodyTextOf(name);
     if (form == render::BodyText::Other) return false;
     head_ = form == render::BodyText::Columns ? Head::Count : Head::None;
-    render::appendCleanedBlank(blank, text_);
+    const bool lines = form == render::BodyText::Lines || form == render::BodyText::LinesWithoutBlank;
+    bodies_.push_back(lines);
+    if (lines) text_.push_back(U'\n');
+    if (form != render::BodyText::LinesWithoutBlank) render::appendCleanedBlank(blank, text_);
     return true;
   }
   void endBody() override {
+    if (bodies_.back()) text_.push_back(U'\n');
+    bodies_.pop_back();
     sequence_ = render::ElementSequence{};
     head_ = Head::None;
   }
@@ -166,6 +175,10 @@ class RenderedText final : public DocumentStream {
   render::ElementSequence& sequence_;
   Head head_ = Head::None;
   Mark heading_;
+  // The bodies begun and not ended yet, innermost last: whether a line feed
+  // ends each one's text. Taking the text back to a mark ends those begun
+  // since.
+  std::vector<bool> bodies_;
 };
 
 /// The rendered text from its first character that is no blank to the two
