@@ -346,13 +346,18 @@ bool behind(const void* segment, std::uint32_t offset, const DocumentAnchor& rea
 }
 }  // namespace
 
-void FailureMemo::dropUnreachableSlowly(const Input& next) {
+void FailureMemo::dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed) {
   const DocumentAnchor reading = next.documentAnchor();
+  std::vector<std::uint32_t> renumbered(loops_.size(), kNoRecord);
   std::size_t kept = 0;
-  for (const LoopRecord& r : loops_) {
+  for (std::size_t i = 0; i < loops_.size(); ++i) {
+    const LoopRecord& r = loops_[i];
     if (!r.live || behind(r.key.segment, r.key.offset, reading)) continue;
+    renumbered[i] = static_cast<std::uint32_t>(kept);
     loops_[kept++] = r;
   }
+  for (std::size_t i = 0; i < passed.size(); ++i)
+    if (passed[i] != kNoRecord) passed[i] = renumbered[passed[i]];
   loops_.resize(kept);
   liveLoops_ = kept;
   rebuildSlots(std::max<std::size_t>(1024, std::bit_ceil(kept * 2 + 1)));
@@ -511,15 +516,32 @@ void RewriteBound::forgetLastSegment() {
   last_.segment = &kGone;
 }
 
+void Env::keepPlaces(const ElementScope& scope, const Input& next) {
+  const Arena::Mark& m = scope.mark;
+  // Mostly no loop kept a place since the element began.
+  for (std::size_t i = scope.places; i < loopPlaces.size(); ++i) {
+    LoopPlace& place = loopPlaces[i];
+    const Segment* segment = place.at.input.segment();
+    const bool stateGoes = arena.allocatedSince(m, place.at.state.macroState.identity()) ||
+                           arena.allocatedSince(m, place.at.state.environmentState.identity());
+    if (!place.live || (!stateGoes && (segment == nullptr || !arena.allocatedSince(m, segment)))) continue;
+    const Segment* copy = stateGoes || behind(segment, place.at.input.offset(), next.documentAnchor())
+                              ? nullptr
+                              : segments.keep(segment, arena, m, openElements.front().mark);
+    if (copy != nullptr) place.at.input = place.at.input.inCopy(copy);
+    else place.live = false;
+  }
+}
+
 void Env::endElement(const Cursor& next) {
   // Between elements no loop runs: the records behind the reading can go.
-  if (openElements.empty()) return memo.dropUnreachable(next.input);
+  if (openElements.empty()) return memo.dropUnreachable(next.input, loopRecordsPassed);
   // Memory that lives on for good: nothing of the elements still open can be
   // given back any more.
   const auto abandon = [this, &next] {
     openElements.clear();
     memo.setLogging(false);
-    memo.dropUnreachable(next.input);
+    memo.dropUnreachable(next.input, loopRecordsPassed);
   };
   if (errors.on()) return abandon();
   while (!openElements.empty()) {
@@ -533,6 +555,7 @@ void Env::endElement(const Cursor& next) {
         definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log))
       return abandon();
     memo.forgetLogged(arena, m, scope.log, next.input, segments, openElements.front().mark);
+    keepPlaces(scope, next.input);
     // The caches of the last control sequence and blank runs read: the last
     // control sequence and the last run are never used without their segment.
     lastControlSequence.segment = nullptr;
@@ -550,7 +573,7 @@ void Env::endElement(const Cursor& next) {
     openElements.pop_back();
   }
   memo.setLogging(false);
-  memo.dropUnreachable(next.input);
+  memo.dropUnreachable(next.input, loopRecordsPassed);
 }
 
 }  // namespace morvane

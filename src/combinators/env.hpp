@@ -158,6 +158,9 @@ struct LoopPlace {
   Cursor at;
   std::uint64_t endTexts;
   bool consumed;  // whether an item is read from here on (false where the loop's item failed)
+  // False once the memory of the place is given back while the loop runs
+  // (see Env::endElement): nothing is recorded there.
+  bool live = true;
 };
 
 class FailureMemo {
@@ -246,7 +249,9 @@ class FailureMemo {
   }
   const LoopFailure& loopRecord(std::uint32_t record) const { return loops_[record].failure; }
   /// Notes that the loop `loop` read on from the record's place without meeting its end.
-  void addLoopFailed(std::uint32_t record, std::uint64_t loop) { loops_[record].failure.addFailed(loop); }
+  void addLoopFailed(std::uint32_t record, std::uint64_t loop) {
+    if (record != kNoRecord) loops_[record].failure.addFailed(loop);
+  }
   /// Records `failure` at `at` unless a record is there already.
   void recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure);
   /// Counts the item boundaries the remembered loops pass, at every depth.
@@ -257,12 +262,13 @@ class FailureMemo {
   /// Drops, once the records have grown enough since the last time, those
   /// at places that no input from `next` on can reach: places before the
   /// next document character in the same document text, and inserted text
-  /// that leads back to such places. Only while no loop runs and no failures
-  /// are listed (the numbers of the records change).
-  void dropUnreachable(const Input& next) {
+  /// that leads back to such places. Only while no failures are listed (the
+  /// numbers of the records change); the numbers that running loops hold in
+  /// `passed` are changed too (kNoRecord for a record dropped).
+  void dropUnreachable(const Input& next, ValueStack<std::uint32_t>& passed) {
     // Asked after every element: mostly too few records yet.
     if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
-    dropUnreachableSlowly(next);
+    dropUnreachableSlowly(next, passed);
   }
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
@@ -307,7 +313,7 @@ class FailureMemo {
     LoopFailure failure;
     bool live;  // false once forgotten; dropped with the next rebuild
   };
-  void dropUnreachableSlowly(const Input& next);
+  void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at) { markPlace(at.input.segment(), at.input.offset()); }
@@ -554,7 +560,8 @@ struct Env {
   /// Starts reading one top-level element of the document.
   void beginElement() {
     if (errors.on()) return;
-    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size()});
+    openElements.push_back(
+        ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(), loopPlaces.size()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -579,8 +586,16 @@ struct Env {
     std::size_t definitions;  // definitions recorded before the element
     FailureMemo::LogMark log;  // failures listed before the element
     std::size_t segments;     // segments made before the element
+    std::size_t places;       // places of the running loops kept before the element
   };
   std::vector<ElementScope> openElements;
+
+  /// Before the memory of `scope` is given back: the places that the loops
+  /// still running (a streamed body's) kept since the scope began, where
+  /// they lie in that memory, are moved to copies of their segments, or no
+  /// longer recorded when their state goes too or reading from `next` never
+  /// comes back to them.
+  void keepPlaces(const ElementScope& scope, const Input& next);
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

@@ -151,6 +151,13 @@ class Input {
     return {seg_->anchor, seg_->anchorOffset};
   }
 
+  /// The same place in `copy`, a copy of its segment (SegmentTable::keep).
+  Input inCopy(const Segment* copy) const {
+    Input r = *this;
+    r.seg_ = copy;
+    return r;
+  }
+
   /// Whether the next character comes from the document itself.
   bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }
   /// Identity of the remaining input: equal identities mean the same remaining characters.

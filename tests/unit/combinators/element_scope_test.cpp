@@ -225,5 +225,27 @@ TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
   EXPECT_EQ(r.arena.reserved(), reserved);
 }
 
+// A loop that runs on while its items give their memory back (a streamed
+// body's) keeps places that can lie in that memory: each is moved to a copy
+// of its segment, or is no longer recorded where reading never comes back.
+TEST(ElementScope, PlacesOfARunningLoopInMemoryGivenBackMoveToCopies) {
+  for (const bool readPast : {false, true}) {
+    Reading r;
+    r.env.beginElement();
+    const Cursor inserted = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
+    r.env.loopPlaces.push_back(LoopPlace{inserted, 0, true});
+    Cursor next = r.start;
+    if (readPast) next.input.advance();
+    r.env.endElement(next);
+    ASSERT_TRUE(r.env.openElements.empty());
+    const LoopPlace& place = r.env.loopPlaces[0];
+    EXPECT_EQ(place.live, !readPast);
+    if (readPast) continue;
+    // The copy is the text put in front of the same place again.
+    EXPECT_EQ(r.env.rewrite(r.start, Text::copy(U"XY", r.arena)).input.segment(), place.at.input.segment());
+    EXPECT_EQ(test::Harness::rest(place.at), "XYab");
+  }
+}
+
 }  // namespace
 }  // namespace morvane
