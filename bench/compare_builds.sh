@@ -13,8 +13,8 @@
 # head of a message is taken out before stderr is compared, so that binaries
 # of different names compare equal. Each run is stopped after the timeout
 # (default 10 s) and may take at most the address space given (default
-# 1536 MB, of which the program's stack reserves 512 MB; not applied to a
-# binary built with the address sanitizer, which reserves far more);
+# 1536 MB, of which the program's stack takes at most a quarter; not applied
+# to a binary built with the address sanitizer, which reserves far more);
 # a run stopped by the timeout differs from one that ends. J runs at a time
 # (default 4).
 set -euo pipefail

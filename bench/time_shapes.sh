@@ -10,8 +10,8 @@
 # the size before (times under 20 ms and peaks under 16 MB are noise: the
 # ratio is taken only above them), when it is stopped by the timeout (default
 # 4 s; the larger sizes of the shape are then skipped) or by the memory cap
-# on address space (default 1536 MB, of which the program's stack reserves
-# 512 MB), when it does not have the end its shape expects,
+# on address space (default 1536 MB, of which the program's stack takes at
+# most a quarter), when it does not have the end its shape expects,
 # takes longer than its shape allows or uses more memory than a body may.
 # --smoke: each shape once, at N/8, no larger sizes and no bodies, with a timeout
 # of 1 s and a cap of 1024 MB (options after it change them). Exits 2 when

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 
 namespace morvane {
 
 Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
+  if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
   auto* seg = arena.make<Segment>(
       Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0});
   return Input(seg, 0, Point{1, 1});
@@ -151,102 +153,6 @@ Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, A
     offset = 0;
   }
   return Input(top, offset, pos_);
-}
-
-std::size_t TextSearch::find(const Segment& segment, std::uint32_t from, TextView needle) {
-  ++uses_;
-  // The entry of this text in this segment is replaced by the new search;
-  // without one, the entry used least lately.
-  Entry* replaced = &entries_[0];
-  for (Entry& e : entries_) {
-    if (e.segment == &segment && e.needleText() == needle) {
-      e.lastUse = uses_;
-      if (e.from <= from && (e.found == TextView::npos || from <= e.found)) return e.found;
-      replaced = &e;
-      break;
-    }
-    if (e.lastUse < replaced->lastUse) replaced = &e;
-  }
-  const std::size_t found = TextView(segment.data, segment.length).find(needle, from);
-  if (needle.size() <= kLongestNeedle) {
-    unchecked_ = true;
-    replaced->segment = &segment;
-    replaced->from = from;
-    replaced->size = static_cast<std::uint32_t>(needle.size());
-    replaced->found = found;
-    replaced->lastUse = uses_;
-    std::copy(needle.begin(), needle.end(), replaced->needle);
-  }
-  return found;
-}
-
-void TextSearch::forgetIn(const Arena& arena, const Arena::Mark& mark, bool lastMark) {
-  if (!unchecked_) return;
-  if (lastMark) unchecked_ = false;
-  for (Entry& e : entries_)
-    if (e.segment != nullptr && arena.allocatedSince(mark, e.segment)) e.segment = nullptr;
-}
-
-bool TextSearch::addPartBelow(bool& trap) {
-  // The text that reading reaches after the last part, as Input pops its
-  // segments: none at the end of the input, or at a trap.
-  const Segment& s = *parts_.back().segment;
-  const Segment* below = s.below;
-  std::uint32_t offset = s.belowOffset;
-  while (below != nullptr && offset >= below->length && below->trap == nullptr) {
-    offset = below->belowOffset;
-    below = below->below;
-  }
-  if (below == nullptr) return false;
-  if (below->trap != nullptr) {
-    trap = true;
-    return false;
-  }
-  parts_.push_back(Part{below, offset});
-  return true;
-}
-
-bool TextSearch::matchesAt(std::size_t part, std::uint32_t at, TextView needle, bool& trap) {
-  // Read on into the parts after `part`, made as needed.
-  for (char32_t c : needle) {
-    while (at == parts_[part].size()) {
-      if (part + 1 == parts_.size() && !addPartBelow(trap)) return false;
-      ++part;
-      at = 0;
-    }
-    if (parts_[part][at] != c) return false;
-    ++at;
-  }
-  return true;
-}
-
-RestSearch TextSearch::search(const Input& in, TextView needle) {
-  // Most texts looked for lie close by (an environment's name ends a few
-  // characters on): the next characters of the current text are looked at
-  // first, without the searches remembered.
-  const TextView near = in.segmentRest().substr(0, kNear);
-  if (const std::size_t found = near.find(needle); found != TextView::npos)
-    return RestSearch{RestSearch::Outcome::Found, found};
-  parts_.clear();
-  if (!in.atEnd()) parts_.push_back(Part{in.segment(), in.offset()});
-  std::uint64_t before = 0;
-  bool trap = false;
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const Part part = parts_[i];
-    // A match that lies in this text alone comes before one that begins in
-    // it and ends in a text below.
-    const std::size_t found = find(*part.segment, part.from, needle);
-    if (found != TextView::npos) return RestSearch{RestSearch::Outcome::Found, before + (found - part.from)};
-    const std::uint32_t size = part.size();
-    const std::uint32_t first = size >= needle.size() ? size - static_cast<std::uint32_t>(needle.size()) + 1 : 0;
-    for (std::uint32_t at = first; at < size; ++at) {
-      if (matchesAt(i, at, needle, trap)) return RestSearch{RestSearch::Outcome::Found, before + at};
-      if (trap) return RestSearch{RestSearch::Outcome::Trap, 0};
-    }
-    before += size;
-    if (i + 1 == parts_.size() && !addPartBelow(trap)) break;
-  }
-  return RestSearch{trap ? RestSearch::Outcome::Trap : RestSearch::Outcome::Absent, 0};
 }
 
 }  // namespace morvane

@@ -5,7 +5,6 @@
 // segment above the current one; the rest of the document is never copied.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -17,6 +16,9 @@
 #include "model/text.hpp"
 
 namespace morvane {
+
+/// The most characters a document may have: offsets in it are 32 bits wide.
+inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
 
 struct Segment {
   const char32_t* data;
@@ -94,7 +96,8 @@ class SegmentTable {
 class Input {
  public:
   Input() = default;
-  /// The whole of `text` as the document, from line 1, column 1.
+  /// The whole of `text` as the document, from line 1, column 1; stops the
+  /// run with "Document too large: " past kMaxDocumentCharacters.
   static Input document(TextView text, Arena& arena);
 
   bool atEnd() const { return seg_ == nullptr; }
@@ -173,6 +176,7 @@ class Input {
   bool restInOneText() const { return seg_ != nullptr && seg_->below == nullptr; }
 
  private:
+  friend class TextIndex;  // makes the input at a place it found without reading up to it
   Input(const Segment* seg, std::uint32_t off, Point pos) : seg_(seg), off_(off), pos_(pos) { normalise(); }
   void normalise() {
     if (seg_ && off_ >= seg_->length) popSegments();
@@ -182,63 +186,6 @@ class Input {
   const Segment* seg_ = nullptr;
   std::uint32_t off_ = 0;
   Point pos_{1, 1};
-};
-
-/// What TextSearch::search found.
-struct RestSearch {
-  enum class Outcome : std::uint8_t { Found, Absent, Trap };
-  Outcome outcome;
-  std::uint64_t before;  // with Found: the characters before the needle
-};
-
-/// Searches of the remaining input for a text, with the last places where
-/// texts were looked for in segments: a text looked for again in the same
-/// segment, from a place between where it was last looked for and where it
-/// was found (or anywhere after, when it was not), is found without a new
-/// search. Raw readers that a macro or an environment opens again and again
-/// would otherwise each search the rest of the document.
-class TextSearch {
- public:
-  /// Where `needle` (not empty) first comes in the remaining input of `in`,
-  /// across the texts put in front of one another: Found with the number of
-  /// characters before it, Absent, or Trap when a trap lies in the texts that
-  /// a reading up to there would pass (the reading would stop the run there).
-  RestSearch search(const Input& in, TextView needle);
-  /// The offset of the first `needle` in `segment` from `from` on, or
-  /// TextView::npos when the segment holds none there.
-  std::size_t find(const Segment& segment, std::uint32_t from, TextView needle);
-  /// Forgets what was found in segments in the memory of `arena` after `mark`,
-  /// which is given back. `lastMark`: no older mark is left whose memory
-  /// could be given back later.
-  void forgetIn(const Arena& arena, const Arena::Mark& mark, bool lastMark);
-
- private:
-  static constexpr std::size_t kNear = 64;
-  /// One text of the remaining input: the characters of `segment` from `from` on.
-  struct Part {
-    const Segment* segment;
-    std::uint32_t from;
-    std::uint32_t size() const { return segment->length - from; }
-    char32_t operator[](std::uint32_t i) const { return segment->data[from + i]; }
-  };
-  bool addPartBelow(bool& trap);
-  bool matchesAt(std::size_t part, std::uint32_t at, TextView needle, bool& trap);
-
-  static constexpr std::size_t kLongestNeedle = 24;  // longer ones are searched each time
-  struct Entry {
-    const Segment* segment = nullptr;
-    std::uint32_t from = 0;
-    std::uint32_t size = 0;
-    std::size_t found = 0;
-    std::uint64_t lastUse = 0;
-    char32_t needle[kLongestNeedle];
-    TextView needleText() const { return TextView(needle, size); }
-  };
-  static constexpr std::size_t kEntries = 8;
-  std::array<Entry, kEntries> entries_{};
-  std::uint64_t uses_ = 0;
-  bool unchecked_ = false;  // entries were made since all memory given back was checked
-  std::vector<Part> parts_;  // the texts of the search under way
 };
 
 }  // namespace morvane

@@ -13,19 +13,65 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
   return orElse(letterChar(at, env), env, [&] { return dotChar(at, env); });
 }
 
-Reply<Text> committedBracketedText(const Cursor& at, Env& env) {
+namespace {
+
+/// The reply of a text read from `at` up to `found`, where its end text (of
+/// `endSize` characters) begins.
+Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize, Env& env) {
+  Text text;
+  if (found.segment() == at.input.segment()) {
+    text = Text::copy(at.input.segmentRest().substr(0, found.offset() - at.input.offset()), env.arena);
+  } else {
+    std::u32string chars;
+    appendTextBetween(at.input, found, chars);
+    text = Text::copy(chars, env.arena);
+  }
+  Input next = found;
+  for (std::size_t i = 0; i < endSize; ++i) next.advance();
+  return succeed(Cursor{next, at.state}, text, true, ParseError{});
+}
+
+}  // namespace
+
+Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
+  if (!env.errors.on()) {
+    const CharSearch found = env.textIndex.search(at.input, c);
+    if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
+    if (found.end == CharSearch::End::Found) return textBefore(at, found.at, 1, env);
+  }
+  return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
+}
+
+Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText) {
+  if (!env.errors.on()) {
+    const CharSearch found = env.textIndex.search(at.input, endText);
+    if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
+    if (found.end == CharSearch::End::Found) return textBefore(at, found.at, endText.size(), env);
+  }
+  return textUpTo(at, env, [&](const Cursor& d) { return tentative(keyword(d, env, endText)); });
+}
+
+Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c) {
+  if (!env.errors.on()) {
+    const CharSearch found = env.textIndex.search(at.input, c);
+    if (found.end == CharSearch::End::Absent) return fail<Unit>(ParseError{}, !at.input.atEnd());
+    if (found.end == CharSearch::End::Found)
+      return succeed(Cursor{found.at.next(), at.state}, Unit{}, true, ParseError{});
+  }
+  return manyTillFold(
+      at, env, [&](const Cursor& d) { return anyCharacter(d, env); },
+      [&](const Cursor& d) { return charReader(d, env, c); }, [](char32_t) {});
+}
+
+Reply<Unit> skipBracketedTextCommitted(const Cursor& at, Env& env) {
   auto open = openBracketChar(at, env);
-  if (!open.ok) return failAs<Text>(open);
-  if (auto searched = searchedTextUpTo(open.next, env, U"]")) return then(open, *searched, env);
-  return then(open, textUpTo(open.next, env, [&](const Cursor& c) { return closeBracketText(c, env); }), env);
+  if (!open.ok) return failAs<Unit>(open);
+  return then(open, skipUpToChar(open.next, env, U']'), env);
 }
 
-Reply<Text> bracketedText(const Cursor& at, Env& env) { return tentative(committedBracketedText(at, env)); }
+Reply<Unit> skipBracketedText(const Cursor& at, Env& env) { return tentative(skipBracketedTextCommitted(at, env)); }
 
-Reply<Text> textToClosingBrace(const Cursor& at, Env& env) {
-  if (auto searched = searchedTextUpTo(at, env, U"}")) return tentative(*searched);
-  return tentative(textUpTo(at, env, [&](const Cursor& c) { return closeBraceChar(c, env); }));
-}
+Reply<Text> textToClosingBrace(const Cursor& at, Env& env) { return tentative(textUpToChar(at, env, U'}')); }
 
 Reply<Unit> fiKeyword(const Cursor& at, Env& env) { return controlWordKeyword(at, env, kCsFi.view()); }
 

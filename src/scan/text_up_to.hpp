@@ -1,7 +1,6 @@
 // Texts read character by character up to an end reader (the scan folder's own helper).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "combinators/primitives.hpp"
@@ -21,13 +20,16 @@ Reply<Text> textUpTo(const Cursor& at, Env& env, Close&& close) {
   return succeed(body.next, Text::copy(text, env.arena), body.consumed, body.error);
 }
 
-/// The reply textUpTo gives with the text `needle` (not empty) as its end,
-/// where no errors are recorded, found by searching the input's texts rather
-/// than by trying the end after each character: each of many raw readers
-/// left open (a "\verb" or a verbatim environment that a macro opens) would
-/// otherwise read the rest of the document. nullopt where errors are
-/// recorded, where the input is at its end, or where a trap lies on the way
-/// (the reading must stop the run where it meets it).
-std::optional<Reply<Text>> searchedTextUpTo(const Cursor& at, Env& env, TextView needle);
+/// textUpTo where the close is the one character `c`. Where no errors are
+/// recorded, `c` is searched for in the remaining input (see TextIndex)
+/// instead of every character before it being read: the outcome is the
+/// same, and a `c` missing from the rest of the input is known at once.
+Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c);
+/// textUpTo where the close is the text `endText` (not empty), searched for
+/// in the same way where no errors are recorded.
+Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText);
+/// textUpToChar where the text is dropped: what it passes over (up to the
+/// rest of the input) is not copied.
+Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c);
 
 }  // namespace morvane::scan

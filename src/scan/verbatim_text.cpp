@@ -14,22 +14,11 @@ Reply<Text> verbDelimitedText(const Cursor& at, Env& env) {
   if (!noLetter.ok) return failAs<Text>(noLetter);
   auto open = then(noLetter, anyCharacter(at, env), env);
   if (!open.ok) return failAs<Text>(open);
-  const char32_t delimiter = open.value;
-  if (auto searched = searchedTextUpTo(open.next, env, TextView(&delimiter, 1))) return then(open, *searched, env);
-  std::u32string text;
-  auto body = then(open,
-                   manyTillFold(
-                       open.next, env, [&](const Cursor& c) { return anyCharacter(c, env); },
-                       [&](const Cursor& c) { return charReader(c, env, delimiter); },
-                       [&](char32_t c) { text.push_back(c); }),
-                   env);
-  if (!body.ok) return failAs<Text>(body);
-  return succeed(body.next, Text::copy(text, env.arena), true, body.error);
+  return then(open, textUpToChar(open.next, env, open.value), env);
 }
 
 Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) {
-  if (auto searched = searchedTextUpTo(at, env, endText)) return *searched;
-  return textUpTo(at, env, [&](const Cursor& c) { return tentative(keyword(c, env, endText)); });
+  return textUpToText(at, env, endText);
 }
 
 Reply<Text> verbatimBody(const Cursor& at, Env& env) { return textUpToEnd(at, env, kEndVerbatim.view()); }

@@ -1,0 +1,259 @@
+#include "combinators/text_index.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace morvane {
+namespace {
+
+/// The column a tab at `column` moves to.
+std::uint32_t tabStop(std::uint32_t column) { return column + 8 - ((column - 1) % 8); }
+
+/// `p` moved over `chars` one character after another.
+Point advanceDirectly(TextView chars, Point p) {
+  for (char32_t c : chars) {
+    if (c == U'\n') {
+      ++p.line;
+      p.column = 1;
+    } else if (c == U'\t') {
+      p.column = tabStop(p.column);
+    } else {
+      ++p.column;
+    }
+  }
+  return p;
+}
+
+/// The first index of `offsets` holding an offset at or after `from`.
+std::size_t firstFrom(const std::vector<std::uint32_t>& offsets, std::size_t from) {
+  return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), from) - offsets.begin());
+}
+
+}  // namespace
+
+std::size_t TextIndex::KeyHash::operator()(const Key& k) const {
+  return std::hash<const void*>()(k.data) ^ (static_cast<std::size_t>(k.length) * 0x9E3779B97F4A7C15ULL) ^
+         (static_cast<std::size_t>(k.c) << 40);
+}
+
+const TextIndex::Places& TextIndex::placesOf(TextView text, char32_t c) {
+  const Key key{text.data(), static_cast<std::uint32_t>(text.size()), c};
+  auto [it, made] = places_.try_emplace(key);
+  Places& places = it->second;
+  if (!made) return places;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == c) places.offsets.push_back(static_cast<std::uint32_t>(i));
+  if (c == U'\t') {
+    // A tab `gap` characters after the one before it moves the column on by
+    // the tab stops the characters between pass, whatever column the tab
+    // before moved to (tab stops lie eight columns apart).
+    places.tabColumns.reserve(places.offsets.size());
+    std::uint32_t column = 0;
+    for (std::size_t i = 0; i < places.offsets.size(); ++i) {
+      if (i > 0) column += 8 * ((places.offsets[i] - places.offsets[i - 1] - 1) / 8) + 8;
+      places.tabColumns.push_back(column);
+    }
+  }
+  return places;
+}
+
+std::size_t TextIndex::find(TextView text, std::size_t from, char32_t c) {
+  const std::size_t near = std::min(text.size(), from + kDirect);
+  for (std::size_t i = from; i < near; ++i)
+    if (text[i] == c) return i;
+  if (near == text.size()) return near;
+  const Places& places = placesOf(text, c);
+  const std::size_t i = firstFrom(places.offsets, near);
+  return i < places.offsets.size() ? places.offsets[i] : text.size();
+}
+
+Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point p) {
+  if (to - from <= kDirect) return advanceDirectly(text.substr(from, to - from), p);
+  // After the last line feed passed, the column starts again at 1.
+  const Places& lines = placesOf(text, U'\n');
+  const std::size_t firstLine = firstFrom(lines.offsets, from);
+  const std::size_t lastLine = firstFrom(lines.offsets, to);
+  std::size_t start = from;
+  if (lastLine > firstLine) {
+    p.line += static_cast<std::uint32_t>(lastLine - firstLine);
+    p.column = 1;
+    start = lines.offsets[lastLine - 1] + 1;
+  }
+  // From `start` on no line feed comes before `to`: the tabs of one line.
+  const Places& tabs = placesOf(text, U'\t');
+  const std::size_t firstTab = firstFrom(tabs.offsets, start);
+  const std::size_t endTab = firstFrom(tabs.offsets, to);
+  if (firstTab == endTab) {
+    p.column += static_cast<std::uint32_t>(to - start);
+    return p;
+  }
+  const std::uint32_t afterFirst = tabStop(p.column + (tabs.offsets[firstTab] - static_cast<std::uint32_t>(start)));
+  const std::uint32_t afterLast = afterFirst + (tabs.tabColumns[endTab - 1] - tabs.tabColumns[firstTab]);
+  p.column = afterLast + static_cast<std::uint32_t>(to - tabs.offsets[endTab - 1] - 1);
+  return p;
+}
+
+void TextIndex::forget(const Arena& arena, const Arena::Mark& mark) {
+  if (!places_.empty())
+    std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.first.data); });
+  for (NeedleSearch& s : needleSearches_)
+    if (s.segment != nullptr &&
+        (arena.allocatedSince(mark, s.segment) ||
+         (s.foundSegment != nullptr && arena.allocatedSince(mark, s.foundSegment))))
+      s.segment = nullptr;
+}
+
+std::size_t TextIndex::needlesRemembered() const {
+  return static_cast<std::size_t>(
+      std::count_if(needleSearches_.begin(), needleSearches_.end(), [](const NeedleSearch& s) { return s.segment; }));
+}
+
+CharSearch TextIndex::search(const Input& from, char32_t c) {
+  const Segment* seg = from.seg_;
+  std::size_t off = from.off_;
+  Point pos = from.pos_;
+  while (seg) {
+    const TextView text(seg->data, seg->length);
+    const std::size_t found = find(text, off, c);
+    if (found < text.size())
+      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos))};
+    // Reading on past the end of this text is where a trap raises its stop.
+    if (seg->trap) return {CharSearch::End::Trapped, from};
+    pos = advance(text, off, text.size(), pos);
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  return {CharSearch::End::Absent, from};
+}
+
+namespace {
+
+enum class Match : std::uint8_t { Whole, Differs, Trapped };
+
+/// Whether `needle` stands at `off` of `seg` (a character of it), as reading
+/// the characters one by one would compare them: Trapped where that would
+/// read past a trap first.
+Match matchAt(const Segment* seg, std::uint32_t off, TextView needle) {
+  for (char32_t c : needle) {
+    while (seg != nullptr && off >= seg->length) {
+      if (seg->trap) return Match::Trapped;
+      off = seg->belowOffset;
+      seg = seg->below;
+    }
+    if (seg == nullptr || seg->data[off] != c) return Match::Differs;
+    ++off;
+  }
+  return Match::Whole;
+}
+
+}  // namespace
+
+const TextIndex::NeedleSearch* TextIndex::remembered(const Segment* segment, std::uint32_t from, TextView needle) {
+  for (NeedleSearch& s : needleSearches_) {
+    if (s.segment != segment || s.needleText() != needle) continue;
+    s.lastUse = ++needleUses_;
+    // Every search from further on up to the place found meets the same.
+    const bool foundBefore = s.end == CharSearch::End::Found && s.foundSegment == segment && s.found < from;
+    return s.from <= from && !foundBefore ? &s : nullptr;
+  }
+  return nullptr;
+}
+
+void TextIndex::remember(const Segment* segment, std::uint32_t from, TextView needle, CharSearch::End end,
+                         const Segment* foundSegment, std::uint32_t found) {
+  // The search of this needle in this segment is replaced by the new one;
+  // without one, the search used least lately.
+  NeedleSearch* replaced = &needleSearches_[0];
+  for (NeedleSearch& s : needleSearches_) {
+    if (s.segment == segment && s.needleText() == needle) {
+      replaced = &s;
+      break;
+    }
+    if (s.lastUse < replaced->lastUse) replaced = &s;
+  }
+  replaced->segment = segment;
+  replaced->from = from;
+  replaced->end = end;
+  replaced->foundSegment = foundSegment;
+  replaced->found = found;
+  replaced->lastUse = ++needleUses_;
+  replaced->size = static_cast<std::uint32_t>(needle.size());
+  std::copy(needle.begin(), needle.end(), replaced->needle);
+}
+
+CharSearch TextIndex::search(const Input& from, TextView needle) {
+  if (needle.size() == 1) return search(from, needle[0]);
+  // Text by text: the matches that begin in a text (they may end in texts
+  // below it), then the rest below. What a search from a long text met is
+  // remembered for that text: a reader left open again and again (a verbatim
+  // environment a macro opens) searches the same text from further on, under
+  // a short text new each time.
+  const bool remembers = needle.size() <= kLongestNeedle;
+  pendingSearches_.clear();
+  const Segment* seg = from.seg_;
+  std::uint32_t off = from.off_;
+  CharSearch::End end = CharSearch::End::Absent;
+  const Segment* foundSegment = nullptr;
+  std::uint32_t found = 0;
+  while (seg != nullptr) {
+    const TextView text(seg->data, seg->length);
+    const bool longRest = remembers && off < text.size() && text.size() - off > kDirect;
+    if (longRest) {
+      if (const NeedleSearch* s = remembered(seg, off, needle)) {
+        end = s->end;
+        foundSegment = s->foundSegment;
+        found = s->found;
+        break;
+      }
+      pendingSearches_.push_back({seg, off});
+    }
+    std::size_t at = find(text, off, needle[0]);
+    Match match = Match::Differs;
+    while (at < text.size()) {
+      match = matchAt(seg, static_cast<std::uint32_t>(at), needle);
+      if (match != Match::Differs) break;
+      at = find(text, at + 1, needle[0]);
+    }
+    if (match == Match::Whole) {
+      end = CharSearch::End::Found;
+      foundSegment = seg;
+      found = static_cast<std::uint32_t>(at);
+      break;
+    }
+    // Reading on past the end of this text is where a trap raises its stop.
+    if (match == Match::Trapped || seg->trap) {
+      end = CharSearch::End::Trapped;
+      break;
+    }
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  for (const auto& [segment, start] : pendingSearches_) remember(segment, start, needle, end, foundSegment, found);
+  if (end != CharSearch::End::Found) return {end, from};
+  return {CharSearch::End::Found, reach(from, foundSegment, found)};
+}
+
+Input TextIndex::reach(const Input& from, const Segment* segment, std::uint32_t offset) {
+  const Segment* seg = from.seg_;
+  std::size_t off = from.off_;
+  Point pos = from.pos_;
+  while (seg != segment) {
+    pos = advance(TextView(seg->data, seg->length), off, seg->length, pos);
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  return Input(seg, offset, advance(TextView(seg->data, seg->length), off, offset, pos));
+}
+
+void appendTextBetween(const Input& from, const Input& to, std::u32string& out) {
+  const Segment* seg = from.segment();
+  std::size_t off = from.offset();
+  while (seg != to.segment()) {
+    out.append(seg->data + off, seg->data + seg->length);
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  out.append(seg->data + off, seg->data + to.offset());
+}
+
+}  // namespace morvane
