@@ -96,6 +96,7 @@ Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point 
 void TextIndex::forget(const Arena& arena, const Arena::Mark& mark) {
   if (!places_.empty())
     std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.first.data); });
+  if (needleUses_ == 0) return;
   for (NeedleSearch& s : needleSearches_)
     if (s.segment != nullptr &&
         (arena.allocatedSince(mark, s.segment) ||
@@ -195,11 +196,13 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
   CharSearch::End end = CharSearch::End::Absent;
   const Segment* foundSegment = nullptr;
   std::uint32_t found = 0;
+  bool answered = false;  // by a search remembered
   while (seg != nullptr) {
     const TextView text(seg->data, seg->length);
     const bool longRest = remembers && off < text.size() && text.size() - off > kDirect;
     if (longRest) {
       if (const NeedleSearch* s = remembered(seg, off, needle)) {
+        answered = true;
         end = s->end;
         foundSegment = s->foundSegment;
         found = s->found;
@@ -207,12 +210,15 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
       }
       pendingSearches_.push_back({seg, off});
     }
-    std::size_t at = find(text, off, needle[0]);
+    // The characters are looked at directly, not indexed: a search that is
+    // not answered by one remembered reads up to its end once (a far end
+    // text is mostly searched for again from further on, and then remembered).
+    std::size_t at = text.find(needle[0], off);
     Match match = Match::Differs;
-    while (at < text.size()) {
+    while (at != TextView::npos) {
       match = matchAt(seg, static_cast<std::uint32_t>(at), needle);
       if (match != Match::Differs) break;
-      at = find(text, at + 1, needle[0]);
+      at = text.find(needle[0], at + 1);
     }
     if (match == Match::Whole) {
       end = CharSearch::End::Found;
@@ -230,19 +236,26 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
   }
   for (const auto& [segment, start] : pendingSearches_) remember(segment, start, needle, end, foundSegment, found);
   if (end != CharSearch::End::Found) return {end, from};
-  return {CharSearch::End::Found, reach(from, foundSegment, found)};
+  // Where the texts up to the place found were read just now, the position
+  // follows from their characters; a remembered search may answer from far
+  // before it, and the indexed line feeds and tabs give it.
+  return {CharSearch::End::Found, reach(from, foundSegment, found, !answered)};
 }
 
-Input TextIndex::reach(const Input& from, const Segment* segment, std::uint32_t offset) {
+Input TextIndex::reach(const Input& from, const Segment* segment, std::uint32_t offset, bool direct) {
   const Segment* seg = from.seg_;
   std::size_t off = from.off_;
   Point pos = from.pos_;
+  const auto moved = [&](std::size_t to) {
+    const TextView text(seg->data, seg->length);
+    return direct ? advanceDirectly(text.substr(off, to - off), pos) : advance(text, off, to, pos);
+  };
   while (seg != segment) {
-    pos = advance(TextView(seg->data, seg->length), off, seg->length, pos);
+    pos = moved(seg->length);
     off = seg->belowOffset;
     seg = seg->below;
   }
-  return Input(seg, offset, advance(TextView(seg->data, seg->length), off, offset, pos));
+  return Input(seg, offset, moved(offset));
 }
 
 void appendTextBetween(const Input& from, const Input& to, std::u32string& out) {

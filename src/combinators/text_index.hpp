@@ -99,8 +99,9 @@ class TextIndex {
   const NeedleSearch* remembered(const Segment* segment, std::uint32_t from, TextView needle);
   void remember(const Segment* segment, std::uint32_t from, TextView needle, CharSearch::End end,
                 const Segment* foundSegment, std::uint32_t found);
-  // The input at `offset` of `segment`, which reading `from` reaches.
-  Input reach(const Input& from, const Segment* segment, std::uint32_t offset);
+  // The input at `offset` of `segment`, which reading `from` reaches; its
+  // position from the characters passed (`direct`) or from the indexes.
+  Input reach(const Input& from, const Segment* segment, std::uint32_t offset, bool direct);
   static constexpr std::size_t kNeedleSearches = 8;
   std::array<NeedleSearch, kNeedleSearches> needleSearches_{};
   std::uint64_t needleUses_ = 0;
