@@ -442,19 +442,23 @@ void DefinitionCache::record(const TexState& before, TextView name, const Tex* m
 }
 
 std::size_t ReadingMemo::KeyHash::operator()(const Key& k) const {
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.at) * 0x9E3779B97F4A7C15ull;
-  h ^= reinterpret_cast<std::uintptr_t>(k.macros) * 0xC2B2AE3D27D4EB4Full;
-  h ^= reinterpret_cast<std::uintptr_t>(k.environments) * 0x165667B19E3779F9ull;
-  h ^= static_cast<std::uint64_t>(k.reader) * 0xD6E8FEB86659FD93ull;
-  return static_cast<std::size_t>(h ^ (h >> 31));
+  std::size_t h = std::hash<const void*>()(k.at.text);
+  auto mix = [&h](std::size_t v) { mixHash(h, v); };
+  mix(k.at.offset);
+  mix(k.at.point.line);
+  mix(k.at.point.column);
+  mix(std::hash<const void*>()(k.macros));
+  mix(std::hash<const void*>()(k.environments));
+  mix(static_cast<std::size_t>(k.reader) << 8 | k.at.bits);
+  return h;
 }
 
-void ReadingMemo::record(MemoReader reader, const char32_t* at, const TexState& state, const void* reading) {
+void ReadingMemo::record(MemoReader reader, const Place& at, const TexState& state, const void* reading) {
   const Key key{at, state.macroState.identity(), state.environmentState.identity(), reader};
-  if (readings_.emplace(key, reading).second) log_.push_back(key);
+  if (readings_.try_emplace(key, reading).second) log_.push_back(key);
 }
 
-void ReadingMemo::truncate(std::size_t size) {
+void ReadingMemo::forgetSince(std::size_t size) {
   while (log_.size() > size) {
     readings_.erase(log_.back());
     log_.pop_back();

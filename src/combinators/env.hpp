@@ -377,31 +377,40 @@ class DefinitionCache {
   std::size_t recorded_ = 0;
 };
 
-/// Readings that succeeded in noted text (see TextNote), by the reader, the
-/// place where they began and the state: the same characters read again in
-/// the same state read the same, so a reader that meets them again takes
-/// what it read the first time. A reader keeps only readings that looked at
-/// nothing beyond the characters they took; what a record holds is that
-/// reader's own, in the arena. Places are told by address: noted text keeps
-/// its characters where they are for as long as anything can read them.
+/// Readings that succeeded, by the reader, the place where they began and
+/// the state: a reader that keeps only readings whose outcome depends on
+/// nothing else takes, when it comes to the same place again, what it read
+/// there the first time. A place is a text (a segment, say) and an offset in
+/// it, with whatever else the reader's outcome depends on: the position where
+/// its nodes hold positions, a few bits of its own. What a record holds is
+/// the reader's own, in the arena.
 class ReadingMemo {
  public:
-  /// What `reader` read from `at` in `state`, or nullptr.
-  const void* find(MemoReader reader, const char32_t* at, const TexState& state) const {
+  struct Place {
+    const void* text;
+    std::uint32_t offset = 0;
+    Point point{};
+    std::uint8_t bits = 0;
+    bool operator==(const Place&) const = default;
+  };
+  /// What `reader` read at `at` in `state`, or nullptr.
+  const void* find(MemoReader reader, const Place& at, const TexState& state) const {
     if (readings_.empty()) return nullptr;
     const auto it = readings_.find(Key{at, state.macroState.identity(), state.environmentState.identity(), reader});
     return it == readings_.end() ? nullptr : it->second;
   }
   /// Keeps `reading` for `reader` at `at` in `state` (an earlier one stays).
-  void record(MemoReader reader, const char32_t* at, const TexState& state, const void* reading);
+  void record(MemoReader reader, const Place& at, const TexState& state, const void* reading);
   /// How many readings were kept so far.
   std::size_t size() const { return log_.size(); }
-  /// Forgets the readings kept after the first `size`.
-  void truncate(std::size_t size);
+  /// Forgets the readings kept after the first `size` (their memory is given back).
+  void truncate(std::size_t size) {
+    if (log_.size() > size) forgetSince(size);
+  }
 
  private:
   struct Key {
-    const char32_t* at;
+    Place at;
     const void* macros;
     const void* environments;
     MemoReader reader;
@@ -410,6 +419,7 @@ class ReadingMemo {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  void forgetSince(std::size_t size);
   std::unordered_map<Key, const void*, KeyHash> readings_;
   std::vector<Key> log_;
 };

@@ -35,8 +35,11 @@ struct RememberedBody {
   bool tabOnLastLine;    // a tab after the last line feed (or anywhere, without one)
 };
 
+/// The place of the character `at` of a noted text: its address.
+ReadingMemo::Place placeOf(const char32_t* at) { return ReadingMemo::Place{at}; }
+
 const RememberedBody* rememberedBodyAt(const char32_t* at, const TexState& state, Env& env, MemoReader loop) {
-  return static_cast<const RememberedBody*>(env.readings.find(loop, at, state));
+  return static_cast<const RememberedBody*>(env.readings.find(loop, placeOf(at), state));
 }
 
 /// The body remembered at `afterOpen`, where it can be taken as read there:
@@ -113,7 +116,7 @@ void rememberBody(const Cursor& afterOpen, Env& env, MemoReader loop, const Repl
   const auto* kept = env.arena.make<RememberedBody>(
       RememberedBody{NodeList::copy(body.value.items, env.arena), body.value.closingBlanks,
                      static_cast<std::uint32_t>(p), lines, lines > 0 ? b.column : b.column - a.column, height, tab});
-  env.readings.record(loop, rest.data(), afterOpen.state, kept);
+  env.readings.record(loop, placeOf(rest.data()), afterOpen.state, kept);
 }
 
 Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, MemoReader loop) {

@@ -16,12 +16,12 @@ TEST(ReadingMemo, FindsAReadingByReaderPlaceAndState) {
   const TexState other = state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena);
   const int first = 1;
   const int second = 2;
-  memo.record(MemoReader::ArgumentItemsTex, text.data(), state, &first);
-  memo.record(MemoReader::ArgumentItemsTex, text.data(), state, &second);  // the earlier one stays
-  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, text.data(), state), &first);
-  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsMath, text.data(), state), nullptr);
-  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, text.data() + 1, state), nullptr);
-  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, text.data(), other), nullptr);
+  memo.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data()}, state, &first);
+  memo.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data()}, state, &second);  // the earlier one stays
+  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data()}, state), &first);
+  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsMath, ReadingMemo::Place{text.data()}, state), nullptr);
+  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data() + 1}, state), nullptr);
+  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data()}, other), nullptr);
   EXPECT_EQ(memo.size(), 1u);
 }
 
@@ -30,11 +30,11 @@ TEST(ReadingMemo, ForgetsTheReadingsKeptAfterAPoint) {
   const std::u32string text = U"abc";
   const TexState state = initialState();
   const int reading = 0;
-  memo.record(MemoReader::ArgumentItemsTex, text.data(), state, &reading);
-  memo.record(MemoReader::ArgumentItemsTex, text.data() + 1, state, &reading);
+  memo.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data()}, state, &reading);
+  memo.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data() + 1}, state, &reading);
   memo.truncate(1);
-  EXPECT_NE(memo.find(MemoReader::ArgumentItemsTex, text.data(), state), nullptr);
-  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, text.data() + 1, state), nullptr);
+  EXPECT_NE(memo.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data()}, state), nullptr);
+  EXPECT_EQ(memo.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{text.data() + 1}, state), nullptr);
 }
 
 TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
