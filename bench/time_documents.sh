@@ -9,6 +9,9 @@
 # drifts over a session, and a start-up timed once at the beginning would be
 # subtracted from every document, on the total as often as there are documents.
 # Usage: bench/time_documents.sh [file or folder ...]
+#        bench/time_documents.sh --shapes [options of bench/time_shapes.sh]
+# The second form times the growth of the shapes of bench/make_shapes.py
+# (bench/time_shapes.sh).
 # Each argument is a set of its own. MORVANE_BINARY names another binary to time
 # (default: the release build).
 # Without arguments: the samples of bench/samples, repeated to 1 MB and 5 MB,
@@ -18,6 +21,10 @@
 # .tex file of ../shared/corpus when that folder exists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = --shapes ]; then
+  shift
+  exec "$root/bench/time_shapes.sh" "$@"
+fi
 binary="${MORVANE_BINARY:-$root/build/release/morvane}"
 if [ ! -x "$binary" ]; then
   cmake --preset release >/dev/null

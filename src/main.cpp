@@ -1,16 +1,13 @@
 // The program: reads a LaTeX document on standard input as ISO 8859-1 and
 // writes its plain text and one line feed on standard output. Its arguments
 // (command_line.hpp) only ask for the usage text or the version.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +18,7 @@
 #include "pipeline/conversion.hpp"
 #include "pipeline/large_stack.hpp"
 #include "pipeline/latin1_output.hpp"
+#include "pipeline/read_document.hpp"
 
 namespace {
 
@@ -44,52 +42,6 @@ void write(const std::string& program, std::string_view bytes) {
   }
 }
 
-/// Reads standard input to `bytes` until it ends or `capacity` bytes are
-/// there; `size` is how many there are.
-void readUpTo(char* bytes, std::size_t capacity, std::size_t& size) {
-  while (size < capacity) {
-    const std::size_t n = std::fread(bytes + size, 1, capacity - size, stdin);
-    if (n == 0) break;
-    size += n;
-  }
-}
-
-/// All of standard input, in the end of the buffer that its characters will
-/// take. A file is read straight there; other input (or a file that grows
-/// as it is read) first to a buffer that doubles as it fills.
-morvane::pipeline::Latin1Document readStandardInput(const std::string& program) {
-  using morvane::pipeline::Latin1Document;
-  morvane::pipeline::Bytes bytes;
-  std::size_t capacity = 1 << 16;
-  struct stat status;
-  if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) {
-    const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
-    if (at >= 0 && status.st_size > at) {
-      // One byte more than the file holds shows that it ends there.
-      Latin1Document document(static_cast<std::size_t>(status.st_size - at) + 1);
-      readUpTo(document.bytes(), document.capacity(), document.size);
-      if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
-      if (document.size < document.capacity()) return document;
-      capacity = 2 * document.capacity();
-      bytes = morvane::pipeline::Bytes{std::unique_ptr<char[]>(new char[capacity]), document.size};
-      std::memcpy(bytes.data.get(), document.bytes(), document.size);
-    }
-  }
-  if (!bytes.data) bytes.data.reset(new char[capacity]);
-  for (;;) {
-    readUpTo(bytes.data.get(), capacity, bytes.size);
-    if (bytes.size < capacity || std::ferror(stdin)) break;
-    std::unique_ptr<char[]> larger(new char[2 * capacity]);
-    std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-    bytes.data = std::move(larger);
-    capacity *= 2;
-  }
-  if (std::ferror(stdin)) stop(program, "<stdin>: read failed");
-  Latin1Document document(bytes.size);
-  std::memcpy(document.bytes(), bytes.data.get(), bytes.size);
-  document.size = bytes.size;
-  return document;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,16 +56,22 @@ int main(int argc, char** argv) {
   // Each byte is the ISO 8859-1 character of the same code.
   morvane::pipeline::Latin1Document document = [&] {
     try {
-      return readStandardInput(program);
+      return morvane::pipeline::readLatin1Document(stdin);
+    } catch (const morvane::Fatal& fatal) {
+      stop(program, fatal.what());
     } catch (const std::bad_alloc&) {
       stop(program, std::string(morvane::messages::kOutOfMemory));
+    } catch (const std::runtime_error& failure) {
+      stop(program, std::string("<stdin>: ") + failure.what());
     }
   }();
   morvane::pipeline::Bytes out;
   try {
     // The document is handed over: the conversion widens it as it normalises
     // it instead of keeping a copy of its own.
-    morvane::pipeline::runOnLargeStack([&] { out = morvane::pipeline::convertLatin1(U"stdin", std::move(document)); });
+    morvane::pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
+      out = morvane::pipeline::convertLatin1(U"stdin", std::move(document), nestingBound);
+    });
   } catch (const morvane::Fatal& fatal) {
     stop(program, fatal.what());
   }

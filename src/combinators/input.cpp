@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 
 namespace morvane {
 
 Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
+  if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
   auto* seg = arena.make<Segment>(
       Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr});
   return Input(seg, 0, Point{1, 1});

@@ -16,6 +16,9 @@
 
 namespace morvane {
 
+/// The most characters a document may have: offsets in it are 32 bits wide.
+inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
+
 /// What a reader above this layer keeps about a text it put in front of the
 /// input (defined where such texts are made; see conditionals/branch_notes.hpp).
 /// Every segment over such a text points to it.
@@ -86,7 +89,8 @@ class SegmentTable {
 class Input {
  public:
   Input() = default;
-  /// The whole of `text` as the document, from line 1, column 1.
+  /// The whole of `text` as the document, from line 1, column 1; stops the
+  /// run with "Document too large: " past kMaxDocumentCharacters.
   static Input document(TextView text, Arena& arena);
 
   bool atEnd() const { return seg_ == nullptr; }
@@ -167,6 +171,7 @@ class Input {
   bool restInOneText() const { return seg_ != nullptr && seg_->below == nullptr; }
 
  private:
+  friend class TextIndex;  // makes the input at a place it found without reading up to it
   Input(const Segment* seg, std::uint32_t off, Point pos) : seg_(seg), off_(off), pos_(pos) { normalise(); }
   void normalise() {
     if (seg_ && off_ >= seg_->length) popSegments();

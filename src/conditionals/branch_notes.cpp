@@ -270,7 +270,7 @@ BranchText grownBranch(const TextNote& note, TextView before, TextView inner, Te
 
 const Run* runAt(const Cursor& at, const Env& env, RunKind kind) {
   const TextNote* note = at.input.note();
-  if (note == nullptr || env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return nullptr;
+  if (note == nullptr || env.errors.on() || env.depth >= env.nestingBound) return nullptr;
   const Run& run = note->runs[static_cast<std::size_t>(kind)];
   const TextView rest = at.input.segmentRest();
   const char32_t* c = rest.data();

@@ -22,7 +22,7 @@ Reply<const Tex*> definitionBodyItem(const Cursor& at, Env& env) {
   if (!env.errors.on() && !at.input.atEnd()) {
     const char32_t c = at.input.peek();
     if (c != U'#' && macros::plainCharacterAt(at)) return macros::characterSymbol(at, env);
-    if (c == U'\\' && env.depth < NestingGuard::kMaxNesting) {
+    if (c == U'\\' && env.depth < env.nestingBound) {
       auto name = macros::defControlSequenceItem(at, env);
       return name.ok ? name : scan::symbolToken(at, env);
     }

@@ -65,8 +65,11 @@ Reply<const Tex*> parCommand(const Cursor& afterName, Env& env, const CommandCon
 }
 
 Reply<const Tex*> textSymbolCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
-  const Tex* node = makeCommand(env.arena, command.start, afterName.point(), command.fullName, NodeList(),
-                                command.blank);
+  // Mostly the command read is this very node; it keeps whether its text goes
+  // on after the name, which tells whether a letter symbol's word goes on.
+  const Tex* node = commandAsRead(command, afterName.point());
+  if (node == nullptr)
+    node = makeCommand(env.arena, command.start, afterName.point(), command.fullName, NodeList(), command.blank);
   return succeed(afterName, node, false, env.noError(afterName));
 }
 

@@ -15,8 +15,8 @@ namespace morvane::dispatch {
 /// register values, glue values and macro expansion. Real runs use
 /// `kDispatchServices`; a test can hand in readers of its own.
 struct DispatchServices {
-  Reply<Text> (*registerValue)(const Cursor& at, Env& env, registers::ValueMode mode);
-  Reply<Text> (*glueValue)(const Cursor& at, Env& env, registers::ValueMode mode);
+  Reply<Text> (*registerValue)(const Cursor& at, Env& env, registers::ValueMode mode, registers::KeywordEnds ends);
+  Reply<Text> (*glueValue)(const Cursor& at, Env& env, registers::ValueMode mode, registers::KeywordEnds ends);
   Reply<macros::Expansion> (*expandMacro)(const Cursor& afterName, Env& env, Mode mode, const Tex* meaning);
 };
 
@@ -38,6 +38,17 @@ struct CommandContext {
 /// The facts of the command's name: the ones the dispatch looked up, else a lookup of its own.
 inline CommandFacts factsOf(const CommandContext& command) {
   return command.facts ? *command.facts : commandFacts(command.name);
+}
+
+/// The command as read, when it is the very node that a level reading nothing
+/// after the name makes of it (from the element start to `stop`, without
+/// arguments, with the same name and blank); else nullptr.
+inline const TexCommand* commandAsRead(const CommandContext& command, Point stop) {
+  const TexCommand* read = command.read;
+  return read && read->texStart == command.start && read->texStop == stop && read->commandArguments.empty() &&
+                 read->commandName.sameBlock(command.fullName) && read->blankBefore.sameBlock(command.blank)
+             ? read
+             : nullptr;
 }
 
 /// A TexEmpty holding the command's blank text (`blankNode`).

@@ -11,6 +11,10 @@
 namespace morvane::dispatch {
 namespace {
 
+// The value fallback only guesses that a command takes a value: its value
+// must not cut off the start of the word after it ("3 ptolemy").
+constexpr registers::KeywordEnds kGuessedValueEnds = registers::KeywordEnds::AtWordEnd;
+
 /// Blanks (dropped), then `reader` from after them; tentative.
 template <class F>
 Reply<const Tex*> afterBlanks(const Cursor& at, Env& env, F&& reader) {
@@ -53,7 +57,9 @@ bool takesValueArgument(const CommandContext& command, const CommandFacts& facts
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command) {
   const Point start = at.point();
   auto blanks = scan::parseBlanks(at, env);
-  auto value = then(blanks, command.services->registerValue(blanks.next, env, registers::valueModeOf(command.mode)),
+  auto value = then(blanks,
+                    command.services->registerValue(blanks.next, env, registers::valueModeOf(command.mode),
+                                                    kGuessedValueEnds),
                     env);
   if (!value.ok) return failAs<const Tex*>(value);
   const Tex* node = texDimention(env.arena, start, value.next.point(), value.value, blanks.value);
@@ -62,7 +68,7 @@ Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandCon
 
 Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandContext& command, Point start,
                                     Text blank) {
-  auto value = command.services->glueValue(at, env, registers::valueModeOf(command.mode));
+  auto value = command.services->glueValue(at, env, registers::valueModeOf(command.mode), kGuessedValueEnds);
   if (!value.ok) return failAs<const Tex*>(value);
   const Tex* node = texToken(env.arena, start, value.next.point(), value.value, blank);
   return succeed(value.next, node, value.consumed, value.error);
@@ -81,12 +87,8 @@ Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandC
   // Mostly the command read is this very node: from the element start to
   // right after its name, with the same name and blanks.
   const Point stop = afterName.point();
-  const TexCommand* read = command.read;
-  const Tex* node = read && read->texStart == command.start && read->texStop == stop &&
-                            read->commandArguments.empty() && read->commandName.sameBlock(command.fullName) &&
-                            read->blankBefore.sameBlock(command.blank)
-                        ? read
-                        : commandNode(env, command, stop, NodeList());
+  const TexCommand* read = commandAsRead(command, stop);
+  const Tex* node = read ? read : commandNode(env, command, stop, NodeList());
   return succeed(afterName, node, false, env.noError(afterName));
 }
 

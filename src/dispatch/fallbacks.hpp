@@ -19,9 +19,11 @@ namespace morvane::dispatch {
 bool takesValueArgument(const CommandContext& command);
 /// The same test on the facts of the command's name, already looked up.
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts);
-/// Blanks and a register value, as a TexDimention starting at `at`.
+/// Blanks and a register value whose keywords end at word ends, as a
+/// TexDimention starting at `at`.
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command);
-/// A glue value after the blanks `blank` read from `start`, as a TexToken.
+/// A glue value whose keywords end at word ends, after the blanks `blank`
+/// read from `start`, as a TexToken.
 Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandContext& command, Point start,
                                     Text blank);
 /// Digits (dropped) and a dimension argument, else blanks and a glue value;

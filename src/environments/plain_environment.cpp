@@ -115,7 +115,7 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   // an item boundary.
   Cursor afterItem;
   const auto streamedItem = [&](const Cursor& c) {
-    if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting) {
+    if (!env.errors.on() && env.depth < env.nestingBound) {
       const Input after = parser::plainRunText(
           c.input, env, [&](TextView text) { stream->plainText(text); },
           [](char32_t ch) { return ch == U'}' || ch == U']'; });

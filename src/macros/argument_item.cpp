@@ -49,7 +49,7 @@ std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, Mem
   const TextView rest = afterOpen.input.segmentRest();
   const RememberedBody* known = rememberedBodyAt(rest.data(), afterOpen.state, env, loop);
   if (known == nullptr || known->length > rest.size() || (known->lines == 0 && known->tabOnLastLine) ||
-      env.depth + known->height > NestingGuard::kMaxNesting)
+      env.depth + known->height > env.nestingBound)
     return std::nullopt;
   Point after = afterOpen.point();
   if (known->lines > 0) {
@@ -218,7 +218,9 @@ Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   if (!braceAfterBlanks(at, env)) return groupForms(at, env, mode);
   const MemoReader key =
       memoForMode(mode, MemoReader::GroupItemTex, MemoReader::GroupItemMath, MemoReader::GroupItemDef);
-  return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
+  return rememberedGroupReply(at, env, key, [&] {
+    return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
+  });
 }
 
 Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {

@@ -22,11 +22,17 @@ namespace {
 
 /// The command node named `full` (a backslash and its name) without
 /// arguments: named by the record of the name, else (the table of names
-/// being full) by a copy of it.
-const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text blank) {
+/// being full) by a copy of it. `textGoesOn` tells whether the text the name
+/// was read from goes on after it.
+const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text blank, bool textGoesOn) {
   if (const CommandName* name = CommandNames::ofThisThread().find(full, hashName(full)))
-    return makeCommand(env.arena, start, stop, *name, NodeList(), blank);
-  return makeCommand(env.arena, start, stop, Text::copy(full, env.arena), NodeList(), blank);
+    return makeReadCommand(env.arena, start, stop, *name, blank, textGoesOn);
+  return makeReadCommand(env.arena, start, stop, Text::copy(full, env.arena), blank, textGoesOn);
+}
+
+/// Whether the text of the name that begins at `name` goes on at `after`.
+bool sameTextGoesOn(const Input& name, const Input& after) {
+  return !after.atEnd() && after.segment() == name.segment();
 }
 
 /// The name after the backslash: one or more name characters, or else any one character.
@@ -50,7 +56,8 @@ Reply<const Tex*> plainControlSequence(const Cursor& at, Env& env) {
   if (!name.ok) return failAs<const Tex*>(name);
   std::u32string full = U"\\";
   full.append(name.value.view());
-  const Tex* node = commandNode(env, start, name.next.point(), full, blanks.value);
+  const Tex* node = commandNode(env, start, name.next.point(), full, blanks.value,
+                                sameTextGoesOn(blanks.next.input, name.next.input));
   return succeed(name.next, node, true, name.error);
 }
 
@@ -93,7 +100,8 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     std::size_t end = 1;
     while (end < rest.size() && isNameChar(rest[end])) ++end;
     if (end == 1 && rest.size() > 1) ++end;  // one character that is no name character
-    if (end < rest.size() || (end == 2 && rest.size() == 2 && !isNameChar(rest[1]))) {
+    const bool textGoesOn = end < rest.size();
+    if (textGoesOn || (end == 2 && rest.size() == 2 && !isNameChar(rest[1]))) {
       const TextView full(rest.data(), end);
       if (!startsCsname(full)) {
         if (end == 2) {
@@ -103,10 +111,11 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
           in.advanceInLine(static_cast<std::uint32_t>(end));  // a backslash and letters
         }
         constructed = false;
-        const Tex* node = commandNode(env, start, in.point(), full, blank);
+        const Tex* node = commandNode(env, start, in.point(), full, blank, textGoesOn);
         return succeed(Cursor{in, at.state}, node, true, ParseError{});
       }
     }
+    const Input backslashAt = in;
     in.advance();
     if (in.atEnd()) {
       constructed = false;
@@ -136,7 +145,7 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
     if (!startsCsname(full)) {
       constructed = false;
-      const Tex* node = commandNode(env, start, in.point(), full, blank);
+      const Tex* node = commandNode(env, start, in.point(), full, blank, sameTextGoesOn(backslashAt, in));
       return succeed(Cursor{in, at.state}, node, true, ParseError{});
     }
   }

@@ -1,11 +1,15 @@
 #include "macros/def_arguments.hpp"
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "macros/argument_item.hpp"
 #include "macros/control_word.hpp"
 #include "scan/blanks.hpp"
+#include "scan/keywords.hpp"
+#include "scan/names.hpp"
 #include "scan/tokens.hpp"
 
 namespace morvane::macros {
@@ -23,6 +27,56 @@ Reply<T> labelledStep(Reply<T> r, Env& env) {
   return labelled(std::move(r), env, defArgumentsErrorMessage());
 }
 
+/// Where the next paragraph break of the delimiter text `d` lies from `from`
+/// on: a run of two or more line ends, which only a "\par" or a blank line of
+/// the parameter text gives (line ends that follow one another there are read
+/// as one piece). Its start, or the size of `d`, and its length.
+std::pair<std::size_t, std::size_t> paragraphBreakIn(TextView d, std::size_t from) {
+  for (std::size_t i = from; i < d.size();) {
+    std::size_t end = i;
+    std::size_t lineEnds = 0;
+    while (end < d.size() && (d[end] == U'\n' || d[end] == U'\r')) {
+      const char32_t partner = d[end] == U'\n' ? U'\r' : U'\n';
+      end += end + 1 < d.size() && d[end + 1] == partner ? 2 : 1;
+      ++lineEnds;
+    }
+    if (lineEnds >= 2) return {i, end - i};
+    i = end == i ? i + 1 : end;
+  }
+  return {d.size(), 0};
+}
+
+bool holdsParagraphBreak(TextView d) { return paragraphBreakIn(d, 0).second != 0; }
+
+/// The text match of the delimiter text `d`, piece by piece: a paragraph break
+/// in it matches those line ends as they stand (a blank line), or else an
+/// explicit "\par" that no letter follows, which takes those four characters
+/// alone; the other characters match as they stand. `paragraphs` tells
+/// whether `d` holds a paragraph break.
+Reply<TextView> delimiterMatch(const Cursor& at, Env& env, TextView d, bool paragraphs) {
+  if (!paragraphs) return keyword(at, env, d);
+  auto [breakAt, breakLength] = paragraphBreakIn(d, 0);
+  Reply<TextView> sofar = succeed(at, d, false, env.noError(at));
+  for (std::size_t from = 0; from < d.size();) {
+    if (breakAt > from) {
+      sofar = then(sofar, keyword(sofar.next, env, d.substr(from, breakAt - from)), env);
+      if (!sofar.ok) return sofar;
+    }
+    if (breakLength == 0) break;
+    const Cursor& here = sofar.next;
+    auto paragraph = orElse(keyword(here, env, d.substr(breakAt, breakLength)), env, [&] {
+      auto par = tentative(scan::controlWordKeyword(here, env, scan::kCsPar.view()));
+      return par.ok ? succeed(par.next, d, true, par.error) : failAs<TextView>(par);
+    });
+    sofar = then(sofar, paragraph, env);
+    if (!sofar.ok) return sofar;
+    from = breakAt + breakLength;
+    std::tie(breakAt, breakLength) = paragraphBreakIn(d, from);
+  }
+  sofar.value = d;
+  return sofar;
+}
+
 /// One or more blank items, all dropped; tentative.
 Reply<Unit> blankDelimiter(const Cursor& at, Env& env) {
   auto first = scan::blankItem(at, env);
@@ -33,8 +87,8 @@ Reply<Unit> blankDelimiter(const Cursor& at, Env& env) {
 
 /// The tentative text match of d, then "{" ahead: once d matched, a missing
 /// brace fails after consuming d.
-Reply<Unit> delimiterBeforeBrace(const Cursor& at, Env& env, TextView d) {
-  auto match = tentative(keyword(at, env, d));
+Reply<Unit> delimiterBeforeBrace(const Cursor& at, Env& env, TextView d, bool paragraphs) {
+  auto match = tentative(delimiterMatch(at, env, d, paragraphs));
   if (!match.ok) return failAs<Unit>(match);
   auto brace = lookAhead(match.next, env, openBraceKeyword(match.next, env));
   auto r = then(match, brace, env);
@@ -52,6 +106,7 @@ enum class EndTest { OpenBrace, BlanksBeforeBrace, DelimiterBeforeBrace, BlankDe
 /// Items up to the end test, labelled; what the end test consumed belongs to no item.
 Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, EndTest test, TextView d) {
   std::vector<const Tex*> items;
+  const bool paragraphs = holdsParagraphBreak(d);
   auto end = [&](const Cursor& c) -> Reply<Unit> {
     switch (test) {
       case EndTest::OpenBrace: {
@@ -62,10 +117,10 @@ Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, 
         auto r = blanksBeforeBrace(c, env);
         return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
       }
-      case EndTest::DelimiterBeforeBrace: return delimiterBeforeBrace(c, env, d);
+      case EndTest::DelimiterBeforeBrace: return delimiterBeforeBrace(c, env, d, paragraphs);
       case EndTest::BlankDelimiter: return blankDelimiter(c, env);
       case EndTest::Delimiter: {
-        auto r = tentative(keyword(c, env, d));
+        auto r = tentative(delimiterMatch(c, env, d, paragraphs));
         return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
       }
     }
@@ -118,7 +173,7 @@ Reply<ArgumentLists> defArgumentParser(const Cursor& at, Env& env, Mode mode, No
       if (d == U" ") {
         step = labelledStep(blankDelimiter(cur, env), env);
       } else {
-        auto match = labelledStep(keyword(cur, env, d), env);
+        auto match = labelledStep(delimiterMatch(cur, env, d, holdsParagraphBreak(d)), env);
         step = match.ok ? succeed(match.next, Unit{}, match.consumed, match.error) : failAs<Unit>(match);
       }
       if (!step.ok) return failed(step);

@@ -46,7 +46,7 @@ Reply<const Tex*> groupContents(const Cursor& at, Env& env, Mode mode) {
   if (!env.errors.on() && !at.input.atEnd()) {
     const char32_t c = at.input.peek();
     if (c != U'#' && plainCharacterAt(at)) return characterSymbol(at, env);
-    if (c == U'\\' && env.depth < NestingGuard::kMaxNesting) {
+    if (c == U'\\' && env.depth < env.nestingBound) {
       auto command = controlSequenceItem(at, env, mode);
       return command.ok ? command : scan::symbolToken(at, env);
     }

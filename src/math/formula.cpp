@@ -42,7 +42,7 @@ Reply<TextView> openingText(const Cursor& at, Env& env, TextView delimiter) {
 /// counts them. Where the contents are anything else, or the loop could meet
 /// a record at one of those boundaries, a failure: the item loop reads them.
 Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
-  if (env.depth >= NestingGuard::kMaxNesting) return {};
+  if (env.depth >= env.nestingBound) return {};
   const TextView rest = at.input.segmentRest();
   const TextView close = d.close.view();
   std::size_t elements = 0;

@@ -42,6 +42,8 @@ char32_t toLowerBeyondLatin1(char32_t c);
 inline bool isLetter(char32_t c) {
   return c < 256 ? (kLatin1Classes.bits[c] & charbits::kLetter) != 0 : isLetterBeyondLatin1(c);
 }
+/// A letter of ISO 8859-1: A to Z, a to z and the letters from U+00AA on.
+inline bool isLatin1Letter(char32_t c) { return c < 256 && (kLatin1Classes.bits[c] & charbits::kLetter) != 0; }
 inline bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
 inline bool isHexDigit(char32_t c) { return c < 128 && (kLatin1Classes.bits[c] & charbits::kHex) != 0; }
 inline bool isUpper(char32_t c) {

@@ -47,11 +47,22 @@ const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text o
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, name, arguments, blank, nullptr});
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, name, arguments, blank, nullptr});
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, name.text, arguments, blank, &name});
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, name.text, arguments, blank, &name});
+}
+
+const Tex* makeReadCommand(Arena& a, Point start, Point stop, Text name, Text blank, bool textGoesOnAfterName) {
+  return a.make<TexCommand>(
+      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, name, NodeList(), blank, nullptr});
+}
+
+const Tex* makeReadCommand(Arena& a, Point start, Point stop, const CommandName& name, Text blank,
+                           bool textGoesOnAfterName) {
+  return a.make<TexCommand>(
+      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, name.text, NodeList(), blank, &name});
 }
 
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,

@@ -103,6 +103,11 @@ struct TexDelimited : Tex {
 
 struct TexCommand : Tex {
   Point texStart, texStop;
+  // Whether the text the name was read from goes on after it: false where the
+  // name ends a macro's expansion or an argument put in front of the input,
+  // and for nodes that were not read from the input. No part of the node's
+  // value (it takes the room the layout leaves before the texts).
+  bool textGoesOnAfterName = false;
   Text commandName;
   NodeList commandArguments;
   Text blankBefore;
@@ -170,6 +175,7 @@ static_assert(std::is_trivially_destructible_v<TexTextNode>);
 static_assert(std::is_trivially_destructible_v<TexDelimited>);
 static_assert(std::is_trivially_destructible_v<TexNewEnvironment>);
 static_assert(sizeof(TexTextNode) <= 40, "one node per letter: keep the text node small");
+static_assert(sizeof(TexCommand) <= 64, "the command node's flag takes room the layout leaves");
 
 inline bool isTextKind(TexKind k) {
   switch (k) {
@@ -212,6 +218,11 @@ inline const Tex* texGroup(Arena& a, Point s, Point e, Text o, Text c, NodeList 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank);
 /// makeCommand named by the record `name`, which the node keeps.
 const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank);
+/// A command without arguments as read from the input: `textGoesOnAfterName`
+/// tells whether the text it was read from goes on after its name.
+const Tex* makeReadCommand(Arena& a, Point start, Point stop, Text name, Text blank, bool textGoesOnAfterName);
+const Tex* makeReadCommand(Arena& a, Point start, Point stop, const CommandName& name, Text blank,
+                           bool textGoesOnAfterName);
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,
                           OptionalText defaultArgument, NodeList body, Text blank);
 const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,

@@ -444,7 +444,7 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {
-  if (!env.errors.on() && env.depth < NestingGuard::kMaxNesting && !at.input.atEnd()) {
+  if (!env.errors.on() && env.depth < env.nestingBound && !at.input.atEnd()) {
     // Most items that are no run begin with a character no run begins with
     // (a space may begin one): told here without the run's reading.
     if (const DirectElement kind = directElementAt(at.input, mode); kind != DirectElement::None)

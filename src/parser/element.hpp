@@ -216,7 +216,7 @@ template <bool Marker = true>
 /// element the fast path reads at `in`, whatever its character.
 template <bool Marker = true>
 [[gnu::always_inline]] inline QuickPlain quickPlainAt(const Input& in, const Env& env, char32_t markerFirst) {
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting || in.atEnd()) return QuickPlain{false, false, 0, in};
+  if (env.errors.on() || env.depth >= env.nestingBound || in.atEnd()) return QuickPlain{false, false, 0, in};
   return quickPlainStep<Marker>(in, markerFirst);
 }
 
@@ -320,7 +320,7 @@ inline bool quickPlainItem(Cursor& at, Env& env, char32_t markerFirst, ElementIt
 template <class B>
 QuickRun quickPlainItems(Cursor& at, Env& env, char32_t markerFirst, ElementItems& items, B&& boundary) {
   QuickRun result{false, false};
-  if (env.errors.on() || env.depth >= NestingGuard::kMaxNesting) return result;
+  if (env.errors.on() || env.depth >= env.nestingBound) return result;
   const Input from = at.input;
   std::size_t elements = 0;
   std::size_t characters = 0;

@@ -11,6 +11,7 @@
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
 #include "pipeline/large_stack.hpp"
+#include "pipeline/read_document.hpp"
 #include "pipeline/read_text_file.hpp"
 #include "pipeline/sentences.hpp"
 #include "pipeline/text_passes.hpp"
@@ -82,7 +83,7 @@ class RenderedText final : public DocumentStream {
     if (head_ != Head::None && !headText(text)) return;
     sequence_.renderPlainText(text, text_);
   }
-  Mark mark() const override { return Mark{text_.size(), sequence_.waitingAccent()}; }
+  Mark mark() const override { return Mark{text_.size(), sequence_.state()}; }
   // The stream's readers take marks outside the bodies of items: taking text
   // back to one ends the body begun since.
   void takeBack(const Mark& mark) override {
@@ -99,6 +100,8 @@ class RenderedText final : public DocumentStream {
     const render::BodyText form = render::bodyTextOf(name);
     if (form == render::BodyText::Other) return false;
     head_ = form == render::BodyText::Columns ? Head::Count : Head::None;
+    // Nor does the word of a letter symbol just before it go on in the body.
+    sequence_ = render::ElementSequence{};
     render::appendCleanedBlank(blank, text_);
     return true;
   }
@@ -180,7 +183,7 @@ TextView fromFirstNonBlank(TextView rendered) {
 std::u32string tidy(TextView rendered) { return tidyOutput(fromFirstNonBlank(rendered)); }
 
 /// The rendered text of a normalised document.
-std::u32string renderDocument(std::u32string_view sourceName, TextView normalised);
+std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound);
 
 }  // namespace
 
@@ -195,30 +198,31 @@ std::u32string renderTree(const Tex* tree, Arena&) {
   return tidy(render::showCleaned(*tree));
 }
 
-std::u32string convert(std::u32string_view sourceName, std::u32string_view document) {
-  return tidy(renderDocument(sourceName, normaliseForParsing(document)));
+std::u32string convert(std::u32string_view sourceName, std::u32string_view document, std::uint32_t nestingBound) {
+  return tidy(renderDocument(sourceName, normaliseForParsing(document), nestingBound));
 }
 
-Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document) {
+Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std::uint32_t nestingBound) {
   // The document is widened in place as it is normalised: the run holds the
   // document's characters once.
   char32_t* const normalised = document.characters();
   const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised);
   normalised[length] = U'\0';
-  const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length));
+  const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length), nestingBound);
   // The output's bytes go to the document's buffer when it has room: its
   // pages are in use already.
   std::size_t roomSize = 0;
-  std::unique_ptr<char[]> room = document.takeStorage(roomSize);
+  std::unique_ptr<char32_t[]> room = document.takeStorage(roomSize);
   return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n", std::move(room), roomSize);
 }
 
 namespace {
 
-std::u32string renderDocument(std::u32string_view sourceName, TextView normalised) {
+std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound) {
   Arena arena;
   Env env(arena);
   env.grammar = &morvaneGrammar();
+  env.nestingBound = nestingBound;
   // The document's elements are rendered as they are read, which gives the
   // text of the whole tree without keeping the list of its elements.
   std::u32string rendered;
@@ -284,19 +288,23 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
 namespace morvane {
 
 std::u32string morvane(std::u32string_view sourceName, std::u32string_view document) {
+  pipeline::checkDocumentLength(document.size());
   std::u32string result;
-  pipeline::runOnLargeStack([&] { result = pipeline::convert(sourceName, document); });
+  pipeline::runOnLargeStack(
+      [&](std::uint32_t nestingBound) { result = pipeline::convert(sourceName, document, nestingBound); });
   return result;
 }
 
 std::u32string morvaneFile(const std::string& path) {
   // The file's text is parsed as read: no normalisation before parsing.
   const std::u32string text = pipeline::readTextFile(path);
+  pipeline::checkDocumentLength(text.size());
   std::u32string result;
-  pipeline::runOnLargeStack([&] {
+  pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
     Arena arena;
     Env env(arena);
     env.grammar = &pipeline::morvaneGrammar();
+    env.nestingBound = nestingBound;
     const Tex* tree = pipeline::readExpr(path, text, env);
     result = pipeline::splitLinesIntoSentences(pipeline::renderTree(tree, arena));
   });

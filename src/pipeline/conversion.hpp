@@ -2,6 +2,7 @@
 // render the tree, tidy the text and drop its leading blanks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,11 @@ std::u32string renderTree(const Tex* tree, Arena& arena);
 /// True for a space, a line feed and a carriage return.
 inline bool leadingBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r'; }
 
-/// `morvane` without the large-stack thread (the caller provides the stack).
-std::u32string convert(std::u32string_view sourceName, std::u32string_view document);
+/// `morvane` without the large stack (the caller provides the stack, which
+/// holds `nestingBound` levels).
+std::u32string convert(std::u32string_view sourceName, std::u32string_view document, std::uint32_t nestingBound);
 /// `convert` of a document of ISO 8859-1 bytes that the caller gives up, to
 /// the bytes the program writes: `latin1Output` of the text and a line feed.
-Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document);
+Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std::uint32_t nestingBound);
 
 }  // namespace morvane::pipeline

@@ -1,11 +1,15 @@
 #include "pipeline/large_stack.hpp"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -13,13 +17,6 @@
 #include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANE_ADDRESS_SANITIZER 1
-#endif
-#endif
 #ifdef MORVANE_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -28,7 +25,8 @@ namespace morvane::pipeline {
 namespace {
 
 struct Job {
-  const std::function<void()>* work;
+  const std::function<void(std::uint32_t)>* work = nullptr;
+  std::uint32_t nestingBound = 0;
   std::exception_ptr failure;
 #ifdef MORVANE_ADDRESS_SANITIZER
   // The caller's stack, for the sanitizer's switch back to it.
@@ -40,9 +38,9 @@ struct Job {
 
 // Runs `work`: the memory the conversion held is given back as the
 // exception leaves it, so the fatal stop's message can still be made.
-void runStoppingOnMemory(const std::function<void()>& work) {
+void runStoppingOnMemory(const std::function<void(std::uint32_t)>& work, std::uint32_t nestingBound) {
   try {
-    work();
+    work(nestingBound);
   } catch (const std::bad_alloc&) {
     throw Fatal(std::string(messages::kOutOfMemory));
   }
@@ -52,13 +50,55 @@ void runStoppingOnMemory(const std::function<void()>& work) {
 /// stack it was thrown on.
 void runCatching(Job& job) {
   try {
-    runStoppingOnMemory(*job.work);
+    runStoppingOnMemory(*job.work, job.nestingBound);
   } catch (...) {
     job.failure = std::current_exception();
   }
 }
 
-#if defined(__x86_64__) && defined(__linux__)
+std::size_t pageBytes() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+/// The address space the process maps, from /proc/self/statm; 0 when it
+/// cannot be read.
+std::size_t addressSpaceInUse() {
+  const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return 0;
+  char text[64];
+  const ssize_t n = read(file, text, sizeof text - 1);
+  close(file);
+  if (n <= 0) return 0;
+  std::size_t pages = 0;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pages = pages * 10 + (text[i] - '0');
+  return pages * pageBytes();
+}
+
+/// The address space left under the process's limit on it, or the largest
+/// size when there is no limit.
+std::size_t addressSpaceLeft() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return std::numeric_limits<std::size_t>::max();
+  const std::size_t used = addressSpaceInUse();
+  return limit.rlim_cur > used ? static_cast<std::size_t>(limit.rlim_cur) - used : 0;
+}
+
+/// The stack left to the calling thread below its current frame; 0 when its
+/// bounds are not known.
+std::size_t callerStackLeft() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* lowest = nullptr;
+  std::size_t size = 0;
+  std::size_t guard = 0;
+  const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0 &&
+                     pthread_attr_getguardsize(&attributes, &guard) == 0;
+  pthread_attr_destroy(&attributes);
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const auto bottom = reinterpret_cast<std::uintptr_t>(lowest) + guard;
+  return known && here > bottom ? here - bottom : 0;
+}
+
+#if defined(__x86_64__) && defined(__linux__) && !defined(MORVANE_CONVERSION_THREAD)
 #define MORVANE_OWN_STACK 1
 
 // morvane_call_on_stack(argument, function, top) calls function(argument)
@@ -101,11 +141,11 @@ void runOnOwnStack(void* raw) {
 #endif
 }
 
-/// Runs the job on a stack of its own, mapped for it, on this thread; false
-/// when the stack cannot be mapped.
-bool runOnMappedStack(Job& job) {
-  const std::size_t guard = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t size = kConversionStackBytes + guard;
+/// Runs the job on a stack of `bytes` (a multiple of the page size) of its
+/// own, mapped for it, on this thread; false when the stack cannot be mapped.
+bool runOnStackOf(std::size_t bytes, Job& job) {
+  const std::size_t guard = pageBytes();
+  const std::size_t size = bytes + guard;
   void* const mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (mapped == MAP_FAILED) return false;
@@ -118,7 +158,7 @@ bool runOnMappedStack(Job& job) {
   }
   char* const top = bottom + size;
 #ifdef MORVANE_ADDRESS_SANITIZER
-  __sanitizer_start_switch_fiber(&job.callerFakeStack, bottom + guard, kConversionStackBytes);
+  __sanitizer_start_switch_fiber(&job.callerFakeStack, bottom + guard, bytes);
 #endif
   morvane_call_on_stack(&job, &runOnOwnStack, top);
 #ifdef MORVANE_ADDRESS_SANITIZER
@@ -134,16 +174,16 @@ void* runOnThread(void* raw) {
   return nullptr;
 }
 
-/// Runs the job on a thread of its own with the large stack; false when no
-/// thread could be made.
-bool runOnLargeThread(Job& job) {
+/// Runs the job on a thread of its own with a stack of `bytes` (a multiple
+/// of the page size); false when no such thread could be made.
+bool runOnStackOf(std::size_t bytes, Job& job) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) throw std::runtime_error("cannot set up the conversion thread");
-  pthread_attr_setstacksize(&attributes, kConversionStackBytes);
+  const bool sized = pthread_attr_setstacksize(&attributes, bytes) == 0;
   pthread_t thread;
-  const int started = pthread_create(&thread, &attributes, &runOnThread, &job);
+  const bool started = sized && pthread_create(&thread, &attributes, &runOnThread, &job) == 0;
   pthread_attr_destroy(&attributes);
-  if (started != 0) return false;
+  if (!started) return false;
   pthread_join(thread, nullptr);
   return true;
 }
@@ -151,23 +191,27 @@ bool runOnLargeThread(Job& job) {
 
 }  // namespace
 
-void runOnLargeStack(const std::function<void()>& work) {
-  Job job{&work, nullptr};
-#ifdef MORVANE_OWN_STACK
-  // The stack is switched on this thread: a second thread would make the
-  // kernel flush the other processor's address translations at every page
-  // the conversion gives back, and give the conversion a heap of its own
-  // that grows a page at a time.
-  const bool ran = runOnMappedStack(job);
-#else
-  const bool ran = runOnLargeThread(job);
-#endif
-  if (!ran) {
-    // No stack could be made (for instance under a tight memory limit): run here.
-    runStoppingOnMemory(work);
+void runOnLargeStack(const std::function<void(std::uint32_t)>& work) {
+  Job job;
+  job.work = &work;
+  // The stack is switched on this thread where the platform allows: a
+  // second thread would make the kernel flush the other processor's address
+  // translations at every page the conversion gives back, and give the
+  // conversion a heap of its own that grows a page at a time.
+  //
+  // A stack that cannot be had is tried at half its size, down to one that
+  // holds few levels more than the frames below them.
+  const std::size_t page = pageBytes();
+  std::size_t bytes = stackBytesWithin(addressSpaceLeft()) / page * page;
+  for (; bytes >= 2 * kStackBytesBelowLevels; bytes = bytes / 2 / page * page) {
+    job.nestingBound = nestingBoundFor(bytes);
+    if (!runOnStackOf(bytes, job)) continue;
+    if (job.failure) std::rethrow_exception(job.failure);
     return;
   }
-  if (job.failure) std::rethrow_exception(job.failure);
+  // No stack could be had (for instance when little memory is left): run
+  // here, with the levels this thread's stack holds.
+  runStoppingOnMemory(work, nestingBoundFor(callerStackLeft()));
 }
 
 }  // namespace morvane::pipeline

@@ -13,11 +13,18 @@
 namespace morvane::pipeline {
 
 /// Bytes in a buffer of their own that is not zero-filled before it is
-/// written: the program's input and output, each as large as a document.
+/// written: the program's input and output, each as large as a document. The
+/// buffer is made of characters of 32 bits, written as bytes: the output's
+/// bytes then take over the buffer whose characters the conversion read.
 struct Bytes {
-  std::unique_ptr<char[]> data;
+  std::unique_ptr<char32_t[]> storage;
   std::size_t size = 0;
-  std::string_view view() const { return {data.get(), size}; }
+  /// A buffer with room for `capacity` bytes.
+  static std::unique_ptr<char32_t[]> room(std::size_t capacity) {
+    return std::unique_ptr<char32_t[]>(new char32_t[(capacity + sizeof(char32_t) - 1) / sizeof(char32_t)]);
+  }
+  char* data() const { return reinterpret_cast<char*>(storage.get()); }
+  std::string_view view() const { return {data(), size}; }
 };
 
 /// A document of ISO 8859-1 bytes read into the end of a buffer with room for
@@ -30,18 +37,18 @@ class Latin1Document {
  public:
   /// Room for up to `capacity` bytes, none read yet.
   explicit Latin1Document(std::size_t capacity)
-      : storage_(new char[storageBytes(capacity)]), capacity_(capacity) {}
+      : storage_(new char32_t[capacity + kSpareCharacters]), capacity_(capacity) {}
   /// Where the bytes are read to: room for `capacity()` of them.
-  char* bytes() { return storage_.get() + storageBytes(capacity_) - capacity_; }
+  char* bytes() { return reinterpret_cast<char*>(storage_.get() + capacity_ + kSpareCharacters) - capacity_; }
   std::string_view view() { return {bytes(), size}; }
   std::size_t capacity() const { return capacity_; }
   /// The buffer the characters are written to, from its start: room for one
   /// character per byte, the terminating zero and a block of sixteen.
-  char32_t* characters() { return reinterpret_cast<char32_t*>(storage_.get()); }
+  char32_t* characters() { return storage_.get(); }
   /// The whole buffer, handed over once its characters are no longer read
   /// (for the output's bytes), with its size in bytes.
-  std::unique_ptr<char[]> takeStorage(std::size_t& bytes) {
-    bytes = storageBytes(capacity_);
+  std::unique_ptr<char32_t[]> takeStorage(std::size_t& bytes) {
+    bytes = (capacity_ + kSpareCharacters) * sizeof(char32_t);
     return std::move(storage_);
   }
 
@@ -52,12 +59,9 @@ class Latin1Document {
   // one more character, so that the bytes lie at least 68 bytes beyond three
   // times their count from the start.
   static constexpr std::size_t kSpareCharacters = 18;
-  static std::size_t storageBytes(std::size_t capacity) {
-    return (capacity + kSpareCharacters) * sizeof(char32_t);
-  }
-  // Bytes, so that the output's bytes can take the buffer over; new[] aligns
-  // it for characters of 32 bits.
-  std::unique_ptr<char[]> storage_;
+  // Characters, read as bytes while they are ISO 8859-1 bytes still (a
+  // character type may read the bytes of any object).
+  std::unique_ptr<char32_t[]> storage_;
   std::size_t capacity_;
 };
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "model/chars.hpp"
 #include "pipeline/latin1_output.hpp"
+#include "render/vocabulary.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,17 +15,71 @@
 namespace morvane::pipeline {
 namespace {
 
+// A blank to the two steps when the character before it is no backslash:
+// the tilde after a backslash is the accent command and no blank before parsing.
+inline bool blankCharacter(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~'; }
+
+// Before parsing, a tie in the blanks between a letter symbol ("\ss", "\o",
+// ...) and the letter or comment after them stays a tie: the other blanks
+// there do not end the symbol's word, a tie keeps its space ("Stra\ss~e").
+// The run of blanks is [runStart, runEnd) in the text [begin, end), and holds
+// at most one line end.
+template <class Char>
+bool tiesStay(const Char* begin, const Char* runStart, const Char* runEnd, const Char* end) {
+  if (runEnd == end || (*runEnd != U'%' && !isLatin1Letter(*runEnd))) return false;
+  // The run follows the name of a control word: a backslash that no other one
+  // escapes, then one or two name characters.
+  const Char* name = runStart;
+  while (name > begin && runStart - name <= 2 && isNameChar(name[-1])) --name;
+  const std::ptrdiff_t length = runStart - name;
+  if (length == 0 || length > 2 || name == begin || name[-1] != U'\\') return false;
+  std::size_t backslashes = 0;
+  for (const Char* b = name; b > begin && b[-1] == U'\\'; --b) ++backslashes;
+  if (backslashes % 2 == 0) return false;
+  const char32_t letters[2] = {name[0], length == 2 ? static_cast<char32_t>(name[1]) : U'\0'};
+  return render::isLetterSymbolName(TextView(letters, static_cast<std::size_t>(length)));
+}
+
+/// Where the run of blanks that holds `i` ends, and whether its ties stay.
+struct TieRun {
+  std::size_t end = 0;
+  bool tiesStay = false;
+};
+TieRun tieRunAt(TextView text, std::size_t i) {
+  // The run starts after a character that is no blank (the accent "\~" is none).
+  std::size_t start = i;
+  const auto accent = [&](std::size_t k) { return text[k] == U'~' && k > 0 && text[k - 1] == U'\\'; };
+  while (start > 0 && blankCharacter(text[start - 1]) && !accent(start - 1)) --start;
+  std::size_t end = start;
+  std::size_t lineEnds = 0;
+  while (end < text.size() && blankCharacter(text[end])) {
+    const char32_t c = text[end++];
+    if (c == U'\n' || c == U'\r') {
+      ++lineEnds;
+      if (end < text.size() && text[end] == (c == U'\n' ? U'\r' : U'\n')) ++end;
+    }
+  }
+  const char32_t* data = text.data();
+  return {end, lineEnds <= 1 && tiesStay(data, data + start, data + end, data + text.size())};
+}
+
 // Both passes write through a pointer into a buffer of the input's size: they
 // run over every character of the document and of the output.
-std::u32string replaceLineEndsAndBlanks(TextView text, bool keepTildeAfterBackslash) {
+std::u32string replaceLineEndsAndBlanks(TextView text, bool beforeParsing) {
   std::u32string out(text.size(), U'\0');
   char32_t* w = out.data();
   const std::size_t n = text.size();
+  TieRun tieRun;  // the run of blanks of the last tie met
   for (std::size_t i = 0; i < n; ++i) {
     const char32_t c = text[i];
     switch (c) {
       case U'~':
-        *w++ = keepTildeAfterBackslash && i > 0 && text[i - 1] == U'\\' ? U'~' : U' ';
+        if (beforeParsing && i > 0 && text[i - 1] == U'\\') {
+          *w++ = U'~';
+          break;
+        }
+        if (beforeParsing && i >= tieRun.end) tieRun = tieRunAt(text, i);
+        *w++ = beforeParsing && tieRun.tiesStay ? U'~' : U' ';
         break;
       case U'\t':
         *w++ = U' ';
@@ -68,9 +124,32 @@ std::u32string shrinkBlankRuns(TextView text, bool keepEveryLineFeed) {
   return out;
 }
 
-// A blank to the two steps when the character before it is no backslash:
-// the tilde after a backslash is the accent command and no blank before parsing.
-inline bool blankCharacter(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r' || c == U'~'; }
+// The blanks [r, end) of a run whose ties stay, as the two steps write them:
+// each tie, and each stretch of other blanks between them as a space or its
+// line feeds.
+template <class Char, class Sink>
+void putBlanksAroundTies(const Char* r, const Char* const end, Sink& sink) {
+  while (r < end) {
+    if (*r == U'~') {
+      sink.put(U'~');
+      ++r;
+      continue;
+    }
+    std::size_t lineFeeds = 0;
+    while (r < end && *r != U'~') {
+      const char32_t b = *r;
+      if (b == U'\n' || b == U'\r') {
+        const char32_t partner = b == U'\n' ? U'\r' : U'\n';
+        r += r + 1 < end && r[1] == partner ? 2 : 1;
+        ++lineFeeds;
+      } else {
+        ++r;
+      }
+    }
+    if (lineFeeds == 0) sink.put(U' ');
+    else sink.lineFeeds(lineFeeds);
+  }
+}
 
 #if defined(__SSE2__)
 // Sixteen characters of the text and their low bytes. A character above U+00FF
@@ -139,18 +218,18 @@ class WideSink {
 // byte per character still to read, sixteen more and the trailer.
 class Latin1Sink {
  public:
-  Latin1Sink(std::size_t length, std::string_view trailer, std::unique_ptr<char[]> room, std::size_t roomSize)
+  Latin1Sink(std::size_t length, std::string_view trailer, std::unique_ptr<char32_t[]> room, std::size_t roomSize)
       : capacity_(length + kSlack + trailer.size()), trailer_(trailer) {
     if (room && roomSize >= capacity_) {
       // A buffer of the caller's, whose pages are already in use: larger
       // than needed, it leaves room for transliterations to spare.
-      out_.data = std::move(room);
+      out_.storage = std::move(room);
       spare_ = roomSize - capacity_;
       capacity_ = roomSize;
     } else {
-      out_.data.reset(new char[capacity_]);
+      out_.storage = Bytes::room(capacity_);
     }
-    w_ = out_.data.get();
+    w_ = out_.data();
   }
   static constexpr bool kNarrows = true;
   void put(char32_t c) {
@@ -175,21 +254,21 @@ class Latin1Sink {
 #endif
   Bytes finish() {
     for (const char b : trailer_) *w_++ = b;
-    out_.size = static_cast<std::size_t>(w_ - out_.data.get());
+    out_.size = static_cast<std::size_t>(w_ - out_.data());
     return std::move(out_);
   }
 
  private:
   static constexpr std::size_t kSlack = 16;
   void enlarge(std::size_t atLeast) {
-    const std::size_t written = static_cast<std::size_t>(w_ - out_.data.get());
+    const std::size_t written = static_cast<std::size_t>(w_ - out_.data());
     const std::size_t more = std::max(atLeast, capacity_ / 2);
-    std::unique_ptr<char[]> larger(new char[capacity_ + more]);
-    std::memcpy(larger.get(), out_.data.get(), written);
-    out_.data = std::move(larger);
+    std::unique_ptr<char32_t[]> larger = Bytes::room(capacity_ + more);
+    std::memcpy(larger.get(), out_.data(), written);
+    out_.storage = std::move(larger);
     capacity_ += more;
     spare_ += more;
-    w_ = out_.data.get() + written;
+    w_ = out_.data() + written;
   }
   Bytes out_;
   std::size_t capacity_;
@@ -206,7 +285,7 @@ class Latin1Sink {
 // feed before another blank, or (when narrowing) a character beyond ISO
 // 8859-1; what lies before it is written as it is.
 template <class Char, class Sink>
-void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool keepTildeAfterBackslash,
+void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool beforeParsing,
                       bool keepEveryLineFeed) {
   const Char* const begin = r;
   // Here the character before `r`, if any, is no blank.
@@ -214,8 +293,8 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
 #if defined(__SSE2__)
     while (end - r >= 16) {
       const Block b = loadBlock(r);
-      const __m128i othersV =
-          _mm_or_si128(_mm_or_si128(equal(b.bytes, '\t'), equal(b.bytes, '\r')), equal(b.bytes, '~'));
+      const __m128i returnsAndTildesV = _mm_or_si128(equal(b.bytes, '\r'), equal(b.bytes, '~'));
+      const __m128i othersV = _mm_or_si128(equal(b.bytes, '\t'), returnsAndTildesV);
       const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
       __m128i stopsV = othersV;
       if constexpr (Sink::kNarrows)
@@ -233,19 +312,20 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
       r += n;
       const unsigned first = 1u << n;
       if ((blanks & first) == 0 ||
-          ((byteMask(b.bytes, '~') & first) != 0 && keepTildeAfterBackslash && r > begin && r[-1] == U'\\')) {
+          ((byteMask(b.bytes, '~') & first) != 0 && beforeParsing && r > begin && r[-1] == U'\\')) {
         // A character beyond ISO 8859-1, or the tilde of the accent command.
         sink.put(*r);
         ++r;
         continue;
       }
       // A run of blanks that ends in the block and holds no carriage return
-      // is a space, or its line feeds.
+      // and no tilde is a space, or its line feeds.
       const unsigned ending = ~blanks & 0xFFFFu & (~0u << n);
       if (ending == 0) break;
       const auto m = static_cast<unsigned>(__builtin_ctz(ending));
       const unsigned run = (1u << m) - first;
-      if ((run & byteMask(b.bytes, '\r')) != 0) break;
+      // Those are left to the reading of whole runs (before parsing, a tie may stay a tie).
+      if ((run & mask(returnsAndTildesV)) != 0) break;
       const unsigned lineFeeds = byteMask(b.bytes, '\n');
       if ((run & lineFeeds) == 0) {
         sink.put(U' ');
@@ -260,7 +340,7 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
 #endif
     // One character, or a whole run of blanks.
     const char32_t c = *r;
-    const bool afterBackslash = keepTildeAfterBackslash && r > begin && r[-1] == U'\\';
+    const bool afterBackslash = beforeParsing && r > begin && r[-1] == U'\\';
     if (!blankCharacter(c) || (c == U'~' && afterBackslash)) {
       sink.put(c);
       ++r;
@@ -269,10 +349,15 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
     // A run of blanks: tildes and tabs are spaces, and a pair of different
     // line-end characters is one line end, taken from the left. A tilde in
     // the run follows a blank, never a backslash.
+    const Char* const runStart = r;
     std::size_t lineFeeds = 0;
+    bool tie = false;
     while (r < end) {
       const char32_t b = *r;
-      if (b == U' ' || b == U'\t' || b == U'~') {
+      if (b == U' ' || b == U'\t') {
+        ++r;
+      } else if (b == U'~') {
+        tie = true;
         ++r;
       } else if (b == U'\n' || b == U'\r') {
         const char32_t partner = b == U'\n' ? U'\r' : U'\n';
@@ -282,7 +367,9 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
         break;
       }
     }
-    if (lineFeeds == 0) {
+    if (tie && beforeParsing && lineFeeds <= 1 && tiesStay(begin, runStart, r, end)) {
+      putBlanksAroundTies(runStart, r, sink);
+    } else if (lineFeeds == 0) {
       sink.put(U' ');
     } else {
       sink.lineFeeds(keepEveryLineFeed ? lineFeeds : 1);
@@ -291,11 +378,11 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool kee
 }
 
 template <class Char>
-std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool keepTildeAfterBackslash,
+std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool beforeParsing,
                                     bool keepEveryLineFeed) {
   std::u32string out(size, U'\0');
   WideSink sink(out.data());
-  replaceAndShrink(text, text + size, sink, keepTildeAfterBackslash, keepEveryLineFeed);
+  replaceAndShrink(text, text + size, sink, beforeParsing, keepEveryLineFeed);
   out.resize(static_cast<std::size_t>(sink.end() - out.data()));
   return out;
 }
@@ -312,7 +399,7 @@ std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out) {
   return static_cast<std::size_t>(sink.end() - out);
 }
 
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char[]> room,
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room,
                          std::size_t roomSize) {
   Latin1Sink sink(text.size(), trailer, std::move(room), roomSize);
   replaceAndShrink(text.data(), text.data() + text.size(), sink, false, false);

@@ -21,7 +21,10 @@ namespace morvane::pipeline {
 std::u32string replaceT(TextView text);
 
 /// `replaceT` for the document before parsing: a '~' right after a backslash
-/// stays, so that the accent command "\~" reaches the parser as itself.
+/// stays, so that the accent command "\~" reaches the parser as itself, and
+/// so does a tie among the blanks between a letter symbol ("\ss", "\o", ...)
+/// and a letter or comment, where the other blanks do not end the symbol's
+/// word (see render::isLetterSymbolName).
 std::u32string replaceTBeforeParsing(TextView text);
 
 /// Each run of spaces and line feeds becomes one space when it holds no line
@@ -45,7 +48,7 @@ std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out);
 /// `latin1Output(tidyOutput(text))` followed by `trailer`, in one pass. The
 /// bytes are written to `room` (of `roomSize` bytes, given up by the caller)
 /// when it holds one per character of `text`, sixteen more and the trailer.
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char[]> room = nullptr,
+Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room = nullptr,
                          std::size_t roomSize = 0);
 
 }  // namespace morvane::pipeline

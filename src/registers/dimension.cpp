@@ -1,6 +1,7 @@
 #include "registers/dimension.hpp"
 
 #include "macros/control_sequence.hpp"
+#include "model/chars.hpp"
 #include "registers/count_value.hpp"
 #include "registers/decimal_number.hpp"
 #include "registers/expand_in_input.hpp"
@@ -56,6 +57,16 @@ bool registerFormFails(const Cursor& at, Env& env) {
   return name.atEnd() || name.peek() != U'\\';
 }
 
+/// Whether the unit read from `unitStart` to `afterUnit` ends its word: no
+/// letter of its text follows it, or the next glue part of the value begins
+/// right there. A letter after the end of the text that holds the unit (a
+/// macro's expansion) is not of its word.
+bool unitEndsWord(const Cursor& unitStart, const Cursor& afterUnit, Env& env, const WordEnds& words) {
+  const Input& in = afterUnit.input;
+  if (in.atEnd() || !isLatin1Letter(in.peek()) || in.segment() != unitStart.input.segment()) return true;
+  return words.partsAfter > 0 && gluePartAtWordEnd(afterUnit, env, words.mode, words.partsAfter - 1);
+}
+
 }  // namespace
 
 Reply<Text> registerFactor(const Cursor& at, Env& env, ValueMode mode) {
@@ -79,7 +90,7 @@ Reply<Text> registerDimension(const Cursor& at, Env& env, ValueMode mode, Text l
   return then(factor, orElse(named, env, [&] { return tentative(numberedRegisterUnit(unitStart, env)); }), env);
 }
 
-Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign) {
+Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign, const WordEnds* words) {
   auto blanks = scan::parseBlanks(at, env);
   auto expanded = then(blanks, expandMacroInInput(blanks.next, env), env);
   auto number = then(expanded, decimalNumber(expanded.next, env), env);
@@ -90,7 +101,14 @@ Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign) {
   auto unit = then(trueWord, orElse(unitKeyword(trueWord.next, env), env, [&] { return noUnit(trueWord.next, env); }),
                    env);
 
-  if (trueWord.value.empty() && unit.value.empty()) {
+  bool bare = trueWord.value.empty() && unit.value.empty();
+  if (words != nullptr) {
+    // A unit that would cut the word after it is no unit, and "true" goes with its unit.
+    bare = unit.value.empty() ||
+           !unitEndsWord(scan::parseBlanks(trueWord.next, env).next, unit.next, env, *words);
+    if (bare && words->unitNeeded) return fail<Text>(unit.error, true);
+  }
+  if (bare) {
     // A bare number: the blanks after it are not part of the value, so that
     // they still separate the words around an in-text assignment.
     return succeed(number.next, joinTexts(env.arena, {lead, sign, blanks.value, number.value}), true, unit.error);
@@ -101,17 +119,19 @@ Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign) {
   return succeed(unit.next, text.text(), true, unit.error);
 }
 
-Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign) {
+Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign,
+                              const WordEnds* words) {
   auto blanks = scan::parseBlanks(at, env);
-  if (!env.errors.on() && registerFormFails(blanks.next, env)) return tentative(numericDimension(at, env, lead, sign));
+  if (!env.errors.on() && registerFormFails(blanks.next, env))
+    return tentative(numericDimension(at, env, lead, sign, words));
   auto withRegister =
       tentative(then(blanks, registerDimension(blanks.next, env, mode, lead, sign, blanks.value), env));
-  return orElse(withRegister, env, [&] { return tentative(numericDimension(at, env, lead, sign)); });
+  return orElse(withRegister, env, [&] { return tentative(numericDimension(at, env, lead, sign, words)); });
 }
 
-Reply<Text> signedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead) {
+Reply<Text> signedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, const WordEnds* words) {
   auto sign = optionalSign(at, env);
-  return then(sign, unsignedDimension(sign.next, env, mode, lead, sign.value), env);
+  return then(sign, unsignedDimension(sign.next, env, mode, lead, sign.value, words), env);
 }
 
 }  // namespace morvane::registers

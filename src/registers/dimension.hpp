@@ -23,14 +23,28 @@ Reply<const Tex*> valueControlSequence(const Cursor& at, Env& env, ValueMode mod
 /// register (its text alone).
 Reply<Text> registerDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign, Text afterSign);
 
+/// Where a dimension of a value whose keywords end at word ends
+/// (KeywordEnds::AtWordEnd) stands: the glue parts that may still follow it,
+/// and whether it must have a unit (after "plus" or "minus", where a bare
+/// number is no dimension).
+struct WordEnds {
+  ValueMode mode;
+  int partsAfter = 0;
+  bool unitNeeded = false;
+};
+
 /// Blanks, a number, then blanks with "true" and a unit keyword. When neither
 /// "true" nor a unit follows, the blanks after the number stay in the input.
-Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign);
+/// With `words`, a unit that a letter follows counts only when a glue part
+/// begins right after it, and "true" only with a unit that counts; without
+/// one the number is bare, or no dimension at all where a unit is needed.
+Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign, const WordEnds* words = nullptr);
 
 /// registerDimension after blanks, else numericDimension; fails without consuming input.
-Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign);
+Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign,
+                              const WordEnds* words = nullptr);
 
 /// One optional sign, then unsignedDimension; fails after consuming the sign if one was read.
-Reply<Text> signedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead);
+Reply<Text> signedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, const WordEnds* words = nullptr);
 
 }  // namespace morvane::registers

@@ -17,14 +17,20 @@
 namespace morvane::registers {
 namespace {
 
-/// One dimension of a glue value: the macros standing there expanded, then the signed dimension.
-Reply<Text> glueComponent(const Cursor& at, Env& env, ValueMode mode) {
+/// How many stretch and shrink parts a glue value may have.
+constexpr int kGlueParts = 2;
+
+/// One dimension of a glue value: the macros standing there expanded, then
+/// the signed dimension; with `words`, its keywords end at word ends.
+Reply<Text> glueComponent(const Cursor& at, Env& env, ValueMode mode, const WordEnds* words) {
   auto expanded = expandMacroInInput(at, env);
-  return then(expanded, signedDimension(expanded.next, env, mode, Text()), env);
+  return then(expanded, signedDimension(expanded.next, env, mode, Text(), words), env);
 }
 
-/// Blanks, "plus" or "minus", blanks and a dimension, read and dropped; tentative as a whole.
-Reply<Unit> plusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
+/// Blanks, "plus" or "minus", blanks and a dimension, read and dropped;
+/// tentative as a whole. At word ends the dimension needs a unit, and at most
+/// `partsAfter` parts may follow it.
+Reply<Unit> plusMinusPart(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends, int partsAfter) {
   auto blanks = scan::parseBlanks(at, env);
   auto word = then(blanks,
                    orElse(keyword(blanks.next, env, scan::kPlus.view()), env,
@@ -32,41 +38,43 @@ Reply<Unit> plusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
                    env);
   if (!word.ok) return tentative(failAs<Unit>(word));
   auto gap = then(word, scan::parseBlanks(word.next, env), env);
-  auto value = then(gap, glueComponent(gap.next, env, mode), env);
+  const WordEnds words{mode, partsAfter, true};
+  auto value =
+      then(gap, glueComponent(gap.next, env, mode, ends == KeywordEnds::AtWordEnd ? &words : nullptr), env);
   if (!value.ok) return tentative(failAs<Unit>(value));
   return succeed(value.next, Unit{}, true, value.error);
 }
 
 /// A stretch or shrink part if one can be read whole; else nothing.
-Reply<Unit> optionalPlusMinusPart(const Cursor& at, Env& env, ValueMode mode) {
+Reply<Unit> optionalPlusMinusPart(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends, int partsAfter) {
   // Without errors to show: no part where neither word can begin after the blanks.
   if (!env.errors.on()) {
     const Input word = scan::parseBlanks(at, env).next.input;
     if (word.atEnd() || (word.peek() != scan::kPlus.view()[0] && word.peek() != scan::kMinus.view()[0]))
       return succeed(at, Unit{}, false, ParseError{});
   }
-  return orElse(plusMinusPart(at, env, mode), env, [&] { return scan::returnUnit(at, env); });
+  return orElse(plusMinusPart(at, env, mode, ends, partsAfter), env, [&] { return scan::returnUnit(at, env); });
 }
 
 /// Blanks (dropped), an optional "by", then a glue value, else an integer;
 /// yields "by" (when read) and the value.
-Reply<Text> operandBody(const Cursor& at, Env& env, ValueMode mode) {
+Reply<Text> operandBody(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends) {
   auto blanks = scan::parseBlanks(at, env);
   auto by = then(blanks, optionalKeyword(blanks.next, env, scan::kBy.text()), env);
   if (!by.ok) return failAs<Text>(by);
   const Cursor& here = by.next;
-  auto value = tentative(parseGlueValue(here, env, mode));
+  auto value = tentative(parseGlueValue(here, env, mode, ends));
   value = orElse(value, env, [&] { return tentative(parseCountValue(here, env, mode)); });
   if (value.ok) value.value = joinTexts(env.arena, {by.value, value.value});
   return then(by, value, env);
 }
 
 /// "{", blanks, the operand body and the closing blanks and "}".
-Reply<Text> bracedOperand(const Cursor& at, Env& env, ValueMode mode) {
+Reply<Text> bracedOperand(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends) {
   auto open = scan::openBraceChar(at, env);
   if (!open.ok) return failAs<Text>(open);
   auto blanks = then(open, scan::parseBlanks(open.next, env), env);
-  auto body = then(blanks, tentative(operandBody(blanks.next, env, mode)), env);
+  auto body = then(blanks, tentative(operandBody(blanks.next, env, mode, ends)), env);
   if (!body.ok) return body;
   return then(body, bracedValueEnd(body.next, env, body.value), env);
 }
@@ -122,7 +130,7 @@ Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value) {
   return succeed(close.next, value, true, close.error);
 }
 
-Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
+Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends) {
   auto leading = scan::parseBlanks(at, env);
   // Most commands that try a value have none after them: without errors to
   // show, that failure is known from the next character.
@@ -138,13 +146,13 @@ Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
   auto expanded = then(equals, expandMacroInInput(equals.next, env), env);
   auto blanks = then(expanded, scan::parseBlanks(expanded.next, env), env);
   const Cursor& here = blanks.next;
-  auto operand = tentative(operandBody(here, env, mode));
-  operand = orElse(operand, env, [&] { return bracedOperand(here, env, mode); });
+  auto operand = tentative(operandBody(here, env, mode, ends));
+  operand = orElse(operand, env, [&] { return bracedOperand(here, env, mode, ends); });
   if (operand.ok) operand.value = joinTexts(env.arena, {leading.value, equals.value, blanks.value, operand.value});
   return then(blanks, operand, env);
 }
 
-Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode) {
+Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends) {
   auto blanks = scan::parseBlanks(at, env);
   // As in parseRegisterValue; a glue value is never braced.
   if (!env.errors.on() && !blanks.next.input.atEnd()) {
@@ -153,11 +161,17 @@ Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode) {
     if (c == U'\\' && controlSequenceStartsNoValue(blanks.next.input, blanks.next.state))
       return fail<Text>(ParseError{}, blanks.consumed);
   }
-  auto value = then(blanks, glueComponent(blanks.next, env, mode), env);
+  const WordEnds words{mode, kGlueParts, false};
+  auto value =
+      then(blanks, glueComponent(blanks.next, env, mode, ends == KeywordEnds::AtWordEnd ? &words : nullptr), env);
   if (!value.ok) return value;
-  auto first = then(value, optionalPlusMinusPart(value.next, env, mode), env);
-  auto second = then(first, optionalPlusMinusPart(first.next, env, mode), env);
+  auto first = then(value, optionalPlusMinusPart(value.next, env, mode, ends, kGlueParts - 1), env);
+  auto second = then(first, optionalPlusMinusPart(first.next, env, mode, ends, kGlueParts - 2), env);
   return succeed(second.next, joinTexts(env.arena, {blanks.value, value.value}), second.consumed, second.error);
+}
+
+bool gluePartAtWordEnd(const Cursor& at, Env& env, ValueMode mode, int partsAfter) {
+  return plusMinusPart(at, env, mode, KeywordEnds::AtWordEnd, partsAfter).ok;
 }
 
 }  // namespace morvane::registers

@@ -19,9 +19,22 @@ enum class ValueMode : std::uint8_t { Tex, Math, Strech, Nostrech, Dimen, Empty 
 /// The value mode a command reader of `mode` hands over.
 inline ValueMode valueModeOf(Mode mode) { return mode == Mode::Math ? ValueMode::Math : ValueMode::Tex; }
 
+/// Where the letters of a value's keywords may end. A command that surely
+/// takes a value reads a unit, "true", "plus" or "minus" whatever letters come
+/// after it, as TeX does (`Anywhere`). A reader that only guesses that a value
+/// follows must not cut a word (`AtWordEnd`): a keyword that a letter follows
+/// counts only when the value's next keyword begins right there, "true" only
+/// before a unit, and "plus" or "minus" only before a dimension with a unit.
+/// Where a keyword does not count, the value ends before it, as before a word
+/// that is no keyword.
+enum class KeywordEnds : std::uint8_t { Anywhere, AtWordEnd };
+
 /// A register operand: blanks, an optional "=", the operand bare or in braces
 /// (an optional "by", then a dimension or glue value, else an integer).
-Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode);
+Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends);
+inline Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode) {
+  return parseRegisterValue(at, env, mode, KeywordEnds::Anywhere);
+}
 /// parseRegisterValue in mode "nostrech" (the factor of \multiply and \divide).
 inline Reply<Text> parseNostrechValue(const Cursor& at, Env& env) {
   return parseRegisterValue(at, env, ValueMode::Nostrech);
@@ -31,6 +44,13 @@ Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value);
 
 /// A dimension or glue value: blanks, the value's dimension and up to two
 /// "plus"/"minus" parts (read and dropped); yields the blanks and the dimension.
-Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode);
+Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends);
+inline Reply<Text> parseGlueValue(const Cursor& at, Env& env, ValueMode mode) {
+  return parseGlueValue(at, env, mode, KeywordEnds::Anywhere);
+}
+
+/// Whether a stretch or shrink part whose keywords end at word ends begins
+/// right at `at`, with at most `partsAfter` more parts after it.
+bool gluePartAtWordEnd(const Cursor& at, Env& env, ValueMode mode, int partsAfter);
 
 }  // namespace morvane::registers

@@ -27,6 +27,14 @@ inline char32_t accentOnTheNextNode(const TexCommand& command) {
                       kPrecomposingAccents.find(name[1]) != TextView::npos;
   return accent ? name[1] : 0;
 }
+/// Whether `command` is a letter symbol (`\ss`, `\o`, `\i`, ...) read from a
+/// text that goes on after it: the blanks after it, when a letter follows
+/// them, then do not end its word (writers of "Stra\ss e" rely on that).
+inline bool continuesItsWord(const TexCommand& command) {
+  const TextView name = command.commandName.view();
+  return name.size() - 2 <= 1 && command.textGoesOnAfterName && command.commandArguments.empty() &&
+         name[0] == U'\\' && isLetterSymbolName(name.substr(1));
+}
 /// Appends the text of `next`, the node after an accent command named by a
 /// backslash and `accent`; when it prints one letter alone that Latin-1 holds
 /// with that accent, the accented letter instead.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/chars.hpp"
 #include "render/blank_text.hpp"
 #include "render/environment_outputs.hpp"
 #include "render/remove_comments.hpp"
@@ -56,6 +57,34 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch);
   if (c == U'{' || c == U'}' || (kind == TexKind::Symbol && c == U'&')) return 0;
   return c;
 }
+
+// Whether `node`, right after a letter symbol whose word goes on, goes on with
+// that word: a letter whose blank is spaces and tabs with at most one line end
+// among them (a comment with its line end counts as nothing). Its blank then
+// prints nothing.
+bool continuesTheWord(const Tex& node) {
+  if (node.kind != TexKind::Token) return false;
+  const TexTextNode& letter = node.as<TexTextNode>();
+  const TextView blank = letter.blankBefore.view();
+  if (blank.empty() || letter.texText.empty() || !isLatin1Letter(letter.texText[0])) return false;
+  bool lineEnd = false;
+  for (std::size_t i = 0; i < blank.size(); ++i) {
+    const char32_t c = blank[i];
+    if (c == U'%') {
+      i = blank.find(U'\n', i);
+      if (i == TextView::npos) break;
+    } else if (c == U'\n') {
+      if (lineEnd) return false;
+      lineEnd = true;
+    } else if (c != U' ' && c != U'\t') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The text of a node that continues the word before it, without its blank.
+void appendWordPart(const Tex& node, std::u32string& out) { out.append(node.as<TexTextNode>().texText.view()); }
 
 // Whether a node of `kind` is in the tree printed: comment removal leaves
 // some kinds out of the lists it walks.
@@ -243,22 +272,33 @@ class Gathered {
   return i;
 }
 
-// An accent's next node is the next one of the tree printed: in the tree of
-// comment removal, nodes it leaves out come between.
+// The next node of an accent, and of a letter symbol (alone or under an
+// accent) whose word may go on, is the next one of the tree printed: in the
+// tree of comment removal, nodes it leaves out come between.
 template <Cleaning C>
 void renderList(NodeList nodes, std::u32string& out) {
   const std::size_t n = nodes.size();
+  const auto nextPrinted = [&](std::size_t i) {
+    while (++i < n && skipped<C>(nodes[i]->kind)) {
+    }
+    return i;
+  };
   for (std::size_t i = renderGatheredRun(nodes, 0, out); i < n; i = renderGatheredRun(nodes, i + 1, out)) {
-    const Tex& node = *nodes[i];
-    show<C>(node, out);
-    if (node.kind != TexKind::Command) continue;
-    const char32_t accent = accentOnTheNextNode(node.as<TexCommand>());
-    if (accent == 0) continue;
-    std::size_t next = i + 1;
-    while (next < n && skipped<C>(nodes[next]->kind)) ++next;
-    if (next == n) return;
-    renderAccented<C>(accent, *nodes[next], out);
-    i = next;
+    const Tex* node = nodes[i];
+    show<C>(*node, out);
+    if (node->kind != TexKind::Command) continue;
+    if (const char32_t accent = accentOnTheNextNode(node->as<TexCommand>()); accent != 0) {
+      i = nextPrinted(i);
+      if (i == n) return;
+      node = nodes[i];
+      renderAccented<C>(accent, *node, out);
+      if (node->kind != TexKind::Command) continue;
+    }
+    if (!continuesItsWord(node->as<TexCommand>())) continue;
+    if (const std::size_t next = nextPrinted(i); next < n && continuesTheWord(*nodes[next])) {
+      appendWordPart(*nodes[next], out);
+      i = next;
+    }
   }
 }
 
@@ -396,33 +436,51 @@ void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
   else renderList<Cleaning::None>(nodes, out);
 }
 
-void ElementSequence::render(const Tex& node, std::u32string& out) {
-  if (accent_ != 0) {
-    renderAccented<Cleaning::None>(std::exchange(accent_, 0), node, out);
+template <Cleaning C>
+void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
+  if (waiting_ != 0) {
+    renderAfterWaiting<C>(node, out);
     return;
   }
-  showMorvane(node, out);
-  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
+  show<C>(node, out);
+  if (node.kind != TexKind::Command) return;
+  const TexCommand& command = node.as<TexCommand>();
+  waiting_ = accentOnTheNextNode(command) | (continuesItsWord(command) ? kWordGoesOn : 0);
 }
+
+template <Cleaning C>
+void ElementSequence::renderAfterWaiting(const Tex& node, std::u32string& out) {
+  const std::uint32_t waiting = std::exchange(waiting_, 0);
+  if ((waiting & kWordGoesOn) == 0) {
+    renderAccented<C>(waiting, node, out);
+    if (node.kind == TexKind::Command && continuesItsWord(node.as<TexCommand>())) waiting_ = kWordGoesOn;
+  } else if (continuesTheWord(node)) {
+    appendWordPart(node, out);
+  } else {
+    renderNext<C>(node, out);
+  }
+}
+
+void ElementSequence::render(const Tex& node, std::u32string& out) { renderNext<Cleaning::None>(node, out); }
 
 void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
   if (removedWithComments(node.kind)) return;
-  if (accent_ != 0) {
-    renderAccented<Cleaning::CommentsRemoved>(std::exchange(accent_, 0), node, out);
-    return;
-  }
-  showCleaned(node, out);
-  if (node.kind == TexKind::Command) accent_ = accentOnTheNextNode(node.as<TexCommand>());
+  renderNext<Cleaning::CommentsRemoved>(node, out);
 }
 
 void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
-  if (accent_ != 0 && !text.empty()) {
+  if (waiting_ != 0 && !text.empty()) {
     // The first node of the run is its first character (a letter, digit or
-    // symbol, or the space before one, which makes it more than one letter).
-    const std::size_t textStart = out.size();
-    appendPlainText(text.substr(0, 1), out);
-    putAccentOnLetter(std::exchange(accent_, 0), textStart, out);
-    text = text.substr(1);
+    // symbol), or the space before one, which makes it more than one letter.
+    const std::uint32_t waiting = std::exchange(waiting_, 0);
+    if ((waiting & kWordGoesOn) != 0) {
+      if (text.size() >= 2 && text[0] == U' ' && isLatin1Letter(text[1])) text = text.substr(1);
+    } else {
+      const std::size_t textStart = out.size();
+      appendPlainText(text.substr(0, 1), out);
+      putAccentOnLetter(waiting, textStart, out);
+      text = text.substr(1);
+    }
   }
   appendPlainText(text, out);
 }

@@ -6,6 +6,7 @@
 // Lists are walked by iteration; only nesting uses the stack.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "model/tex.hpp"
@@ -40,22 +41,32 @@ class ElementSequence {
   void renderCleaned(const Tex& node, std::u32string& out);
   /// Whether the node rendered last looks at the next one (an accent that
   /// takes the letter after it): that node must come through `render` too.
-  bool waiting() const { return accent_ != 0; }
+  bool waiting() const { return (waiting_ & ~kWordGoesOn) != 0; }
   /// Appends the text of a run of plain nodes read from `text`, as
   /// `appendPlainText` does, the first of them the next node of the list.
   void renderPlainText(TextView text, std::u32string& out);
 
-  /// The accent that waits for the next node (0 for none), to resume the
-  /// sequence later as it stands now.
-  char32_t waitingAccent() const { return accent_; }
-  static ElementSequence resumed(char32_t accent) {
+  /// What the next node meets (an accent that waits for it, a letter symbol
+  /// whose word it may go on with), to resume the sequence later as it
+  /// stands now.
+  std::uint32_t state() const { return waiting_; }
+  static ElementSequence resumed(std::uint32_t state) {
     ElementSequence s;
-    s.accent_ = accent;
+    s.waiting_ = state;
     return s;
   }
 
  private:
-  char32_t accent_ = 0;
+  template <Cleaning C>
+  void renderNext(const Tex& node, std::u32string& out);
+  template <Cleaning C>
+  void renderAfterWaiting(const Tex& node, std::u32string& out);
+
+  // The bit of `waiting_` that says that the node rendered last is a letter
+  // symbol whose word the next letter may go on with; above every accent.
+  static constexpr std::uint32_t kWordGoesOn = 1u << 31;
+  // The accent that waits for the next node (0 for none), and that bit.
+  std::uint32_t waiting_ = 0;
 };
 
 /// renderNodeList, then one line feed.

@@ -2,8 +2,11 @@
 // on standard input. NAME.out holds the expected standard output (exit status
 // 0); NAME.err holds the expected standard error (exit status 1). NAME.args,
 // when present, gives the program's arguments, one a line; NAME.rc, when
-// present, the exit status expected instead. Bytes are compared exactly;
-// "@PROJECT_VERSION@" in an expected file stands for the project's version.
+// present, the exit status expected instead; NAME.nesting, when present, the
+// levels of nesting the case needs: where the program's nesting bound is
+// lower (a build with a small conversion stack), the case is skipped. Bytes
+// are compared exactly; "@PROJECT_VERSION@" in an expected file stands for the
+// project's version and "@NESTING_BOUND@" for the program's nesting bound.
 // MORVANE_ACCEPT=1 rewrites the expected files from what the program printed,
 // for review before committing.
 #include <gtest/gtest.h>
@@ -16,6 +19,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "combinators/input.hpp"
+#include "pipeline/large_stack.hpp"
 
 namespace fs = std::filesystem;
 
@@ -76,19 +82,29 @@ std::string arguments(const fs::path& input) {
   return words;
 }
 
-/// The expected bytes of a case, with the project's version filled in.
+/// `bytes` with every `mark` replaced by `value`.
+void fillIn(std::string& bytes, const std::string& mark, const std::string& value) {
+  for (auto at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at + value.size()))
+    bytes.replace(at, mark.size(), value);
+}
+
+/// The expected bytes of a case, with the project's version and the nesting bound filled in.
 std::string expected(const fs::path& file) {
   std::string bytes = slurp(file);
-  const std::string mark = "@PROJECT_VERSION@";
-  for (auto at = bytes.find(mark); at != std::string::npos; at = bytes.find(mark, at))
-    bytes.replace(at, mark.size(), MORVANE_VERSION);
+  fillIn(bytes, "@PROJECT_VERSION@", MORVANE_VERSION);
+  fillIn(bytes, "@NESTING_BOUND@", std::to_string(morvane::pipeline::kConversionNestingBound));
   return bytes;
 }
 
+/// A file name of its own in the directory for temporary files.
+fs::path temporaryFile(const std::string& what) {
+  return fs::temp_directory_path() /
+         ("morvane-e2e-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
+}
+
 ProgramRun runProgram(const fs::path& input) {
-  const fs::path dir = fs::temp_directory_path();
-  const std::string stem = "morvane-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
-  const fs::path out = dir / (stem + ".out"), err = dir / (stem + ".err");
+  const fs::path stem = temporaryFile("run");
+  const fs::path out = stem.string() + ".out", err = stem.string() + ".err";
   const std::string command = shellWord(MORVANE_BINARY) + arguments(input) + " < " + shellWord(input.string()) + " > " +
                               shellWord(out.string()) + " 2> " + shellWord(err.string());
   const int raw = std::system(command.c_str());
@@ -102,10 +118,17 @@ class Cases : public testing::TestWithParam<Case> {};
 
 TEST_P(Cases, ProgramPrintsTheExpectedBytes) {
   const Case& c = GetParam();
-  fs::path outFile = c.input, errFile = c.input, rcFile = c.input;
+  fs::path outFile = c.input, errFile = c.input, rcFile = c.input, nestingFile = c.input;
   outFile.replace_extension(".out");
   errFile.replace_extension(".err");
   rcFile.replace_extension(".rc");
+  nestingFile.replace_extension(".nesting");
+  if (fs::exists(nestingFile)) {
+    const unsigned long needed = std::stoul(slurp(nestingFile));
+    if (needed > morvane::pipeline::kConversionNestingBound)
+      GTEST_SKIP() << "needs " << needed << " levels of nesting; the program's bound is "
+                   << morvane::pipeline::kConversionNestingBound;
+  }
   const bool accept = std::getenv("MORVANE_ACCEPT") != nullptr;
   const ProgramRun run = runProgram(c.input);
   if (accept) {
@@ -134,7 +157,7 @@ TEST(Program, ReadsAPipeAsItReadsAFile) {
   // Larger than the first buffer a pipe is read into, so that it grows.
   std::string document;
   for (int i = 0; i < 40000; ++i) document += "x~y\t z\r\n\r\n";
-  const fs::path input = fs::temp_directory_path() / ("morvane-e2e-pipe-" + std::to_string(::getpid()) + ".tex");
+  const fs::path input = temporaryFile("pipe");
   spit(input, document);
   const ProgramRun fromFile = runProgram(input);
   const fs::path out = input.string() + ".out";
@@ -149,6 +172,59 @@ TEST(Program, ReadsAPipeAsItReadsAFile) {
   EXPECT_EQ(fromFile.out.substr(0, 12), "x y z\nx y z\n");
   EXPECT_EQ(fromFile.out.size(), 6u * 40000 + 1);
   EXPECT_EQ(fromPipe, fromFile.out);
+}
+
+// Openers repeated past the nesting bound, each inside the one before: the
+// readers that take the most stack a level. Wherever the bound lies, the run
+// ends in the nesting stop, never for want of stack.
+struct DeepCase {
+  const char* name;
+  const char* before;
+  const char* opener;
+  int count;
+};
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+class DeepNesting : public testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepNesting, StopsAtTheNestingBound) {
+  const DeepCase& c = GetParam();
+  std::string document = c.before;
+  for (int i = 0; i < c.count; ++i) document += c.opener;
+  const fs::path input = temporaryFile("deep");
+  spit(input, document + "a\n");
+  const ProgramRun run = runProgram(input);
+  fs::remove(input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "morvane: Nesting too deep: more than " +
+                         std::to_string(morvane::pipeline::kConversionNestingBound) +
+                         " nested groups, arguments or environments.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openers, DeepNesting,
+    testing::Values(DeepCase{"environments", "", "\\begin{x}", 5001},
+                    DeepCase{"environment_options", "", "\\begin{x}[", 5001},
+                    DeepCase{"environment_definitions", "", "\\newenvironment{", 5001},
+                    DeepCase{"bold_arguments", "", "\\textbf{", 4900},
+                    DeepCase{"box_options", "", "\\parbox[", 5001},
+                    DeepCase{"boxes", "", "\\mbox{", 5001},
+                    DeepCase{"urls", "", "\\url{a ", 6000},
+                    DeepCase{"optional_macro_arguments", "\\newcommand{\\x}[2][o]{#1#2}", "\\x[", 5001},
+                    DeepCase{"fractions", "$", "\\frac{", 5001},
+                    DeepCase{"math_in_text", "", "\\ensuremath{", 5001}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Program, StopsAtOnceOnAFileOfMoreCharactersThanADocumentMayHave) {
+  // A file without data of its own: it takes no room on the disk.
+  const fs::path input = temporaryFile("large");
+  spit(input, "");
+  fs::resize_file(input, morvane::kMaxDocumentCharacters + 1);
+  const ProgramRun run = runProgram(input);
+  fs::remove(input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "morvane: Document too large: more than 4294967295 characters.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Cases, testing::ValuesIn(discoverCases()),

@@ -40,7 +40,7 @@ inline Cursor readDigits(Cursor at, std::u32string& out) {
   return at;
 }
 
-inline Reply<Text> standInValue(const Cursor& at, Env& env, registers::ValueMode mode) {
+inline Reply<Text> standInValue(const Cursor& at, Env& env, registers::ValueMode mode, registers::KeywordEnds) {
   lastValueMode = mode;
   Cursor cur = scan::parseBlanks(at, env).next;
   if (nextIs(cur, U'=')) cur.input.advance();
@@ -62,7 +62,7 @@ inline Reply<Text> standInValue(const Cursor& at, Env& env, registers::ValueMode
   return succeed(cur, Text::copy(text, env.arena), true, env.noError(cur));
 }
 
-inline Reply<Text> standInGlue(const Cursor& at, Env& env, registers::ValueMode) {
+inline Reply<Text> standInGlue(const Cursor& at, Env& env, registers::ValueMode, registers::KeywordEnds) {
   Cursor cur = scan::parseBlanks(at, env).next;
   std::u32string text;
   const Cursor digitsStart = cur;

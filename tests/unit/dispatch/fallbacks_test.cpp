@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"glue_part_read", R"(\foo 3pt plus 1fil x)",
                  R"([TexCommand "\\foo" [TexDimention "3pt" " "] "",TexToken "x" " "])"},
         TreeCase{"glue_path_from_the_name", R"(\foo2pt)", R"([TexCommand "\\foo" [TexToken "2pt" ""] ""])"},
+        TreeCase{"unit_that_cuts_a_word_left", R"(\foo 2 emu)",
+                 R"([TexCommand "\\foo" [TexDimention "2" " "] "",TexToken "e" " ",TexToken "m" "",TexToken "u" ""])"},
+        TreeCase{"glue_unit_that_cuts_a_word_left", R"(\foo2emu)",
+                 R"([TexCommand "\\foo" [TexToken "2" ""] "",TexToken "e" "",TexToken "m" "",TexToken "u" ""])"},
         TreeCase{"no_value", R"(\foo x)", R"([TexCommand "\\foo" [] "",TexToken "x" " "])"},
         TreeCase{"no_value_in_a_formula", R"(\foo 3)", R"([TexCommand "\\foo" [] "",TexDigit "3" " "])", Mode::Math}),
     morvane::test::caseName);

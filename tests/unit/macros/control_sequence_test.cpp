@@ -60,6 +60,41 @@ TEST(ControlSequence, PositionsAndBlanks) {
   EXPECT_EQ(p.full, "TexCommand (Start 1 1) (Stop 1 6) \"\\\\foo\" [] \" \"");
 }
 
+// Whether the text a name is read from goes on after it, with errors recorded
+// and without (the two ways of reading a name): `inserted` is put in front of
+// `input`, as a macro's expansion is.
+struct TextGoesOnCase {
+  const char* name;
+  std::u32string inserted;
+  std::string input;
+  bool goesOn;
+};
+void PrintTo(const TextGoesOnCase& c, std::ostream* os) { *os << c.name; }
+class TextGoesOn : public testing::TestWithParam<TextGoesOnCase> {};
+
+TEST_P(TextGoesOn, AfterTheName) {
+  for (bool errorsOn : {true, false}) {
+    test::Harness h(GetParam().input, errorsOn);
+    Cursor at = h.start();
+    if (!GetParam().inserted.empty()) at.input = at.input.pushFront(GetParam().inserted, false, h.arena);
+    auto r = controlSequenceItem(at, h.env, Mode::Def);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.value->as<TexCommand>().textGoesOnAfterName, GetParam().goesOn) << errorsOn;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextGoesOn,
+    testing::Values(TextGoesOnCase{"blank_after_the_name", U"", "\\ss e", true},
+                    TextGoesOnCase{"symbol_after_the_name", U"", "\\o.", true},
+                    TextGoesOnCase{"name_at_the_end", U"", "\\ss", false},
+                    TextGoesOnCase{"control_symbol_at_the_end", U"", "\\,", false},
+                    TextGoesOnCase{"inserted_text_goes_on", U"\\ss e", " x", true},
+                    TextGoesOnCase{"name_ends_the_inserted_text", U"\\ss", " e", false},
+                    TextGoesOnCase{"control_symbol_ends_the_inserted_text", U"\\i", " e", false},
+                    TextGoesOnCase{"constructed_name", U"", "\\csname ss\\endcsname e", false}),
+    test::caseName);
+
 struct EndCase {
   const char* name;
   std::string input;

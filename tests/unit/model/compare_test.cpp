@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rnf, LooksAtNoField) {
   // Fields that would fault if they were read: rnf must only see the kind.
-  const TexCommand command{{TexKind::Command}, {}, {}, Text(), NodeList(nullptr, 3), Text()};
+  const TexCommand command{{TexKind::Command}, {}, {}, false, Text(), NodeList(nullptr, 3), Text()};
   const TexNewCommand newCommand{{TexKind::NewCommand}, {}, {}, nullptr, 0, {}, NodeList(nullptr, 5), Text()};
   rnf(command);
   rnf(newCommand);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "harness.hpp"
+#include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 #include "pipeline/large_stack.hpp"
 
@@ -46,7 +47,7 @@ TEST(Morvane, NoMatchNamesTheSource) {
 
 TEST(Morvane, AFailedAllocationIsAFatalStop) {
   try {
-    pipeline::runOnLargeStack([] { throw std::bad_alloc(); });
+    pipeline::runOnLargeStack([](std::uint32_t) { throw std::bad_alloc(); });
     FAIL() << "no stop";
   } catch (const Fatal& stop) {
     EXPECT_STREQ(stop.what(), "Out of memory.");
@@ -54,11 +55,27 @@ TEST(Morvane, AFailedAllocationIsAFatalStop) {
 }
 
 TEST(Morvane, NestingIsBoundedNotACrash) {
-  auto nested = [](int depth) { return std::string(depth, '{') + "a" + std::string(depth, '}'); };
-  EXPECT_EQ(convert(nested(4999)), "a");
-  EXPECT_EQ(fatalMessage(nested(5000)), "Nesting too deep: more than 5000 nested groups, arguments or environments.");
+  // The document's element is the first level.
+  auto nested = [](std::size_t levels) { return std::string(levels - 1, '{') + "a" + std::string(levels - 1, '}'); };
+  constexpr std::uint32_t kBound = pipeline::kConversionNestingBound;
+  EXPECT_EQ(convert(nested(kBound)), "a");
+  EXPECT_EQ(fatalMessage(nested(kBound + 1)), messages::nestingTooDeep(kBound));
   // The counter balances after a stop: the next conversion starts from zero.
   EXPECT_EQ(convert(nested(10)), "a");
+}
+
+TEST(Morvane, NestingStopNamesTheBoundInForce) {
+  EXPECT_EQ(messages::nestingTooDeep(kMaxNesting),
+            "Nesting too deep: more than 5000 nested groups, arguments or environments.");
+  std::string message;
+  pipeline::runOnLargeStack([&](std::uint32_t) {
+    try {
+      pipeline::convert(U"stdin", test::chars("{{{a}}}"), 2);
+    } catch (const Fatal& stop) {
+      message = stop.what();
+    }
+  });
+  EXPECT_EQ(message, "Nesting too deep: more than 2 nested groups, arguments or environments.");
 }
 
 // Documents that repeat an opener which never closes, each time inside the
@@ -82,9 +99,10 @@ TEST_P(UnclosedOpeners, CostTheirLengthNotItsSquare) {
   document += "word";
   const std::u32string text = test::chars(document);
   Arena arena;
-  pipeline::runOnLargeStack([&] {
+  pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
     Env env(arena);
     env.grammar = &pipeline::morvaneGrammar();
+    env.nestingBound = nestingBound;
     EXPECT_NE(pipeline::readExpr("stdin", text, env), nullptr);
   });
   EXPECT_LT(arena.reserved(), text.size() * kBytesPerCharacter);
@@ -131,9 +149,10 @@ TEST_P(EnclosedUnclosedOpeners, ReadTheRestOnceAndPrintAsBefore) {
   const std::u32string text = test::chars(document);
   Arena arena;
   std::uint64_t boundaries = 0;
-  pipeline::runOnLargeStack([&] {
+  pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
     Env env(arena);
     env.grammar = &pipeline::morvaneGrammar();
+    env.nestingBound = nestingBound;
     EXPECT_NE(pipeline::readExpr("stdin", text, env), nullptr);
     boundaries = env.memo.boundariesPassed();
   });

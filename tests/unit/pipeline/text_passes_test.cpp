@@ -40,7 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"tilde_after_line_break_command", "a\\\\~b", "a\\\\ b", "a\\\\~b"},
                     ReplaceCase{"only_the_tilde_after_the_backslash", "\\~~", "\\  ", "\\~ "},
                     ReplaceCase{"tilde_first", "~\\", " \\", " \\"},
-                    ReplaceCase{"tab_after_backslash", "\\\t", "\\ ", "\\ "}),
+                    ReplaceCase{"tab_after_backslash", "\\\t", "\\ ", "\\ "},
+                    // A tie between a letter symbol and a letter or comment stays a tie.
+                    ReplaceCase{"tie_after_a_letter_symbol", "Stra\\ss~e", "Stra\\ss e", "Stra\\ss~e"},
+                    ReplaceCase{"ties_among_blanks_after_a_letter_symbol", "\\o \t~ \xE6", "\\o    \xE6",
+                                "\\o  ~ \xE6"},
+                    ReplaceCase{"tie_and_a_line_end", "\\i~\r\nx", "\\i \nx", "\\i~\nx"},
+                    ReplaceCase{"tie_before_a_comment", "\\AA~%c", "\\AA %c", "\\AA~%c"},
+                    ReplaceCase{"tie_before_no_letter", "\\ss~.", "\\ss .", "\\ss ."},
+                    ReplaceCase{"tie_before_a_blank_line", "\\ss~\n\ne", "\\ss \n\ne", "\\ss \n\ne"},
+                    ReplaceCase{"tie_after_another_name", "\\sss~e \\Lo~e", "\\sss e \\Lo e", "\\sss e \\Lo e"},
+                    ReplaceCase{"tie_after_an_escaped_backslash", "\\\\ss~e", "\\\\ss e", "\\\\ss e"}),
     test::caseName);
 
 struct ShrinkCase {
@@ -159,6 +169,21 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoinOnProse) {
   }
 }
 
+TEST(FusedPasses, AgreeWithThePassesTheyJoinAfterLetterSymbols) {
+  // Names of letter symbols and others, with ties, comments and letters after them.
+  const char32_t alphabet[] = {U' ', U'\n', U'\r', U'\t', U'~', U'~', U'\\', U'\\', U's', U'o', U'i', U'x', U'%', U'\xE4'};
+  std::uint32_t seed = 2718;
+  for (int round = 0; round < 6000; ++round) {
+    std::u32string text;
+    const int length = 4 + round % 40;
+    for (int i = 0; i < length; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text.push_back(alphabet[(seed >> 16) % std::size(alphabet)]);
+    }
+    EXPECT_EQ(normaliseForParsing(text), removeDSpaces2(replaceTBeforeParsing(text))) << round;
+  }
+}
+
 }  // namespace
 }  // namespace morvane::pipeline
 
@@ -203,7 +228,7 @@ TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
     // Into a buffer of the caller's: one just large enough (transliterations
     // then enlarge it), and one too small to be used.
     for (const std::size_t roomSize : {rendered.size() + 17, rendered.size() + 16}) {
-      std::unique_ptr<char[]> room(new char[roomSize]);
+      std::unique_ptr<char32_t[]> room = Bytes::room(roomSize);
       EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n", std::move(room), roomSize).view(), narrowed) << round;
     }
   }

@@ -111,6 +111,54 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"end_of_input", "", false, false, "", ""}),
     test::caseName);
 
+// A reader that only guesses that a value follows: where a keyword would cut
+// the word after it, the value ends before that word.
+class ValueAtWordEnds : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ValueAtWordEnds, EndsBeforeAWordItWouldCut) {
+  expectRow(GetParam(), readBoth(GetParam().input, [](const Cursor& at, Env& env) {
+              return parseGlueValue(at, env, ValueMode::Tex, KeywordEnds::AtWordEnd);
+            }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueAtWordEnds,
+    testing::Values(
+        Row{"unit_before_a_blank", "3pt x", true, true, "3pt", " x"},
+        Row{"unit_before_a_comma", "3 em, y", true, true, "3 em", ", y"},
+        Row{"unit_at_the_end", "3 pt", true, true, "3 pt", ""},
+        Row{"unit_cutting_a_word", "3 ptolemy", true, true, "3", " ptolemy"},
+        Row{"unit_before_a_latin1_letter", "3ptä", true, true, "3", "ptä"},
+        Row{"longest_unit_cutting_a_word", "3 fillet", true, true, "3", " fillet"},
+        Row{"true_and_unit_in_one_word", "3truept x", true, true, "3truept", " x"},
+        Row{"true_before_a_unit", "3 true mm x", true, true, "3 truemm", " x"},
+        Row{"true_without_a_unit", "3 true story", true, true, "3", " true story"},
+        Row{"true_cutting_a_word", "3 trueman", true, true, "3", " trueman"},
+        Row{"true_before_a_unit_cutting_a_word", "3 trueptx", true, true, "3", " trueptx"},
+        Row{"unit_and_stretch_in_one_word", "3ptplus1fil x", true, true, "3pt", " x"},
+        Row{"stretch_and_shrink_in_one_word", "3ptplus1ptminus2pt x", true, true, "3pt", " x"},
+        Row{"stretch_of_a_bare_number", "3 plus 4pt more", true, true, "3", " more"},
+        Row{"stretch_without_a_unit", "3 plus 4 more", true, true, "3", " plus 4 more"},
+        Row{"stretch_unit_cutting_a_word", "3pt plus 1filler", true, true, "3pt", " plus 1filler"},
+        // The word cut at its end takes every keyword of the run with it.
+        Row{"stretch_in_a_cut_word", "3ptplus1filler", true, true, "3", "ptplus1filler"},
+        Row{"shrink_unit_cutting_a_word", "3pt plus 1fil minus 2ptx", true, true, "3pt", " minus 2ptx"},
+        Row{"no_third_part_in_one_word", "3ptplus1ptminus2ptplus3pt", true, true, "3", "ptplus1ptminus2ptplus3pt"},
+        Row{"stretch_of_a_register", "3pt plus 2\\parindent x", true, true, "3pt", " x"},
+        Row{"letter", "x", false, false, "", ""}),
+    test::caseName);
+
+TEST(ValueAtWordEnds, OnlyTheGuessingReaderKeepsTheWord) {
+  Outcome o = readBoth("3 ptolemy", [](const Cursor& at, Env& env) { return parseGlueValue(at, env, ValueMode::Tex); });
+  EXPECT_EQ(o.text, "3 pt");
+  EXPECT_EQ(o.rest, "olemy");
+  Outcome operand = readBoth(" = 2 emperors", [](const Cursor& at, Env& env) {
+    return parseRegisterValue(at, env, ValueMode::Tex, KeywordEnds::AtWordEnd);
+  });
+  EXPECT_EQ(operand.text, " = 2");
+  EXPECT_EQ(operand.rest, " emperors");
+}
+
 TEST(NostrechValue, ReadsNoFactor) {
   Outcome o = readBoth("2\\parindent", parseNostrechValue);
   EXPECT_EQ(o.text, "2");

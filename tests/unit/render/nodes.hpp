@@ -33,6 +33,10 @@ struct Nodes {
   const Tex* command(std::string_view name, NodeList arguments = {}, std::string_view blank = "") {
     return makeCommand(arena, kEmptyPoint, kEmptyPoint, text(name), arguments, text(blank));
   }
+  /// A command without arguments read from a text that goes on after its name.
+  const Tex* commandInText(std::string_view name, std::string_view blank = "") {
+    return makeReadCommand(arena, kEmptyPoint, kEmptyPoint, text(name), text(blank), true);
+  }
   const Tex* delimited(TexKind kind, NodeList contents, std::string_view blank = "",
                        std::string_view open = "{", std::string_view close = "}") {
     return makeDelimited(arena, kind, kEmptyPoint, kEmptyPoint, text(open), text(close), contents,

@@ -161,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                       return n.root(n.list({n.command("\\'"), someOfEveryDroppedKind(n, 7),
                                             someOfEveryDroppedKind(n, 10), n.token("e")}));
                     }},
+        CleanedCase{"letter_symbol_word_over_dropped_nodes",
+                    [](Nodes& n) {
+                      return n.root(n.list({n.commandInText("\\ss"), someOfEveryDroppedKind(n, 7), n.token("e", " ")}));
+                    }},
         CleanedCase{"accent_before_dropped_nodes_only",
                     [](Nodes& n) {
                       return n.braces(n.list({n.token("a"), n.command("\\'"), someOfEveryDroppedKind(n, 9)}));

@@ -261,6 +261,80 @@ TEST(ElementSequence, AccentTakesTheNextElement) {
   EXPECT_EQ(out, U"f \u00E0a");
 }
 
+// After a letter symbol read from a text that goes on, the blanks before a
+// letter do not end its word; the list and the sequence of elements agree.
+struct WordCase {
+  const char* name;
+  std::vector<const Tex*> (*make)(Nodes&);
+  std::u32string text;
+};
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
+class LetterSymbolWord : public testing::TestWithParam<WordCase> {};
+
+TEST_P(LetterSymbolWord, GoesOnOverTheBlanks) {
+  Nodes n;
+  const std::vector<const Tex*> nodes = GetParam().make(n);
+  EXPECT_EQ(showMorvane(*n.root(NodeList::copy(nodes, n.arena))), GetParam().text);
+  ElementSequence sequence;
+  std::u32string out;
+  for (const Tex* node : nodes) sequence.render(*node, out);
+  EXPECT_EQ(out, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LetterSymbolWord,
+    testing::Values(
+        WordCase{"space", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.token("e", " ")}; }, U"\u00DFe"},
+        WordCase{"line_end", [](Nodes& n) { return std::vector{n.commandInText("\\o"), n.token("d", "\n")}; },
+                 U"\u00F8d"},
+        WordCase{"blanks_and_a_comment",
+                 [](Nodes& n) { return std::vector{n.commandInText("\\AA"), n.token("n", " \t%c\n ")}; }, U"\u00C5n"},
+        WordCase{"latin1_letter", [](Nodes& n) { return std::vector{n.commandInText("\\i"), n.token("\xE9", " ")}; },
+                 U"i\u00E9"},
+        WordCase{"under_an_accent",
+                 [](Nodes& n) {
+                   return std::vector{n.token("a"), n.command("\\\""), n.commandInText("\\i"), n.token("v", " "),
+                                      n.token("e")};
+                 },
+                 U"a\u00EFve"},
+        WordCase{"two_line_ends", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.token("e", "\n\n")}; },
+                 U"\u00DF e"},
+        WordCase{"tie", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.token("e", "~")}; }, U"\u00DF e"},
+        WordCase{"digit", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.digit("2", " ")}; },
+                 U"\u00DF 2"},
+        WordCase{"command", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.command("\\ss", {}, " ")}; },
+                 U"\u00DF \u00DF"},
+        WordCase{"braced_accent_argument",
+                 [](Nodes& n) {
+                   return std::vector{n.command("\\\""), n.braces(n.list({n.commandInText("\\i")})), n.token("v", " ")};
+                 },
+                 U"\u00EF v"},
+        WordCase{"symbol_at_the_end_of_its_text",
+                 [](Nodes& n) { return std::vector{n.command("\\ss"), n.token("e", " ")}; }, U"\u00DF e"},
+        WordCase{"section_sign_is_no_letter_symbol",
+                 [](Nodes& n) { return std::vector{n.commandInText("\\S"), n.token("e", " ")}; }, U"S e"},
+        WordCase{"other_command",
+                 [](Nodes& n) { return std::vector{n.commandInText("\\copyright"), n.token("e", " ")}; },
+                 U"\u00A9 e"}),
+    test::caseName);
+
+TEST(ElementSequence, LetterSymbolWordGoesOnInPlainTextAndAfterATakeBack) {
+  Nodes n;
+  ElementSequence sequence;
+  std::u32string out;
+  sequence.render(*n.commandInText("\\ss"), out);
+  ElementSequence resumed = ElementSequence::resumed(sequence.state());
+  sequence.renderPlainText(U" e b", out);
+  resumed.render(*n.token("e", " "), out);
+  EXPECT_EQ(out, U"\u00DFe be");
+  // The word goes on in the next node only.
+  sequence.render(*n.commandInText("\\oe"), out);
+  sequence.renderPlainText(U"", out);
+  sequence.renderPlainText(U"u", out);
+  sequence.renderPlainText(U" v", out);
+  EXPECT_EQ(out, U"\u00DFe be\u0153u v");
+}
+
 TEST(CommandText, ItemTestsTheListNotTheText) {
   Nodes n;
   EXPECT_EQ(showMorvane(*n.command("\\item", n.list({n.empty("")}))), U"\n");
