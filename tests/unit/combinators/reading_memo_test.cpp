@@ -18,6 +18,9 @@ TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
   EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
   EXPECT_EQ(memo.find(MemoReader::GroupItemDef, at, state), nullptr);
   EXPECT_EQ(memo.find(MemoReader::GroupArgTex, ReadingMemo::Place{&first, 4, {1, 5}, 1}, state), nullptr);
+  Arena arena;
+  const TexState defined = state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena);
+  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, defined), nullptr);  // another state
   const std::size_t size = memo.size();
   const ReadingMemo::Place later{&other, 0, {}, 0};
   memo.record(MemoReader::GroupArgTex, later, state, &other);
