@@ -6,6 +6,7 @@
 #include "macros/expand_macro.hpp"
 #include "model/chars.hpp"
 #include "parser/element.hpp"
+#include "render/vocabulary.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::conditionals {
@@ -78,7 +79,10 @@ RunItem elementAt(TextView text, std::size_t i, const Meanings& m) {
 /// character that starts no blank, group or control sequence, with at most
 /// one space before it, or a control sequence that is no macro (so it is not
 /// expanded), not the constructed "\csname" form, and neither "\fi" nor (up to
-/// "\else") "\else" by its first letters, which the loops' end tests take.
+/// "\else") "\else" by its first letters, which the loops' end tests take,
+/// nor a letter symbol (`\ss`, `\o`, ...): read again as a piece of its own, as
+/// a command item goes back, it does not join the word after it, which it
+/// would as a part of the run's text.
 RunItem argumentAt(TextView text, std::size_t i, RunKind kind, const Meanings& m) {
   const std::size_t j = afterSpace(text, i);
   if (j == TextView::npos) return {};
@@ -88,7 +92,7 @@ RunItem argumentAt(TextView text, std::size_t i, RunKind kind, const Meanings& m
     if (k == 0 || isWhite(text[j + 1])) return noItemPast(text, j);
     const TextView name = text.substr(j + 1, k - j - 1);
     if ((name.starts_with(U"csname"sv) && (name.size() == 6 || !isLetter(name[6]))) || name.starts_with(U"fi"sv) ||
-        (kind == RunKind::ArgumentsToElse && name.starts_with(U"else"sv)) ||
+        (kind == RunKind::ArgumentsToElse && name.starts_with(U"else"sv)) || render::isLetterSymbolName(name) ||
         macros::isMacroMeaning(m.state.macroState.find(text.substr(j, k - j))))
       return noItemPast(text, j);
     return {k, false, false};

@@ -2,6 +2,7 @@
 
 #include "macros/tex_as_txt.hpp"
 #include "model/chars.hpp"
+#include "render/vocabulary.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::conditionals {
@@ -10,6 +11,14 @@ namespace {
 Reply<const Tex*> unchanged(const Cursor& at, Env& env) { return succeed(at, emptyNode(), false, env.noError(at)); }
 
 constexpr TextView kEmptyGroup = U"{}";
+
+/// Whether `text` ends with a control word named by a letter symbol.
+bool endsWithLetterSymbol(TextView text) {
+  if (!endsWithControlWord(text)) return false;
+  std::size_t name = text.size();
+  while (name > 0 && isNameChar(text[name - 1])) --name;
+  return render::isLetterSymbolName(text.substr(name));
+}
 
 /// `item` with only the characters [from, to) of its run.
 BodyItem runPart(const BodyItem& item, std::size_t from, std::size_t to) {
@@ -67,6 +76,8 @@ void BranchBuilder::beforeContent(char32_t first) {
   // there would run into the name when the text is read again.
   if (jointPending_ && isLetter(first)) append(kEmptyGroup);
   jointPending_ = false;
+  if (letterSymbolAtEnd_) cutAfterLetterSymbol_ = true;
+  letterSymbolAtEnd_ = false;
 }
 
 void BranchBuilder::append(TextView chars) {
@@ -108,6 +119,7 @@ void BranchBuilder::branch(TextView chars, const TextNote* note) {
   cutAtEnd_ = false;
   if (endsWithControlWord(chars)) {
     jointPending_ = true;
+    letterSymbolAtEnd_ = endsWithLetterSymbol(chars);
     cut();
   }
 }
@@ -122,6 +134,7 @@ void BranchBuilder::item(const BodyItem& item) {
   this->text(text);
   if (item.node->kind == TexKind::Command && !chunks_.empty()) {
     jointPending_ = endsWithControlWordSince(pieceChunk_, pieceOffset_);
+    letterSymbolAtEnd_ = endsWithLetterSymbol(text);
     cut();
   }
 }
@@ -162,6 +175,7 @@ bool BranchBuilder::endsWithControlWordSince(std::size_t pieceChunk, std::size_t
 
 Cursor BranchBuilder::putBack(const Cursor& at, Env& env) {
   if (chunks_.empty()) return env.rewrite(at, std::span<const InputPiece>());
+  if (cutAfterLetterSymbol_) return putBackAtCuts(at, env);
   // The joint before the rest of the input is the one the last piece makes:
   // written here, or, where the text as one segment would end with a control
   // word that the last piece does not end with, the text goes back cut into

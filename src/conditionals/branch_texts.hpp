@@ -90,6 +90,13 @@ class BranchBuilder {
   std::vector<Chunk> chunks_;
   bool cutAtEnd_ = false;       // the last item was a command
   bool jointPending_ = false;   // and its piece ends with a control word
+  // A command item ends with a letter symbol's name (`\ss`, `\o`, ...): read
+  // again with text after it in the same piece, the symbol would join the
+  // word after it (see render::continuesItsWord), which it does not where
+  // the item ends a piece. Once text follows such an item, the text goes back
+  // cut into its pieces.
+  bool letterSymbolAtEnd_ = false;
+  bool cutAfterLetterSymbol_ = false;
   std::size_t pieceChunk_ = 0;  // where the current piece began
   std::size_t pieceOffset_ = 0;
   std::size_t length_ = 0;         // characters so far

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"else_ends_runs_up_to_else", RunKind::ArgumentsToElse, "a\\else b", " b"},
                     RunCase{"a_macro_ends_runs", RunKind::ArgumentsToFi, "a\\m b", " b", true},
                     RunCase{"the_constructed_form_ends_runs", RunKind::ArgumentsToFi, "a\\csname x", " x"},
+                    RunCase{"a_letter_symbol_ends_runs", RunKind::ArgumentsToFi, "a\\ss r", " r"},
                     RunCase{"groups_end_runs", RunKind::ArgumentsToFi, "a{b}c", "c"},
                     RunCase{"a_command_does_not_end_a_run", RunKind::ArgumentsToFi, "a b\\relax", "a b"}),
     test::caseName);
