@@ -1,5 +1,6 @@
 #include "combinators/input.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "model/fatal_messages.hpp"
@@ -11,7 +12,7 @@ Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
   if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
   auto* seg = arena.make<Segment>(
-      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0});
+      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr});
   return Input(seg, 0, Point{1, 1});
 }
 
@@ -42,12 +43,12 @@ void Input::popSegments() {
 namespace {
 
 const Segment* stack(TextView text, const char* trap, const Segment* below, std::uint32_t belowOffset,
-                     bool fromDocument, Arena& arena, SegmentTable* table = nullptr) {
+                     bool fromDocument, Arena& arena, SegmentTable* table = nullptr, const TextNote* note = nullptr) {
   DocumentAnchor anchor;
   if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
                                           : DocumentAnchor{below->anchor, below->anchorOffset};
   const Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
-                       fromDocument, trap, anchor.segment, anchor.offset};
+                       fromDocument, trap, anchor.segment, anchor.offset, note};
   if (table) return table->intern(wanted, arena);
   return arena.make<Segment>(wanted);
 }
@@ -55,9 +56,15 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
 }  // namespace
 
 std::size_t SegmentTable::Hash::operator()(const Segment* s) const {
-  // FNV-1a over the characters, then what lies below.
+  // FNV-1a over the characters, then what lies below. A noted text is known
+  // by where it lies: its characters are not read again.
   std::uint64_t h = 1469598103934665603ull;
-  for (std::uint32_t i = 0; i < s->length; ++i) h = (h ^ s->data[i]) * 1099511628211ull;
+  if (s->note) {
+    h = (h ^ reinterpret_cast<std::uintptr_t>(s->data)) * 1099511628211ull;
+    h = (h ^ s->length) * 1099511628211ull;
+  } else {
+    for (std::uint32_t i = 0; i < s->length; ++i) h = (h ^ s->data[i]) * 1099511628211ull;
+  }
   h ^= reinterpret_cast<std::uintptr_t>(s->below) * 0x9E3779B97F4A7C15ull;
   h ^= (std::uint64_t{s->belowOffset} << 1 | s->fromDocument) * 0xC2B2AE3D27D4EB4Full;
   h ^= reinterpret_cast<std::uintptr_t>(s->trap);
@@ -65,8 +72,11 @@ std::size_t SegmentTable::Hash::operator()(const Segment* s) const {
 }
 
 bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
-  return a->below == b->below && a->belowOffset == b->belowOffset && a->fromDocument == b->fromDocument &&
-         a->trap == b->trap && TextView(a->data, a->length) == TextView(b->data, b->length);
+  if (a->below != b->below || a->belowOffset != b->belowOffset || a->fromDocument != b->fromDocument ||
+      a->trap != b->trap || a->note != b->note)
+    return false;
+  if (a->note) return a->data == b->data && a->length == b->length;
+  return TextView(a->data, a->length) == TextView(b->data, b->length);
 }
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
@@ -82,6 +92,54 @@ void SegmentTable::truncate(std::size_t size) {
     segments_.erase(made_.back());
     made_.pop_back();
   }
+}
+
+const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, const Arena::Mark& released,
+                                  const Arena::Mark& oldest) {
+  const auto copyOf = [this](const Segment* s) {
+    const auto it = copies_.find(s);
+    return it == copies_.end() ? nullptr : it->second;
+  };
+  // The segments to copy, from `segment` down to the first that is copied
+  // already or that the release leaves.
+  std::vector<const Segment*> chain;
+  const Segment* s = segment;
+  while (s != nullptr && arena.allocatedSince(released, s) && copyOf(s) == nullptr) {
+    chain.push_back(s);
+    s = s->below;
+  }
+  if (s != nullptr && copyOf(s) == nullptr && arena.allocatedSince(oldest, s)) return nullptr;
+  // Made from the bottom up: a copy's below and anchor are copies already
+  // where the originals go (the anchor is the segment below or one under it).
+  const auto mapped = [&](const Segment* p) {
+    const Segment* copy = p == nullptr ? nullptr : copyOf(p);
+    return copy != nullptr ? copy : p;
+  };
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Segment* original = *it;
+    Segment copy = *original;
+    copy.below = mapped(original->below);
+    copy.anchor = mapped(original->anchor);
+    if (copy.length > 0 && arena.allocatedSince(oldest, copy.data)) {
+      char32_t* chars = kept_.array<char32_t>(copy.length);
+      std::copy(copy.data, copy.data + copy.length, chars);
+      copy.data = chars;
+    }
+    const Segment* made = kept_.make<Segment>(copy);
+    copies_.emplace(original, made);
+    // Only interned segments are found again by their text.
+    if (const auto found = segments_.find(original); found != segments_.end() && *found == original)
+      toAdopt_.push_back(made);
+  }
+  return copyOf(segment);
+}
+
+void SegmentTable::adoptCopies() {
+  // Asked at every release: mostly nothing was copied.
+  if (copies_.empty()) return;
+  for (const Segment* copy : toAdopt_) segments_.insert(copy);
+  toAdopt_.clear();
+  copies_.clear();
 }
 
 Input Input::pushFront(TextView text, bool fromDocument, Arena& arena, SegmentTable* table) const {
@@ -100,7 +158,7 @@ Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, A
   std::uint32_t offset = off_;
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
     if (!it->trap && it->text.empty()) continue;
-    top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena, table);
+    top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena, table, it->note);
     offset = 0;
   }
   return Input(top, offset, pos_);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace morvane {
 /// The most characters a document may have: offsets in it are 32 bits wide.
 inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
 
+/// What a reader above this layer keeps about a text it put in front of the
+/// input (defined where such texts are made; see conditionals/branch_notes.hpp).
+/// Every segment over such a text points to it.
+struct TextNote;
+
 struct Segment {
   const char32_t* data;
   std::uint32_t length;
@@ -30,6 +36,9 @@ struct Segment {
   // reading of the document's own text resumes once the inserted text is read.
   const Segment* anchor;
   std::uint32_t anchorOffset;
+  // The note of the text, or nullptr. A segment with a note is told apart
+  // from others by where its characters lie, not by what they are.
+  const TextNote* note;
 };
 
 /// A piece of text to put in front of the input: characters, or a trap that
@@ -37,6 +46,12 @@ struct Segment {
 struct InputPiece {
   TextView text;
   const char* trap = nullptr;
+  /// The note of the text, or nullptr (see Segment::note).
+  const TextNote* note = nullptr;
+  /// How many of the characters were put in front of the input before (a
+  /// noted text put back again, in whole or in part): they are not counted
+  /// towards the rewrite bound again.
+  std::uint32_t repeated = 0;
 };
 
 /// Where the next document character lies: equal anchors mean that no document
@@ -61,6 +76,21 @@ class SegmentTable {
   void truncate(std::size_t size);
   std::size_t size() const { return made_.size(); }
 
+  /// A copy for good of `segment`, which lies in the memory of `arena` after
+  /// `released` that is about to be given back, and of the segments below it
+  /// that lie there too, characters included: what is known of a remaining
+  /// input stays true of the copy. Once the originals are forgotten
+  /// (truncate), `adoptCopies` puts the copies of interned segments in their
+  /// place, so that the same text put in front of the same input again is
+  /// given the copy. nullptr when a segment below lies in memory after
+  /// `oldest` (at or before `released`) that stays for now but may be given
+  /// back later.
+  const Segment* keep(const Segment* segment, const Arena& arena, const Arena::Mark& released,
+                      const Arena::Mark& oldest);
+  /// Puts the copies that `keep` made since the last call in the table; the
+  /// originals must be forgotten by then.
+  void adoptCopies();
+
  private:
   struct Hash {
     std::size_t operator()(const Segment* s) const;
@@ -70,6 +100,11 @@ class SegmentTable {
   };
   std::unordered_set<const Segment*, Hash, Equal> segments_;
   std::vector<const Segment*> made_;
+  // The copies `keep` made, in memory that is never given back: those of the
+  // release under way by their original, and those to be put in the table.
+  Arena kept_;
+  std::unordered_map<const Segment*, const Segment*> copies_;
+  std::vector<const Segment*> toAdopt_;
 };
 
 class Input {
@@ -106,6 +141,13 @@ class Input {
     pos_.column += n;
     if (off_ == seg_->length) popSegments();
   }
+  /// Moves past the next `n` characters of the current segment (there must be
+  /// that many), known to lead to `position`.
+  void skip(std::uint32_t n, Point position) {
+    off_ += n;
+    pos_ = position;
+    if (off_ == seg_->length) popSegments();
+  }
   /// Moves past `chars`, which must be the next characters of the current
   /// segment: as many advance() steps, with runs free of line feeds and tabs
   /// passed at once.
@@ -133,6 +175,15 @@ class Input {
     return {seg_->anchor, seg_->anchorOffset};
   }
 
+  /// The same place in `copy`, a copy of its segment (SegmentTable::keep).
+  Input inCopy(const Segment* copy) const {
+    Input r = *this;
+    r.seg_ = copy;
+    return r;
+  }
+
+  /// The note of the text that the next character belongs to, or nullptr.
+  const TextNote* note() const { return seg_ ? seg_->note : nullptr; }
   /// Whether the next character comes from the document itself.
   bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }
   /// Identity of the remaining input: equal identities mean the same remaining characters.

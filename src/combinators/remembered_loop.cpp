@@ -23,8 +23,9 @@ void RememberedLoop::recordFailure(Reply<Unit>& r) {
   std::uint64_t after = joined_ ? joinedEndTexts_ : 0;
   for (std::size_t i = places_.size(); i-- > base_;) {
     after |= places_[i].endTexts;
-    env_.memo.recordLoop(facts_.reader, places_[i].at,
-                         FailureMemo::LoopFailure{after, {facts_.maker}, places_[i].consumed});
+    if (places_[i].live)
+      env_.memo.recordLoop(facts_.reader, places_[i].at,
+                           FailureMemo::LoopFailure{after, {facts_.maker}, places_[i].consumed});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "morvane/morvane.hpp"
 
@@ -120,6 +121,39 @@ TEST(SegmentTable, TheSameTextInFrontOfTheSameInputIsOneSegment) {
   EXPECT_THROW(drain(a), Fatal);
 }
 
+TEST(SegmentTable, NotedTextIsKnownByWhereItLies) {
+  // The input layer never reads a note: any address stands for one here.
+  Arena arena;
+  SegmentTable table;
+  const std::u32string doc = U"abc";
+  const Input in = Input::document(doc, arena);
+  const std::u32string region = U"xyxy";
+  const int marker = 0;
+  const auto* note = reinterpret_cast<const TextNote*>(&marker);
+  const auto noted = [&](TextView text) {
+    const InputPiece piece{text, nullptr, note, 0};
+    return in.pushPieces(std::span(&piece, 1), false, arena, &table);
+  };
+  const TextView first(region.data(), 2);
+  const TextView second(region.data() + 2, 2);  // the same characters, elsewhere
+  EXPECT_EQ(noted(first).segment(), noted(first).segment());
+  EXPECT_EQ(noted(first).note(), note);
+  EXPECT_NE(noted(first).segment(), noted(second).segment());
+  EXPECT_NE(noted(first).segment(), in.pushFront(first, false, arena, &table).segment());
+  EXPECT_EQ(drain(noted(second)), "xyabc");
+}
+
+TEST(Input, SkipMovesToAKnownPosition) {
+  Arena arena;
+  const std::u32string doc = U"ab\ncd";
+  Input in = Input::document(doc, arena);
+  in.skip(3, Point{2, 1});
+  EXPECT_EQ(in.peek(), U'c');
+  EXPECT_EQ(in.point(), (Point{2, 1}));
+  in.skip(2, Point{2, 3});
+  EXPECT_TRUE(in.atEnd());
+}
+
 TEST(SegmentTable, ForgetsTheSegmentsMadeAfterAPoint) {
   Arena arena;
   SegmentTable table;
@@ -132,6 +166,47 @@ TEST(SegmentTable, ForgetsTheSegmentsMadeAfterAPoint) {
   EXPECT_EQ(table.size(), size);
   EXPECT_EQ(in.pushFront(U"k", false, arena, &table).segment(), kept.segment());
   EXPECT_EQ(table.size(), size);
+}
+
+/// A table of segments put in front of a document "abc".
+struct Segments {
+  Arena arena;
+  SegmentTable table;
+  std::u32string doc = U"abc";
+  Input in = Input::document(doc, arena);
+  Input push(const Input& at, const char32_t* text) {
+    return at.pushFront(Text::copy(text, arena).view(), false, arena, &table);
+  }
+};
+
+TEST(SegmentTable, AKeptCopyStandsForTheSegmentsItsMemoryGaveBack) {
+  Segments s;
+  const Arena::Mark mark = s.arena.mark();
+  const std::size_t size = s.table.size();
+  const Input made = s.push(s.push(s.in, U"z"), U"xy");
+  const Segment* copy = s.table.keep(made.segment(), s.arena, mark, mark);
+  ASSERT_NE(copy, nullptr);
+  // The copy and the one below it hold their own characters.
+  EXPECT_FALSE(s.arena.allocatedSince(mark, copy->data));
+  EXPECT_FALSE(s.arena.allocatedSince(mark, copy->below));
+  EXPECT_EQ(copy->below->below, s.in.segment());
+  s.table.truncate(size);
+  s.table.adoptCopies();
+  s.arena.release(mark);
+  // The same texts in front of the same input, made again, are the copies.
+  const Input again = s.push(s.push(s.in, U"z"), U"xy");
+  EXPECT_EQ(again.segment(), copy);
+  EXPECT_EQ(drain(again), "xyzabc");
+}
+
+TEST(SegmentTable, NoCopyLeadsToASegmentThatALaterReleaseGivesBack) {
+  Segments s;
+  const Arena::Mark oldest = s.arena.mark();
+  const Input below = s.push(s.in, U"below");
+  const Arena::Mark released = s.arena.mark();
+  const Input above = s.push(below, U"above");
+  EXPECT_EQ(s.table.keep(above.segment(), s.arena, released, oldest), nullptr);
+  EXPECT_NE(s.table.keep(above.segment(), s.arena, released, released), nullptr);
 }
 
 }  // namespace

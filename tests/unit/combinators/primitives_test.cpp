@@ -306,5 +306,20 @@ TEST(RewriteBound, BoundsTheInsertedCharacters) {
   EXPECT_THROW(h.env.rewrite(at, big), Fatal);
 }
 
+TEST(RewriteBound, CharactersPutBackAgainAreNotCountedAgain) {
+  test::Harness h("x");
+  h.env.rewrites.setDocumentLength(0);
+  static const std::u32string big(RewriteBound::kBaseCharacters / 2 + 1, U'.');
+  const auto size = static_cast<std::uint32_t>(big.size());
+  Cursor at = h.env.rewrite(h.start(), big);
+  const InputPiece again[] = {{big, nullptr, nullptr, size}, {U"y", nullptr, nullptr, 0}};
+  at = h.env.rewrite(at, again);
+  at = h.env.rewrite(at, again);
+  const InputPiece partly[] = {{big, nullptr, nullptr, size - 1}};
+  EXPECT_NO_THROW(h.env.rewrite(at, partly));
+  const InputPiece fresh[] = {{big, nullptr, nullptr, 0}};
+  EXPECT_THROW(h.env.rewrite(at, fresh), Fatal);
+}
+
 }  // namespace
 }  // namespace morvane
