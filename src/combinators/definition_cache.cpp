@@ -8,14 +8,14 @@
 namespace morvane {
 
 std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<const void*>()(k.macros);
-  mixHash(h, std::hash<const void*>()(k.environments));
+  std::size_t h = std::hash<std::uint64_t>()(k.macros);
+  mixHash(h, k.environments);
   mixHash(h, std::hash<TextView>()(k.name));
   return h;
 }
 
 const TexState* DefinitionCache::find(const TexState& before, TextView name, const Tex& meaning) const {
-  auto it = made_.find(Key{before.macroState.identity(), before.environmentState.identity(), name});
+  auto it = made_.find(Key{before.macroState.version(), before.environmentState.version(), name});
   if (it == made_.end()) return nullptr;
   for (const Made& m : it->second)
     if (sameMeaning(*m.meaning, meaning)) return &m.after;
@@ -35,7 +35,7 @@ TexState DefinitionCache::canonical(const TexState& state) {
 }
 
 void DefinitionCache::record(const TexState& before, TextView name, const Tex* meaning, const TexState& after) {
-  made_[Key{before.macroState.identity(), before.environmentState.identity(), name}].push_back(Made{meaning, after});
+  made_[Key{before.macroState.version(), before.environmentState.version(), name}].push_back(Made{meaning, after});
   ++recorded_;
 }
 

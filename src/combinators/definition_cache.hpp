@@ -38,8 +38,8 @@ class DefinitionCache {
 
  private:
   struct Key {
-    const void* macros;
-    const void* environments;
+    std::uint64_t macros;  // the tables' versions
+    std::uint64_t environments;
     TextView name;  // arena text, alive for the conversion
     bool operator==(const Key&) const = default;
   };

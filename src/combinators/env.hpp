@@ -72,7 +72,7 @@ struct Env {
   /// try one alternative after another ask for it again and again.
   const Tex* meaningOf(const TexState& state, const Tex* command) {
     ControlSequenceCache& c = lastControlSequence;
-    const void* macros = state.macroState.identity();
+    const std::uint64_t macros = state.macroState.version();
     if (command == c.reply.value && c.segment && macros == c.macros) return c.meaning;
     const Tex* meaning = state.macroState.find(command->as<TexCommand>().commandName.view());
     if (command == c.reply.value && c.segment) {

@@ -60,7 +60,7 @@ struct ControlSequenceCache {
   Reply<const Tex*> reply;
   bool constructed = false;
   // The meaning of that control sequence in one macro table, once looked up.
-  const void* macros = nullptr;
+  std::uint64_t macros = 0;  // the table's version
   const Tex* meaning = nullptr;
 };
 

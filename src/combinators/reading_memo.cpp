@@ -12,14 +12,14 @@ std::size_t ReadingMemo::KeyHash::operator()(const Key& k) const {
   mix(k.at.offset);
   mix(k.at.point.line);
   mix(k.at.point.column);
-  mix(std::hash<const void*>()(k.macros));
-  mix(std::hash<const void*>()(k.environments));
+  mix(k.macros);
+  mix(k.environments);
   mix(static_cast<std::size_t>(k.reader) << 8 | k.at.bits);
   return h;
 }
 
 void ReadingMemo::record(MemoReader reader, const Place& at, const TexState& state, const void* reading) {
-  const Key key{at, state.macroState.identity(), state.environmentState.identity(), reader};
+  const Key key{at, state.macroState.version(), state.environmentState.version(), reader};
   if (readings_.try_emplace(key, reading).second) log_.push_back(key);
 }
 

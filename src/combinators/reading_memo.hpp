@@ -37,7 +37,7 @@ class ReadingMemo {
   /// What `reader` read at `at` in `state`, or nullptr.
   const void* find(MemoReader reader, const Place& at, const TexState& state) const {
     if (readings_.empty()) return nullptr;
-    const auto it = readings_.find(Key{at, state.macroState.identity(), state.environmentState.identity(), reader});
+    const auto it = readings_.find(Key{at, state.macroState.version(), state.environmentState.version(), reader});
     return it == readings_.end() ? nullptr : it->second;
   }
   /// Keeps `reading` for `reader` at `at` in `state` (an earlier one stays).
@@ -52,8 +52,8 @@ class ReadingMemo {
  private:
   struct Key {
     Place at;
-    const void* macros;
-    const void* environments;
+    std::uint64_t macros;  // the tables' versions
+    std::uint64_t environments;
     MemoReader reader;
     bool operator==(const Key&) const = default;
   };
