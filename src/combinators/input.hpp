@@ -148,6 +148,7 @@ class Input {
   bool restInOneText() const { return seg_ != nullptr && seg_->below == nullptr; }
 
  private:
+  friend class TextIndex;  // makes the input at a place it found without reading up to it
   Input(const Segment* seg, std::uint32_t off, Point pos) : seg_(seg), off_(off), pos_(pos) { normalise(); }
   void normalise() {
     if (seg_ && off_ >= seg_->length) popSegments();

@@ -275,6 +275,33 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
   }
 }
 
+/// rememberedGroupReply where the argument memo is in use.
+template <class F>
+[[gnu::noinline]] Reply<const Tex*> askedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
+  const std::uint8_t offers = ArgumentMemo::offersOf(env.documentStream);
+  if (const Reply<const Tex*>* known = env.arguments.find(reader, at, offers, env.depth)) {
+    env.memo.passBoundary();  // as the loop of the group read again would
+    return *known;
+  }
+  if (!env.arguments.logging()) return read();
+  // What else a reading could change: the rewrite bound's count, and the
+  // document stream's offers (an environment met takes the offer open).
+  const std::uint64_t rewrites = env.rewrites.total();
+  Reply<const Tex*> r = read();
+  if (r.ok && env.rewrites.total() == rewrites && ArgumentMemo::offersOf(env.documentStream) == offers)
+    env.arguments.log(reader, at, offers, r, env.depth);
+  return r;
+}
+
+/// The group that `read()` reads at `at`, `reader` naming it in the argument
+/// memo: a reply that a failed reading of a command kept there is handed
+/// back, and one read while such a reading runs is logged (see ArgumentMemo).
+template <class F>
+Reply<const Tex*> rememberedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
+  if (env.errors.on() || !env.arguments.inUse()) return read();
+  return askedGroupReply(at, env, reader, read);
+}
+
 /// What a quick hook that reads a run of items (see rememberedManyTillFold) did:
 /// whether it read any, and whether a boundary it passed stopped the loop.
 struct QuickRun {

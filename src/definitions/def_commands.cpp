@@ -122,7 +122,7 @@ Reply<const Tex*> defCommand(const Cursor& afterName, Env& env, const CommandCon
   if (!name.ok) return tentative(name);
   auto parameters = afterBlanks(progress(name), env, [&](const Cursor& c) { return defParameterText(c, env); });
   if (!parameters.ok) return tentative(failAs<const Tex*>(parameters));
-  if (!macros::defParametersInOrder(0, parameters.value)) scan::defNumberingFailure();
+  if (!parameterTextInOrder(parameters.value, env)) scan::defNumberingFailure();
   auto body = then(parameters, definitionBody(parameters.next, env), env);
   if (!body.ok) return tentative(failAs<const Tex*>(body));
   const Tex* meaning = makeDef(env.arena, command.start, body.next.point(), name.value, parameters.value, body.value,

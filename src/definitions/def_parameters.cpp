@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "macros/argument_ends.hpp"
+#include "macros/definition_text.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -62,6 +63,34 @@ Reply<const Tex*> anyCharacterPiece(const Cursor& at, Env& env) {
 
 }  // namespace
 
+std::vector<bool> inOrderFromEach(NodeList items) {
+  const std::size_t k = items.size();
+  std::vector<bool> verdicts(k);
+  // For a numbered parameter: whether the numbering goes on right after it.
+  std::vector<bool> continues(k);
+  // The walk of macros::defParametersInOrder from `y`, the first item at or
+  // after its start that is no delimiter text, after the parameter `last`.
+  const auto walkFrom = [&](std::size_t y, std::int64_t last) {
+    if (y == k || items[y]->kind != TexKind::DefArgExp) return true;
+    const std::int64_t number = items[y]->as<TexDefArgExp>().parameterNumber;
+    if (number == 0) return y + 1 == k;
+    if (last == INT64_MAX || number != last + 1) return false;
+    return static_cast<bool>(continues[y]);
+  };
+  std::size_t next = k;  // the first item after the one at hand that is no delimiter text
+  for (std::size_t i = k; i-- > 0;) {
+    if (items[i]->kind == TexKind::DefArgExp)
+      continues[i] = walkFrom(next, items[i]->as<TexDefArgExp>().parameterNumber);
+    if (items[i]->kind != TexKind::DefArg) next = i;
+    verdicts[i] = walkFrom(next, 0);
+  }
+  return verdicts;
+}
+
+bool parameterTextInOrder(NodeList items, const Env& env) {
+  return env.parameterRun.verdict(items, [&] { return macros::defParametersInOrder(0, items.span()); });
+}
+
 Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env) {
   auto r = tentative(numberedParameter(at, env));
   r = orElse(r, env, [&] { return tentative(hashBraceMarker(at, env)); });
@@ -71,18 +100,33 @@ Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env) {
 }
 
 Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
-  // Every character can be an item, so the text ends only at a "{". Where no
-  // error can be shown and the rest of the input is one text with nothing below
-  // it, a rest without any "{" is known to fail at its end before it is read:
-  // each \def without a body would otherwise read the rest of the document.
-  if (!env.errors.on() && at.input.restInOneText() && at.input.segmentRest().find(U'{') == TextView::npos)
-    return fail<NodeList>(ParseError{}, true);
+  // The items depend on the characters alone (see TextLoopRun): where no
+  // error can be shown, a long run is kept, and a later run from a place it
+  // passed takes the rest of its items.
+  TextLoopRun* run = env.errors.on() ? nullptr : &env.parameterRun;
+  if (run) {
+    // Every character can be an item, so the text ends only at a "{": a rest
+    // of the input without any is known to fail at its end before it is
+    // read. Each \def without a body would otherwise read the rest of the
+    // document.
+    if (!at.input.atEnd() && env.textIndex.search(at.input, U'{').end == CharSearch::End::Absent)
+      return fail<NodeList>(ParseError{}, true);
+    if (TextLoopRun::Rest rest; run->rest(at.input, rest))
+      return succeed(Cursor{rest.end, at.state}, rest.items, true, ParseError{});
+    run->starts().clear();
+  }
   std::vector<const Tex*> items;
   auto loop = manyTillFold(
-      at, env, [&](const Cursor& c) { return parseDefParameters(c, env); },
+      at, env,
+      [&](const Cursor& c) {
+        if (run) run->starts().push_back(c.input);
+        return parseDefParameters(c, env);
+      },
       [&](const Cursor& c) { return macros::bracedBodyStart(c, env); }, [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return failAs<NodeList>(loop);
-  return succeed(loop.next, NodeList::copy(items, env.arena), loop.consumed, loop.error);
+  const NodeList list = NodeList::copy(items, env.arena);
+  if (run && list.size() >= TextLoopRun::kLongRun) run->keep(list, loop.next.input, inOrderFromEach(list));
+  return succeed(loop.next, list, loop.consumed, loop.error);
 }
 
 }  // namespace morvane::definitions

@@ -3,6 +3,8 @@
 // the "#{" marker) and pieces of literal delimiter text (TexDefArg).
 #pragma once
 
+#include <vector>
+
 #include "combinators/primitives.hpp"
 
 namespace morvane::definitions {
@@ -15,5 +17,13 @@ Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env);
 
 /// Items up to blanks and '{' (both consumed): the whole parameter text.
 Reply<NodeList> defParameterText(const Cursor& at, Env& env);
+
+/// macros::defParametersInOrder(0, items), for a parameter text read by
+/// defParameterText: the rest of a long text read before is answered from
+/// what was found when that text was read.
+bool parameterTextInOrder(NodeList items, const Env& env);
+/// For each item of `items`, defParametersInOrder(0, ...) of the items from
+/// it on: one walk from the end.
+std::vector<bool> inOrderFromEach(NodeList items);
 
 }  // namespace morvane::definitions

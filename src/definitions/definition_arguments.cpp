@@ -64,8 +64,11 @@ std::int64_t countValue(TextView digits) {
 
 Reply<OptionalText> defaultArgumentOption(const Cursor& at, Env& env) {
   std::vector<const Tex*> items;
-  auto loop = manyTillFold(
-      at, env, [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
+  // The loop of a macro call's optional argument in mode "def" (the same
+  // items and end), and remembered with it: an unclosed "[" before each of
+  // many definitions would otherwise have each read the rest of the input.
+  auto loop = rememberedManyTillFold(
+      at, env, MemoReader::OptionalItemsDef, [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
       [&](const Cursor& c) { return macros::optionalArgumentEnd(c, env); },
       [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return tentative(failAs<OptionalText>(loop));

@@ -23,7 +23,14 @@ Reply<const Tex*> registerAssignment(const Cursor& afterName, Env& env, const Co
 /// The macro branch: the call's arguments are read, and the blank text before
 /// the call and the expansion are put in front of what is left.
 Reply<const Tex*> macroCall(const Cursor& afterName, Env& env, const CommandContext& command, const Tex* meaning) {
-  auto expansion = command.services->expandMacro(afterName, env, Mode::Def, meaning);
+  const auto expansion = [&] {
+    // The chain's levels read the call's groups again when its arguments fail.
+    ArgumentMemo::Reading reading(env.arguments, true);
+    auto r = command.services->expandMacro(afterName, env, Mode::Def, meaning);
+    if (r.ok) reading.succeeded();
+    else reading.failed();
+    return r;
+  }();
   if (!expansion.ok) return commandAlternatives(afterName, env, command, expansion.error);
   bool anything = !command.blank.empty();
   for (const InputPiece& piece : expansion.value.pieces) anything = anything || piece.trap || !piece.text.empty();

@@ -336,12 +336,16 @@ Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const C
   const auto decides = [&](int number) {
     const ChainLevel& level = kLevels[number - 1];
     if (!level.read) return false;  // as a failed test; the loop with errors records it
+    // The levels after this one may read the groups it read (the last is followed by none).
+    ArgumentMemo::Reading reading(env.arguments, number != kAlwaysLevel);
     r = level.read(afterName, env, command);
     if (r.ok) {
+      reading.succeeded();
       if (!r.consumed) r.error = env.merge(merged, r.error);
       return true;
     }
     if (r.consumed && !level.tentative) return true;
+    reading.failed();
     merged = env.merge(merged, r.error);
     return false;
   };

@@ -96,7 +96,7 @@ Reply<const Tex*> circleArguments(const Cursor& at, Env& env, Mode mode) {
 
 Reply<const Tex*> makeboxArguments(const Cursor& at, Env& env, Mode mode) {
   auto width = optionally(at, bracketedRegisterValue(at, env, mode));
-  auto position = then(width, optionally(width.next, scan::bracketedText(width.next, env)), env);
+  auto position = then(width, optionally(width.next, scan::skipBracketedText(width.next, env)), env);
   return tentative(then(position, parser::parseGroupArg(position.next, env, mode), env));
 }
 

@@ -19,14 +19,14 @@ Reply<const Tex*> widthAndText(const Reply<Unit>& before, Env& env, Mode mode) {
 }  // namespace
 
 Reply<const Tex*> parboxArguments(const Cursor& at, Env& env, Mode mode) {
-  auto position = optionally(at, scan::bracketedText(at, env));
+  auto position = optionally(at, scan::skipBracketedText(at, env));
   auto height = then(position, optionally(position.next, bracketedRegisterValue(position.next, env, mode)), env);
-  auto inner = then(height, optionally(height.next, scan::bracketedText(height.next, env)), env);
+  auto inner = then(height, optionally(height.next, scan::skipBracketedText(height.next, env)), env);
   return widthAndText(inner, env, mode);
 }
 
 Reply<const Tex*> pboxArguments(const Cursor& at, Env& env, Mode mode) {
-  return widthAndText(optionally(at, scan::bracketedText(at, env)), env, mode);
+  return widthAndText(optionally(at, scan::skipBracketedText(at, env)), env, mode);
 }
 
 Reply<const Tex*> parboxCommand(const Cursor& at, Env& env, Mode mode, Point, Text blank, TextView name) {

@@ -22,7 +22,7 @@ Reply<const Tex*> blanksAndGroup(const Cursor& at, Env& env, Mode mode) {
 Reply<Unit> colourModel(const Cursor& at, Env& env) {
   auto blanks = scan::parseBlanks(at, env);
   const Cursor& c = blanks.next;
-  auto model = scan::committedBracketedText(c, env);
+  auto model = scan::skipBracketedTextCommitted(c, env);
   if (!model.ok && model.consumed) return then(blanks, failAs<Unit>(model), env);
   return then(blanks, optionally(c, model), env);
 }

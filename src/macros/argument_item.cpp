@@ -100,7 +100,9 @@ Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   if (!braceAfterBlanks(at, env)) return groupForms(at, env, mode);
   const MemoReader key =
       memoForMode(mode, MemoReader::GroupItemTex, MemoReader::GroupItemMath, MemoReader::GroupItemDef);
-  return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
+  return rememberedGroupReply(at, env, key, [&] {
+    return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
+  });
 }
 
 Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {

@@ -183,27 +183,29 @@ Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blank
       !blanks.next.input.atEnd() &&
       (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>');
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
-  return env.memo.run<const Tex*>(key, at, [&] {
-    if (!env.errors.on() && blanks.next.input.peek() == U'{') {
-      // Without errors to merge, a brace that no shift can follow is tried
-      // as a group of elements alone; its failure is that of the choice.
-      const auto noShift = [](char32_t c) { return c != U'$' && !scan::startsBlank(c); };
-      // The character after the brace, read off the text where it lies in it.
-      const TextView rest = blanks.next.input.segmentRest();
-      bool alone;
-      if (rest.size() >= 2) {
-        alone = noShift(rest[1]);
-      } else {
-        const Input in = blanks.next.input.next();
-        alone = in.atEnd() || noShift(in.peek());
+  return rememberedGroupReply(at, env, key, [&] {
+    return env.memo.run<const Tex*>(key, at, [&] {
+      if (!env.errors.on() && blanks.next.input.peek() == U'{') {
+        // Without errors to merge, a brace that no shift can follow is tried
+        // as a group of elements alone; its failure is that of the choice.
+        const auto noShift = [](char32_t c) { return c != U'$' && !scan::startsBlank(c); };
+        // The character after the brace, read off the text where it lies in it.
+        const TextView rest = blanks.next.input.segmentRest();
+        bool alone;
+        if (rest.size() >= 2) {
+          alone = noShift(rest[1]);
+        } else {
+          const Input in = blanks.next.input.next();
+          alone = in.atEnd() || noShift(in.peek());
+        }
+        if (alone) {
+          Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
+          if (!r.ok) return fail<const Tex*>({}, false);
+          return r;
+        }
       }
-      if (alone) {
-        Reply<const Tex*> r = braceGroupArgument(blanks.next, env, mode, at.point(), blanks.value);
-        if (!r.ok) return fail<const Tex*>({}, false);
-        return r;
-      }
-    }
-    return groupAlternatives(at, env, mode, blanks);
+      return groupAlternatives(at, env, mode, blanks);
+    });
   });
 }
 

@@ -13,29 +13,46 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
   return orElse(letterChar(at, env), env, [&] { return dotChar(at, env); });
 }
 
-Reply<Text> committedBracketedText(const Cursor& at, Env& env) {
-  auto open = openBracketChar(at, env);
-  if (!open.ok) return failAs<Text>(open);
-  return then(open, textUpTo(open.next, env, [&](const Cursor& c) { return closeBracketText(c, env); }), env);
-}
-
-Reply<Text> bracketedText(const Cursor& at, Env& env) { return tentative(committedBracketedText(at, env)); }
-
-Reply<Text> textToClosingBrace(const Cursor& at, Env& env) {
+Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
-    // A brace inside the text that holds the start (an environment's name
-    // mostly is): the characters before it, passed as they would be read.
-    const TextView rest = at.input.segmentRest();
-    const std::size_t brace = rest.find(U'}');
-    if (brace != TextView::npos) {
-      const TextView text = rest.substr(0, brace);
-      Input in = at.input;
-      in.advanceOver(rest.substr(0, brace + 1));  // the text and the brace
-      return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+    const CharSearch found = env.textIndex.search(at.input, c);
+    if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
+    if (found.end == CharSearch::End::Found) {
+      Text text;
+      if (found.at.segment() == at.input.segment()) {
+        text = Text::copy(at.input.segmentRest().substr(0, found.at.offset() - at.input.offset()), env.arena);
+      } else {
+        std::u32string chars;
+        appendTextBetween(at.input, found.at, chars);
+        text = Text::copy(chars, env.arena);
+      }
+      return succeed(Cursor{found.at.next(), at.state}, text, true, ParseError{});
     }
   }
-  return tentative(textUpTo(at, env, [&](const Cursor& c) { return closeBraceChar(c, env); }));
+  return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
 }
+
+Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c) {
+  if (!env.errors.on()) {
+    const CharSearch found = env.textIndex.search(at.input, c);
+    if (found.end == CharSearch::End::Absent) return fail<Unit>(ParseError{}, !at.input.atEnd());
+    if (found.end == CharSearch::End::Found)
+      return succeed(Cursor{found.at.next(), at.state}, Unit{}, true, ParseError{});
+  }
+  return manyTillFold(
+      at, env, [&](const Cursor& d) { return anyCharacter(d, env); },
+      [&](const Cursor& d) { return charReader(d, env, c); }, [](char32_t) {});
+}
+
+Reply<Unit> skipBracketedTextCommitted(const Cursor& at, Env& env) {
+  auto open = openBracketChar(at, env);
+  if (!open.ok) return failAs<Unit>(open);
+  return then(open, skipUpToChar(open.next, env, U']'), env);
+}
+
+Reply<Unit> skipBracketedText(const Cursor& at, Env& env) { return tentative(skipBracketedTextCommitted(at, env)); }
+
+Reply<Text> textToClosingBrace(const Cursor& at, Env& env) { return tentative(textUpToChar(at, env, U'}')); }
 
 Reply<Unit> fiKeyword(const Cursor& at, Env& env) { return controlWordKeyword(at, env, kCsFi.view()); }
 

@@ -1,6 +1,6 @@
 // Small readers shared by the command and group parsers: file-name characters,
-// bracketed texts, texts up to a closing brace, the \fi keyword, the argument
-// of \magstep and the failure of a group of the wrong shape.
+// bracketed texts passed over, texts up to a closing brace, the \fi keyword,
+// the argument of \magstep and the failure of a group of the wrong shape.
 #pragma once
 
 #include "combinators/primitives.hpp"
@@ -10,11 +10,11 @@ namespace morvane::scan {
 /// A letter, or else '.'.
 Reply<char32_t> fileNameChar(const Cursor& at, Env& env);
 
-/// "[", then every character up to the first "]" (brackets do not nest), as the
-/// text between them. Tentative: without a "]" it consumes nothing.
-Reply<Text> bracketedText(const Cursor& at, Env& env);
-/// bracketedText, not tentative: once "[" is read, a missing "]" fails after consuming input.
-Reply<Text> committedBracketedText(const Cursor& at, Env& env);
+/// "[", then every character up to the first "]" (brackets do not nest), the
+/// text between them passed over. Tentative: without a "]" it consumes nothing.
+Reply<Unit> skipBracketedText(const Cursor& at, Env& env);
+/// skipBracketedText, not tentative: once "[" is read, a missing "]" fails after consuming input.
+Reply<Unit> skipBracketedTextCommitted(const Cursor& at, Env& env);
 
 /// Every character up to the first '}' (braces do not nest), which is consumed
 /// and dropped. Tentative: without a '}' it consumes nothing.

@@ -20,4 +20,13 @@ Reply<Text> textUpTo(const Cursor& at, Env& env, Close&& close) {
   return succeed(body.next, Text::copy(text, env.arena), body.consumed, body.error);
 }
 
+/// textUpTo where the close is the one character `c`. Where no errors are
+/// recorded, `c` is searched for in the remaining input (see TextIndex)
+/// instead of every character before it being read: the outcome is the
+/// same, and a `c` missing from the rest of the input is known at once.
+Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c);
+/// textUpToChar where the text is dropped: what it passes over (up to the
+/// rest of the input) is not copied.
+Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c);
+
 }  // namespace morvane::scan

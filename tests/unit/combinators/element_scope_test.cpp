@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "combinators/env.hpp"
 #include "model/tex_state.hpp"
@@ -155,6 +156,24 @@ TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
   const std::size_t reserved = r.arena.reserved();
   r.env.endElement(end);
   EXPECT_EQ(r.arena.reserved(), reserved);
+}
+
+TEST(ElementScope, AKeptRunOfParameterItemsKeepsItsElementsMemory) {
+  // Later definitions take the run's items (see TextLoopRun): the memory
+  // that holds them is not given back.
+  Reading r;
+  const std::size_t reserved = r.arena.reserved();
+  r.env.beginElement();
+  std::vector<const Tex*> nodes;
+  for (std::size_t i = 0; i < TextLoopRun::kLongRun; ++i) {
+    nodes.push_back(emptyNode());
+    r.env.parameterRun.starts().push_back(r.start.input);
+  }
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  r.env.parameterRun.keep(NodeList::copy(nodes, r.arena), r.start.input,
+                          std::vector<bool>(TextLoopRun::kLongRun, true));
+  r.env.endElement(r.start);
+  EXPECT_GT(r.arena.reserved(), reserved);
 }
 
 }  // namespace

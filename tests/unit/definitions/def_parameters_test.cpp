@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "macros/definition_text.hpp"
 #include "model/show_tex.hpp"
 
 namespace morvane::definitions {
@@ -119,6 +120,49 @@ TEST(DefParameters, FailsWithoutConsumingOnlyAtTheEnd) {
   auto r = parseDefParameters(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
+}
+
+// Each of many definitions before one far "{" reads its parameter text up to
+// it: from a place that a long text read before passed, the rest of that
+// text's items are taken, the same as a reading of its own gives.
+TEST(DefParameters, ALaterTextInsideALongOneIsTheRestOfItsItems) {
+  std::string input;
+  for (int i = 0; i < 20; ++i) input += "a \\def\\a #1";
+  input += "{x}";
+  test::Harness h(input, false);
+  const Cursor start = h.start();
+  auto whole = defParameterText(start, h.env);
+  ASSERT_TRUE(whole.ok);
+  Cursor later = start;
+  for (int i = 0; i < 11 * 4; ++i) later.input.advance();  // the fifth "a", a place an item began
+  auto rest = defParameterText(later, h.env);
+  ASSERT_TRUE(rest.ok);
+  EXPECT_EQ(rest.value.end(), whole.value.end());  // the same items, not read again
+  test::Harness fresh(input, false);
+  Cursor own = fresh.start();
+  for (int i = 0; i < 11 * 4; ++i) own.input.advance();
+  auto read = defParameterText(own, fresh.env);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(showTexList(rest.value.span()), showTexList(read.value.span()));
+  EXPECT_EQ(test::Harness::rest(rest.next), "x}");
+  EXPECT_EQ(parameterTextInOrder(rest.value, h.env), macros::defParametersInOrder(0, read.value.span()));
+  // The same place reached at another column makes items of other positions.
+  const Cursor shifted{later.input.pushFront(U"X", false, h.arena).next(), later.state};
+  auto moved = defParameterText(shifted, h.env);
+  ASSERT_TRUE(moved.ok);
+  EXPECT_NE(moved.value.end(), whole.value.end());
+}
+
+TEST(DefParameters, TheOrderOfTheParametersFromEachItemOn) {
+  for (const char* text : {"#1#2.#3{", "a#1b#2c#3d{", "#2#1{", "#1#1{", "x#1#{", "#1#0#2{", "#1 a\n\nb#2{", "ab{"}) {
+    test::Harness h(text, false);
+    auto r = defParameterText(h.start(), h.env);
+    ASSERT_TRUE(r.ok) << text;
+    const std::vector<bool> verdicts = inOrderFromEach(r.value);
+    ASSERT_EQ(verdicts.size(), r.value.size());
+    for (std::size_t j = 0; j < r.value.size(); ++j)
+      EXPECT_EQ(verdicts[j], macros::defParametersInOrder(0, r.value.span().subspan(j))) << text << " from " << j;
+  }
 }
 
 }  // namespace

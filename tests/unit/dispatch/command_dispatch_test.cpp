@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dispatch_fixture.hpp"
+#include "parser/element.hpp"
 #include "model/fatal_messages.hpp"
 #include "scan/keywords.hpp"
 
@@ -105,6 +106,23 @@ TEST(Dispatch, RejectsWhatIsNoControlSequence) {
     EXPECT_FALSE(r.consumed);
     EXPECT_NE(h.shown(r.error).find(scan::kDispatchPatternMessage), std::string::npos) << h.shown(r.error);
   }
+}
+
+// A macro call whose arguments fail (the delimiter never comes) leaves the
+// groups its arguments read to what is tried after it: a call nested in the
+// group reads that group again, and takes the reply kept.
+TEST(MacroBranch, TheGroupsOfArgumentsThatFailAreKept) {
+  morvane::test::Harness h(R"(\def\x#1.{}\x{a})", false);
+  h.env.grammar = &realGrammar();
+  const auto definition = parser::parseExpr(h.start(), h.env, Mode::Tex);
+  ASSERT_TRUE(definition.ok);
+  Cursor group = definition.next;
+  group.input.advance();
+  group.input.advance();  // the group after "\x"
+  EXPECT_EQ(h.env.arguments.find(MemoReader::GroupItemDef, group, 0, 0), nullptr);
+  const auto call = parser::parseExpr(definition.next, h.env, Mode::Tex);
+  ASSERT_TRUE(call.ok);
+  EXPECT_NE(h.env.arguments.find(MemoReader::GroupItemDef, group, 0, 0), nullptr);
 }
 
 }  // namespace

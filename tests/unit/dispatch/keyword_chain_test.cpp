@@ -208,5 +208,38 @@ TEST(ChainError, AFailedValueReadingIsTheInitialError) {
   EXPECT_EQ(d.reply.error.at, (Point{1, 12}));
 }
 
+
+// A level that reads a group and then fails (a colour command without its
+// text group) leaves the group to the levels after it: the generic reading
+// of the command's arguments takes the very reply the failed level read.
+struct HandedBack {
+  morvane::test::Harness h;
+  Cursor afterName;
+  Reply<const Tex*> reply;
+  explicit HandedBack(std::string_view input) : h(input, false) {
+    h.env.grammar = &dispatchGrammar();
+    const Cursor start = withMacros(h.start(), h.env);
+    auto command = macros::defControlSequenceItem(start, h.env);
+    afterName = command.next;
+    reply = commandDispatchWith(afterName, h.env, Mode::Tex, {1, 1}, command.value, kStandIns);
+  }
+};
+
+TEST(ChainArguments, AGroupAFailedLevelReadIsHandedToTheNextLevels) {
+  HandedBack d("\\textcolor{red}!");
+  ASSERT_TRUE(d.reply.ok);
+  const auto& command = d.reply.value->as<TexCommand>();
+  ASSERT_EQ(command.commandArguments.size(), 1u);
+  const Reply<const Tex*>* kept = d.h.env.arguments.find(MemoReader::GroupArgTex, d.afterName, 0, d.h.env.depth);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(command.commandArguments[0], kept->value);
+}
+
+TEST(ChainArguments, AGroupWhoseReadingRewroteTheInputIsReadAgain) {
+  HandedBack d("\\textcolor{\\x}!");  // \x expands: the reading counts towards the rewrite bound
+  ASSERT_TRUE(d.reply.ok);
+  EXPECT_EQ(d.h.env.arguments.find(MemoReader::GroupArgTex, d.afterName, 0, d.h.env.depth), nullptr);
+}
+
 }  // namespace
 }  // namespace morvane::dispatch::test

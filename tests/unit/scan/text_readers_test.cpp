@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "morvane/morvane.hpp"
 #include "scan_cases.hpp"
 
 namespace morvane::scan {
@@ -27,16 +28,26 @@ namespace {
 using test::Harness;
 using TextCase = TextReaderCase;
 
+/// A reader that passes over its text, as a text reader whose text is empty.
+template <Reply<Unit> (*Skip)(const Cursor&, Env&)>
+Reply<Text> passedOver(const Cursor& at, Env& env) {
+  const Reply<Unit> r = Skip(at, env);
+  if (!r.ok) return failAs<Text>(r);
+  return succeed(r.next, Text(), r.consumed, r.error);
+}
+constexpr auto skipped = passedOver<skipBracketedText>;
+constexpr auto committed = passedOver<skipBracketedTextCommitted>;
+
 INSTANTIATE_TEST_SUITE_P(
     Brackets, TextReader,
-    testing::Values(TextCase{"no_nesting", bracketedText, "[a[b]c]", true, true, "a[b", "c]"},
-                    TextCase{"empty", bracketedText, "[]x", true, true, "", "x"},
-                    TextCase{"line_ends_stay", bracketedText, "[a\n\nb]", true, true, "a\n\nb", ""},
-                    TextCase{"unclosed_consumes_nothing", bracketedText, "[abc", false, false, "", ""},
-                    TextCase{"no_bracket", bracketedText, "x[a]", false, false, "", ""},
-                    TextCase{"committed", committedBracketedText, "[a]", true, true, "a", ""},
-                    TextCase{"committed_unclosed", committedBracketedText, "[abc", false, true, "", ""},
-                    TextCase{"committed_no_bracket", committedBracketedText, "x", false, false, "", ""}),
+    testing::Values(TextCase{"no_nesting", skipped, "[a[b]c]", true, true, "", "c]"},
+                    TextCase{"empty", skipped, "[]x", true, true, "", "x"},
+                    TextCase{"line_ends_stay", skipped, "[a\n\nb]", true, true, "", ""},
+                    TextCase{"unclosed_consumes_nothing", skipped, "[abc", false, false, "", ""},
+                    TextCase{"no_bracket", skipped, "x[a]", false, false, "", ""},
+                    TextCase{"committed", committed, "[a]", true, true, "", ""},
+                    TextCase{"committed_unclosed", committed, "[abc", false, true, "", ""},
+                    TextCase{"committed_no_bracket", committed, "x", false, false, "", ""}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +85,30 @@ TEST(FileNameChar, EndsAnUnbracedNameAtADigit) {
   Harness h("-");
   EXPECT_EQ(h.shown(fileNameChar(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"-\"\nexpecting letter or \".\"");
+}
+
+TEST(TextToClosingBrace, ReadsOnThroughInsertedTextAndLongLines) {
+  const std::string far = std::string(300, 'x') + "\n\t" + std::string(300, 'y') + "\tz}e";
+  for (bool errorsOn : {true, false}) {
+    Harness h("cd" + far, errorsOn);
+    const Cursor start = h.env.rewrite(h.start(), U"ab");
+    auto r = textToClosingBrace(start, h.env);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(latin1(r.value), "abcd" + far.substr(0, far.size() - 2));
+    EXPECT_EQ(Harness::rest(r.next), "e");
+    Input read = start.input;  // the position reading gives
+    while (read.peek() != U'e') read.advance();
+    EXPECT_EQ(r.next.point(), read.point());
+  }
+}
+
+TEST(TextToClosingBrace, ReachesATrapBeforeTheBrace) {
+  for (bool errorsOn : {true, false}) {
+    Harness h("cd}", errorsOn);
+    const InputPiece pieces[] = {{U"ab"}, {U"", "stopped"}};
+    const Cursor start = h.env.rewrite(h.start(), pieces);
+    EXPECT_THROW(textToClosingBrace(start, h.env), Fatal);
+  }
 }
 
 TEST(FiKeyword, EndsWhereNoLetterFollows) {

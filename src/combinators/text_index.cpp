@@ -1,0 +1,129 @@
+#include "combinators/text_index.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace morvane {
+namespace {
+
+/// The column a tab at `column` moves to.
+std::uint32_t tabStop(std::uint32_t column) { return column + 8 - ((column - 1) % 8); }
+
+/// `p` moved over `chars` one character after another.
+Point advanceDirectly(TextView chars, Point p) {
+  for (char32_t c : chars) {
+    if (c == U'\n') {
+      ++p.line;
+      p.column = 1;
+    } else if (c == U'\t') {
+      p.column = tabStop(p.column);
+    } else {
+      ++p.column;
+    }
+  }
+  return p;
+}
+
+/// The first index of `offsets` holding an offset at or after `from`.
+std::size_t firstFrom(const std::vector<std::uint32_t>& offsets, std::size_t from) {
+  return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), from) - offsets.begin());
+}
+
+}  // namespace
+
+std::size_t TextIndex::KeyHash::operator()(const Key& k) const {
+  return std::hash<const void*>()(k.data) ^ (static_cast<std::size_t>(k.length) * 0x9E3779B97F4A7C15ULL) ^
+         (static_cast<std::size_t>(k.c) << 40);
+}
+
+const TextIndex::Places& TextIndex::placesOf(TextView text, char32_t c) {
+  const Key key{text.data(), static_cast<std::uint32_t>(text.size()), c};
+  auto [it, made] = places_.try_emplace(key);
+  Places& places = it->second;
+  if (!made) return places;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == c) places.offsets.push_back(static_cast<std::uint32_t>(i));
+  if (c == U'\t') {
+    // A tab `gap` characters after the one before it moves the column on by
+    // the tab stops the characters between pass, whatever column the tab
+    // before moved to (tab stops lie eight columns apart).
+    places.tabColumns.reserve(places.offsets.size());
+    std::uint32_t column = 0;
+    for (std::size_t i = 0; i < places.offsets.size(); ++i) {
+      if (i > 0) column += 8 * ((places.offsets[i] - places.offsets[i - 1] - 1) / 8) + 8;
+      places.tabColumns.push_back(column);
+    }
+  }
+  return places;
+}
+
+std::size_t TextIndex::find(TextView text, std::size_t from, char32_t c) {
+  const std::size_t near = std::min(text.size(), from + kDirect);
+  for (std::size_t i = from; i < near; ++i)
+    if (text[i] == c) return i;
+  if (near == text.size()) return near;
+  const Places& places = placesOf(text, c);
+  const std::size_t i = firstFrom(places.offsets, near);
+  return i < places.offsets.size() ? places.offsets[i] : text.size();
+}
+
+Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point p) {
+  if (to - from <= kDirect) return advanceDirectly(text.substr(from, to - from), p);
+  // After the last line feed passed, the column starts again at 1.
+  const Places& lines = placesOf(text, U'\n');
+  const std::size_t firstLine = firstFrom(lines.offsets, from);
+  const std::size_t lastLine = firstFrom(lines.offsets, to);
+  std::size_t start = from;
+  if (lastLine > firstLine) {
+    p.line += static_cast<std::uint32_t>(lastLine - firstLine);
+    p.column = 1;
+    start = lines.offsets[lastLine - 1] + 1;
+  }
+  // From `start` on no line feed comes before `to`: the tabs of one line.
+  const Places& tabs = placesOf(text, U'\t');
+  const std::size_t firstTab = firstFrom(tabs.offsets, start);
+  const std::size_t endTab = firstFrom(tabs.offsets, to);
+  if (firstTab == endTab) {
+    p.column += static_cast<std::uint32_t>(to - start);
+    return p;
+  }
+  const std::uint32_t afterFirst = tabStop(p.column + (tabs.offsets[firstTab] - static_cast<std::uint32_t>(start)));
+  const std::uint32_t afterLast = afterFirst + (tabs.tabColumns[endTab - 1] - tabs.tabColumns[firstTab]);
+  p.column = afterLast + static_cast<std::uint32_t>(to - tabs.offsets[endTab - 1] - 1);
+  return p;
+}
+
+void TextIndex::forget(const Arena& arena, const Arena::Mark& mark) {
+  std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.first.data); });
+}
+
+CharSearch TextIndex::search(const Input& from, char32_t c) {
+  const Segment* seg = from.seg_;
+  std::size_t off = from.off_;
+  Point pos = from.pos_;
+  while (seg) {
+    const TextView text(seg->data, seg->length);
+    const std::size_t found = find(text, off, c);
+    if (found < text.size())
+      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos))};
+    // Reading on past the end of this text is where a trap raises its stop.
+    if (seg->trap) return {CharSearch::End::Trapped, from};
+    pos = advance(text, off, text.size(), pos);
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  return {CharSearch::End::Absent, from};
+}
+
+void appendTextBetween(const Input& from, const Input& to, std::u32string& out) {
+  const Segment* seg = from.segment();
+  std::size_t off = from.offset();
+  while (seg != to.segment()) {
+    out.append(seg->data + off, seg->data + seg->length);
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  out.append(seg->data + off, seg->data + to.offset());
+}
+
+}  // namespace morvane

@@ -1,0 +1,77 @@
+// Text index: where the next occurrence of a character stands in the
+// remaining input, found without reading the characters before it. A scanner
+// that reads everything up to one closing character ("]", "}", "{") would
+// otherwise read the rest of the input once for every opener left unclosed,
+// and once for every opener nested before a far closer.
+//
+// Long texts of the input get, the first time a search needs them, the
+// offsets of the character searched for, and those of their line feeds and
+// tabs: the position after the characters passed then follows from the
+// offsets instead of from the characters, as Input::advance would move it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "combinators/input.hpp"
+#include "model/arena.hpp"
+
+namespace morvane {
+
+/// How a search of the remaining input for one character ended.
+struct CharSearch {
+  enum class End : std::uint8_t {
+    Found,    // `at` is the input at the character
+    Absent,   // the input ends without it
+    Trapped,  // reading would reach a trap before it: only reading tells what happens
+  } end;
+  Input at;
+};
+
+class TextIndex {
+ public:
+  /// Where the next `c` of `from` stands, as reading `from` one character
+  /// after another would meet it (with the position it would have there).
+  CharSearch search(const Input& from, char32_t c);
+  /// The offset of the first `c` in `text` from `from` on, or text.size().
+  std::size_t find(TextView text, std::size_t from, char32_t c);
+  /// `p` moved over text[from, to), as Input::advance moves it.
+  Point advance(TextView text, std::size_t from, std::size_t to, Point p);
+  /// Forgets the offsets of texts in memory handed out after `mark`, which is
+  /// given back: new text can come to lie at their addresses.
+  void forget(const Arena& arena, const Arena::Mark& mark);
+  /// The number of texts indexed, for the tests.
+  std::size_t indexed() const { return places_.size(); }
+
+ private:
+  // Searches and moves over at most this many characters read them directly:
+  // most closers stand near their opener, and short texts are never indexed.
+  static constexpr std::size_t kDirect = 256;
+  struct Key {
+    const char32_t* data;
+    std::uint32_t length;
+    char32_t c;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  // The offsets of one character in one text, ascending. For tabs, also the
+  // column each tab moves to, less that of the first tab, as if every tab
+  // were on one line: between two tabs of one line the columns differ by as
+  // much whatever the column before the first.
+  struct Places {
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> tabColumns;
+  };
+  const Places& placesOf(TextView text, char32_t c);
+  std::unordered_map<Key, Places, KeyHash> places_;
+};
+
+/// Appends the characters from `from` up to `to`, an input that reading
+/// `from` reaches, to `out`.
+void appendTextBetween(const Input& from, const Input& to, std::u32string& out);
+
+}  // namespace morvane
