@@ -17,7 +17,7 @@ namespace {
 // is asked about, so the record answers exactly as the separate lookups would.
 CommandFacts factsOf(TextView name) {
   CommandFacts facts;
-  facts.keywordLevel = static_cast<std::int8_t>(keywordLevelOf(name));
+  facts.keywordLevel = keywordLevelOf(name);
   if (const auto count = commandOptionCount(name)) facts.optionCount = static_cast<std::int8_t>(*count);
   if (const auto count = commandArgumentCount(name)) facts.argumentCount = static_cast<std::int8_t>(*count);
   facts.textSymbol = render::isTextSymbolName(name);
