@@ -101,18 +101,21 @@ CharSearch TextIndex::search(const Input& from, char32_t c) {
   const Segment* seg = from.seg_;
   std::size_t off = from.off_;
   Point pos = from.pos_;
+  std::uint64_t inserted = 0;
   while (seg) {
     const TextView text(seg->data, seg->length);
     const std::size_t found = find(text, off, c);
+    if (!seg->fromDocument) inserted += found - off;
     if (found < text.size())
-      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos))};
+      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos)),
+              inserted};
     // Reading on past the end of this text is where a trap raises its stop.
-    if (seg->trap) return {CharSearch::End::Trapped, from};
+    if (seg->trap) return {CharSearch::End::Trapped, from, inserted};
     pos = advance(text, off, text.size(), pos);
     off = seg->belowOffset;
     seg = seg->below;
   }
-  return {CharSearch::End::Absent, from};
+  return {CharSearch::End::Absent, from, inserted};
 }
 
 void appendTextBetween(const Input& from, const Input& to, std::u32string& out) {
