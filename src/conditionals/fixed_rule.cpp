@@ -21,6 +21,9 @@ Reply<const Tex*> yieldBlankNode(Reply<const Tex*> r, const ConditionalCommand& 
 /// "\fi" or the end of the input first means there is no part to drop.
 /// Both loops of \iftrue read argument items and remember where they failed:
 /// the rest of the input is then read once for any number of unclosed \iftrue.
+/// Each item of text put back that they read counts towards the rewrite
+/// bound's scanned characters: an \iftrue in a recursive macro reads its
+/// growing expansion again at each call.
 Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
   const MemoReader loop = mode == Mode::Math ? MemoReader::IftrueOptionalItemsMath : MemoReader::IftrueOptionalItemsTex;
   auto part = rememberedManyTillFold(
@@ -28,6 +31,7 @@ Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
       [&](const Cursor& c) {
         // A "\fi" first ends the search as a failure: there is no part to drop.
         if (parseFi(c, env).ok) return fail<const Tex*>(ParseError{}, true);
+        env.countScannedItem(c);
         return tentative(macros::argumentItem(c, env, mode));
       },
       [&](const Cursor& c) { return parseElse(c, env); }, [](const Tex*) {});
@@ -62,7 +66,10 @@ Reply<const Tex*> iftrueCommand(const Cursor& afterName, Env& env, const Conditi
   NodeBuffer items;
   auto body = rememberedManyTillFold(
       start, env, command.mode == Mode::Math ? MemoReader::IftrueItemsMath : MemoReader::IftrueItemsTex,
-      [&](const Cursor& c) { return tentative(macros::argumentItem(c, env, command.mode)); },
+      [&](const Cursor& c) {
+        env.countScannedItem(c);
+        return tentative(macros::argumentItem(c, env, command.mode));
+      },
       [&](const Cursor& c) { return parseFi(c, env); }, [&](const Tex* node) { items.push_back(node); });
   if (!body.ok) return tentative(failAs<const Tex*>(body));
   return yieldBlankNode(then(body, iftrueBodyText(body.next, env, items), env), command);

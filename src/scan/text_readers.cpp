@@ -15,7 +15,7 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
 
 Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
-    const CharSearch found = env.textIndex.search(at.input, c);
+    const CharSearch found = env.searchInput(at.input, c);
     if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
     if (found.end == CharSearch::End::Found) {
       Text text;
@@ -34,13 +34,17 @@ Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
 
 Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
-    const CharSearch found = env.textIndex.search(at.input, c);
+    const CharSearch found = env.searchInput(at.input, c);
     if (found.end == CharSearch::End::Absent) return fail<Unit>(ParseError{}, !at.input.atEnd());
     if (found.end == CharSearch::End::Found)
       return succeed(Cursor{found.at.next(), at.state}, Unit{}, true, ParseError{});
   }
   return manyTillFold(
-      at, env, [&](const Cursor& d) { return anyCharacter(d, env); },
+      at, env,
+      [&](const Cursor& d) {
+        env.countScannedCharacter(d);
+        return anyCharacter(d, env);
+      },
       [&](const Cursor& d) { return charReader(d, env, c); }, [](char32_t) {});
 }
 

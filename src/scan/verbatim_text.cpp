@@ -18,7 +18,11 @@ Reply<Text> verbDelimitedText(const Cursor& at, Env& env) {
   std::u32string text;
   auto body = then(open,
                    manyTillFold(
-                       open.next, env, [&](const Cursor& c) { return anyCharacter(c, env); },
+                       open.next, env,
+                       [&](const Cursor& c) {
+                         env.countScannedCharacter(c);
+                         return anyCharacter(c, env);
+                       },
                        [&](const Cursor& c) { return charReader(c, env, delimiter); },
                        [&](char32_t c) { text.push_back(c); }),
                    env);
@@ -37,6 +41,7 @@ Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) {
   if (!env.errors.on() && at.input.restInOneText()) {
     const TextView rest = at.input.segmentRest();
     const std::size_t found = rest.find(endText);
+    if (at.input.nextInserted()) env.rewrites.countScanned(found == TextView::npos ? rest.size() : found);
     if (found == TextView::npos) return fail<Text>(ParseError{}, true);
     Input in = at.input;
     in.advanceOver(rest.substr(0, found + endText.size()));
