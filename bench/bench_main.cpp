@@ -58,7 +58,7 @@ void commandNameLookups(benchmark::State& state) {
   for (auto _ : state) {
     int found = 0;
     for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      found += dispatch::keywordLevelOf(kNames[i]);
+      found += dispatch::keywordLevelOf(kNames[i]) != dispatch::Level::None;
       found += dispatch::commandArgumentCount(kNames[i]).value_or(0) + dispatch::commandOptionCount(kNames[i]).value_or(0);
       found += render::isTextSymbolName(kNames[i]) + render::isFontSwitchName(kNames[i]);
       found += render::isRendererCommandName(kFullNames[i]);

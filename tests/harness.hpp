@@ -1,6 +1,7 @@
 // Test harness: runs a reader on a text with a fresh conversion context.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,26 @@ inline constexpr auto caseName = [](const auto& p) { return std::string(p.param.
 /// ISO 8859-1 bytes (as in a test literal) to characters.
 inline std::u32string chars(std::string_view bytes) { return fromLatin1(bytes); }
 
+/// The error mode of a test that asks for none. Every unit test runs twice:
+/// with errors recorded, as the exact readers read, and with
+/// MORVANE_TEST_ERRORS=off without them, as the program reads a document; a
+/// case must hold both ways.
+inline bool errorsOnByDefault() {
+  static const bool on = [] {
+    const char* mode = std::getenv("MORVANE_TEST_ERRORS");
+    return mode == nullptr || std::string_view(mode) != "off";
+  }();
+  return on;
+}
+/// The error mode of a test that looks at the errors themselves.
+inline constexpr bool kRecordErrors = true;
+
 struct Harness {
   Arena arena;
   Env env{arena};
   std::u32string text;
 
-  explicit Harness(std::string_view input, bool errorsOn = true) : text(chars(input)) {
+  explicit Harness(std::string_view input, bool errorsOn = errorsOnByDefault()) : text(chars(input)) {
     env.errors.setOn(errorsOn);
   }
   Cursor start() { return Cursor{Input::document(text, arena), initialState()}; }

@@ -572,6 +572,46 @@ class DefinitionCache {
   std::size_t recorded_ = 0;
 };
 
+/// The texts that readers made to put in front of the input, by what they
+/// made them from. Input is remembered by its identity (see SegmentTable), and
+/// a noted text by where it lies: a text made again from the same parts must
+/// be the same text, not an equal copy, for what was remembered about reading
+/// it to be found again. The parts are a part of a text made before (or none)
+/// and the characters written before and after it, in a context (the state
+/// the maker told its text in). What is made is the maker's own, in the arena.
+class MadeTexts {
+ public:
+  struct Parts {
+    const char32_t* inner = nullptr;
+    std::size_t innerSize = 0;
+    TextView before;
+    TextView after;
+    const void* context = nullptr;
+    bool operator==(const Parts& o) const {
+      return inner == o.inner && innerSize == o.innerSize && context == o.context && sameText(before, o.before) &&
+             sameText(after, o.after);
+    }
+  };
+  /// What was made of `parts`, or nullptr.
+  const void* find(const Parts& parts) const {
+    if (made_.empty()) return nullptr;
+    const auto it = made_.find(parts);
+    return it == made_.end() ? nullptr : it->second;
+  }
+  /// Keeps `made` for `parts`, whose texts must live as long as it does.
+  void add(const Parts& parts, const void* made);
+  std::size_t size() const { return log_.size(); }
+  /// Forgets what was made after the first `size`.
+  void truncate(std::size_t size);
+
+ private:
+  struct PartsHash {
+    std::size_t operator()(const Parts& p) const;
+  };
+  std::unordered_map<Parts, const void*, PartsHash> made_;
+  std::vector<Parts> log_;
+};
+
 /// A grammar without the readers of later modules: every door is a slot.
 inline constexpr Grammar kNoGrammar{};
 
@@ -730,6 +770,7 @@ struct Env {
   TextLoopRun parameterRun;  // of definitions' parameter texts
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
+  MadeTexts made;
   BlankRunCache blankRuns;
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
@@ -782,12 +823,13 @@ struct Env {
   }
   /// `rewrite` with several pieces, some of which may be traps. A control word
   /// at the end of a piece ends with it: "{}" comes between it and a letter at
-  /// the start of the next piece, or of the input after the last.
+  /// the start of the next piece, or of the input after the last. Characters
+  /// that a piece puts back again (see InputPiece::repeated) are not counted.
   Cursor rewrite(const Cursor& at, std::span<const InputPiece> pieces, bool fromDocument = false) {
     std::vector<InputPiece> joined;
     pieces = withJoints(pieces, at.input, joined);
     std::uint64_t characters = 0;
-    for (const InputPiece& p : pieces) characters += p.text.size();
+    for (const InputPiece& p : pieces) characters += p.text.size() - p.repeated;
     rewrites.count(at.input.documentAnchor(), characters);
     return Cursor{at.input.pushPieces(pieces, fromDocument, arena, &segments), at.state};
   }
@@ -812,8 +854,8 @@ struct Env {
   /// Starts reading one top-level element of the document.
   void beginElement() {
     if (errors.on()) return;
-    openElements.push_back(
-        ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(), readings.size()});
+    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(),
+                                        readings.size(), made.size()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -839,6 +881,7 @@ struct Env {
     FailureMemo::LogMark log;  // failures listed before the element
     std::size_t segments;     // segments made before the element
     std::size_t readings;     // readings kept before the element
+    std::size_t made;         // texts made before the element
   };
   std::vector<ElementScope> openElements;
 

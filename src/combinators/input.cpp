@@ -11,7 +11,7 @@ Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
   if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
   auto* seg = arena.make<Segment>(
-      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0});
+      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr});
   return Input(seg, 0, Point{1, 1});
 }
 
@@ -42,12 +42,12 @@ void Input::popSegments() {
 namespace {
 
 const Segment* stack(TextView text, const char* trap, const Segment* below, std::uint32_t belowOffset,
-                     bool fromDocument, Arena& arena, SegmentTable* table = nullptr) {
+                     bool fromDocument, Arena& arena, SegmentTable* table = nullptr, const TextNote* note = nullptr) {
   DocumentAnchor anchor;
   if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
                                           : DocumentAnchor{below->anchor, below->anchorOffset};
   const Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
-                       fromDocument, trap, anchor.segment, anchor.offset};
+                       fromDocument, trap, anchor.segment, anchor.offset, note};
   if (table) return table->intern(wanted, arena);
   return arena.make<Segment>(wanted);
 }
@@ -55,9 +55,15 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
 }  // namespace
 
 std::size_t SegmentTable::Hash::operator()(const Segment* s) const {
-  // FNV-1a over the characters, then what lies below.
+  // FNV-1a over the characters, then what lies below. A noted text is known
+  // by where it lies: its characters are not read again.
   std::uint64_t h = 1469598103934665603ull;
-  for (std::uint32_t i = 0; i < s->length; ++i) h = (h ^ s->data[i]) * 1099511628211ull;
+  if (s->note) {
+    h = (h ^ reinterpret_cast<std::uintptr_t>(s->data)) * 1099511628211ull;
+    h = (h ^ s->length) * 1099511628211ull;
+  } else {
+    for (std::uint32_t i = 0; i < s->length; ++i) h = (h ^ s->data[i]) * 1099511628211ull;
+  }
   h ^= reinterpret_cast<std::uintptr_t>(s->below) * 0x9E3779B97F4A7C15ull;
   h ^= (std::uint64_t{s->belowOffset} << 1 | s->fromDocument) * 0xC2B2AE3D27D4EB4Full;
   h ^= reinterpret_cast<std::uintptr_t>(s->trap);
@@ -65,8 +71,11 @@ std::size_t SegmentTable::Hash::operator()(const Segment* s) const {
 }
 
 bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
-  return a->below == b->below && a->belowOffset == b->belowOffset && a->fromDocument == b->fromDocument &&
-         a->trap == b->trap && TextView(a->data, a->length) == TextView(b->data, b->length);
+  if (a->below != b->below || a->belowOffset != b->belowOffset || a->fromDocument != b->fromDocument ||
+      a->trap != b->trap || a->note != b->note)
+    return false;
+  if (a->note) return a->data == b->data && a->length == b->length;
+  return TextView(a->data, a->length) == TextView(b->data, b->length);
 }
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
@@ -100,7 +109,7 @@ Input Input::pushPieces(std::span<const InputPiece> pieces, bool fromDocument, A
   std::uint32_t offset = off_;
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
     if (!it->trap && it->text.empty()) continue;
-    top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena, table);
+    top = stack(it->trap ? TextView() : it->text, it->trap, top, offset, fromDocument, arena, table, it->note);
     offset = 0;
   }
   return Input(top, offset, pos_);

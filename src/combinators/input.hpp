@@ -19,6 +19,11 @@ namespace morvane {
 /// The most characters a document may have: offsets in it are 32 bits wide.
 inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
 
+/// What a reader above this layer keeps about a text it put in front of the
+/// input (defined where such texts are made; see conditionals/branch_notes.hpp).
+/// Every segment over such a text points to it.
+struct TextNote;
+
 struct Segment {
   const char32_t* data;
   std::uint32_t length;
@@ -30,6 +35,9 @@ struct Segment {
   // reading of the document's own text resumes once the inserted text is read.
   const Segment* anchor;
   std::uint32_t anchorOffset;
+  // The note of the text, or nullptr. A segment with a note is told apart
+  // from others by where its characters lie, not by what they are.
+  const TextNote* note;
 };
 
 /// A piece of text to put in front of the input: characters, or a trap that
@@ -37,6 +45,12 @@ struct Segment {
 struct InputPiece {
   TextView text;
   const char* trap = nullptr;
+  /// The note of the text, or nullptr (see Segment::note).
+  const TextNote* note = nullptr;
+  /// How many of the characters were put in front of the input before (a
+  /// noted text put back again, in whole or in part): they are not counted
+  /// towards the rewrite bound again.
+  std::uint32_t repeated = 0;
 };
 
 /// Where the next document character lies: equal anchors mean that no document
@@ -106,6 +120,13 @@ class Input {
     pos_.column += n;
     if (off_ == seg_->length) popSegments();
   }
+  /// Moves past the next `n` characters of the current segment (there must be
+  /// that many), known to lead to `position`.
+  void skip(std::uint32_t n, Point position) {
+    off_ += n;
+    pos_ = position;
+    if (off_ == seg_->length) popSegments();
+  }
   /// Moves past `chars`, which must be the next characters of the current
   /// segment: as many advance() steps, with runs free of line feeds and tabs
   /// passed at once.
@@ -133,6 +154,8 @@ class Input {
     return {seg_->anchor, seg_->anchorOffset};
   }
 
+  /// The note of the text that the next character belongs to, or nullptr.
+  const TextNote* note() const { return seg_ ? seg_->note : nullptr; }
   /// Whether the next character comes from the document itself.
   bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }
   /// Whether the next character is text put in front of the input, not the document's own.

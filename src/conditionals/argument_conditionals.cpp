@@ -11,14 +11,24 @@
 namespace morvane::conditionals {
 namespace {
 
-/// The text of an argument read by bracedGroup (its blanks and items, without
-/// its braces) between `before` and `after`.
-BranchText argumentText(std::u32string before, const Tex* argument, TextView after) {
+/// Puts `before`, then the text of the argument read by bracedGroup at `at`
+/// as `argument` (its blanks and items, without its braces), then `after` in
+/// front of `rest`. An argument read where a branch holds its text goes back
+/// as that text.
+Cursor putBackArgument(const Cursor& rest, Env& env, TextView before, const Cursor& at, const Tex* argument, Mode mode,
+                       TextView after) {
   const auto& group = argument->as<TexDelimited>();
-  before.append(group.blankBefore.view());
-  std::u32string closing(group.closeText.view());
-  closing.append(after);
-  return BranchText{std::move(before), group.contents, std::move(closing)};
+  BranchBuilder text;
+  text.text(before);
+  text.text(group.blankBefore.view());
+  if (const macros::GroupText own = macros::groupTextAt(at, *argument, env, mode); own.note) {
+    text.branch(own.inner, own.note);
+  } else {
+    for (const Tex* item : group.contents) text.item(BodyItem::of(item));
+    text.text(group.closeText.view());
+  }
+  text.text(after);
+  return text.putBack(rest, env);
 }
 /// The text " *" that follows the second argument of a starred \@ifstar.
 constexpr FixedText kBlankStar{U" *"};
@@ -35,8 +45,9 @@ Reply<const Tex*> ifthenelseCommand(const Cursor& afterName, Env& env, const Con
   if (!thenPart.ok) return tentative(failAs<const Tex*>(thenPart));
   auto elsePart = then(thenPart, macros::bracedGroup(thenPart.next, env, mode), env);
   if (!elsePart.ok) return tentative(failAs<const Tex*>(elsePart));
-  const BranchText text = argumentText(std::u32string(leading.value.view()), elsePart.value, {});
-  return succeed(putBack(elsePart.next, env, text), command.blankNode, true, elsePart.error);
+  const Cursor next =
+      putBackArgument(elsePart.next, env, leading.value.view(), thenPart.next, elsePart.value, mode, {});
+  return succeed(next, command.blankNode, true, elsePart.error);
 }
 
 Reply<const Tex*> ifstarCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
@@ -49,10 +60,10 @@ Reply<const Tex*> ifstarCommand(const Cursor& afterName, Env& env, const Conditi
   // The blanks before the star test are dropped, star or not.
   auto blanks = then(second, scan::parseBlanks(second.next, env), env);
   auto star = scan::starChar(blanks.next, env);
-  const BranchText text = star.ok ? argumentText(std::u32string(command.blank.view()), second.value, kBlankStar.view())
-                                  : argumentText(std::u32string(command.blank.view()), first.value, {});
-  const Cursor& rest = star.ok ? star.next : blanks.next;
-  return succeed(putBack(rest, env, text), emptyNode(), true, env.merge(blanks.error, star.error));
+  const Cursor next =
+      star.ok ? putBackArgument(star.next, env, command.blank.view(), first.next, second.value, mode, kBlankStar.view())
+              : putBackArgument(blanks.next, env, command.blank.view(), afterName, first.value, mode, {});
+  return succeed(next, emptyNode(), true, env.merge(blanks.error, star.error));
 }
 
 Reply<const Tex*> ifnextcharCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
@@ -68,8 +79,10 @@ Reply<const Tex*> ifnextcharCommand(const Cursor& afterName, Env& env, const Con
   // the start of the rest, after the text put back.
   const Input& rest = second.next.input;
   const bool match = !rest.atEnd() && rest.peek() == testChar.value;
-  const BranchText text = argumentText(std::u32string(command.blank.view()), match ? first.value : second.value, U" ");
-  return succeed(putBack(second.next, env, text), emptyNode(), true, second.error);
+  const Cursor next =
+      match ? putBackArgument(second.next, env, command.blank.view(), testChar.next, first.value, mode, U" ")
+            : putBackArgument(second.next, env, command.blank.view(), first.next, second.value, mode, U" ");
+  return succeed(next, emptyNode(), true, second.error);
 }
 
 }  // namespace morvane::conditionals

@@ -14,13 +14,21 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
-#include "model/node_buffer.hpp"
+#include "conditionals/branch_texts.hpp"
 
 namespace morvane::conditionals {
 
 /// Elements of `mode` appended to `items` until "\fi" (with the blanks before
-/// it, consumed and dropped). Fails at the end of the input.
-Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, NodeBuffer& items);
+/// it, consumed and dropped). Fails at the end of the input. A run of a
+/// branch (see branch_notes.hpp) is one item.
+Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, BodyItems& items);
+
+/// An item of a loop of `kind`: the run at `at`, appended to `runs`, with a
+/// marker node for its value (see isRunMarker). Fails without consuming
+/// input where no run can be taken.
+Reply<const Tex*> takenRun(const Cursor& at, Env& env, RunKind kind, BodyItems& runs);
+/// Whether `node` is the value of a run taken by takenRun.
+bool isRunMarker(const Tex* node);
 
 /// Runs `read`, a conditional whose body is read by fiBodyItems, at the place
 /// after its name unless it is known to fail there.

@@ -26,13 +26,15 @@ Reply<const Tex*> yieldBlankNode(Reply<const Tex*> r, const ConditionalCommand& 
 /// growing expansion again at each call.
 Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
   const MemoReader loop = mode == Mode::Math ? MemoReader::IftrueOptionalItemsMath : MemoReader::IftrueOptionalItemsTex;
+  BodyItems runs;  // passed over, and dropped with the rest
   auto part = rememberedManyTillFold(
       afterName, env, loop,
       [&](const Cursor& c) {
         // A "\fi" first ends the search as a failure: there is no part to drop.
         if (parseFi(c, env).ok) return fail<const Tex*>(ParseError{}, true);
         env.countScannedItem(c);
-        return tentative(macros::argumentItem(c, env, mode));
+        auto run = takenRun(c, env, RunKind::ArgumentsToElse, runs);
+        return run.ok ? run : tentative(macros::argumentItem(c, env, mode));
       },
       [&](const Cursor& c) { return parseElse(c, env); }, [](const Tex*) {});
   return part.ok ? part.next : afterName;
@@ -43,7 +45,7 @@ Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
 Reply<const Tex*> ifcaseCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIfcase.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   return rememberedConditional(afterName, env, command.mode, MemoReader::IfcaseTex, MemoReader::IfcaseMath, [&] {
-    NodeBuffer items;
+    BodyItems items;
     auto body = fiBodyItems(afterName, env, command.mode, items);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
     return succeed(body.next, command.blankNode, true, body.error);
@@ -53,7 +55,7 @@ Reply<const Tex*> ifcaseCommand(const Cursor& afterName, Env& env, const Conditi
 Reply<const Tex*> iffalseCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIffalse.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   return rememberedConditional(afterName, env, command.mode, MemoReader::IffalseTex, MemoReader::IffalseMath, [&] {
-    NodeBuffer items;
+    BodyItems items;
     auto body = fiBodyItems(afterName, env, command.mode, items);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
     return yieldBlankNode(then(body, iffalseBodyText(body.next, env, items), env), command);
@@ -63,14 +65,31 @@ Reply<const Tex*> iffalseCommand(const Cursor& afterName, Env& env, const Condit
 Reply<const Tex*> iftrueCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIftrue.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   const Cursor start = iftrueKeptPartStart(afterName, env, command.mode);
-  NodeBuffer items;
+  BodyItems items;
+  BodyItems runs;
+  // A brace group read where a branch holds its text goes back as that text.
+  BodyItem lastGroup;
   auto body = rememberedManyTillFold(
       start, env, command.mode == Mode::Math ? MemoReader::IftrueItemsMath : MemoReader::IftrueItemsTex,
       [&](const Cursor& c) {
         env.countScannedItem(c);
-        return tentative(macros::argumentItem(c, env, command.mode));
+        if (auto run = takenRun(c, env, RunKind::ArgumentsToFi, runs); run.ok) return run;
+        auto item = tentative(macros::argumentItem(c, env, command.mode));
+        if (item.ok && item.value->kind == TexKind::Braces) {
+          const macros::GroupText text = macros::groupTextAt(c, *item.value, env, command.mode);
+          lastGroup = BodyItem{item.value, text.whole, text.note};
+        }
+        return item;
       },
-      [&](const Cursor& c) { return parseFi(c, env); }, [&](const Tex* node) { items.push_back(node); });
+      [&](const Cursor& c) { return parseFi(c, env); },
+      [&](const Tex* node) {
+        if (isRunMarker(node))
+          items.push_back(runs.back());
+        else if (node == lastGroup.node && lastGroup.note)
+          items.push_back(lastGroup);
+        else
+          items.push_back(BodyItem::of(node));
+      });
   if (!body.ok) return tentative(failAs<const Tex*>(body));
   return yieldBlankNode(then(body, iftrueBodyText(body.next, env, items), env), command);
 }

@@ -52,14 +52,12 @@ bool holds(std::int64_t first, Relation relation, std::int64_t second) {
 
 /// Puts back the blank text and the part before the else item (`before`) or
 /// the part after it, with the else item itself when `withElse`.
-Reply<const Tex*> chosenPartText(const Cursor& at, Env& env, Text blank, Items items, bool before, bool withElse) {
-  const std::size_t split = elseItemIndex(items);
-  Items chosen = before                  ? items.first(split)
-                 : split == items.size() ? Items()
-                 : withElse              ? items.subspan(split)
-                                         : items.subspan(split + 1);
-  return succeed(putBack(at, env, BranchText{std::u32string(blank.view()), chosen, U""}), emptyNode(), false,
-                 env.noError(at));
+Reply<const Tex*> chosenPartText(const Cursor& at, Env& env, Text blank, BodySpan items, bool before, bool withElse) {
+  const ElseSplit split = elseItemSplit(items);
+  BranchBuilder text;
+  text.text(blank.view());
+  text.items(before ? itemsBefore(items, split) : itemsFrom(items, split, withElse));
+  return succeed(text.putBack(at, env), emptyNode(), false, env.noError(at));
 }
 
 }  // namespace
@@ -78,7 +76,7 @@ Reply<const Tex*> ifnumCommand(const Cursor& afterName, Env& env, const Conditio
     auto second = then(relation, ifnumOperand(relation.next, env, mode), env);
     if (!second.ok) return tentative(failAs<const Tex*>(second));
     auto after = then(second, scan::parseBlanks(second.next, env), env);
-    NodeBuffer items;
+    BodyItems items;
     auto body = then(after, fiBodyItems(after.next, env, mode, items), env);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
     const bool test = holds(first.value, relation.value, second.value);
@@ -91,7 +89,7 @@ Reply<const Tex*> ifmmodeCommand(const Cursor& afterName, Env& env, const Condit
   const Mode mode = command.mode;
   return rememberedConditional(afterName, env, mode, MemoReader::IfmmodeTex, MemoReader::IfmmodeMath, [&] {
     auto blanks = scan::parseBlanks(afterName, env);
-    NodeBuffer items;
+    BodyItems items;
     auto body = then(blanks, fiBodyItems(blanks.next, env, mode, items), env);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
     const bool math = mode == Mode::Math;

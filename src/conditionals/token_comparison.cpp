@@ -30,7 +30,7 @@ Reply<const Tex*> ifxCommand(const Cursor& afterName, Env& env, const Conditiona
     auto second = then(first, ifxToken(first.next, env, mode), env);
     if (!second.ok) return tentative(failAs<const Tex*>(second));
     auto blanks = then(second, scan::parseBlanks(second.next, env), env);
-    NodeBuffer items;
+    BodyItems items;
     auto body = then(blanks, fiBodyItems(blanks.next, env, mode, items), env);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
     auto put = then(body, ifxBodyText(body.next, env, items), env);

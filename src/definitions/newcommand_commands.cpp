@@ -44,7 +44,7 @@ Reply<NodeList> bodyPart(const Cursor& at, Env& env) {
   });
 }
 
-/// The definition shared by levels 4 and 5.
+/// The definition shared by \newcommand and \renewcommand.
 Reply<const Tex*> commandDefinition(const Cursor& afterName, Env& env, const CommandContext& command) {
   const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
   auto name = afterBlanks(start, env, [&](const Cursor& c) { return definedCommand(c, env); });

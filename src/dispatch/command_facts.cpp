@@ -26,7 +26,7 @@ namespace {
 // so the record answers exactly as the separate lookups would.
 CommandFacts factsOf(TextView name) {
   CommandFacts facts;
-  facts.keywordLevel = static_cast<std::int8_t>(keywordLevelOf(name));
+  facts.keywordLevel = keywordLevelOf(name);
   if (const auto count = commandOptionCount(name)) facts.optionCount = static_cast<std::int8_t>(*count);
   if (const auto count = commandArgumentCount(name)) facts.argumentCount = static_cast<std::int8_t>(*count);
   facts.textSymbol = render::isTextSymbolName(name);
@@ -95,7 +95,7 @@ class FactsTable {
     }
     const auto byte = [word](int place) { return static_cast<std::uint8_t>(word >> (8 * place)); };
     CommandFacts facts;
-    facts.keywordLevel = static_cast<std::int8_t>(byte(0));
+    facts.keywordLevel = static_cast<Level>(byte(0));
     facts.optionCount = static_cast<std::int8_t>(byte(1));
     facts.argumentCount = static_cast<std::int8_t>(byte(2));
     facts.textSymbol = byte(3) != 0;

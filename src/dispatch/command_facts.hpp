@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "dispatch/chain_level.hpp"
 #include "model/text.hpp"
 
 namespace morvane {
@@ -18,7 +19,7 @@ namespace morvane::dispatch {
 struct CommandFacts {
   static constexpr std::int8_t kNoCount = -1;
 
-  std::int8_t keywordLevel = 0;         // 1 to 66, or 0 when no keyword level lists the name
+  Level keywordLevel = Level::None;     // the keyword level that lists the name, if any
   std::int8_t optionCount = kNoCount;   // the option-count table's entry, or kNoCount
   std::int8_t argumentCount = kNoCount; // the argument-count table's entry, or kNoCount
   bool textSymbol = false;              // a text-symbol name

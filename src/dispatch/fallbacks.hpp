@@ -11,7 +11,7 @@
 
 namespace morvane::dispatch {
 
-//=== level 63 ===//
+//=== the value fallback ===//
 
 /// The entry test of the value fallback: running text, and a name in neither
 /// count table, not a font switch and not one of the renderer's named commands
@@ -30,12 +30,12 @@ Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandCon
 /// yields the command with that one argument. Never fails after consuming input.
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command);
 
-//=== level 65 ===//
+//=== the plain command of a formula ===//
 
 /// In a formula: the command without arguments, consuming nothing.
 Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandContext& command);
 
-//=== level 66 ===//
+//=== the table command ===//
 
 /// Blanks (dropped) and one optional argument; a null node when there is none
 /// (nothing consumed then). Never fails.

@@ -155,12 +155,13 @@ constexpr TextView kInputNames[] = {kInput.view()};
 constexpr TextView kTikzstyleNames[] = {kTikzstyle.view()};
 constexpr TextView kCharNames[] = {kChar.view()};
 
-constexpr ChainLevel named(std::string_view alternative, std::span<const TextView> names, bool tentative,
-                             LevelReader read) {
-  return {alternative, EntryTest::Names, names, tentative, read};
+constexpr ChainLevel named(Level level, std::string_view alternative, std::span<const TextView> names,
+                           bool tentative, LevelReader read) {
+  return {level, alternative, EntryTest::Names, names, tentative, read};
 }
-constexpr ChainLevel tested(std::string_view alternative, EntryTest test, bool tentative, LevelReader read) {
-  return {alternative, test, {}, tentative, read};
+constexpr ChainLevel tested(Level level, std::string_view alternative, EntryTest test, bool tentative,
+                            LevelReader read) {
+  return {level, alternative, test, {}, tentative, read};
 }
 
 constexpr bool kTentative = true;
@@ -169,74 +170,85 @@ constexpr bool kCommits = false;
 // The order of the levels is the behaviour: the first level that takes a
 // command decides it. A null reader is an alternative not wired in yet.
 constexpr ChainLevel kLevels[] = {
-    /*  1 */ tested("starredMacroCommand", EntryTest::StarredMacro, kCommits, &definition<&definitions::starredMacroCommand>),
-    /*  2 */ named("catcodeCommand", kCatcodeNames, kTentative, &definition<&definitions::catcodeCommand>),
-    /*  3 */ named("letCommand", kLetNames, kTentative, &definition<&definitions::letCommand>),
-    /*  4 */ named("newcommandCommand", kNewcommandNames, kTentative, &definition<&definitions::newcommandCommand>),
-    /*  5 */ named("renewcommandCommand", kRenewcommandNames, kCommits, &definition<&definitions::renewcommandCommand>),
-    /*  6 */ named("newenvironmentCommand", kNewenvironmentNames, kCommits, &definition<&definitions::newenvironmentCommand>),
-    /*  7 */ named("defCommand", kDefNames, kCommits, &definition<&definitions::defCommand>),
-    /*  8 */ named("parCommand", kParNames, kCommits, &parCommand),
-    /*  9 */ named("countRegisterCommand", kCountNames, kCommits, &registerCommand<&registers::countRegisterCommand>),
-    /* 10 */ named("dimenRegisterCommand", kDimenNames, kCommits, &dimenRegister),
-    /* 11 */ named("ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&registers::ignoredPrefixCommand>),
-    /* 12 */ named("advanceCommand", kAdvanceNames, kCommits, &registerCommand<&registers::advanceCommand>),
-    /* 13 */ named("multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&registers::multiplyCommand>),
-    /* 14 */ named("definecolorCommand", kDefinecolorNames, kCommits, &keepingBlank<&inMode<&layout::definecolorArguments>>),
-    /* 15 */ named("colorCommand", kColorNames, kCommits, &keepingBlank<&inMode<&layout::colorArguments>>),
-    /* 16 */ named("textcolorCommand", kTextcolorNames, kCommits, &withParts<&layout::textcolorCommand>),
-    /* 17 */ named("fcolorboxCommand", kFcolorboxNames, kCommits, &withParts<&layout::fcolorboxCommand>),
-    /* 18 */ named("setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&registers::setlengthCommand>),
-    /* 19 */ named("newcountCommand", kNewcountNames, kCommits, &registerCommand<&registers::newcountCommand>),
-    /* 20 */ named("newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&registers::newdimenCommand>),
-    /* 21 */ named("newskipCommand", kNewskipNames, kCommits, &registerCommand<&registers::newskipCommand>),
-    /* 22 */ named("newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&registers::newtoksCommand>),
-    /* 23 */ named("urldefCommand", kUrldefNames, kCommits, &registerCommand<&registers::urldefCommand>),
-    /* 24 */ named("lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
-    /* 25 */ named("ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
-    /* 26 */ named("vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
-    /* 27 */ named("ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
-    /* 28 */ named("ifthenelseCommand", kIfthenelseNames, kCommits, &conditional<&conditionals::ifthenelseCommand>),
-    /* 29 */ named("ifcaseCommand", kIfcaseNames, kCommits, &conditional<&conditionals::ifcaseCommand>),
-    /* 30 */ named("iffalseCommand", kIffalseNames, kCommits, &conditional<&conditionals::iffalseCommand>),
-    /* 31 */ named("ifnextcharCommand", kIfnextcharNames, kCommits, &conditional<&conditionals::ifnextcharCommand>),
-    /* 32 */ named("ifstarCommand", kIfstarNames, kCommits, &conditional<&conditionals::ifstarCommand>),
-    /* 33 */ named("ifmmodeCommand", kIfmmodeNames, kCommits, &conditional<&conditionals::ifmmodeCommand>),
-    /* 34 */ named("ifnumCommand", kIfnumNames, kCommits, &conditional<&conditionals::ifnumCommand>),
-    /* 35 */ named("ifxCommand", kIfxNames, kCommits, &conditional<&conditionals::ifxCommand>),
-    /* 36 */ named("iftrueCommand", kIftrueNames, kCommits, &conditional<&conditionals::iftrueCommand>),
-    /* 37 */ named("newboxCommand", kNewboxNames, kCommits, &keepingBlank<&inMode<&layout::newboxArguments>>),
-    /* 38 */ named("boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
-    /* 39 */ named("setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
-    /* 40 */ named("fontCommand", kFontNames, kCommits, &keepingBlank<&inMode<&layout::fontArguments>>),
-    /* 41 */ named("newarrowCommand", kNewarrowNames, kCommits, &keepingBlank<&inMode<&layout::newarrowArguments>>),
-    /* 42 */ named("vskipCommand", kVerticalSkipNames, kCommits, &inMode<&layout::vskipArguments>),
-    /* 43 */ named("hspaceCommand", kHorizontalSkipNames, kCommits, &keepingBlank<&inMode<&layout::hspaceArguments>>),
-    /* 44 */ named("qbezierCommand", kQbezierNames, kCommits, &withParts<&layout::qbezierCommand>),
-    /* 45 */ named("lineCommand", kLineNames, kCommits, &withParts<&layout::lineCommand>),
-    /* 46 */ named("circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
-    /* 47 */ named("makeboxCommand", kMakeboxNames, kCommits, &withParts<&layout::makeboxCommand>),
-    /* 48 */ named("frameboxCommand", kFrameboxNames, kCommits, &withParts<&layout::frameboxCommand>),
-    /* 49 */ named("raiseboxCommand", kRaiseboxNames, kCommits, &withParts<&layout::raiseboxCommand>),
-    /* 50 */ named("resizeboxCommand", kResizeboxNames, kCommits, &withParts<&layout::resizeboxCommand>),
-    /* 51 */ named("scaleboxCommand", kScaleboxNames, kCommits, &withParts<&layout::scaleboxCommand>),
-    /* 52 */ named("pboxCommand", kPboxNames, kCommits, &withParts<&layout::pboxCommand>),
-    /* 53 */ named("parboxCommand", kParboxNames, kCommits, &withParts<&layout::parboxCommand>),
-    /* 54 */ named("kernCommand", kKernNames, kCommits, &keepingBlank<&inMode<&layout::kernArguments>>),
-    /* 55 */ named("labelCommand", kLabelNames, kCommits, &keepingBlank<&inMode<&layout::labelArguments>>),
-    /* 56 */ named("titleformatCommand", kTitleformatNames, kCommits, &keepingBlank<&inMode<&layout::titleformatArguments>>),
-    /* 57 */ named("titleformatStarCommand", kTitleformatStarNames, kCommits, &keepingBlank<&inMode<&layout::titleformatStarArguments>>),
-    /* 58 */ named("titlespacingCommand", kTitlespacingNames, kCommits, &keepingBlank<&inMode<&layout::titlespacingArguments>>),
-    /* 59 */ named("inputCommand", kInputNames, kCommits, &keepingBlank<&inMode<&layout::inputArguments>>),
-    /* 60 */ named("tikzstyleCommand", kTikzstyleNames, kCommits, &keepingBlank<&inMode<&layout::tikzstyleArguments>>),
-    /* 61 */ tested("textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
-    /* 62 */ named("charCommand", kCharNames, kCommits, &charCommand),
-    /* 63 */ tested("valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),
-    /* 64 */ tested("boxCommandAlternative", EntryTest::BoxNames, kTentative, &withParts<&layout::boxCommandAlternative>),
-    /* 65 */ tested("plainCommand", EntryTest::MathMode, kTentative, &plainCommand),
-    /* 66 */ tested("tableCommand", EntryTest::Always, kTentative, &tableCommand),
+    tested(Level::StarredMacro, "starredMacroCommand", EntryTest::StarredMacro, kCommits, &definition<&definitions::starredMacroCommand>),
+    named(Level::Catcode, "catcodeCommand", kCatcodeNames, kTentative, &definition<&definitions::catcodeCommand>),
+    named(Level::Let, "letCommand", kLetNames, kTentative, &definition<&definitions::letCommand>),
+    named(Level::Newcommand, "newcommandCommand", kNewcommandNames, kTentative, &definition<&definitions::newcommandCommand>),
+    named(Level::Renewcommand, "renewcommandCommand", kRenewcommandNames, kCommits, &definition<&definitions::renewcommandCommand>),
+    named(Level::Newenvironment, "newenvironmentCommand", kNewenvironmentNames, kCommits, &definition<&definitions::newenvironmentCommand>),
+    named(Level::Def, "defCommand", kDefNames, kCommits, &definition<&definitions::defCommand>),
+    named(Level::Par, "parCommand", kParNames, kCommits, &parCommand),
+    named(Level::CountRegister, "countRegisterCommand", kCountNames, kCommits, &registerCommand<&registers::countRegisterCommand>),
+    named(Level::DimenRegister, "dimenRegisterCommand", kDimenNames, kCommits, &dimenRegister),
+    named(Level::IgnoredPrefix, "ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&registers::ignoredPrefixCommand>),
+    named(Level::Advance, "advanceCommand", kAdvanceNames, kCommits, &registerCommand<&registers::advanceCommand>),
+    named(Level::Multiply, "multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&registers::multiplyCommand>),
+    named(Level::Definecolor, "definecolorCommand", kDefinecolorNames, kCommits, &keepingBlank<&inMode<&layout::definecolorArguments>>),
+    named(Level::Color, "colorCommand", kColorNames, kCommits, &keepingBlank<&inMode<&layout::colorArguments>>),
+    named(Level::Textcolor, "textcolorCommand", kTextcolorNames, kCommits, &withParts<&layout::textcolorCommand>),
+    named(Level::Fcolorbox, "fcolorboxCommand", kFcolorboxNames, kCommits, &withParts<&layout::fcolorboxCommand>),
+    named(Level::Setlength, "setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&registers::setlengthCommand>),
+    named(Level::Newcount, "newcountCommand", kNewcountNames, kCommits, &registerCommand<&registers::newcountCommand>),
+    named(Level::Newdimen, "newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&registers::newdimenCommand>),
+    named(Level::Newskip, "newskipCommand", kNewskipNames, kCommits, &registerCommand<&registers::newskipCommand>),
+    named(Level::Newtoks, "newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&registers::newtoksCommand>),
+    named(Level::Urldef, "urldefCommand", kUrldefNames, kCommits, &registerCommand<&registers::urldefCommand>),
+    named(Level::LineBreak, "lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
+    named(Level::Rule, "ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
+    named(Level::Vrule, "vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
+    named(Level::Ensuremath, "ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
+    named(Level::Ifthenelse, "ifthenelseCommand", kIfthenelseNames, kCommits, &conditional<&conditionals::ifthenelseCommand>),
+    named(Level::Ifcase, "ifcaseCommand", kIfcaseNames, kCommits, &conditional<&conditionals::ifcaseCommand>),
+    named(Level::Iffalse, "iffalseCommand", kIffalseNames, kCommits, &conditional<&conditionals::iffalseCommand>),
+    named(Level::Ifnextchar, "ifnextcharCommand", kIfnextcharNames, kCommits, &conditional<&conditionals::ifnextcharCommand>),
+    named(Level::Ifstar, "ifstarCommand", kIfstarNames, kCommits, &conditional<&conditionals::ifstarCommand>),
+    named(Level::Ifmmode, "ifmmodeCommand", kIfmmodeNames, kCommits, &conditional<&conditionals::ifmmodeCommand>),
+    named(Level::Ifnum, "ifnumCommand", kIfnumNames, kCommits, &conditional<&conditionals::ifnumCommand>),
+    named(Level::Ifx, "ifxCommand", kIfxNames, kCommits, &conditional<&conditionals::ifxCommand>),
+    named(Level::Iftrue, "iftrueCommand", kIftrueNames, kCommits, &conditional<&conditionals::iftrueCommand>),
+    named(Level::Newbox, "newboxCommand", kNewboxNames, kCommits, &keepingBlank<&inMode<&layout::newboxArguments>>),
+    named(Level::BoxRegister, "boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
+    named(Level::Setbox, "setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
+    named(Level::Font, "fontCommand", kFontNames, kCommits, &keepingBlank<&inMode<&layout::fontArguments>>),
+    named(Level::Newarrow, "newarrowCommand", kNewarrowNames, kCommits, &keepingBlank<&inMode<&layout::newarrowArguments>>),
+    named(Level::Vskip, "vskipCommand", kVerticalSkipNames, kCommits, &inMode<&layout::vskipArguments>),
+    named(Level::Hspace, "hspaceCommand", kHorizontalSkipNames, kCommits, &keepingBlank<&inMode<&layout::hspaceArguments>>),
+    named(Level::Qbezier, "qbezierCommand", kQbezierNames, kCommits, &withParts<&layout::qbezierCommand>),
+    named(Level::Line, "lineCommand", kLineNames, kCommits, &withParts<&layout::lineCommand>),
+    named(Level::Circle, "circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
+    named(Level::Makebox, "makeboxCommand", kMakeboxNames, kCommits, &withParts<&layout::makeboxCommand>),
+    named(Level::Framebox, "frameboxCommand", kFrameboxNames, kCommits, &withParts<&layout::frameboxCommand>),
+    named(Level::Raisebox, "raiseboxCommand", kRaiseboxNames, kCommits, &withParts<&layout::raiseboxCommand>),
+    named(Level::Resizebox, "resizeboxCommand", kResizeboxNames, kCommits, &withParts<&layout::resizeboxCommand>),
+    named(Level::Scalebox, "scaleboxCommand", kScaleboxNames, kCommits, &withParts<&layout::scaleboxCommand>),
+    named(Level::Pbox, "pboxCommand", kPboxNames, kCommits, &withParts<&layout::pboxCommand>),
+    named(Level::Parbox, "parboxCommand", kParboxNames, kCommits, &withParts<&layout::parboxCommand>),
+    named(Level::Kern, "kernCommand", kKernNames, kCommits, &keepingBlank<&inMode<&layout::kernArguments>>),
+    named(Level::Label, "labelCommand", kLabelNames, kCommits, &keepingBlank<&inMode<&layout::labelArguments>>),
+    named(Level::Titleformat, "titleformatCommand", kTitleformatNames, kCommits, &keepingBlank<&inMode<&layout::titleformatArguments>>),
+    named(Level::TitleformatStar, "titleformatStarCommand", kTitleformatStarNames, kCommits, &keepingBlank<&inMode<&layout::titleformatStarArguments>>),
+    named(Level::Titlespacing, "titlespacingCommand", kTitlespacingNames, kCommits, &keepingBlank<&inMode<&layout::titlespacingArguments>>),
+    named(Level::Input, "inputCommand", kInputNames, kCommits, &keepingBlank<&inMode<&layout::inputArguments>>),
+    named(Level::Tikzstyle, "tikzstyleCommand", kTikzstyleNames, kCommits, &keepingBlank<&inMode<&layout::tikzstyleArguments>>),
+    tested(Level::TextSymbol, "textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
+    named(Level::Char, "charCommand", kCharNames, kCommits, &charCommand),
+    tested(Level::ValueFallback, "valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),
+    tested(Level::BoxCommand, "boxCommandAlternative", EntryTest::BoxNames, kTentative, &withParts<&layout::boxCommandAlternative>),
+    tested(Level::PlainCommand, "plainCommand", EntryTest::MathMode, kTentative, &plainCommand),
+    tested(Level::TableCommand, "tableCommand", EntryTest::Always, kTentative, &tableCommand),
 };
-static_assert(std::size(kLevels) == 66);
+static_assert(std::size(kLevels) == kLevelCount);
+
+constexpr bool eachLevelAtItsPlace() {
+  for (std::size_t place = 0; place < kLevelCount; ++place)
+    if (kLevels[place].level != levelAt(place)) return false;
+  return true;
+}
+static_assert(eachLevelAtItsPlace(), "the rows of the chain are in the order of their levels");
+static_assert(kLevels[placeOf(Level::PlainCommand)].test == EntryTest::MathMode &&
+                  kLevels[placeOf(Level::PlainCommand)].read == &plainCommand &&
+                  kLevels[placeOf(Level::PlainCommand)].tentative,
+              "the math-mode level is the plain command, which never fails");
 
 //=== the owner of each keyword ===//
 
@@ -248,7 +260,7 @@ constexpr std::size_t kKeywordCount = [] {
 
 struct KeywordOwner {
   TextView name;
-  int level;  // from 1
+  Level level;
 };
 
 // Every keyword with its level, sorted by name, so that one bisection finds
@@ -256,8 +268,8 @@ struct KeywordOwner {
 constexpr std::array<KeywordOwner, kKeywordCount> kOwners = [] {
   std::array<KeywordOwner, kKeywordCount> owners{};
   std::size_t i = 0;
-  for (std::size_t k = 0; k < std::size(kLevels); ++k)
-    for (TextView name : kLevels[k].names) owners[i++] = {name, static_cast<int>(k + 1)};
+  for (const ChainLevel& level : kLevels)
+    for (TextView name : level.names) owners[i++] = {name, level.level};
   std::sort(owners.begin(), owners.end(), [](const KeywordOwner& a, const KeywordOwner& b) { return a.name < b.name; });
   return owners;
 }();
@@ -269,31 +281,23 @@ constexpr bool eachKeywordOnce() {
 }
 static_assert(eachKeywordOnce(), "a keyword belongs to one level");
 
-// The levels taken by a test rather than by their names, by number. The
-// chain without errors visits them directly; every other level is a names level.
-constexpr int kStarredMacroLevel = 1;
-constexpr int kTextSymbolLevel = 61;
-constexpr int kValueFallbackLevel = 63;
-constexpr int kBoxLevel = 64;
-constexpr int kMathModeLevel = 65;
-constexpr int kAlwaysLevel = 66;
-constexpr bool testedLevelsAsNumbered() {
-  for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
-    const EntryTest test = kLevels[number - 1].test;
-    const EntryTest expected = number == kStarredMacroLevel    ? EntryTest::StarredMacro
-                               : number == kTextSymbolLevel    ? EntryTest::TextSymbol
-                               : number == kValueFallbackLevel ? EntryTest::ValueFallback
-                               : number == kBoxLevel           ? EntryTest::BoxNames
-                               : number == kMathModeLevel      ? EntryTest::MathMode
-                               : number == kAlwaysLevel        ? EntryTest::Always
-                                                               : EntryTest::Names;
-    if (test != expected) return false;
-  }
-  return true;
-}
-static_assert(testedLevelsAsNumbered(), "the tested levels stand at their numbers");
-static_assert(kLevels[kMathModeLevel - 1].read == &plainCommand && kLevels[kMathModeLevel - 1].tentative,
-              "the math-mode level is the plain command, which never fails");
+//=== the walk ===//
+
+// The places of the levels taken by a test rather than by their names, in
+// chain order. Between two of them (and before the first) lie levels taken
+// by their names, of which only the name's own keyword level can take it.
+constexpr std::size_t kTestedCount = [] {
+  std::size_t n = 0;
+  for (const ChainLevel& level : kLevels) n += level.test != EntryTest::Names;
+  return n;
+}();
+constexpr std::array<std::size_t, kTestedCount> kTestedPlaces = [] {
+  std::array<std::size_t, kTestedCount> places{};
+  std::size_t n = 0;
+  for (std::size_t place = 0; place < kLevelCount; ++place)
+    if (kLevels[place].test != EntryTest::Names) places[n++] = place;
+  return places;
+}();
 
 /// The starred call of a user macro: the name less its final '*' names a macro.
 bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
@@ -302,86 +306,118 @@ bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   return macros::isMacroMeaning(afterName.state.macroState.find(unstarred));
 }
 
-bool passes(const ChainLevel& level, int number, const CommandFacts& facts, const Cursor& afterName,
-            const CommandContext& command) {
-  switch (level.test) {
-    case EntryTest::Names: return number == facts.keywordLevel;
-    case EntryTest::StarredMacro: return starredMacroName(afterName, command);
-    case EntryTest::TextSymbol: return facts.textSymbol;
-    case EntryTest::ValueFallback: return takesValueArgument(command, facts);
-    case EntryTest::BoxNames: return facts.boxCommand;
-    case EntryTest::MathMode: return command.mode == Mode::Math;
-    case EntryTest::Always: return true;
+/// One walk of the chain for one command, in chain order. With errors every
+/// level is visited, so that the error of each one that does not take the
+/// command goes into the merged error. Without errors such a level has
+/// nothing to add: of the levels taken by their names only the name's own
+/// keyword level is visited, on the way from one tested level to the next.
+class ChainWalk {
+ public:
+  ChainWalk(const Cursor& afterName, Env& env, const CommandContext& command, ParseError initial)
+      : afterName_(afterName),
+        env_(env),
+        command_(command),
+        facts_(factsOf(command)),
+        everyLevel_(env.errors.on()),
+        owner_(facts_.keywordLevel == Level::None ? kLevelCount : placeOf(facts_.keywordLevel)),
+        merged_(initial),
+        notTaken_(everyLevel_ ? scan::emptyFailure(afterName, env).error : ParseError{}) {}
+
+  /// Walks the chain into `reply`.
+  void run(Reply<const Tex*>& reply) {
+    if (!tested(reply, std::make_index_sequence<kTestedCount>{}) &&
+        !names(reply, kTestedPlaces[kTestedCount - 1] + 1, kLevelCount))
+      reply = fail<const Tex*>(merged_, false);
   }
-  return false;
-}
+
+ private:
+  template <std::size_t... I>
+  bool tested(Reply<const Tex*>& reply, std::index_sequence<I...>) {
+    return (testedLevel<I>(reply) || ...);
+  }
+  /// The levels taken by their names before tested level `I`, then that level.
+  template <std::size_t I>
+  bool testedLevel(Reply<const Tex*>& reply) {
+    constexpr std::size_t place = kTestedPlaces[I];
+    if (names(reply, I == 0 ? 0 : kTestedPlaces[I - 1] + 1, place)) return true;
+    if (passes<kLevels[place].test>()) return decides(kLevels[place], reply);
+    if (everyLevel_) skip();
+    return false;
+  }
+  /// The levels at places `from` to `to` (not included), all taken by their names.
+  [[gnu::always_inline]] bool names(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
+    if (everyLevel_) return everyName(reply, from, to);
+    return owner_ >= from && owner_ < to && decides(kLevels[owner_], reply);
+  }
+  bool everyName(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
+    for (std::size_t place = from; place < to; ++place) {
+      if (place != owner_) skip();
+      else if (decides(kLevels[place], reply)) return true;
+    }
+    return false;
+  }
+  template <EntryTest Test>
+  bool passes() const {
+    if constexpr (Test == EntryTest::StarredMacro) return starredMacroName(afterName_, command_);
+    else if constexpr (Test == EntryTest::TextSymbol) return facts_.textSymbol;
+    else if constexpr (Test == EntryTest::ValueFallback) return takesValueArgument(command_, facts_);
+    else if constexpr (Test == EntryTest::BoxNames) return facts_.boxCommand;
+    else if constexpr (Test == EntryTest::MathMode) return command_.mode == Mode::Math;
+    else {
+      static_assert(Test == EntryTest::Always, "a level taken by its names has no test of its own");
+      return true;
+    }
+  }
+  /// A level whose test failed, where errors are recorded.
+  void skip() { merged_ = env_.merge(merged_, notTaken_); }
+  /// Runs `level`, whose test passed, into `reply`; true when that decides the command.
+  bool decides(const ChainLevel& level, Reply<const Tex*>& reply) {
+    if (!level.read) {
+      if (everyLevel_) skip();
+      return false;
+    }
+    // The levels after this one may read the groups it read (the last is followed by none).
+    ArgumentMemo::Reading reading(env_.arguments, level.level != Level::TableCommand);
+    reply = level.read(afterName_, env_, command_);
+    if (reply.ok) {
+      reading.succeeded();
+      if (!reply.consumed) reply.error = env_.merge(merged_, reply.error);
+      return true;
+    }
+    if (reply.consumed && !level.tentative) return true;
+    reading.failed();
+    merged_ = env_.merge(merged_, reply.error);
+    return false;
+  }
+
+  const Cursor& afterName_;
+  Env& env_;
+  const CommandContext& command_;
+  const CommandFacts facts_;
+  const bool everyLevel_;
+  const std::size_t owner_;  // the place of the name's keyword level, or kLevelCount
+  ParseError merged_;
+  const ParseError notTaken_;
+};
 
 }  // namespace
 
 std::span<const ChainLevel> keywordChain() { return kLevels; }
 
-int keywordLevelOf(TextView name) {
+const ChainLevel& chainLevel(Level level) { return kLevels[placeOf(level)]; }
+
+Level keywordLevelOf(TextView name) {
   static const NameIndex<KeywordOwner> index(std::span<const KeywordOwner>(kOwners),
                                              [](const KeywordOwner& o) { return o.name; });
   const KeywordOwner* owner = index.find(name);
-  return owner ? owner->level : 0;
+  return owner ? owner->level : Level::None;
 }
 
 Reply<const Tex*> commandAlternatives(const Cursor& afterName, Env& env, const CommandContext& command,
                                       ParseError initial) {
-  const CommandFacts& facts = factsOf(command);
-  ParseError merged = initial;
-  // Runs level `number` into `r`; true when its reply decides the command.
-  Reply<const Tex*> r;
-  const auto decides = [&](int number) {
-    const ChainLevel& level = kLevels[number - 1];
-    if (!level.read) return false;  // as a failed test; the loop with errors records it
-    // The levels after this one may read the groups it read (the last is followed by none).
-    ArgumentMemo::Reading reading(env.arguments, number != kAlwaysLevel);
-    r = level.read(afterName, env, command);
-    if (r.ok) {
-      reading.succeeded();
-      if (!r.consumed) r.error = env.merge(merged, r.error);
-      return true;
-    }
-    if (r.consumed && !level.tentative) return true;
-    reading.failed();
-    merged = env.merge(merged, r.error);
-    return false;
-  };
-  if (env.errors.on()) {
-    // Every level is visited in chain order, so that the error of each one
-    // that does not take the command goes into the merged error.
-    const ParseError notTaken = scan::emptyFailure(afterName, env).error;
-    for (int number = 1; number <= static_cast<int>(std::size(kLevels)); ++number) {
-      const ChainLevel& level = kLevels[number - 1];
-      if (!level.read || !passes(level, number, facts, afterName, command)) {
-        merged = env.merge(merged, notTaken);
-        continue;
-      }
-      if (decides(number)) return r;
-    }
-    return fail<const Tex*>(merged, false);
-  }
-  // Without errors, a level whose test fails has nothing to add: only the
-  // levels whose tests pass are run, in the order of the chain. The tests are
-  // those of `passes`, asked straight from the facts.
-  const int owner = facts.keywordLevel;
-  if (onlyPlainCommand(command.mode, facts, command.name)) {
-    // Most commands of a formula: no level but the plain command's takes them.
-    Reply<const Tex*> plain = plainCommand(afterName, env, command);
-    plain.error = env.merge(merged, plain.error);
-    return plain;
-  }
-  if (starredMacroName(afterName, command) && decides(kStarredMacroLevel)) return r;
-  if (owner != 0 && owner < kTextSymbolLevel && decides(owner)) return r;
-  if (facts.textSymbol && decides(kTextSymbolLevel)) return r;
-  if (owner > kTextSymbolLevel && decides(owner)) return r;
-  if (takesValueArgument(command, facts) && decides(kValueFallbackLevel)) return r;
-  if (facts.boxCommand && decides(kBoxLevel)) return r;
-  if (command.mode == Mode::Math && decides(kMathModeLevel)) return r;
-  if (decides(kAlwaysLevel)) return r;
-  return fail<const Tex*>(merged, false);
+  Reply<const Tex*> reply;
+  ChainWalk(afterName, env, command, initial).run(reply);
+  return reply;
 }
 
 }  // namespace morvane::dispatch

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "dispatch/chain_level.hpp"
 #include "dispatch/command_context.hpp"
 
 namespace morvane::dispatch {
@@ -28,6 +29,7 @@ enum class EntryTest : std::uint8_t {
 };
 
 struct ChainLevel {
+  Level level;                      // the level of this row
   std::string_view alternative;     // the alternative's name
   EntryTest test;
   std::span<const TextView> names;  // the names of an EntryTest::Names level
@@ -37,16 +39,18 @@ struct ChainLevel {
 
 /// The 66 levels, in chain order.
 std::span<const ChainLevel> keywordChain();
+/// The row of `level` (not Level::None).
+const ChainLevel& chainLevel(Level level);
 
-/// The number (1 to 66) of the level whose names hold `name`, or 0.
-int keywordLevelOf(TextView name);
+/// The level whose names hold `name`, or Level::None.
+Level keywordLevelOf(TextView name);
 
 /// Whether no level but the plain command's can take a command named `name`
 /// (without its backslash) with the facts `facts` in `mode`: in a formula, a
 /// name that no keyword level, text-symbol or box table lists and that does
 /// not end in '*' (a starred macro). Most commands of a formula are such.
 inline bool onlyPlainCommand(Mode mode, const CommandFacts& facts, TextView name) {
-  return mode == Mode::Math && facts.keywordLevel == 0 && !facts.textSymbol && !facts.boxCommand &&
+  return mode == Mode::Math && facts.keywordLevel == Level::None && !facts.textSymbol && !facts.boxCommand &&
          (name.empty() || name.back() != U'*');
 }
 

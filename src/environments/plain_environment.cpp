@@ -67,52 +67,58 @@ Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
   return tentative(lookAhead(at, env, r));
 }
 
-Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank,
-                                   bool itemOffered) {
-  // The body of the document is rendered as it is read when the conversion
-  // asks for it: once per element, by the first "document" environment met.
-  // So is the body of an environment that is an item of the document's body,
-  // when its text allows: once per item, by the first environment met.
-  DocumentStream* stream = env.documentStream;
+namespace {
+
+/// Where the body of a plain environment goes as it is read. The body of the
+/// document is rendered as it is read when the conversion asks for it: once
+/// per element, by the first "document" environment met. So is the body of
+/// an environment that is an item of the document's body, when its text
+/// allows: once per item, by the first environment met. Any other body is
+/// made into the environment's node.
+struct BodyStream {
+  DocumentStream* stream = nullptr;
+  bool document = false;       // the document's body is streamed
+  bool body = false;           // an item's body is streamed
+  DocumentStream::Mark start;  // where the rendered text stood before the body
+  bool streaming() const { return document || body; }
+};
+
+/// The stream of the body of environment `name`, which takes the stream's
+/// offers that it can.
+BodyStream bodyStreamOf(Env& env, Mode mode, const Text& name, Text blank, bool itemOffered) {
+  BodyStream s;
+  s.stream = env.documentStream;
   const bool ordinary = mode == Mode::Tex && !env.errors.on();
-  const bool document = stream != nullptr && stream->open && ordinary && name == scan::kDocument.view();
-  DocumentStream::Mark streamStart;
-  bool body = false;
-  if (document) {
+  s.document = s.stream != nullptr && s.stream->open && ordinary && name == scan::kDocument.view();
+  if (s.document) {
     // The memory of what was read before the body lives on: the body's
     // items give theirs back one by one.
     env.keepElements();
-    stream->open = false;
-    streamStart = stream->mark();
-    stream->blank(blank);
+    s.stream->open = false;
+    s.start = s.stream->mark();
+    s.stream->blank(blank);
   } else if (itemOffered && ordinary) {
-    streamStart = stream->mark();
-    stream->itemMark = streamStart;
-    body = stream->beginBody(name.view(), blank);
-    if (body) env.keepElements();
+    s.start = s.stream->mark();
+    s.stream->itemMark = s.start;
+    s.body = s.stream->beginBody(name.view(), blank);
+    if (s.body) env.keepElements();
   }
-  const bool streaming = document || body;
-  // What was rendered of a body that comes to nothing is taken back.
-  const auto failed = [&](const auto& reply) {
-    if (streaming) stream->takeBack(streamStart);
-    return failAs<const Tex*>(reply);
-  };
+  return s;
+}
 
-  // The optional argument is read and dropped; what it defined stays in force.
-  auto option = parser::tryOptionalArg(at, env, mode);
-  auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
-                               : succeed(at, Unit{}, false, option.error);
+MemoReader itemsKey(Mode mode) {
+  return mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
+}
 
-  parser::ElementItems items;
+/// The items of the body from `from` up to its end marker, each rendered as
+/// it is read. A run of plain elements (what the element parser's first try
+/// reads, one after another) is rendered as it is read and passed on as one
+/// item (plainRunMarker()): no end marker can begin inside it. The run stops
+/// before "}" and "]": every place where the end text of a group or bracket
+/// could come up stays an item boundary.
+Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name, const BodyStream& body) {
+  DocumentStream* stream = body.stream;
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
-  const auto end = [&](const Cursor& c) { return environmentEndAhead(c, env, name.view()); };
-  const MemoReader key = mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
-  // A streamed item is rendered before the next is read. A run of plain
-  // elements (what the element parser's first try reads, one after another)
-  // is rendered as it is read and passed on as one item (plainRunMarker()):
-  // no end marker can begin inside it. The run stops before "}" and "]":
-  // every place where the end text of a group or bracket could come up stays
-  // an item boundary.
   Cursor afterItem;
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < env.nestingBound) {
@@ -124,14 +130,14 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
     // Any other item is read as an element of its own: once rendered, its
     // memory is given back when nothing that lives on refers to it.
     env.beginElement();
-    if (document) {
+    if (body.document) {
       // An item of the document's body may stream its own body.
       stream->itemOpen = true;
       stream->itemStart = c.point();
       stream->itemStreamed = nullptr;
     }
     Reply<const Tex*> r = item(c);
-    if (document) {
+    if (body.document) {
       // When the item turns out not to be the environment that streamed its
       // body, what it streamed is taken back and the item is read again the
       // ordinary way.
@@ -153,27 +159,47 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
     if (node != stream->itemStreamed) stream->item(node);
     env.endElement(afterItem);
   };
-  auto read = streaming
-                  ? rememberedManyTillFold(
-                        afterOption.next, env, key, streamedItem, end, streamedNode,
-                        name.view(),
-                        [&](Cursor& c) {
-                          return parser::quickPlainElement(
-                              c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
-                                const char32_t text[2] = {U' ', ch};
-                                stream->plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
-                              });
-                        })
-                  : rememberedManyTillFold(
-                        afterOption.next, env, key,
-                        [&](const Cursor& c) {
-                          return parser::plainRunOrElement(c, env, mode, U'\\', items);
-                        },
-                        end,
-                        [&](const Tex* node) {
-                          if (node != parser::plainRunMarker()) items.push_back(node);
-                        },
-                        name.view(), [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', items, boundary); });
+  return rememberedManyTillFold(
+      from, env, itemsKey(mode), streamedItem, [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
+      streamedNode, name, [&](Cursor& c) {
+        return parser::quickPlainElement(c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
+          const char32_t text[2] = {U' ', ch};
+          stream->plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
+        });
+      });
+}
+
+/// The items of the body from `from` up to its end marker, collected in `items`.
+Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView name, parser::ElementItems& items) {
+  return rememberedManyTillFold(
+      from, env, itemsKey(mode),
+      [&](const Cursor& c) { return parser::plainRunOrElement(c, env, mode, U'\\', items); },
+      [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
+      [&](const Tex* node) {
+        if (node != parser::plainRunMarker()) items.push_back(node);
+      },
+      name, [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', items, boundary); });
+}
+
+}  // namespace
+
+Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank,
+                                   bool itemOffered) {
+  const BodyStream body = bodyStreamOf(env, mode, name, blank, itemOffered);
+  // What was rendered of a body that comes to nothing is taken back.
+  const auto failed = [&](const auto& reply) {
+    if (body.streaming()) body.stream->takeBack(body.start);
+    return failAs<const Tex*>(reply);
+  };
+
+  // The optional argument is read and dropped; what it defined stays in force.
+  auto option = parser::tryOptionalArg(at, env, mode);
+  auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
+                               : succeed(at, Unit{}, false, option.error);
+
+  parser::ElementItems items;
+  auto read = body.streaming() ? streamedItems(afterOption.next, env, mode, name.view(), body)
+                               : collectedItems(afterOption.next, env, mode, name.view(), items);
   read = then(afterOption, read, env);
   if (!read.ok) return failed(read);
   auto close = then(read, environmentEndMarker(read.next, env, name.view()), env);
@@ -182,10 +208,10 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
                              markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
                              items.list(env), blank);
-  if (document) stream->streamed = node;
-  if (body) {
-    stream->endBody();
-    stream->itemStreamed = node;
+  if (body.document) body.stream->streamed = node;
+  if (body.body) {
+    body.stream->endBody();
+    body.stream->itemStreamed = node;
   }
   // Nothing after the end of the document is read.
   const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;

@@ -1,8 +1,13 @@
 #include "macros/argument_item.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "macros/argument_ends.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
+#include "macros/tex_as_txt.hpp"
+#include "model/chars.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -11,9 +16,110 @@
 namespace morvane::macros {
 namespace {
 
-Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
-  const MemoReader loop =
-      memoForMode(mode, MemoReader::ArgumentItemsTex, MemoReader::ArgumentItemsMath, MemoReader::ArgumentItemsDef);
+MemoReader bodyLoopOf(Mode mode) {
+  return memoForMode(mode, MemoReader::ArgumentItemsTex, MemoReader::ArgumentItemsMath, MemoReader::ArgumentItemsDef);
+}
+
+/// A group body read in a noted text (a conditional's branch, which is read
+/// again at every level of conditionals nested in one another), kept in the
+/// reading memo under the place after its '{'. Its items were read from its
+/// own characters alone: no macro was expanded and nothing was read past the
+/// '}', so the same characters in the same state and mode read the same.
+struct RememberedBody {
+  NodeList items;
+  Text closingBlanks;
+  std::uint32_t length;  // characters from after the '{' to after the '}'
+  std::uint32_t lines;   // line feeds among them
+  std::uint32_t column;  // the column after them where lines > 0, else the columns they take
+  std::uint32_t height;  // how deep groups nest inside the body
+  bool tabOnLastLine;    // a tab after the last line feed (or anywhere, without one)
+};
+
+/// The place of the character `at` of a noted text: its address.
+ReadingMemo::Place placeOf(const char32_t* at) { return ReadingMemo::Place{at}; }
+
+const RememberedBody* rememberedBodyAt(const char32_t* at, const TexState& state, Env& env, MemoReader loop) {
+  return static_cast<const RememberedBody*>(env.readings.find(loop, placeOf(at), state));
+}
+
+/// The body remembered at `afterOpen`, where it can be taken as read there:
+/// the segment holds all of it, its column after is known, and its groups
+/// nest no deeper than the nesting bound lets them.
+std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, MemoReader loop) {
+  const TextView rest = afterOpen.input.segmentRest();
+  const RememberedBody* known = rememberedBodyAt(rest.data(), afterOpen.state, env, loop);
+  if (known == nullptr || known->length > rest.size() || (known->lines == 0 && known->tabOnLastLine) ||
+      env.depth + known->height > env.nestingBound)
+    return std::nullopt;
+  Point after = afterOpen.point();
+  if (known->lines > 0) {
+    after.line += known->lines;
+    after.column = known->column;
+  } else {
+    after.column += known->column;
+  }
+  Input in = afterOpen.input;
+  in.skip(known->length, after);
+  GroupBody body{std::vector<const Tex*>(known->items.begin(), known->items.end()), known->closingBlanks};
+  return succeed(Cursor{in, afterOpen.state}, std::move(body), true, ParseError{});
+}
+
+/// Keeps `body`, read at `afterOpen` in a noted text with no macro expanded,
+/// when its items' texts, its closing blanks and its '}' are the characters
+/// that follow `afterOpen` in the same segment. A group among the items must
+/// have been kept itself (or be the lone "$" form); the constructed form,
+/// which reads on for its "\endcsname", keeps its body from being kept.
+void rememberBody(const Cursor& afterOpen, Env& env, MemoReader loop, const Reply<GroupBody>& body) {
+  const TextView rest = afterOpen.input.segmentRest();
+  std::size_t p = 0;
+  bool tab = false;
+  std::uint32_t height = 0;
+  const auto take = [&](TextView chars) {
+    if (rest.size() - p < chars.size() || rest.substr(p, chars.size()) != chars) return false;
+    for (char32_t c : chars) tab = c == U'\n' ? false : tab || c == U'\t';
+    p += chars.size();
+    return true;
+  };
+  std::u32string text;
+  for (const Tex* item : body.value.items) {
+    if (item->kind == TexKind::Braces) {
+      const auto& group = item->as<TexDelimited>();
+      const std::size_t start = p;
+      if (!take(group.blankBefore.view()) || !take(U"{")) return;
+      if (const RememberedBody* inner = rememberedBodyAt(rest.data() + p, afterOpen.state, env, loop)) {
+        if (rest.size() - p < inner->length) return;
+        p += inner->length;
+        tab = inner->lines > 0 ? inner->tabOnLastLine : tab || inner->tabOnLastLine;
+        height = std::max(height, inner->height + 1);
+        continue;
+      }
+      // The lone "$" form reads no items.
+      if (group.contents.size() != 1 || group.contents[0]->kind != TexKind::Symbol) return;
+      p = start;
+      height = std::max(height, std::uint32_t{1});
+    } else if (item->kind == TexKind::Command) {
+      const TextView name = item->as<TexCommand>().commandName.view();
+      if (name.starts_with(U"\\csname") && (name.size() == 7 || !isLetter(name[7]))) return;
+    }
+    text.clear();
+    texAsTxt(*item, text);
+    if (!take(text)) return;
+  }
+  if (!take(body.value.closingBlanks.view()) || !take(U"}")) return;
+  // The reading ended right after that '}'.
+  const Input& end = body.next.input;
+  const std::size_t offset = afterOpen.input.offset() + p;
+  if (end.segment() == afterOpen.input.segment() ? end.offset() != offset : p != rest.size()) return;
+  const Point a = afterOpen.point();
+  const Point b = body.next.point();
+  const std::uint32_t lines = b.line - a.line;
+  const auto* kept = env.arena.make<RememberedBody>(
+      RememberedBody{NodeList::copy(body.value.items, env.arena), body.value.closingBlanks,
+                     static_cast<std::uint32_t>(p), lines, lines > 0 ? b.column : b.column - a.column, height, tab});
+  env.readings.record(loop, placeOf(rest.data()), afterOpen.state, kept);
+}
+
+Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, MemoReader loop) {
   // A plain character other than '}' is the item argumentItem takes at once.
   auto quick = [&](Cursor& c) -> const Tex* {
     if (!plainCharacterAt(c) || c.input.peek() == U'}') return nullptr;
@@ -23,6 +129,18 @@ Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
   };
   return groupBody(
       afterOpen, env, loop, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, quick);
+}
+
+Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
+  const MemoReader loop = bodyLoopOf(mode);
+  const bool noted = afterOpen.input.note() != nullptr && !env.errors.on();
+  if (noted) {
+    if (auto taken = takenBody(afterOpen, env, loop)) return *std::move(taken);
+  }
+  const std::uint64_t rewrites = env.rewrites.total();
+  Reply<GroupBody> body = readItems(afterOpen, env, mode, loop);
+  if (noted && body.ok && env.rewrites.total() == rewrites) rememberBody(afterOpen, env, loop, body);
+  return body;
 }
 
 /// After the leading blanks: '{', blanks, `shift` ("$" or "$$"), blanks, '}'.
@@ -121,6 +239,17 @@ Reply<const Tex*> characterSymbol(const Cursor& at, Env& env) {
   const Cursor next{at.input.next(), at.state};
   const Tex* symbol = texSymbol(env.arena, at.point(), next.point(), Text::single(at.input.peek(), env.arena), Text());
   return succeed(next, symbol, true, ParseError{});
+}
+
+GroupText groupTextAt(const Cursor& before, const Tex& group, Env& env, Mode mode) {
+  if (before.input.note() == nullptr || env.errors.on() || group.kind != TexKind::Braces) return {};
+  const TextView blank = group.as<TexDelimited>().blankBefore.view();
+  const TextView rest = before.input.segmentRest();
+  if (rest.size() <= blank.size() || rest.substr(0, blank.size()) != blank || rest[blank.size()] != U'{') return {};
+  const std::size_t open = blank.size() + 1;
+  const RememberedBody* body = rememberedBodyAt(rest.data() + open, before.state, env, bodyLoopOf(mode));
+  if (body == nullptr || rest.size() - open < body->length) return {};
+  return GroupText{rest.substr(0, open + body->length), rest.substr(open, body->length - 1), before.input.note()};
 }
 
 Reply<const Tex*> bracedGroup(const Cursor& at, Env& env, Mode mode) {

@@ -27,6 +27,17 @@ inline Reply<const Tex*> defArgumentItem(const Cursor& at, Env& env) { return ar
 /// The input must not end at `at`.
 Reply<const Tex*> characterSymbol(const Cursor& at, Env& env);
 
+/// Where the text of a brace group lies in a noted text (see Segment::note):
+/// the group read at `before` as `group` (by groupItem or bracedGroup in
+/// `mode`) from characters that are its text. `note` is nullptr where that
+/// is not known.
+struct GroupText {
+  TextView whole;  // the blanks, "{", the items, the closing blanks and "}"
+  TextView inner;  // the items and the closing blanks
+  const TextNote* note = nullptr;
+};
+GroupText groupTextAt(const Cursor& before, const Tex& group, Env& env, Mode mode);
+
 /// Blanks, '{', items up to blanks and '}', the '}': a TexBraces whose openText
 /// is empty and whose closeText holds only the blanks before the '}', so that
 /// its text is the group without its outer braces. Not tentative.

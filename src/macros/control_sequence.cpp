@@ -68,6 +68,50 @@ bool startsCsname(TextView full) {
          (full.size() == 7 || !isLetter(full[7]));
 }
 
+/// readControlSequence without errors where the name is read character by
+/// character from the backslash at `in` (it may go on past the text that
+/// holds the backslash), with `blank` read before it: into `r`, with true;
+/// false for the "\csname" form, which is read the exact way.
+bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool& constructed, Reply<const Tex*>& r) {
+  const Point start = at.point();
+  const Input backslashAt = in;
+  in.advance();
+  if (in.atEnd()) {
+    constructed = false;
+    r = fail<const Tex*>({}, true);
+    return true;
+  }
+  // The name: one or more name characters, or else one character. A
+  // fixed buffer holds most names; longer ones go to a string.
+  char32_t buffer[32];
+  std::u32string longName;
+  std::size_t length = 0;
+  auto push = [&](char32_t c) {
+    if (length < std::size(buffer)) {
+      buffer[length] = c;
+    } else {
+      if (longName.empty()) longName.assign(buffer, length);
+      longName.push_back(c);
+    }
+    ++length;
+  };
+  push(U'\\');
+  if (isNameChar(in.peek())) {
+    for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) push(in.peek());
+  } else {
+    push(in.peek());
+    in.advance();
+  }
+  const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
+  if (!startsCsname(full)) {
+    constructed = false;
+    const Tex* node = commandNode(env, start, in.point(), full, blank, sameTextGoesOn(backslashAt, in));
+    r = succeed(Cursor{in, at.state}, node, true, ParseError{});
+    return true;
+  }
+  return false;
+}
+
 /// One control sequence, the "\csname" form first; never expands. `constructed`
 /// tells the "\csname" form, which is never looked up.
 Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& constructed) {
@@ -115,39 +159,8 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
         return succeed(Cursor{in, at.state}, node, true, ParseError{});
       }
     }
-    const Input backslashAt = in;
-    in.advance();
-    if (in.atEnd()) {
-      constructed = false;
-      return fail<const Tex*>({}, true);
-    }
-    // The name: one or more name characters, or else one character. A
-    // fixed buffer holds most names; longer ones go to a string.
-    char32_t buffer[32];
-    std::u32string longName;
-    std::size_t length = 0;
-    auto push = [&](char32_t c) {
-      if (length < std::size(buffer)) {
-        buffer[length] = c;
-      } else {
-        if (longName.empty()) longName.assign(buffer, length);
-        longName.push_back(c);
-      }
-      ++length;
-    };
-    push(U'\\');
-    if (isNameChar(in.peek())) {
-      for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) push(in.peek());
-    } else {
-      push(in.peek());
-      in.advance();
-    }
-    const TextView full = length <= std::size(buffer) ? TextView(buffer, length) : TextView(longName);
-    if (!startsCsname(full)) {
-      constructed = false;
-      const Tex* node = commandNode(env, start, in.point(), full, blank, sameTextGoesOn(backslashAt, in));
-      return succeed(Cursor{in, at.state}, node, true, ParseError{});
-    }
+    Reply<const Tex*> r;
+    if (nameReadOn(at, env, in, blank, constructed, r)) return r;
   }
   auto csname = tentative(scan::parseControlSequence(at, env));
   constructed = csname.ok;

@@ -144,102 +144,159 @@ Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, 
   return labelledStep(succeed(loop.next, std::move(items), loop.consumed, loop.error), env);
 }
 
+/// One reading of a call's arguments along its parameter text, step by step:
+/// where the next step starts and whether input was consumed so far, and
+/// the argument lists read. Each step reads the part of the parameter text
+/// at `i_` and says true when the reading ends there, with its reply in
+/// `reply_`.
+class ArgumentReading {
+ public:
+  ArgumentReading(const Cursor& at, Env& env, Mode mode, NodeList parameterText)
+      : env_(env), mode_(mode), text_(parameterText), sofar_(succeed(at, Unit{}, false, env.noError(at))) {}
+
+  Reply<ArgumentLists> run() {
+    while (i_ < text_.size()) {
+      const Tex& node = *text_[i_];
+      if (node.kind == TexKind::DefArg) {
+        if (delimiter(node.as<TexDefArg>().delimiterText.view())) return std::move(reply_);
+        continue;
+      }
+      if (node.kind != TexKind::DefArgExp) defArgumentsFailure(&node, text_.span().subspan(i_ + 1));
+      if (parameter(node)) return std::move(reply_);
+    }
+    return done();
+  }
+
+ private:
+  /// Shapes 2 and 3: a leading blank delimiter or delimiter text.
+  bool delimiter(TextView d) {
+    const Cursor& cur = sofar_.next;
+    Reply<Unit> step;
+    if (d == U" ") {
+      step = labelledStep(blankDelimiter(cur, env_), env_);
+    } else {
+      auto match = labelledStep(delimiterMatch(cur, env_, d, holdsParagraphBreak(d)), env_);
+      step = match.ok ? succeed(match.next, Unit{}, match.consumed, match.error) : failAs<Unit>(match);
+    }
+    if (!step.ok) return failed(step);
+    advance(step);
+    ++i_;
+    return false;
+  }
+
+  /// A parameter, with what follows it in the parameter text.
+  bool parameter(const Tex& node) {
+    const std::size_t n = text_.size();
+    const bool last = i_ + 1 == n;
+    if (last && isHashBrace(node)) return hashBraceAlone();
+    const Tex* next = last ? nullptr : text_[i_ + 1];
+    const bool oneItem = last || (next->kind != TexKind::DefArg && next->kind != TexKind::DefArgExp) ||
+                         (next->kind == TexKind::DefArgExp && !isHashBrace(*next));
+    if (oneItem) return oneItemArgument();
+    if (next->kind == TexKind::DefArgExp) return upToHashBrace();
+    if (isBlankDelimiter(*next)) return upToBlank();
+    return upToDelimiterText();
+  }
+
+  /// Shape 4: "#{" with no parameter before it.
+  bool hashBraceAlone() {
+    auto scan = defArgumentsScanFailure(sofar_.next, env_);
+    if (!scan.ok) return failed(scan);
+    advance(scan);
+    return end(done());
+  }
+
+  /// Shapes 5 and 6: the argument is one item.
+  bool oneItemArgument() {
+    const Cursor& cur = sofar_.next;
+    if (closingBraceCheck(cur, env_)) return cutShort(text_.size() - i_);
+    auto item = labelledStep(tentative(argumentItem(cur, env_, mode_)), env_);
+    if (!item.ok) return failed(item);
+    result_.push_back({item.value});
+    advance(item);
+    ++i_;
+    return false;
+  }
+
+  /// Shape 7: #n#{.
+  bool upToHashBrace() {
+    const Cursor& cur = sofar_.next;
+    if (closingBraceCheck(cur, env_)) return cutShort(2);
+    auto items = itemsUpTo(cur, env_, mode_, EndTest::OpenBrace, {});
+    if (!items.ok) return failed(items);
+    result_.push_back(std::move(items.value));
+    advance(items);
+    return end(done());
+  }
+
+  /// Shapes 8 and 10: a blank delimiter after the parameter, then "#{" or not.
+  bool upToBlank() {
+    const std::size_t n = text_.size();
+    const Cursor& cur = sofar_.next;
+    const bool braceAfter = i_ + 2 < n && isHashBrace(*text_[i_ + 2]);
+    if (closingBraceCheck(cur, env_)) return cutShort(braceAfter ? 2 : n - i_ - 1);
+    auto items = itemsUpTo(cur, env_, mode_, braceAfter ? EndTest::BlanksBeforeBrace : EndTest::BlankDelimiter, {});
+    if (!items.ok) return failed(items);
+    result_.push_back(std::move(items.value));
+    advance(items);
+    if (braceAfter) return end(done());  // shape 8
+    i_ += 2;                             // shape 10
+    return false;
+  }
+
+  /// Shapes 9 and 11: the delimiter is the run of delimiter texts after the
+  /// parameter, up to a blank delimiter, a parameter or the end.
+  bool upToDelimiterText() {
+    const std::size_t n = text_.size();
+    const Cursor& cur = sofar_.next;
+    std::u32string d;
+    std::size_t j = i_ + 1;
+    for (; j < n && text_[j]->kind == TexKind::DefArg && !isBlankDelimiter(*text_[j]); ++j)
+      d += text_[j]->as<TexDefArg>().delimiterText.view();
+    const bool braceAfter = j < n && isHashBrace(*text_[j]);
+    if (closingBraceCheck(cur, env_)) return cutShort(braceAfter ? 2 : n - i_ - 1);
+    auto items = itemsUpTo(cur, env_, mode_, braceAfter ? EndTest::DelimiterBeforeBrace : EndTest::Delimiter, d);
+    if (!items.ok) return failed(items);
+    result_.push_back(std::move(items.value));
+    advance(items);
+    if (braceAfter) return end(done());  // shape 9
+    i_ = j;                              // shape 11
+    return false;
+  }
+
+  Reply<ArgumentLists> done() { return succeed(sofar_.next, std::move(result_), sofar_.consumed, sofar_.error); }
+  bool end(Reply<ArgumentLists> reply) {
+    reply_ = std::move(reply);
+    return true;
+  }
+  template <class S>
+  bool failed(const S& step) {
+    return end(failAs<ArgumentLists>(then(sofar_, step, env_)));
+  }
+  template <class S>
+  void advance(const S& step) {
+    const auto joined = then(sofar_, step, env_);
+    sofar_ = succeed(joined.next, Unit{}, joined.consumed, joined.error);
+  }
+  /// The call ends before the rest of its arguments: `emptyArguments` empty ones.
+  bool cutShort(std::size_t emptyArguments) {
+    for (auto& list : emptyArgumentLists(static_cast<std::int64_t>(emptyArguments))) result_.push_back(std::move(list));
+    return end(done());
+  }
+
+  Env& env_;
+  const Mode mode_;
+  const NodeList text_;
+  std::size_t i_ = 0;
+  Reply<Unit> sofar_;
+  ArgumentLists result_;
+  Reply<ArgumentLists> reply_;
+};
+
 }  // namespace
 
 Reply<ArgumentLists> defArgumentParser(const Cursor& at, Env& env, Mode mode, NodeList parameterText) {
-  const std::size_t n = parameterText.size();
-  ArgumentLists result;
-  // The outcome so far: where the next step starts, whether input was consumed.
-  Reply<Unit> sofar = succeed(at, Unit{}, false, env.noError(at));
-  auto done = [&]() { return succeed(sofar.next, std::move(result), sofar.consumed, sofar.error); };
-  auto failed = [&](const auto& step) { return failAs<ArgumentLists>(then(sofar, step, env)); };
-  auto advance = [&](const auto& step) {
-    const auto joined = then(sofar, step, env);
-    sofar = succeed(joined.next, Unit{}, joined.consumed, joined.error);
-  };
-  auto cutShort = [&](std::size_t emptyArguments) {
-    for (auto& list : emptyArgumentLists(static_cast<std::int64_t>(emptyArguments))) result.push_back(std::move(list));
-    return done();
-  };
-
-  std::size_t i = 0;
-  while (i < n) {
-    const Tex& node = *parameterText[i];
-    const Cursor& cur = sofar.next;
-    if (node.kind == TexKind::DefArg) {
-      // Shapes 2 and 3: a leading blank delimiter or delimiter text.
-      const TextView d = node.as<TexDefArg>().delimiterText.view();
-      Reply<Unit> step;
-      if (d == U" ") {
-        step = labelledStep(blankDelimiter(cur, env), env);
-      } else {
-        auto match = labelledStep(delimiterMatch(cur, env, d, holdsParagraphBreak(d)), env);
-        step = match.ok ? succeed(match.next, Unit{}, match.consumed, match.error) : failAs<Unit>(match);
-      }
-      if (!step.ok) return failed(step);
-      advance(step);
-      ++i;
-      continue;
-    }
-    if (node.kind != TexKind::DefArgExp) defArgumentsFailure(&node, parameterText.span().subspan(i + 1));
-
-    const bool last = i + 1 == n;
-    if (last && isHashBrace(node)) {
-      // Shape 4: "#{" with no parameter before it.
-      auto scan = defArgumentsScanFailure(cur, env);
-      if (!scan.ok) return failed(scan);
-      advance(scan);
-      return done();
-    }
-    const Tex* next = last ? nullptr : parameterText[i + 1];
-    const bool oneItem = last || (next->kind != TexKind::DefArg && next->kind != TexKind::DefArgExp) ||
-                         (next->kind == TexKind::DefArgExp && !isHashBrace(*next));
-    if (oneItem) {
-      // Shapes 5 and 6: the argument is one item.
-      if (closingBraceCheck(cur, env)) return cutShort(n - i);
-      auto item = labelledStep(tentative(argumentItem(cur, env, mode)), env);
-      if (!item.ok) return failed(item);
-      result.push_back({item.value});
-      advance(item);
-      ++i;
-      continue;
-    }
-    if (next->kind == TexKind::DefArgExp) {
-      // Shape 7: #n#{.
-      if (closingBraceCheck(cur, env)) return cutShort(2);
-      auto items = itemsUpTo(cur, env, mode, EndTest::OpenBrace, {});
-      if (!items.ok) return failed(items);
-      result.push_back(std::move(items.value));
-      advance(items);
-      return done();
-    }
-    if (isBlankDelimiter(*next)) {
-      const bool braceAfter = i + 2 < n && isHashBrace(*parameterText[i + 2]);
-      if (closingBraceCheck(cur, env)) return cutShort(braceAfter ? 2 : n - i - 1);
-      auto items = itemsUpTo(cur, env, mode, braceAfter ? EndTest::BlanksBeforeBrace : EndTest::BlankDelimiter, {});
-      if (!items.ok) return failed(items);
-      result.push_back(std::move(items.value));
-      advance(items);
-      if (braceAfter) return done();  // shape 8
-      i += 2;                         // shape 10
-      continue;
-    }
-    // Shapes 9 and 11: the delimiter is the run of delimiter texts after the
-    // parameter, up to a blank delimiter, a parameter or the end.
-    std::u32string d;
-    std::size_t j = i + 1;
-    for (; j < n && parameterText[j]->kind == TexKind::DefArg && !isBlankDelimiter(*parameterText[j]); ++j)
-      d += parameterText[j]->as<TexDefArg>().delimiterText.view();
-    const bool braceAfter = j < n && isHashBrace(*parameterText[j]);
-    if (closingBraceCheck(cur, env)) return cutShort(braceAfter ? 2 : n - i - 1);
-    auto items = itemsUpTo(cur, env, mode, braceAfter ? EndTest::DelimiterBeforeBrace : EndTest::Delimiter, d);
-    if (!items.ok) return failed(items);
-    result.push_back(std::move(items.value));
-    advance(items);
-    if (braceAfter) return done();  // shape 9
-    i = j;                          // shape 11
-  }
-  return done();
+  return ArgumentReading(at, env, mode, parameterText).run();
 }
 
 }  // namespace morvane::macros

@@ -68,6 +68,44 @@ void appendTextNode(const TexTextNode& n, std::u32string& out) {
   if (wrapper != nullptr) out += wrapper->close;
 }
 
+/// The text of a definition node (\newcommand, \newenvironment or \def)
+/// as the definition command is written: the command, the defined name, the
+/// parameters and the braced code.
+void appendDefinition(const Tex& node, std::u32string& out) {
+  switch (node.kind) {
+    case TexKind::NewCommand: {
+      const auto& n = node.as<TexNewCommand>();
+      out += n.blankBefore.view();
+      out += kNewCommand;
+      texAsTxt(*n.macroName, out);
+      appendCountAndDefault(n.argumentCount, n.defaultArgument, out);
+      appendBraced(n.macroBody, out);
+      break;
+    }
+    case TexKind::NewEnvironment: {
+      const auto& n = node.as<TexNewEnvironment>();
+      out += n.blankBefore.view();
+      out += kNewEnvironment;
+      out += n.environmentName.view();
+      appendCountAndDefault(n.argumentCount, n.defaultArgument, out);
+      appendBraced(n.beginCode, out);
+      appendBraced(n.endCode, out);
+      break;
+    }
+    case TexKind::Def: {
+      const auto& n = node.as<TexDef>();
+      out += n.blankBefore.view();
+      out += kDef;
+      texAsTxt(*n.macroName, out);
+      texListAsTxt(n.parameterText, out);
+      appendBraced(n.macroBody, out);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void texAsTxt(const Tex& node, std::u32string& out) {
@@ -91,25 +129,10 @@ void texAsTxt(const Tex& node, std::u32string& out) {
       texListAsTxt(n.commandArguments, out);
       return;
     }
-    case TexKind::NewCommand: {
-      const auto& n = node.as<TexNewCommand>();
-      out += n.blankBefore.view();
-      out += kNewCommand;
-      texAsTxt(*n.macroName, out);
-      appendCountAndDefault(n.argumentCount, n.defaultArgument, out);
-      appendBraced(n.macroBody, out);
+    case TexKind::NewCommand:
+    case TexKind::NewEnvironment:
+      appendDefinition(node, out);
       return;
-    }
-    case TexKind::NewEnvironment: {
-      const auto& n = node.as<TexNewEnvironment>();
-      out += n.blankBefore.view();
-      out += kNewEnvironment;
-      out += n.environmentName.view();
-      appendCountAndDefault(n.argumentCount, n.defaultArgument, out);
-      appendBraced(n.beginCode, out);
-      appendBraced(n.endCode, out);
-      return;
-    }
     case TexKind::NewCommandArg: {
       const auto& n = node.as<TexNewCommandArg>();
       out += n.blankBefore.view();
@@ -120,15 +143,9 @@ void texAsTxt(const Tex& node, std::u32string& out) {
     case TexKind::NewCommandArgExp:
       appendNumber(node.as<TexNewCommandArgExp>().parameterNumber, out);
       return;
-    case TexKind::Def: {
-      const auto& n = node.as<TexDef>();
-      out += n.blankBefore.view();
-      out += kDef;
-      texAsTxt(*n.macroName, out);
-      texListAsTxt(n.parameterText, out);
-      appendBraced(n.macroBody, out);
+    case TexKind::Def:
+      appendDefinition(node, out);
       return;
-    }
     case TexKind::DefArg:
       out += node.as<TexDefArg>().delimiterText.view();
       return;

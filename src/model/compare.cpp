@@ -55,6 +55,78 @@ struct Walk {
     return sign(a.size(), b.size());
   }
 
+  /// The definition kinds: the defined name, the parameters and the code.
+  static int definitions(const Tex& a, const Tex& b) {
+    int r = 0;
+    switch (a.kind) {
+      case TexKind::NewCommand: {
+        const auto& x = a.as<TexNewCommand>();
+        const auto& y = b.as<TexNewCommand>();
+        if ((r = span(x, y)) || (r = nodes(*x.macroName, *y.macroName)) ||
+            (r = sign(x.argumentCount, y.argumentCount)) || (r = optionals(x.defaultArgument, y.defaultArgument)) ||
+            (r = lists(x.macroBody, y.macroBody)) || (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::NewEnvironment: {
+        const auto& x = a.as<TexNewEnvironment>();
+        const auto& y = b.as<TexNewEnvironment>();
+        if ((r = span(x, y)) || (r = texts(x.environmentName, y.environmentName)) ||
+            (r = sign(x.argumentCount, y.argumentCount)) || (r = optionals(x.defaultArgument, y.defaultArgument)) ||
+            (r = lists(x.beginCode, y.beginCode)) || (r = lists(x.endCode, y.endCode)) ||
+            (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::Def: {
+        const auto& x = a.as<TexDef>();
+        const auto& y = b.as<TexDef>();
+        if ((r = span(x, y)) || (r = nodes(*x.macroName, *y.macroName)) ||
+            (r = lists(x.parameterText, y.parameterText)) || (r = lists(x.macroBody, y.macroBody)) ||
+            (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      default:
+        return 0;
+    }
+  }
+
+  /// The parameter kinds of definition texts and bodies.
+  static int parameters(const Tex& a, const Tex& b) {
+    int r = 0;
+    switch (a.kind) {
+      case TexKind::NewCommandArg: {
+        const auto& x = a.as<TexNewCommandArg>();
+        const auto& y = b.as<TexNewCommandArg>();
+        if ((r = span(x, y)) || (r = sign(x.parameterNumber, y.parameterNumber)) ||
+            (r = texts(x.parameterMarker, y.parameterMarker)) || (r = texts(x.blankBefore, y.blankBefore)))
+          return r;
+        return 0;
+      }
+      case TexKind::NewCommandArgExp: {
+        const auto& x = a.as<TexNewCommandArgExp>();
+        const auto& y = b.as<TexNewCommandArgExp>();
+        if ((r = span(x, y))) return r;
+        return sign(x.parameterNumber, y.parameterNumber);
+      }
+      case TexKind::DefArg: {
+        const auto& x = a.as<TexDefArg>();
+        const auto& y = b.as<TexDefArg>();
+        if ((r = span(x, y))) return r;
+        return texts(x.delimiterText, y.delimiterText);
+      }
+      case TexKind::DefArgExp: {
+        const auto& x = a.as<TexDefArgExp>();
+        const auto& y = b.as<TexDefArgExp>();
+        if ((r = span(x, y))) return r;
+        return sign(x.parameterNumber, y.parameterNumber);
+      }
+      default:
+        return 0;
+    }
+  }
+
   static int nodes(const Tex& a, const Tex& b) {
     if (&a == &b) return 0;
     if (a.kind != b.kind) return sign(static_cast<int>(a.kind), static_cast<int>(b.kind));
@@ -83,60 +155,15 @@ struct Walk {
           return r;
         return 0;
       }
-      case TexKind::NewCommand: {
-        const auto& x = a.as<TexNewCommand>();
-        const auto& y = b.as<TexNewCommand>();
-        if ((r = span(x, y)) || (r = nodes(*x.macroName, *y.macroName)) ||
-            (r = sign(x.argumentCount, y.argumentCount)) || (r = optionals(x.defaultArgument, y.defaultArgument)) ||
-            (r = lists(x.macroBody, y.macroBody)) || (r = texts(x.blankBefore, y.blankBefore)))
-          return r;
-        return 0;
-      }
-      case TexKind::NewEnvironment: {
-        const auto& x = a.as<TexNewEnvironment>();
-        const auto& y = b.as<TexNewEnvironment>();
-        if ((r = span(x, y)) || (r = texts(x.environmentName, y.environmentName)) ||
-            (r = sign(x.argumentCount, y.argumentCount)) || (r = optionals(x.defaultArgument, y.defaultArgument)) ||
-            (r = lists(x.beginCode, y.beginCode)) || (r = lists(x.endCode, y.endCode)) ||
-            (r = texts(x.blankBefore, y.blankBefore)))
-          return r;
-        return 0;
-      }
-      case TexKind::NewCommandArg: {
-        const auto& x = a.as<TexNewCommandArg>();
-        const auto& y = b.as<TexNewCommandArg>();
-        if ((r = span(x, y)) || (r = sign(x.parameterNumber, y.parameterNumber)) ||
-            (r = texts(x.parameterMarker, y.parameterMarker)) || (r = texts(x.blankBefore, y.blankBefore)))
-          return r;
-        return 0;
-      }
-      case TexKind::NewCommandArgExp: {
-        const auto& x = a.as<TexNewCommandArgExp>();
-        const auto& y = b.as<TexNewCommandArgExp>();
-        if ((r = span(x, y))) return r;
-        return sign(x.parameterNumber, y.parameterNumber);
-      }
-      case TexKind::Def: {
-        const auto& x = a.as<TexDef>();
-        const auto& y = b.as<TexDef>();
-        if ((r = span(x, y)) || (r = nodes(*x.macroName, *y.macroName)) ||
-            (r = lists(x.parameterText, y.parameterText)) || (r = lists(x.macroBody, y.macroBody)) ||
-            (r = texts(x.blankBefore, y.blankBefore)))
-          return r;
-        return 0;
-      }
-      case TexKind::DefArg: {
-        const auto& x = a.as<TexDefArg>();
-        const auto& y = b.as<TexDefArg>();
-        if ((r = span(x, y))) return r;
-        return texts(x.delimiterText, y.delimiterText);
-      }
-      case TexKind::DefArgExp: {
-        const auto& x = a.as<TexDefArgExp>();
-        const auto& y = b.as<TexDefArgExp>();
-        if ((r = span(x, y))) return r;
-        return sign(x.parameterNumber, y.parameterNumber);
-      }
+      case TexKind::NewCommand:
+      case TexKind::NewEnvironment:
+      case TexKind::Def:
+        return definitions(a, b);
+      case TexKind::NewCommandArg:
+      case TexKind::NewCommandArgExp:
+      case TexKind::DefArg:
+      case TexKind::DefArgExp:
+        return parameters(a, b);
       case TexKind::Tex: {
         const auto& x = a.as<TexRoot>();
         const auto& y = b.as<TexRoot>();
@@ -201,6 +228,63 @@ struct MeaningHash {
     number(l.size());
     for (const Tex* n : l) node(*n);
   }
+  /// The definition kinds: the defined name, the parameters and the code.
+  void definition(const Tex& a) {
+    switch (a.kind) {
+      case TexKind::NewCommand: {
+        const auto& x = a.as<TexNewCommand>();
+        node(*x.macroName);
+        number(static_cast<std::uint64_t>(x.argumentCount));
+        optional(x.defaultArgument);
+        list(x.macroBody);
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::NewEnvironment: {
+        const auto& x = a.as<TexNewEnvironment>();
+        text(x.environmentName.view());
+        number(static_cast<std::uint64_t>(x.argumentCount));
+        optional(x.defaultArgument);
+        list(x.beginCode);
+        list(x.endCode);
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::Def: {
+        const auto& x = a.as<TexDef>();
+        node(*x.macroName);
+        list(x.parameterText);
+        list(x.macroBody);
+        text(x.blankBefore.view());
+        return;
+      }
+      default:
+        return;
+    }
+  }
+  /// The parameter kinds of definition texts and bodies.
+  void parameter(const Tex& a) {
+    switch (a.kind) {
+      case TexKind::NewCommandArg: {
+        const auto& x = a.as<TexNewCommandArg>();
+        number(static_cast<std::uint64_t>(x.parameterNumber));
+        text(x.parameterMarker.view());
+        text(x.blankBefore.view());
+        return;
+      }
+      case TexKind::NewCommandArgExp:
+        number(static_cast<std::uint64_t>(a.as<TexNewCommandArgExp>().parameterNumber));
+        return;
+      case TexKind::DefArg:
+        text(a.as<TexDefArg>().delimiterText.view());
+        return;
+      case TexKind::DefArgExp:
+        number(static_cast<std::uint64_t>(a.as<TexDefArgExp>().parameterNumber));
+        return;
+      default:
+        return;
+    }
+  }
   void node(const Tex& a) {
     if (isTextKind(a.kind)) {
       // Most nodes of a meaning are these (one per character of a body): the
@@ -231,49 +315,15 @@ struct MeaningHash {
         text(x.blankBefore.view());
         return;
       }
-      case TexKind::NewCommand: {
-        const auto& x = a.as<TexNewCommand>();
-        node(*x.macroName);
-        number(static_cast<std::uint64_t>(x.argumentCount));
-        optional(x.defaultArgument);
-        list(x.macroBody);
-        text(x.blankBefore.view());
-        return;
-      }
-      case TexKind::NewEnvironment: {
-        const auto& x = a.as<TexNewEnvironment>();
-        text(x.environmentName.view());
-        number(static_cast<std::uint64_t>(x.argumentCount));
-        optional(x.defaultArgument);
-        list(x.beginCode);
-        list(x.endCode);
-        text(x.blankBefore.view());
-        return;
-      }
-      case TexKind::NewCommandArg: {
-        const auto& x = a.as<TexNewCommandArg>();
-        number(static_cast<std::uint64_t>(x.parameterNumber));
-        text(x.parameterMarker.view());
-        text(x.blankBefore.view());
-        return;
-      }
+      case TexKind::NewCommand:
+      case TexKind::NewEnvironment:
+      case TexKind::Def:
+        return definition(a);
+      case TexKind::NewCommandArg:
       case TexKind::NewCommandArgExp:
-        number(static_cast<std::uint64_t>(a.as<TexNewCommandArgExp>().parameterNumber));
-        return;
-      case TexKind::Def: {
-        const auto& x = a.as<TexDef>();
-        node(*x.macroName);
-        list(x.parameterText);
-        list(x.macroBody);
-        text(x.blankBefore.view());
-        return;
-      }
       case TexKind::DefArg:
-        text(a.as<TexDefArg>().delimiterText.view());
-        return;
       case TexKind::DefArgExp:
-        number(static_cast<std::uint64_t>(a.as<TexDefArgExp>().parameterNumber));
-        return;
+        return parameter(a);
       case TexKind::Tex:
         list(a.as<TexRoot>().contents);
         return;

@@ -314,9 +314,171 @@ namespace {
   return lastAlternative(at, env);
 }
 
+namespace {
+
+/// Which alternatives can begin at an element's start, told from the
+/// characters there and after its blanks. With errors every one is tried
+/// (`exact`): its failure goes into the error. Without, an alternative that
+/// cannot succeed there is passed over, since its failure would only have
+/// added to an error that is never shown.
+struct Openings {
+  bool exact;
+  bool atEnd;          // nothing after the blanks
+  char32_t first;      // the character at the element start (0 at the end)
+  char32_t next;       // the character after the blanks (0 at the end)
+  bool backslashNext;  // a backslash after the blanks
+  NameKinds name;      // which first texts the name after that backslash can begin
+};
+
+Openings openingsAt(const Cursor& at, const Cursor& afterBlanks, bool exact) {
+  Openings o{};
+  o.exact = exact;
+  o.atEnd = afterBlanks.input.atEnd();
+  o.first = at.input.atEnd() ? 0 : at.input.peek();
+  o.next = o.atEnd ? 0 : afterBlanks.input.peek();
+  o.backslashNext = !o.atEnd && o.next == U'\\';
+  // After a backslash, the first characters of its name tell which
+  // alternatives can begin there (each begins with a fixed text).
+  if (!exact && o.backslashNext) o.name = nameKinds(afterBlanks.input);
+  return o;
+}
+
+/// The fourteen alternatives of one element, each tried from the element
+/// start in the order of the grammar: the first success is the element, and
+/// the errors of the failures before it are merged. Each step runs its
+/// alternatives into `r` and says whether one of them is the element.
+class ElementAlternatives {
+ public:
+  ElementAlternatives(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode, bool groupTried)
+      : at_(at),
+        blanks_(blanks),
+        env_(env),
+        grammar_(*env.grammar),
+        mode_(mode),
+        start_(at.point()),
+        groupTried_(groupTried),
+        open_(openingsAt(at, blanks.next, env.errors.on())),
+        failures_(env.noError(at)) {}
+
+  /// The merged error of every alternative that failed.
+  const ParseError& failures() const { return failures_; }
+
+  /// 1 to 5: the verbatim forms, after the blanks.
+  bool verbatimForms(Reply<const Tex*>& r) {
+    if (!open_.exact && !(open_.backslashNext && open_.name.verbatim)) return false;
+    for (StartedReader reader : {grammar_.verbatimAlternative, grammar_.allttEnvironment,
+                                 grammar_.lstlistingEnvironment, grammar_.algorithmicBody, grammar_.algorithm2eBody}) {
+      if (open_.exact || reader) {
+        if (afterBlanks(reader, r)) return true;
+      }
+    }
+    return false;
+  }
+  /// 6: a comment at the element start itself.
+  bool comment(Reply<const Tex*>& r) {
+    if (!open_.exact && open_.first != U'%') return false;
+    r = scan::parseComment(at_, env_);
+    makeTentative(r);
+    return decided(r);
+  }
+  /// 7: a group argument, which reads its own blanks. Without errors a group
+  /// read before every alternative stands for this one.
+  bool group(Reply<const Tex*>& r) {
+    if (!open_.exact && (open_.atEnd || (open_.next != U'{' && open_.next != U'<' && open_.next != U'>')))
+      return false;
+    if (open_.exact) r = parseGroupArg(at_, env_, mode_);
+    else if (!groupTried_) r = groupArgAfterBlanks(at_, blanks_, env_, mode_);
+    return decided(r);
+  }
+  /// 8: a formula; never started inside a formula.
+  bool formula(Reply<const Tex*>& r) {
+    if (mode_ == Mode::Math) {
+      if (open_.exact) {
+        r = scan::emptyFailure<const Tex*>(at_, env_);
+        failed(r);
+      }
+      return false;
+    }
+    if (!open_.exact && !(grammar_.mathAlternative && (open_.next == U'$' || open_.name.math))) return false;
+    return afterBlanks(grammar_.mathAlternative, r);
+  }
+  /// 9: environments.
+  bool environment(Reply<const Tex*>& r) {
+    if (!open_.exact && !(grammar_.beginEnvironment && open_.backslashNext && open_.name.begin)) return false;
+    return afterBlanks(grammar_.beginEnvironment, r);
+  }
+  /// 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
+  /// with a line end that the blanks did not take (one that starts a blank line).
+  bool paragraph(Reply<const Tex*>& r) {
+    if (!open_.exact) {
+      const bool parPossible = !open_.backslashNext || open_.name.par;
+      if (!parPossible || at_.input.atEnd() || !isParagraphStart(open_.first)) return false;
+      if (!open_.backslashNext && (open_.atEnd || (open_.next != U'\n' && open_.next != U'\r'))) return false;
+    }
+    r = scan::parseParagraph(at_, env_);
+    makeTentative(r);
+    return decided(r);
+  }
+  /// 11: commands: the control sequence, then the command dispatch.
+  bool command(Reply<const Tex*>& r) {
+    if (!open_.exact && !(grammar_.commandDispatch && open_.backslashNext)) return false;
+    auto name = macros::defControlSequenceItem(at_, env_);
+    if (!name.ok) {
+      r = name;
+      makeTentative(r);
+      failed(r);
+      return false;
+    }
+    r = grammar_.commandDispatch ? grammar_.commandDispatch(name.next, env_, mode_, start_, name.value)
+                                 : slot(name.next, env_);
+    thenTentatively(name, r, env_);
+    return decided(r);
+  }
+  /// 12 to 14: a letter, a digit, any character.
+  bool characters(Reply<const Tex*>& r) {
+    if (open_.exact || (!open_.atEnd && isLetter(open_.next))) {
+      r = letterToken(blanks_.next, env_, start_, blanks_.value);
+      thenTentatively(blanks_, r, env_);
+      if (decided(r)) return true;
+    }
+    if (open_.exact || (!open_.atEnd && isDigit(open_.next))) {
+      r = digitToken(blanks_.next, env_, start_, blanks_.value);
+      thenTentatively(blanks_, r, env_);
+      if (decided(r)) return true;
+    }
+    r = scan::symbolToken(at_, env_);
+    makeTentative(r);
+    return decided(r);
+  }
+
+ private:
+  /// Whether `r` is the element; when it is not, its error is merged.
+  bool decided(const Reply<const Tex*>& r) {
+    if (r.ok) return true;
+    failed(r);
+    return false;
+  }
+  void failed(const Reply<const Tex*>& r) { failures_ = env_.merge(failures_, r.error); }
+  /// An alternative that reads after the element's blanks.
+  bool afterBlanks(StartedReader reader, Reply<const Tex*>& r) {
+    startedAlternative(reader, blanks_, env_, mode_, start_, r);
+    return decided(r);
+  }
+
+  const Cursor& at_;
+  const Reply<Text>& blanks_;
+  Env& env_;
+  const Grammar& grammar_;
+  const Mode mode_;
+  const Point start_;
+  const bool groupTried_;
+  const Openings open_;
+  ParseError failures_;
+};
+
+}  // namespace
+
 Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
-  // The alternatives' replies, each tried from the element start; the first
-  // success is the element, and the errors of the failures before are merged.
   Reply<const Tex*> r;
   // The fast path's element: no alternative before the last three can read it.
   if (plainElement(at, env, r)) return r;
@@ -324,123 +486,21 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // The blanks at the element start are the same text for every alternative
   // that reads them, so they are read once.
   const Reply<Text> blanks = scan::parseBlanks(at, env);
-  const Cursor& afterBlanks = blanks.next;
   // Without errors, a brace after the blanks (and no comment at the start)
   // is tried by no alternative before the group's: a group read is the
   // element, and the one that fails stands for that alternative below.
-  const bool groupFirst = !env.errors.on() && !afterBlanks.input.atEnd() && afterBlanks.input.peek() == U'{' &&
+  const bool groupFirst = !env.errors.on() && !blanks.next.input.atEnd() && blanks.next.input.peek() == U'{' &&
                           at.input.peek() != U'%';
   if (groupFirst) {
     r = groupArgAfterBlanks(at, blanks, env, mode);
     if (r.ok) return r;
   }
-  const Grammar& grammar = *env.grammar;
-  const Point start = at.point();
-
-  // With errors switched off, an alternative that cannot succeed on the
-  // characters at the element start and after its blanks is passed over:
-  // its failure would only have added to an error that is never shown.
-  const bool exact = env.errors.on();
-  const bool atEnd = afterBlanks.input.atEnd();
-  const char32_t first = at.input.atEnd() ? 0 : at.input.peek();
-  const char32_t next = atEnd ? 0 : afterBlanks.input.peek();
-  const bool backslashNext = !atEnd && next == U'\\';
-
-  // After a backslash, the first characters of its name tell which
-  // alternatives can begin there (each begins with a fixed text).
-  const NameKinds name = !exact && backslashNext ? nameKinds(afterBlanks.input) : NameKinds{};
-  const bool beginNext = name.begin;
-  const bool verbatimPossible = exact || name.verbatim;
-  const bool mathPossible = exact || next == U'$' || name.math;
-  const bool parPossible = exact || !backslashNext || name.par;
-  const bool environmentPossible = exact || beginNext;
-
-  ParseError failures = env.noError(at);
-  const auto failed = [&] { failures = env.merge(failures, r.error); };
-
-  // 1 to 5: the verbatim forms, after the blanks.
-  if (exact || (backslashNext && verbatimPossible)) {
-    for (StartedReader reader : {grammar.verbatimAlternative, grammar.allttEnvironment, grammar.lstlistingEnvironment,
-                                 grammar.algorithmicBody, grammar.algorithm2eBody}) {
-      if (exact || reader) {
-        startedAlternative(reader, blanks, env, mode, start, r);
-        if (r.ok) return r;
-        failed();
-      }
-    }
-  }
-  // 6: a comment at the element start itself.
-  if (exact || first == U'%') {
-    r = scan::parseComment(at, env);
-    makeTentative(r);
-    if (r.ok) return r;
-    failed();
-  }
-  // 7: a group argument, which reads its own blanks.
-  if (exact || (!atEnd && (next == U'{' || next == U'<' || next == U'>'))) {
-    if (exact) r = parseGroupArg(at, env, mode);
-    else if (!groupFirst) r = groupArgAfterBlanks(at, blanks, env, mode);
-    if (r.ok) return r;
-    failed();
-  }
-  // 8: a formula; never started inside a formula.
-  if (mode == Mode::Math) {
-    if (exact) {
-      r = scan::emptyFailure<const Tex*>(at, env);
-      failed();
-    }
-  } else if (exact || (grammar.mathAlternative && mathPossible)) {
-    startedAlternative(grammar.mathAlternative, blanks, env, mode, start, r);
-    if (r.ok) return r;
-    failed();
-  }
-  // 9: environments.
-  if (exact || (grammar.beginEnvironment && backslashNext && environmentPossible)) {
-    startedAlternative(grammar.beginEnvironment, blanks, env, mode, start, r);
-    if (r.ok) return r;
-    failed();
-  }
-  // 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
-  // with a line end that the blanks did not take (one that starts a blank line).
-  if (exact || (parPossible && !at.input.atEnd() && isParagraphStart(first) &&
-                (backslashNext || (!atEnd && (next == U'\n' || next == U'\r'))))) {
-    r = scan::parseParagraph(at, env);
-    makeTentative(r);
-    if (r.ok) return r;
-    failed();
-  }
-  // 11: commands: the control sequence, then the command dispatch.
-  if (exact || (grammar.commandDispatch && backslashNext)) {
-    auto command = macros::defControlSequenceItem(at, env);
-    if (!command.ok) {
-      r = command;
-      makeTentative(r);
-    } else {
-      r = grammar.commandDispatch ? grammar.commandDispatch(command.next, env, mode, start, command.value)
-                                  : slot(command.next, env);
-      thenTentatively(command, r, env);
-      if (r.ok) return r;
-    }
-    failed();
-  }
-  // 12 to 14: a letter, a digit, any character.
-  if (exact || (!atEnd && isLetter(next))) {
-    r = letterToken(afterBlanks, env, start, blanks.value);
-    thenTentatively(blanks, r, env);
-    if (r.ok) return r;
-    failed();
-  }
-  if (exact || (!atEnd && isDigit(next))) {
-    r = digitToken(afterBlanks, env, start, blanks.value);
-    thenTentatively(blanks, r, env);
-    if (r.ok) return r;
-    failed();
-  }
-  r = scan::symbolToken(at, env);
-  makeTentative(r);
-  if (r.ok) return r;
-  failed();
-  return fail<const Tex*>(failures, false);
+  ElementAlternatives alternatives(at, blanks, env, mode, groupFirst);
+  if (alternatives.verbatimForms(r) || alternatives.comment(r) || alternatives.group(r) || alternatives.formula(r) ||
+      alternatives.environment(r) || alternatives.paragraph(r) || alternatives.command(r) ||
+      alternatives.characters(r))
+    return r;
+  return fail<const Tex*>(alternatives.failures(), false);
 }
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {

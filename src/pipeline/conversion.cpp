@@ -38,12 +38,13 @@ const Grammar& morvaneGrammar() {
 
 namespace {
 
-/// The cursor at the start of `text`. Errors are not recorded: a parse error is
-/// printed only when not even the first element can be read, and that element
-/// is then read again with errors recorded (`firstElement`).
-Cursor documentStart(TextView text, Env& env) {
+/// The cursor at the start of `text`. Errors are recorded as `recording`
+/// says: to report them, they are not recorded at first, since a parse error
+/// is printed only when not even the first element can be read, and that
+/// element is then read again with errors recorded (`firstElement`).
+Cursor documentStart(TextView text, Env& env, ErrorRecording recording = ErrorRecording::ToReport) {
   env.rewrites.setDocumentLength(text.size());
-  env.errors.setOn(false);
+  env.errors.setOn(recording == ErrorRecording::Always);
   return Cursor{Input::document(text, env.arena), initialState()};
 }
 
@@ -183,7 +184,8 @@ TextView fromFirstNonBlank(TextView rendered) {
 std::u32string tidy(TextView rendered) { return tidyOutput(fromFirstNonBlank(rendered)); }
 
 /// The rendered text of a normalised document.
-std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound);
+std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound,
+                              ErrorRecording recording = ErrorRecording::ToReport);
 
 }  // namespace
 
@@ -202,13 +204,14 @@ std::u32string convert(std::u32string_view sourceName, std::u32string_view docum
   return tidy(renderDocument(sourceName, normaliseForParsing(document), nestingBound));
 }
 
-Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std::uint32_t nestingBound) {
+Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std::uint32_t nestingBound,
+                    ErrorRecording recording) {
   // The document is widened in place as it is normalised: the run holds the
   // document's characters once.
   char32_t* const normalised = document.characters();
   const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised);
   normalised[length] = U'\0';
-  const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length), nestingBound);
+  const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length), nestingBound, recording);
   // The output's bytes go to the document's buffer when it has room: its
   // pages are in use already.
   std::size_t roomSize = 0;
@@ -218,7 +221,8 @@ Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std
 
 namespace {
 
-std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound) {
+std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound,
+                              ErrorRecording recording) {
   Arena arena;
   Env env(arena);
   env.grammar = &morvaneGrammar();
@@ -230,7 +234,7 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
   render::ElementSequence sequence;
   RenderedText stream(rendered, arena, sequence);
   env.documentStream = &stream;
-  auto first = firstElement(documentStart(normalised, env), env, latin1(sourceName));
+  auto first = firstElement(documentStart(normalised, env, recording), env, latin1(sourceName));
   renderElement(first.value, arena, sequence, rendered);
   Cursor at = first.next;
   for (;;) {

@@ -25,11 +25,19 @@ std::u32string renderTree(const Tex* tree, Arena& arena);
 /// True for a space, a line feed and a carriage return.
 inline bool leadingBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r'; }
 
+/// When a conversion records parse errors. The program records them only to
+/// report that no element can be read (`ToReport`), and its readers take the
+/// quick ways that errors not recorded allow; `Always` records them from the
+/// start, so that every reader takes its exact way. Both give the same text:
+/// tests convert in both.
+enum class ErrorRecording : std::uint8_t { ToReport, Always };
+
 /// `morvane` without the large stack (the caller provides the stack, which
 /// holds `nestingBound` levels).
 std::u32string convert(std::u32string_view sourceName, std::u32string_view document, std::uint32_t nestingBound);
 /// `convert` of a document of ISO 8859-1 bytes that the caller gives up, to
 /// the bytes the program writes: `latin1Output` of the text and a line feed.
-Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std::uint32_t nestingBound);
+Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std::uint32_t nestingBound,
+                    ErrorRecording recording = ErrorRecording::ToReport);
 
 }  // namespace morvane::pipeline

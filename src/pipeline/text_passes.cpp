@@ -277,6 +277,106 @@ class Latin1Sink {
   char* w_ = nullptr;
 };
 
+#if defined(__SSE2__)
+// The blocks of sixteen characters from `r` on: what comes out as it is, up
+// to the first character that does not (see replaceAndShrink), and the runs
+// of blanks that end in their block. The place where that reading stops:
+// where fewer than sixteen characters are left at the latest.
+template <class Char, class Sink>
+[[gnu::always_inline]] inline const Char* wholeBlocks(const Char* r, const Char* const begin, const Char* const end,
+                                                      Sink& sink, bool beforeParsing, bool keepEveryLineFeed) {
+  while (end - r >= 16) {
+    const Block b = loadBlock(r);
+    const __m128i returnsAndTildesV = _mm_or_si128(equal(b.bytes, '\r'), equal(b.bytes, '~'));
+    const __m128i othersV = _mm_or_si128(equal(b.bytes, '\t'), returnsAndTildesV);
+    const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
+    __m128i stopsV = othersV;
+    if constexpr (Sink::kNarrows)
+      stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
+    const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
+    if (stops == 0) {
+      // A blank last is left to the next block, which sees what follows it.
+      const unsigned whole = 16 - (blanks >> 15);
+      sink.block(b, r, whole);
+      r += whole;
+      continue;
+    }
+    const auto n = static_cast<unsigned>(__builtin_ctz(stops));
+    if (n > 0) sink.block(b, r, n);
+    r += n;
+    const unsigned first = 1u << n;
+    if ((blanks & first) == 0 ||
+        ((byteMask(b.bytes, '~') & first) != 0 && beforeParsing && r > begin && r[-1] == U'\\')) {
+      // A character beyond ISO 8859-1, or the tilde of the accent command.
+      sink.put(*r);
+      ++r;
+      continue;
+    }
+    // A run of blanks that ends in the block and holds no carriage return
+    // and no tilde is a space, or its line feeds.
+    const unsigned ending = ~blanks & 0xFFFFu & (~0u << n);
+    if (ending == 0) break;
+    const auto m = static_cast<unsigned>(__builtin_ctz(ending));
+    const unsigned run = (1u << m) - first;
+    // Those are left to the reading of whole runs (before parsing, a tie may stay a tie).
+    if ((run & mask(returnsAndTildesV)) != 0) break;
+    const unsigned lineFeeds = byteMask(b.bytes, '\n');
+    if ((run & lineFeeds) == 0) {
+      sink.put(U' ');
+    } else if (!keepEveryLineFeed) {
+      sink.put(U'\n');
+    } else {
+      for (unsigned each = run & lineFeeds; each != 0; each &= each - 1) sink.put(U'\n');
+    }
+    r += m - n;
+  }
+  return r;
+}
+#endif
+
+// One character at `r` (not at `end`), or the whole run of blanks there; the
+// place after it.
+template <class Char, class Sink>
+[[gnu::always_inline]] inline const Char* characterOrBlanks(const Char* r, const Char* const begin,
+                                                            const Char* const end, Sink& sink, bool beforeParsing,
+                                                            bool keepEveryLineFeed) {
+  const char32_t c = *r;
+  const bool afterBackslash = beforeParsing && r > begin && r[-1] == U'\\';
+  if (!blankCharacter(c) || (c == U'~' && afterBackslash)) {
+    sink.put(c);
+    return r + 1;
+  }
+  // A run of blanks: tildes and tabs are spaces, and a pair of different
+  // line-end characters is one line end, taken from the left. A tilde in
+  // the run follows a blank, never a backslash.
+  const Char* const runStart = r;
+  std::size_t lineFeeds = 0;
+  bool tie = false;
+  while (r < end) {
+    const char32_t b = *r;
+    if (b == U' ' || b == U'\t') {
+      ++r;
+    } else if (b == U'~') {
+      tie = true;
+      ++r;
+    } else if (b == U'\n' || b == U'\r') {
+      const char32_t partner = b == U'\n' ? U'\r' : U'\n';
+      r += r + 1 < end && r[1] == partner ? 2 : 1;
+      ++lineFeeds;
+    } else {
+      break;
+    }
+  }
+  if (tie && beforeParsing && lineFeeds <= 1 && tiesStay(begin, runStart, r, end)) {
+    putBlanksAroundTies(runStart, r, sink);
+  } else if (lineFeeds == 0) {
+    sink.put(U' ');
+  } else {
+    sink.lineFeeds(keepEveryLineFeed ? lineFeeds : 1);
+  }
+  return r;
+}
+
 // replaceT and a shrinking pass (removeDSpaces2, or removeDSpaces when
 // `keepEveryLineFeed` is false) in one walk over [r, end), written to `sink`.
 // Most of a text comes out as it is: words with one space or one line end
@@ -291,89 +391,10 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool bef
   // Here the character before `r`, if any, is no blank.
   while (r < end) {
 #if defined(__SSE2__)
-    while (end - r >= 16) {
-      const Block b = loadBlock(r);
-      const __m128i returnsAndTildesV = _mm_or_si128(equal(b.bytes, '\r'), equal(b.bytes, '~'));
-      const __m128i othersV = _mm_or_si128(equal(b.bytes, '\t'), returnsAndTildesV);
-      const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
-      __m128i stopsV = othersV;
-      if constexpr (Sink::kNarrows)
-        stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
-      const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
-      if (stops == 0) {
-        // A blank last is left to the next block, which sees what follows it.
-        const unsigned whole = 16 - (blanks >> 15);
-        sink.block(b, r, whole);
-        r += whole;
-        continue;
-      }
-      const auto n = static_cast<unsigned>(__builtin_ctz(stops));
-      if (n > 0) sink.block(b, r, n);
-      r += n;
-      const unsigned first = 1u << n;
-      if ((blanks & first) == 0 ||
-          ((byteMask(b.bytes, '~') & first) != 0 && beforeParsing && r > begin && r[-1] == U'\\')) {
-        // A character beyond ISO 8859-1, or the tilde of the accent command.
-        sink.put(*r);
-        ++r;
-        continue;
-      }
-      // A run of blanks that ends in the block and holds no carriage return
-      // and no tilde is a space, or its line feeds.
-      const unsigned ending = ~blanks & 0xFFFFu & (~0u << n);
-      if (ending == 0) break;
-      const auto m = static_cast<unsigned>(__builtin_ctz(ending));
-      const unsigned run = (1u << m) - first;
-      // Those are left to the reading of whole runs (before parsing, a tie may stay a tie).
-      if ((run & mask(returnsAndTildesV)) != 0) break;
-      const unsigned lineFeeds = byteMask(b.bytes, '\n');
-      if ((run & lineFeeds) == 0) {
-        sink.put(U' ');
-      } else if (!keepEveryLineFeed) {
-        sink.put(U'\n');
-      } else {
-        for (unsigned each = run & lineFeeds; each != 0; each &= each - 1) sink.put(U'\n');
-      }
-      r += m - n;
-    }
+    r = wholeBlocks(r, begin, end, sink, beforeParsing, keepEveryLineFeed);
     if (r == end) break;
 #endif
-    // One character, or a whole run of blanks.
-    const char32_t c = *r;
-    const bool afterBackslash = beforeParsing && r > begin && r[-1] == U'\\';
-    if (!blankCharacter(c) || (c == U'~' && afterBackslash)) {
-      sink.put(c);
-      ++r;
-      continue;
-    }
-    // A run of blanks: tildes and tabs are spaces, and a pair of different
-    // line-end characters is one line end, taken from the left. A tilde in
-    // the run follows a blank, never a backslash.
-    const Char* const runStart = r;
-    std::size_t lineFeeds = 0;
-    bool tie = false;
-    while (r < end) {
-      const char32_t b = *r;
-      if (b == U' ' || b == U'\t') {
-        ++r;
-      } else if (b == U'~') {
-        tie = true;
-        ++r;
-      } else if (b == U'\n' || b == U'\r') {
-        const char32_t partner = b == U'\n' ? U'\r' : U'\n';
-        r += r + 1 < end && r[1] == partner ? 2 : 1;
-        ++lineFeeds;
-      } else {
-        break;
-      }
-    }
-    if (tie && beforeParsing && lineFeeds <= 1 && tiesStay(begin, runStart, r, end)) {
-      putBlanksAroundTies(runStart, r, sink);
-    } else if (lineFeeds == 0) {
-      sink.put(U' ');
-    } else {
-      sink.lineFeeds(keepEveryLineFeed ? lineFeeds : 1);
-    }
+    r = characterOrBlanks(r, begin, end, sink, beforeParsing, keepEveryLineFeed);
   }
 }
 

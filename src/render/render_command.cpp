@@ -29,34 +29,66 @@ void putAccent(char32_t accent, std::size_t textStart, std::u32string& out) {
   if (const auto accented = accentedLetter(accent, out.back())) out.back() = *accented;
 }
 
+/// The text of a \ding: the arguments' text is the key, and it stays when
+/// the table has no entry for it.
+void renderDing(const NodeList& arguments, std::u32string& out) {
+  const std::size_t keyStart = out.size();
+  renderNodeList(arguments, out);
+  if (const auto text = dingCharacter(TextView(out).substr(keyStart))) {
+    out.resize(keyStart);
+    out.append(*text);
+  }
+}
+
+/// Whether a command of `rule` prints the blank read before it first: all
+/// but those whose text starts a line, and the title page's data.
+bool printsBlankBefore(CommandRule rule) {
+  switch (rule) {
+    case CommandRule::Heading:
+    case CommandRule::FirstArgumentLine:
+    case CommandRule::ArgumentsLine:
+    case CommandRule::LineThenArguments:
+    case CommandRule::TitlePageData:
+      return false;
+    case CommandRule::ArgumentText:
+    case CommandRule::Accent:
+    case CommandRule::FirstArgument:
+    case CommandRule::LastArgument:
+    case CommandRule::FixedText:
+    case CommandRule::TextThenArguments:
+    case CommandRule::LineLayout:
+    case CommandRule::Item:
+    case CommandRule::Url:
+    case CommandRule::ForeignLanguage:
+    case CommandRule::Ding:
+      return true;
+  }
+  return true;
+}
+
 void applyRule(const NamedCommand& named, const TexCommand& command, std::u32string& out) {
   const NodeList arguments = command.commandArguments;
+  if (printsBlankBefore(named.rule)) appendCleanedBlank(command.blankBefore, out);
   switch (named.rule) {
     case CommandRule::ArgumentText:
-      appendCleanedBlank(command.blankBefore, out);
       renderNodeList(arguments, out);
       return;
     case CommandRule::Accent: {
-      appendCleanedBlank(command.blankBefore, out);
       const std::size_t textStart = out.size();
       renderNodeList(arguments, out);
       putAccent(named.name[1], textStart, out);
       return;
     }
     case CommandRule::FirstArgument:
-      appendCleanedBlank(command.blankBefore, out);
       renderFirstNodes(arguments, 1, U"", out);
       return;
     case CommandRule::LastArgument:
-      appendCleanedBlank(command.blankBefore, out);
       if (!arguments.empty()) showMorvane(*arguments[arguments.size() - 1], out);
       return;
     case CommandRule::FixedText:
-      appendCleanedBlank(command.blankBefore, out);
       out.append(named.text);
       return;
     case CommandRule::TextThenArguments:
-      appendCleanedBlank(command.blankBefore, out);
       out.append(named.text);
       renderNodeList(arguments, out);
       return;
@@ -81,37 +113,24 @@ void applyRule(const NamedCommand& named, const TexCommand& command, std::u32str
       out.append(named.text);
       return;
     case CommandRule::LineLayout:
-      appendCleanedBlank(command.blankBefore, out);
       out.push_back(U'\n');
       renderNodeList(arguments, out);
       return;
     case CommandRule::Item:
-      appendCleanedBlank(command.blankBefore, out);
       out.push_back(U'\n');
       if (arguments.empty()) out.append(kListMark);
       else renderNodeList(arguments, out);
       return;
     case CommandRule::Url:
-      appendCleanedBlank(command.blankBefore, out);
       out.append(kUrl);
       renderNodeList(withoutFirst(arguments), out);
       return;
     case CommandRule::ForeignLanguage:
-      appendCleanedBlank(command.blankBefore, out);
       if (arguments.size() >= 2) renderNodeList(withoutFirst(arguments), out);
       return;
-    case CommandRule::Ding: {
-      appendCleanedBlank(command.blankBefore, out);
-      // The arguments are rendered in place; their text is the key, and it
-      // stays when the table has no entry for it.
-      const std::size_t keyStart = out.size();
-      renderNodeList(arguments, out);
-      if (const auto text = dingCharacter(TextView(out).substr(keyStart))) {
-        out.resize(keyStart);
-        out.append(*text);
-      }
+    case CommandRule::Ding:
+      renderDing(arguments, out);
       return;
-    }
   }
 }
 

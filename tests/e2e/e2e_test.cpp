@@ -9,10 +9,19 @@
 // project's version and "@NESTING_BOUND@" for the program's nesting bound.
 // MORVANE_ACCEPT=1 rewrites the expected files from what the program printed,
 // for review before committing.
+//
+// The program records parse errors only to report them, and its readers take
+// the quick ways that allows. Every case without arguments is also converted
+// in this process with errors recorded all along, where each reader takes its
+// exact way: it must print the same bytes. NAME.no-exact-run, when present,
+// says why a case is not: the exact readers remember a failure by its place in
+// the document, and on some inputs made to defeat quick readers they then take
+// far more than linear time.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +30,8 @@
 #include <vector>
 
 #include "combinators/input.hpp"
+#include "morvane/morvane.hpp"
+#include "pipeline/conversion.hpp"
 #include "pipeline/large_stack.hpp"
 
 namespace fs = std::filesystem;
@@ -114,6 +125,29 @@ ProgramRun runProgram(const fs::path& input) {
   return run;
 }
 
+/// The case converted in this process with every parse error recorded, as
+/// the program would print it.
+ProgramRun convertRecordingErrors(const fs::path& input) {
+  const std::string bytes = slurp(input);
+  morvane::pipeline::Latin1Document document(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), document.bytes());
+  document.size = bytes.size();
+  ProgramRun run;
+  try {
+    morvane::pipeline::Bytes out;
+    morvane::pipeline::runOnLargeStack([&](std::uint32_t nestingBound) {
+      out = morvane::pipeline::convertLatin1(U"stdin", std::move(document), nestingBound,
+                                             morvane::pipeline::ErrorRecording::Always);
+    });
+    run.out = std::string(out.view());
+    run.status = 0;
+  } catch (const morvane::Fatal& stop) {
+    run.err = std::string("morvane: ") + stop.what() + "\n";
+    run.status = 1;
+  }
+  return run;
+}
+
 class Cases : public testing::TestWithParam<Case> {};
 
 TEST_P(Cases, ProgramPrintsTheExpectedBytes) {
@@ -151,6 +185,13 @@ TEST_P(Cases, ProgramPrintsTheExpectedBytes) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, expected(errFile));
   }
+  fs::path noExactFile = c.input;
+  noExactFile.replace_extension(".no-exact-run");
+  if (!arguments(c.input).empty() || fs::exists(noExactFile)) return;
+  const ProgramRun recorded = convertRecordingErrors(c.input);
+  EXPECT_EQ(recorded.status, run.status) << "with errors recorded";
+  EXPECT_EQ(recorded.out, run.out) << "with errors recorded";
+  EXPECT_EQ(recorded.err, run.err) << "with errors recorded";
 }
 
 TEST(Program, ReadsAPipeAsItReadsAFile) {

@@ -148,6 +148,24 @@ TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
   EXPECT_NE(r.env.memo.find(MemoReader::GroupItemTex, r.start), nullptr);
 }
 
+TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
+  Reading r;
+  const int kept = 0;
+  r.env.readings.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{r.doc.data()}, r.start.state, &kept);
+  r.env.made.add(MadeTexts::Parts{nullptr, 0, r.doc, {}, nullptr}, &kept);
+  r.env.beginElement();
+  const Text inserted = Text::copy(U"XY", r.arena);
+  r.env.readings.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{inserted.data()}, r.start.state,
+                        inserted.data());
+  r.env.made.add(MadeTexts::Parts{nullptr, 0, inserted, {}, nullptr}, inserted.data());
+  r.env.endElement(r.start);
+  EXPECT_EQ(r.env.readings.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{inserted.data()}, r.start.state),
+            nullptr);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, U"XY", {}, nullptr}), nullptr);
+  EXPECT_EQ(r.env.readings.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{r.doc.data()}, r.start.state), &kept);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, r.doc, {}, nullptr}), &kept);
+}
+
 TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
   Reading r;
   r.env.errors.setOn(true);

@@ -120,6 +120,39 @@ TEST(SegmentTable, TheSameTextInFrontOfTheSameInputIsOneSegment) {
   EXPECT_THROW(drain(a), Fatal);
 }
 
+TEST(SegmentTable, NotedTextIsKnownByWhereItLies) {
+  // The input layer never reads a note: any address stands for one here.
+  Arena arena;
+  SegmentTable table;
+  const std::u32string doc = U"abc";
+  const Input in = Input::document(doc, arena);
+  const std::u32string region = U"xyxy";
+  const int marker = 0;
+  const auto* note = reinterpret_cast<const TextNote*>(&marker);
+  const auto noted = [&](TextView text) {
+    const InputPiece piece{text, nullptr, note, 0};
+    return in.pushPieces(std::span(&piece, 1), false, arena, &table);
+  };
+  const TextView first(region.data(), 2);
+  const TextView second(region.data() + 2, 2);  // the same characters, elsewhere
+  EXPECT_EQ(noted(first).segment(), noted(first).segment());
+  EXPECT_EQ(noted(first).note(), note);
+  EXPECT_NE(noted(first).segment(), noted(second).segment());
+  EXPECT_NE(noted(first).segment(), in.pushFront(first, false, arena, &table).segment());
+  EXPECT_EQ(drain(noted(second)), "xyabc");
+}
+
+TEST(Input, SkipMovesToAKnownPosition) {
+  Arena arena;
+  const std::u32string doc = U"ab\ncd";
+  Input in = Input::document(doc, arena);
+  in.skip(3, Point{2, 1});
+  EXPECT_EQ(in.peek(), U'c');
+  EXPECT_EQ(in.point(), (Point{2, 1}));
+  in.skip(2, Point{2, 3});
+  EXPECT_TRUE(in.atEnd());
+}
+
 TEST(SegmentTable, ForgetsTheSegmentsMadeAfterAPoint) {
   Arena arena;
   SegmentTable table;

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(Primitives, KeywordErrorStandsAtItsStart) {
-  Harness h("x\\pa");
+  Harness h("x\\pa", test::kRecordErrors);
   Cursor at = h.start();
   auto x = satisfy(at, h.env, [](char32_t) { return true; });
   auto k = keyword(x.next, h.env, U"\\par");
@@ -61,7 +61,7 @@ TEST(Primitives, KeywordErrorStandsAtItsStart) {
 }
 
 TEST(Primitives, AlternativesJoinExpectationsInOrder) {
-  Harness h("#");
+  Harness h("#", test::kRecordErrors);
   Cursor at = h.start();
   auto letter = satisfyLabelled(at, h.env, [](char32_t c) { return c == 'a'; }, "letter");
   auto r = orElse(letter, h.env, [&] { return satisfyLabelled(at, h.env, [](char32_t c) { return c == '1'; }, "digit"); });
@@ -79,7 +79,7 @@ TEST(Primitives, LookAheadKeepsTheCursor) {
 }
 
 TEST(Primitives, NotFollowedByNamesTheValueAfterIt) {
-  Harness h("a");
+  Harness h("a", test::kRecordErrors);
   Cursor at = h.start();
   auto r = notFollowedBy(at, h.env, [&](const Cursor& c) { return satisfy(c, h.env, [](char32_t) { return true; }); },
                          [](char32_t c) { return showCharLiteral(c); });
@@ -89,11 +89,11 @@ TEST(Primitives, NotFollowedByNamesTheValueAfterIt) {
 }
 
 TEST(Primitives, LabelReplacesExpectationsOfEmptyFailuresOnly) {
-  Harness h("x");
+  Harness h("x", test::kRecordErrors);
   Cursor at = h.start();
   auto r = labelled(charReader(at, h.env, U'y'), h.env, "why");
   EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting why");
-  Harness h2("ax");
+  Harness h2("ax", test::kRecordErrors);
   Cursor at2 = h2.start();
   auto consumedFailure = labelled(keyword(at2, h2.env, U"ab"), h2.env, "why");
   EXPECT_EQ(h2.shown(consumedFailure.error), "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting \"ab\"");
@@ -163,7 +163,7 @@ void PrintTo(const CarriedCase& c, std::ostream* os) { *os << c.name; }
 class CarriedErrors : public testing::TestWithParam<CarriedCase> {};
 
 TEST_P(CarriedErrors, ReachTheFailureAsTheFacilityMergesThem) {
-  Harness h(GetParam().input);
+  Harness h(GetParam().input, test::kRecordErrors);
   auto r = GetParam().read(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(h.shown(r.error), std::string("\"t\" ") + GetParam().shown);
@@ -344,6 +344,21 @@ TEST(RewriteBound, BoundsTheInsertedCharacters) {
   static const std::u32string big(RewriteBound::kBaseCharacters / 2 + 1, U'a');
   Cursor at = h.env.rewrite(h.start(), big);
   EXPECT_THROW(h.env.rewrite(at, big), Fatal);
+}
+
+TEST(RewriteBound, CharactersPutBackAgainAreNotCountedAgain) {
+  test::Harness h("x");
+  h.env.rewrites.setDocumentLength(0);
+  static const std::u32string big(RewriteBound::kBaseCharacters / 2 + 1, U'.');
+  const auto size = static_cast<std::uint32_t>(big.size());
+  Cursor at = h.env.rewrite(h.start(), big);
+  const InputPiece again[] = {{big, nullptr, nullptr, size}, {U"y", nullptr, nullptr, 0}};
+  at = h.env.rewrite(at, again);
+  at = h.env.rewrite(at, again);
+  const InputPiece partly[] = {{big, nullptr, nullptr, size - 1}};
+  EXPECT_NO_THROW(h.env.rewrite(at, partly));
+  const InputPiece fresh[] = {{big, nullptr, nullptr, 0}};
+  EXPECT_THROW(h.env.rewrite(at, fresh), Fatal);
 }
 
 }  // namespace

@@ -18,12 +18,32 @@ TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
   EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
   EXPECT_EQ(memo.find(MemoReader::GroupItemDef, at, state), nullptr);
   EXPECT_EQ(memo.find(MemoReader::GroupArgTex, ReadingMemo::Place{&first, 4, {1, 5}, 1}, state), nullptr);
+  Arena arena;
+  const TexState defined = state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena);
+  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, defined), nullptr);  // another state
   const std::size_t size = memo.size();
   const ReadingMemo::Place later{&other, 0, {}, 0};
   memo.record(MemoReader::GroupArgTex, later, state, &other);
   memo.truncate(size);
   EXPECT_EQ(memo.find(MemoReader::GroupArgTex, later, state), nullptr);
   EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
+}
+
+TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
+  MadeTexts made;
+  const std::u32string inner = U"inner";
+  const std::u32string written = U"ab";
+  const std::u32string equal = U"ab";  // the same characters, another copy
+  const int context = 0;
+  const int text = 0;
+  made.add(MadeTexts::Parts{inner.data(), inner.size(), written, U"z", &context}, &text);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", &context}), &text);
+  // Anything that differs is another text: the part, what is written around it, the context.
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), 4, equal, U"z", &context}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), U"z", U"ab", &context}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", nullptr}), nullptr);
+  made.truncate(0);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", &context}), nullptr);
 }
 
 // Groups at "a" and "b" of one document; a reply is told by its node.

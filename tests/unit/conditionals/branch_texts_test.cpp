@@ -31,6 +31,13 @@ const Tex* item(Env& env, std::string_view form) {
   return texToken(a, at, at, text, blank);
 }
 
+/// The body of the items of `forms`.
+BodyItems body(Env& env, const std::vector<std::string>& forms) {
+  BodyItems items;
+  for (const std::string& form : forms) items.push_back(BodyItem::of(item(env, form)));
+  return items;
+}
+
 struct BranchCase {
   const char* name;
   std::vector<std::string> items;
@@ -43,13 +50,12 @@ class BranchTexts : public testing::TestWithParam<BranchCase> {};
 
 TEST_P(BranchTexts, PutTheChosenItemsBackInFrontOfTheRest) {
   const BranchCase& c = GetParam();
-  using Step = Reply<const Tex*> (*)(const Cursor&, Env&, Items);
+  using Step = Reply<const Tex*> (*)(const Cursor&, Env&, BodySpan);
   const std::pair<Step, std::string> steps[] = {
       {iffalseBodyText, c.iffalse}, {ifxBodyText, c.ifx}, {iftrueBodyText, c.iftrue}};
   for (const auto& [step, expected] : steps) {
     Harness h(".");
-    std::vector<const Tex*> items;
-    for (const std::string& form : c.items) items.push_back(item(h.env, form));
+    const BodyItems items = body(h.env, c.items);
     const Cursor at = h.start();
     auto r = step(at, h.env, items);
     ASSERT_TRUE(r.ok);
@@ -85,20 +91,91 @@ INSTANTIATE_TEST_SUITE_P(
                    "\\begin{lstlisting}q\\end{lstlisting}\\else\\begin{lstlisting}q\\end{lstlisting}."}),
     test::caseName);
 
-TEST(ElseItemIndex, IsTheFirstItemEndingWithElse) {
+TEST(ElseItemSplit, IsAtTheFirstItemEndingWithElse) {
   Harness h("");
-  const std::vector<const Tex*> items{item(h.env, "A"), item(h.env, "{\\else}"), item(h.env, " \\else"),
-                                      item(h.env, "\\else")};
-  EXPECT_EQ(elseItemIndex(items), 2u);
-  EXPECT_EQ(elseItemIndex(Items(items).first(2)), 2u);
-  EXPECT_EQ(elseItemIndex(Items()), 0u);
+  const BodyItems items = body(h.env, {"A", "{\\else}", " \\else", "\\else"});
+  EXPECT_EQ(elseItemSplit(items).index, 2u);
+  EXPECT_EQ(elseItemSplit(BodySpan(items).first(2)).index, 2u);
+  EXPECT_EQ(elseItemSplit(BodySpan()).index, 0u);
 }
 
-TEST(PutBack, TheBlankAndClosingTextsStandAroundTheItems) {
+TEST(BranchBuilder, TheBlankAndClosingTextsStandAroundTheItems) {
   Harness h(".");
-  const std::vector<const Tex*> items{item(h.env, "A"), item(h.env, "\\small"), item(h.env, " b")};
-  const Cursor next = putBack(h.start(), h.env, BranchText{U" ", items, U" *"});
-  EXPECT_EQ(Harness::rest(next), " A\\small b *.");
+  BranchBuilder text;
+  text.text(U" ");
+  text.items(body(h.env, {"A", "\\small", " b"}));
+  text.text(U" *");
+  EXPECT_EQ(Harness::rest(text.putBack(h.start(), h.env)), " A\\small b *.");
+}
+
+struct JointCase {
+  const char* name;
+  std::vector<std::string> items;
+  std::string rest;      // the input after the text put back
+  std::string expected;  // the input then
+};
+void PrintTo(const JointCase& c, std::ostream* os) { *os << c.name; }
+class BranchJoints : public testing::TestWithParam<JointCase> {};
+
+TEST_P(BranchJoints, KeepACommandItemFromRunningIntoTheLettersAfterIt) {
+  const JointCase& c = GetParam();
+  Harness h(c.rest);
+  BranchBuilder text;
+  text.items(body(h.env, c.items));
+  EXPECT_EQ(Harness::rest(text.putBack(h.start(), h.env)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, BranchJoints,
+                         testing::Values(JointCase{"letter_after_a_command_item", {"\\foo", "bar"}, ".", "\\foo{}bar."},
+                                         JointCase{"letter_after_the_text", {"a", "\\foo"}, "x", "a\\foo{}x"},
+                                         JointCase{"no_letter_after_the_text", {"\\foo"}, "1", "\\foo1"},
+                                         // The last piece, after the command item, ends with a name
+                                         // character and no backslash: no "{}", though the whole text
+                                         // ends with what reads as one control word.
+                                         JointCase{"name_character_after_a_command_item", {"\\m", "*"}, "f", "\\m*f"},
+                                         JointCase{"blank_after_a_command_item", {"\\foo", " bar"}, ".", "\\foo bar."}),
+                         test::caseName);
+
+TEST(BranchBuilder, APartOfABranchGoesBackAsItself) {
+  Harness h(".");
+  const BranchText branch = newBranch(U"a b c", initialState(), h.env);
+  BranchBuilder text;
+  text.branch(branch.chars.substr(2), branch.note);
+  const Cursor next = text.putBack(h.start(), h.env);
+  EXPECT_EQ(next.input.segmentRest().data(), branch.chars.data() + 2);
+  EXPECT_EQ(next.input.note(), branch.note);
+  EXPECT_EQ(Harness::rest(next), "b c.");
+}
+
+TEST(BranchBuilder, ABranchWithTextAroundItIsOneTextThatGrowsInPlace) {
+  Harness h(".");
+  const BranchText branch = newBranch(U" b", initialState(), h.env);
+  BranchBuilder first;
+  first.text(U" a");
+  first.branch(branch.chars, branch.note);
+  const Cursor once = first.putBack(h.start(), h.env);
+  EXPECT_EQ(once.input.segmentRest().size(), 4u);
+  BranchBuilder second;
+  second.text(U" z");
+  second.branch(once.input.segmentRest(), once.input.note());
+  second.text(U" y");
+  const Cursor twice = second.putBack(h.start(), h.env);
+  EXPECT_EQ(Harness::rest(twice), " z a b y.");
+  EXPECT_EQ(twice.input.segmentRest().data() + 2, once.input.segmentRest().data());
+}
+
+TEST(BranchBuilder, TextBeforeAPartInsideABranchIsAPieceOfItsOwn) {
+  Harness h(".");
+  const BranchText branch = newBranch(U"a b c", initialState(), h.env);
+  BranchBuilder text;
+  text.text(U" *");
+  text.branch(branch.chars.substr(1, 2), branch.note);
+  const Cursor next = text.putBack(h.start(), h.env);
+  EXPECT_EQ(Harness::rest(next), " * b.");
+  Cursor second = next;
+  second.input.advance();
+  second.input.advance();
+  EXPECT_EQ(second.input.segmentRest().data(), branch.chars.data() + 1);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(Marker, FailureErrorsNameTheBlanksAndTheKeyword) {
        "\"half\""},
   };
   for (const Row& row : rows) {
-    Harness h(row.input);
+    Harness h(row.input, test::kRecordErrors);
     EXPECT_EQ(h.shown(row.run(h.start(), h.env)), row.shown) << row.input;
   }
 }

@@ -1,7 +1,8 @@
 // The definition commands and macro expansion at work in whole documents. The
-// command dispatch is replaced by a stand-in that has its macro branch and
-// levels 1 to 7 with their tentative flags, and otherwise takes a command
-// without arguments; cases whose output needs more of the chain are not here.
+// command dispatch is replaced by a stand-in that has its macro branch and the
+// definition levels (starred calls to \def) with their tentative flags, and
+// otherwise takes a command without arguments; cases whose output needs more
+// of the chain are not here.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -29,7 +29,7 @@ struct LevelOutcome {
 };
 
 /// `setup` prepares the state the command is read in (nullptr: the initial state).
-inline LevelOutcome runLevel(Level level, std::string_view input, std::string_view key, bool errorsOn = true,
+inline LevelOutcome runLevel(Level level, std::string_view input, std::string_view key, bool errorsOn = errorsOnByDefault(),
                              TexState (*setup)(Env&) = nullptr, Mode mode = Mode::Tex) {
   Harness h(input, errorsOn);
   Cursor at = h.start();

@@ -9,6 +9,7 @@
 
 #include "dispatch/keyword_chain.hpp"
 #include "dispatch_fixture.hpp"
+#include "print_level.hpp"
 #include "macros/control_sequence.hpp"
 #include "scan/char_readers.hpp"
 
@@ -18,16 +19,16 @@ namespace {
 // Levels whose readers are not there yet: their rows are not
 // checked yet. A level listed here that has its reader fails the test, so
 // the list shrinks as the readers arrive; once they all have, it is {}.
-const std::vector<int> kWaitingLevels = {};
+const std::vector<Level> kWaitingLevels = {};
 
-bool waiting(int level) { return std::ranges::find(kWaitingLevels, level) != kWaitingLevels.end(); }
+bool waiting(Level level) { return std::ranges::find(kWaitingLevels, level) != kWaitingLevels.end(); }
 
 struct LevelCase {
-  int level;
+  Level level;
   std::string input;  // begins with the command; the stand-in macros \x, \e, \one and \r are defined
   Mode mode = Mode::Tex;
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.level << ": " << c.input; }
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << chainLevel(c.level).alternative << ": " << c.input; }
 
 struct Outcome {
   bool ok = false;
@@ -38,9 +39,9 @@ struct Outcome {
   std::u32string name;  // the command's name without its backslash
 };
 
-/// Runs level `level` alone (or the whole chain when `level` is 0) on the
+/// Runs level `level` alone (or the whole chain when `level` is None) on the
 /// command at the start of the case's input, as the dispatch hands it over.
-Outcome run(const LevelCase& c, int level, bool errorsOn) {
+Outcome run(const LevelCase& c, Level level, bool errorsOn) {
   morvane::test::Harness h(c.input, errorsOn);
   h.env.grammar = &realGrammar();
   const Cursor at = withMacros(h.start(), h.env);
@@ -54,8 +55,9 @@ Outcome run(const LevelCase& c, int level, bool errorsOn) {
   out.name = std::u32string(context.name);
   Reply<const Tex*> r;
   try {
-    r = level == 0 ? commandAlternatives(command.next, h.env, context, scan::emptyFailure(command.next, h.env).error)
-                   : keywordChain()[level - 1].read(command.next, h.env, context);
+    r = level == Level::None
+            ? commandAlternatives(command.next, h.env, context, scan::emptyFailure(command.next, h.env).error)
+            : chainLevel(level).read(command.next, h.env, context);
   } catch (const Fatal& stop) {
     out.fatal = stop.what();
     return out;
@@ -73,18 +75,18 @@ class ChainLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(ChainLevel, TakesItsOwnCommand) {
   const LevelCase& c = GetParam();
-  const auto& level = keywordChain()[c.level - 1];
+  const auto& level = chainLevel(c.level);
   if (waiting(c.level)) {
-    ASSERT_EQ(level.read, nullptr) << "level " << c.level << " has its reader: take it off the waiting list";
-    GTEST_SKIP() << "level " << c.level << " waits for its reader";
+    ASSERT_EQ(level.read, nullptr) << level.alternative << " has its reader: take it off the waiting list";
+    GTEST_SKIP() << level.alternative << " waits for its reader";
   }
-  ASSERT_NE(level.read, nullptr) << "level " << c.level << " has no reader";
+  ASSERT_NE(level.read, nullptr) << level.alternative << " has no reader";
   // A level takes a command by yielding its node or by stopping the run.
   const Outcome alone = run(c, c.level, true);
-  ASSERT_TRUE(alone.ok || !alone.fatal.empty()) << "level " << c.level << " does not take " << c.input;
-  EXPECT_EQ(keywordLevelOf(alone.name), level.test == EntryTest::Names ? c.level : 0);
+  ASSERT_TRUE(alone.ok || !alone.fatal.empty()) << level.alternative << " does not take " << c.input;
+  EXPECT_EQ(keywordLevelOf(alone.name), level.test == EntryTest::Names ? c.level : Level::None);
   for (bool errorsOn : {true, false}) {
-    const Outcome chain = run(c, 0, errorsOn);
+    const Outcome chain = run(c, Level::None, errorsOn);
     EXPECT_EQ(chain.ok, alone.ok) << c.input;
     EXPECT_EQ(chain.fatal, alone.fatal) << c.input;
     EXPECT_EQ(chain.tree, alone.tree) << c.input;
@@ -94,80 +96,80 @@ TEST_P(ChainLevel, TakesItsOwnCommand) {
 }
 
 const LevelCase kLevelCases[] = {
-    {1, "\\x* y"},
-    {2, "\\catcode`\\@=11 x"},
-    {3, "\\let\\a\\b x"},
-    {4, "\\newcommand{\\a}{b} x"},
-    {5, "\\renewcommand{\\x}{b} y"},
-    {6, "\\newenvironment{e}{a}{b} x"},
-    {7, "\\def\\a{b} x"},
-    {8, "\\par x"},
-    {9, "\\count255=7 x"},
-    {10, "\\dimen0=3pt x"},
-    {11, "\\global x"},
-    {12, "\\advance\\parindent by 3pt x"},
-    {13, "\\multiply\\parindent by 2 x"},
-    {14, "\\definecolor{c}{rgb}{1,0,0} x"},
-    {15, "\\color{red} x"},
-    {16, "\\textcolor{blue}{b} x"},
-    {17, "\\fcolorbox{red}{blue}{b} x"},
-    {18, "\\setlength{\\parindent}{0pt} x"},
-    {19, "\\newcount\\c x"},
-    {20, "\\newdimen\\d x"},
-    {21, "\\newskip\\s x"},
-    {22, "\\newtoks\\t x"},
-    {23, "\\urldef{\\u}\\url{x} y"},
-    {24, "\\\\[2pt] x"},
-    {25, "\\rule{1pt}{2pt} x"},
-    {26, "\\hrule height 2pt x"},
-    {27, "\\ensuremath{x} y"},
-    {28, "\\ifthenelse{a}{b}{c} x"},
-    {29, "\\ifcase 1 a\\or b\\fi x"},
-    {30, "\\iffalse a\\fi x"},
-    {31, "\\@ifnextchar[{a}{b} x"},
-    {32, "\\@ifstar{a}{b} x"},
-    {33, "\\ifmmode a\\else b\\fi x"},
-    {34, "\\ifnum 7>3 a\\fi x"},
-    {35, "\\ifx\\a\\b x\\fi y"},
-    {36, "\\iftrue a\\fi x"},
-    {37, "\\newbox\\b x"},
-    {38, "\\box0 x"},
-    {39, "\\setbox0=\\hbox{x} y"},
-    {40, "\\font\\x=cmr10 b"},
-    {41, "\\newarrow{To}----> x"},
-    {42, "\\vskip 3pt plus 1fil x"},
-    {43, "\\hspace{1cm} x"},
-    {44, "\\qbezier(0 ,0)(5 ,10)(10 ,0) x"},
-    {45, "\\line(1 ,0){10} x"},
-    {46, "\\circle{5} x"},
-    {47, "\\makebox[1cm]{x} y"},
-    {48, "\\framebox[1cm][l]{x} y"},
-    {49, "\\raisebox{1pt}{x} y"},
-    {50, "\\resizebox{!}{1cm}{x} y"},
-    {51, "\\scalebox{2}{x} y"},
-    {52, "\\pbox{3cm}{x} y"},
-    {53, "\\parbox{5cm}{x} y"},
-    {54, "\\kern 3pt x"},
-    {55, "\\label{x} y"},
-    {56, "\\titleformat{\\section}{\\bfseries}{\\thesection}{1em}{} x"},
-    {57, "\\titleformat*{\\section}{\\bfseries}\n\nx"},
-    {58, "\\titlespacing*{\\section}{0pt}{12pt}{6pt} x"},
-    {59, "\\input{f} x"},
-    {60, "\\tikzstyle{n}=[draw] x"},
-    {61, "\\ss x"},
-    {62, "\\char65 x"},
-    {63, "\\foo 3pt x"},
-    {64, "\\hbox to 3cm{x} y"},
-    {65, "\\foo{x}", Mode::Math},
-    {66, "\\textbf{x} y"},
+    {Level::StarredMacro, "\\x* y"},
+    {Level::Catcode, "\\catcode`\\@=11 x"},
+    {Level::Let, "\\let\\a\\b x"},
+    {Level::Newcommand, "\\newcommand{\\a}{b} x"},
+    {Level::Renewcommand, "\\renewcommand{\\x}{b} y"},
+    {Level::Newenvironment, "\\newenvironment{e}{a}{b} x"},
+    {Level::Def, "\\def\\a{b} x"},
+    {Level::Par, "\\par x"},
+    {Level::CountRegister, "\\count255=7 x"},
+    {Level::DimenRegister, "\\dimen0=3pt x"},
+    {Level::IgnoredPrefix, "\\global x"},
+    {Level::Advance, "\\advance\\parindent by 3pt x"},
+    {Level::Multiply, "\\multiply\\parindent by 2 x"},
+    {Level::Definecolor, "\\definecolor{c}{rgb}{1,0,0} x"},
+    {Level::Color, "\\color{red} x"},
+    {Level::Textcolor, "\\textcolor{blue}{b} x"},
+    {Level::Fcolorbox, "\\fcolorbox{red}{blue}{b} x"},
+    {Level::Setlength, "\\setlength{\\parindent}{0pt} x"},
+    {Level::Newcount, "\\newcount\\c x"},
+    {Level::Newdimen, "\\newdimen\\d x"},
+    {Level::Newskip, "\\newskip\\s x"},
+    {Level::Newtoks, "\\newtoks\\t x"},
+    {Level::Urldef, "\\urldef{\\u}\\url{x} y"},
+    {Level::LineBreak, "\\\\[2pt] x"},
+    {Level::Rule, "\\rule{1pt}{2pt} x"},
+    {Level::Vrule, "\\hrule height 2pt x"},
+    {Level::Ensuremath, "\\ensuremath{x} y"},
+    {Level::Ifthenelse, "\\ifthenelse{a}{b}{c} x"},
+    {Level::Ifcase, "\\ifcase 1 a\\or b\\fi x"},
+    {Level::Iffalse, "\\iffalse a\\fi x"},
+    {Level::Ifnextchar, "\\@ifnextchar[{a}{b} x"},
+    {Level::Ifstar, "\\@ifstar{a}{b} x"},
+    {Level::Ifmmode, "\\ifmmode a\\else b\\fi x"},
+    {Level::Ifnum, "\\ifnum 7>3 a\\fi x"},
+    {Level::Ifx, "\\ifx\\a\\b x\\fi y"},
+    {Level::Iftrue, "\\iftrue a\\fi x"},
+    {Level::Newbox, "\\newbox\\b x"},
+    {Level::BoxRegister, "\\box0 x"},
+    {Level::Setbox, "\\setbox0=\\hbox{x} y"},
+    {Level::Font, "\\font\\x=cmr10 b"},
+    {Level::Newarrow, "\\newarrow{To}----> x"},
+    {Level::Vskip, "\\vskip 3pt plus 1fil x"},
+    {Level::Hspace, "\\hspace{1cm} x"},
+    {Level::Qbezier, "\\qbezier(0 ,0)(5 ,10)(10 ,0) x"},
+    {Level::Line, "\\line(1 ,0){10} x"},
+    {Level::Circle, "\\circle{5} x"},
+    {Level::Makebox, "\\makebox[1cm]{x} y"},
+    {Level::Framebox, "\\framebox[1cm][l]{x} y"},
+    {Level::Raisebox, "\\raisebox{1pt}{x} y"},
+    {Level::Resizebox, "\\resizebox{!}{1cm}{x} y"},
+    {Level::Scalebox, "\\scalebox{2}{x} y"},
+    {Level::Pbox, "\\pbox{3cm}{x} y"},
+    {Level::Parbox, "\\parbox{5cm}{x} y"},
+    {Level::Kern, "\\kern 3pt x"},
+    {Level::Label, "\\label{x} y"},
+    {Level::Titleformat, "\\titleformat{\\section}{\\bfseries}{\\thesection}{1em}{} x"},
+    {Level::TitleformatStar, "\\titleformat*{\\section}{\\bfseries}\n\nx"},
+    {Level::Titlespacing, "\\titlespacing*{\\section}{0pt}{12pt}{6pt} x"},
+    {Level::Input, "\\input{f} x"},
+    {Level::Tikzstyle, "\\tikzstyle{n}=[draw] x"},
+    {Level::TextSymbol, "\\ss x"},
+    {Level::Char, "\\char65 x"},
+    {Level::ValueFallback, "\\foo 3pt x"},
+    {Level::BoxCommand, "\\hbox to 3cm{x} y"},
+    {Level::PlainCommand, "\\foo{x}", Mode::Math},
+    {Level::TableCommand, "\\textbf{x} y"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, ChainLevel, testing::ValuesIn(kLevelCases),
-                         [](const auto& p) { return "level" + std::to_string(p.param.level); });
+                         [](const auto& p) { return std::string(chainLevel(p.param.level).alternative); });
 
 TEST(ChainLevel, EveryLevelHasOneRow) {
   ASSERT_EQ(std::size(kLevelCases), keywordChain().size());
-  for (std::size_t i = 0; i < std::size(kLevelCases); ++i) EXPECT_EQ(kLevelCases[i].level, static_cast<int>(i + 1));
+  for (std::size_t i = 0; i < std::size(kLevelCases); ++i) EXPECT_EQ(kLevelCases[i].level, levelAt(i));
 }
 
 }  // namespace

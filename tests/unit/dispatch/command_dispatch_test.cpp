@@ -95,7 +95,7 @@ TEST(MacroBranch, EndlessExpansionStopsTheRun) {
 }
 
 TEST(Dispatch, RejectsWhatIsNoControlSequence) {
-  morvane::test::Harness h("x");
+  morvane::test::Harness h("x", morvane::test::kRecordErrors);
   const Cursor at = h.start();
   const Tex* token = texToken(h.arena, {1, 1}, {1, 2}, Text::single(U'x', h.arena), Text());
   const Tex* unnamed = makeCommand(h.arena, {1, 1}, {1, 1}, Text(), NodeList(), Text());

@@ -9,6 +9,8 @@
 #include "dispatch/keyword_chain.hpp"
 #include "harness.hpp"
 #include "layout/boxes.hpp"
+#include "listed_names.hpp"
+#include "print_level.hpp"
 #include "render/command_names.hpp"
 #include "render/vocabulary.hpp"
 
@@ -19,21 +21,13 @@ namespace {
 // table lists and for names none lists.
 TEST(CommandFacts, AgreeWithEachTable) {
   std::vector<std::u32string> names = {U"", U"footnote", U"Section", U"text", U"newcommand*", U"zz"};
-  for (const ChainLevel& level : keywordChain())
-    for (TextView name : level.names) names.emplace_back(name);
-  for (const ArgumentCount& row : commandOptionCounts()) names.emplace_back(row.name);
-  for (const ArgumentCount& row : commandArgumentCounts()) names.emplace_back(row.name);
-  for (const render::TextSymbol& row : render::textSymbolPairs()) names.emplace_back(row.name);
-  for (TextView name : render::fontSwitchNames()) names.emplace_back(name);
-  for (TextView name : layout::boxCommandNames) names.emplace_back(name);
-  for (const auto run : {render::runOneCommands(), render::runTwoCommands()})
-    for (const render::NamedCommand& command : run) names.emplace_back(command.name.substr(1));
+  for (std::u32string& name : listedCommandNames()) names.push_back(std::move(name));
 
   for (const std::u32string& name : names) {
     const CommandFacts& facts = commandFacts(name);
     const auto expectedCount = [](std::optional<int> count) { return count ? *count : int{CommandFacts::kNoCount}; };
     SCOPED_TRACE(latin1(name));
-    EXPECT_EQ(int{facts.keywordLevel}, keywordLevelOf(name));
+    EXPECT_EQ(facts.keywordLevel, keywordLevelOf(name));
     EXPECT_EQ(int{facts.optionCount}, expectedCount(commandOptionCount(name)));
     EXPECT_EQ(int{facts.argumentCount}, expectedCount(commandArgumentCount(name)));
     EXPECT_EQ(facts.textSymbol, render::isTextSymbolName(name));
@@ -46,7 +40,8 @@ TEST(CommandFacts, AgreeWithEachTable) {
 struct FactsCase {
   const char* name;
   std::u32string command;
-  int keywordLevel, options, arguments;
+  Level keywordLevel;
+  int options, arguments;
   bool textSymbol, fontSwitch, rendererCommand;
 };
 void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.name; }
@@ -55,7 +50,7 @@ class Facts : public testing::TestWithParam<FactsCase> {};
 TEST_P(Facts, OfOneName) {
   const FactsCase& c = GetParam();
   const CommandFacts& facts = commandFacts(c.command);
-  EXPECT_EQ(int{facts.keywordLevel}, c.keywordLevel);
+  EXPECT_EQ(facts.keywordLevel, c.keywordLevel);
   EXPECT_EQ(int{facts.optionCount}, c.options);
   EXPECT_EQ(int{facts.argumentCount}, c.arguments);
   EXPECT_EQ(facts.textSymbol, c.textSymbol);
@@ -66,14 +61,14 @@ TEST_P(Facts, OfOneName) {
 constexpr int kNo = CommandFacts::kNoCount;
 INSTANTIATE_TEST_SUITE_P(
     Names, Facts,
-    testing::Values(FactsCase{"keyword", U"newcommand", 4, kNo, kNo, false, false, false},
-                    FactsCase{"line_break", U"\\", 24, kNo, kNo, false, false, true},
-                    FactsCase{"counted_heading", U"section", 0, 1, 1, false, false, true},
-                    FactsCase{"two_arguments", U"crefrange", 0, 0, 2, false, false, true},
-                    FactsCase{"text_symbol", U"textless", 0, kNo, kNo, true, false, false},
-                    FactsCase{"font_switch", U"bfseries", 0, 0, 0, false, true, false},
-                    FactsCase{"unlisted", U"footnote", 0, kNo, kNo, false, false, false},
-                    FactsCase{"case_counts", U"Section", 0, kNo, kNo, false, false, false}),
+    testing::Values(FactsCase{"keyword", U"newcommand", Level::Newcommand, kNo, kNo, false, false, false},
+                    FactsCase{"line_break", U"\\", Level::LineBreak, kNo, kNo, false, false, true},
+                    FactsCase{"counted_heading", U"section", Level::None, 1, 1, false, false, true},
+                    FactsCase{"two_arguments", U"crefrange", Level::None, 0, 2, false, false, true},
+                    FactsCase{"text_symbol", U"textless", Level::None, kNo, kNo, true, false, false},
+                    FactsCase{"font_switch", U"bfseries", Level::None, 0, 0, false, true, false},
+                    FactsCase{"unlisted", U"footnote", Level::None, kNo, kNo, false, false, false},
+                    FactsCase{"case_counts", U"Section", Level::None, kNo, kNo, false, false, false}),
     morvane::test::caseName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "dispatch_fixture.hpp"
 #include "macros/control_sequence.hpp"
+#include "print_level.hpp"
 
 namespace morvane::dispatch::test {
 namespace {
@@ -13,27 +14,31 @@ namespace {
 TEST(KeywordChain, HasItsLevelsInOrder) {
   const auto chain = keywordChain();
   ASSERT_EQ(chain.size(), 66u);
-  std::vector<int> tentative;
-  for (std::size_t i = 0; i < chain.size(); ++i)
-    if (chain[i].tentative) tentative.push_back(static_cast<int>(i + 1));
-  EXPECT_EQ(tentative, (std::vector<int>{2, 3, 4, 64, 65, 66}));
-  EXPECT_EQ(chain[0].alternative, "starredMacroCommand");
-  EXPECT_EQ(chain[7].alternative, "parCommand");
-  EXPECT_EQ(chain[60].alternative, "textSymbolCommand");
-  EXPECT_EQ(chain[61].alternative, "charCommand");
-  EXPECT_EQ(chain[62].alternative, "valueCommandFallback");
-  EXPECT_EQ(chain[63].alternative, "boxCommandAlternative");
-  EXPECT_EQ(chain[64].alternative, "plainCommand");
-  EXPECT_EQ(chain[65].alternative, "tableCommand");
-  std::size_t middle = 0;  // levels 15 to 43
-  for (std::size_t i = 14; i < 43; ++i) middle += chain[i].names.size();
+  std::vector<Level> tentative;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_EQ(chain[i].level, levelAt(i));
+    EXPECT_EQ(&chainLevel(chain[i].level), &chain[i]);
+    if (chain[i].tentative) tentative.push_back(chain[i].level);
+  }
+  EXPECT_EQ(tentative, (std::vector<Level>{Level::Catcode, Level::Let, Level::Newcommand, Level::BoxCommand,
+                                           Level::PlainCommand, Level::TableCommand}));
+  EXPECT_EQ(chain.front().alternative, "starredMacroCommand");
+  EXPECT_EQ(chainLevel(Level::Par).alternative, "parCommand");
+  EXPECT_EQ(chainLevel(Level::TextSymbol).alternative, "textSymbolCommand");
+  EXPECT_EQ(chainLevel(Level::Char).alternative, "charCommand");
+  EXPECT_EQ(chainLevel(Level::ValueFallback).alternative, "valueCommandFallback");
+  EXPECT_EQ(chainLevel(Level::BoxCommand).alternative, "boxCommandAlternative");
+  EXPECT_EQ(chainLevel(Level::PlainCommand).alternative, "plainCommand");
+  EXPECT_EQ(chain.back().alternative, "tableCommand");
+  std::size_t middle = 0;  // the levels from \color to \hspace
+  for (std::size_t i = placeOf(Level::Color); i <= placeOf(Level::Hspace); ++i) middle += chain[i].names.size();
   EXPECT_EQ(middle, 69u);
 }
 
 struct OwnerCase {
   const char* name;
   std::u32string command;  // without its backslash
-  int level;               // 0: no keyword level
+  Level level;
 };
 void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
 class KeywordOwner : public testing::TestWithParam<OwnerCase> {};
@@ -42,26 +47,45 @@ TEST_P(KeywordOwner, IsTheOneLevelOfTheName) { EXPECT_EQ(keywordLevelOf(GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Names, KeywordOwner,
-    testing::Values(OwnerCase{"catcode", U"catcode", 2}, OwnerCase{"providecommand", U"providecommand", 4},
-                    OwnerCase{"starred_newcommand", U"newcommand*", 4}, OwnerCase{"robust", U"DeclareRobustCommand", 4},
-                    OwnerCase{"renewenvironment_star", U"renewenvironment*", 6}, OwnerCase{"xdef", U"xdef", 7},
-                    OwnerCase{"par", U"par", 8}, OwnerCase{"language", U"language", 9},
-                    OwnerCase{"muskip", U"muskip", 10}, OwnerCase{"obeylines", U"obeylines", 11},
-                    OwnerCase{"divide", U"divide", 13}, OwnerCase{"pagecolor", U"pagecolor", 15},
-                    OwnerCase{"colorbox", U"colorbox", 16}, OwnerCase{"addtolength", U"addtolength", 18},
-                    OwnerCase{"newlength", U"newlength", 20}, OwnerCase{"newmuskip", U"newmuskip", 21},
-                    OwnerCase{"line_break", U"\\", 24}, OwnerCase{"hrule", U"hrule", 26},
-                    OwnerCase{"ensuremath", U"ensuremath", 27}, OwnerCase{"ifnextchar", U"@ifnextchar", 31},
-                    OwnerCase{"ifmmode", U"ifmmode", 33}, OwnerCase{"vspace_star", U"vspace*", 42},
-                    OwnerCase{"addvspace", U"addvspace", 42}, OwnerCase{"hfilll_star", U"hfilll*", 43},
-                    OwnerCase{"hss", U"hss", 43}, OwnerCase{"spaceskip", U"spaceskip", 43},
-                    OwnerCase{"hrulefill_is_no_rule", U"hrulefill", 43}, OwnerCase{"line_star", U"line*", 45},
-                    OwnerCase{"circle_star", U"circle*", 46}, OwnerCase{"parbox", U"parbox", 53},
-                    OwnerCase{"titleformat_star", U"titleformat*", 57}, OwnerCase{"titlespacing_star", U"titlespacing*", 58},
-                    OwnerCase{"char", U"char", 62}, OwnerCase{"boxed_is_no_box_register", U"boxed", 0},
-                    OwnerCase{"fbox", U"fbox", 0}, OwnerCase{"case_counts", U"Rule", 0},
-                    OwnerCase{"starred_form_of_its_own", U"rule*", 0}, OwnerCase{"prefix_only", U"hspac", 0},
-                    OwnerCase{"empty", U"", 0}),
+    testing::Values(OwnerCase{"catcode", U"catcode", Level::Catcode},
+                    OwnerCase{"providecommand", U"providecommand", Level::Newcommand},
+                    OwnerCase{"starred_newcommand", U"newcommand*", Level::Newcommand},
+                    OwnerCase{"robust", U"DeclareRobustCommand", Level::Newcommand},
+                    OwnerCase{"renewenvironment_star", U"renewenvironment*", Level::Newenvironment},
+                    OwnerCase{"xdef", U"xdef", Level::Def},
+                    OwnerCase{"par", U"par", Level::Par},
+                    OwnerCase{"language", U"language", Level::CountRegister},
+                    OwnerCase{"muskip", U"muskip", Level::DimenRegister},
+                    OwnerCase{"obeylines", U"obeylines", Level::IgnoredPrefix},
+                    OwnerCase{"divide", U"divide", Level::Multiply},
+                    OwnerCase{"pagecolor", U"pagecolor", Level::Color},
+                    OwnerCase{"colorbox", U"colorbox", Level::Textcolor},
+                    OwnerCase{"addtolength", U"addtolength", Level::Setlength},
+                    OwnerCase{"newlength", U"newlength", Level::Newdimen},
+                    OwnerCase{"newmuskip", U"newmuskip", Level::Newskip},
+                    OwnerCase{"line_break", U"\\", Level::LineBreak},
+                    OwnerCase{"hrule", U"hrule", Level::Vrule},
+                    OwnerCase{"ensuremath", U"ensuremath", Level::Ensuremath},
+                    OwnerCase{"ifnextchar", U"@ifnextchar", Level::Ifnextchar},
+                    OwnerCase{"ifmmode", U"ifmmode", Level::Ifmmode},
+                    OwnerCase{"vspace_star", U"vspace*", Level::Vskip},
+                    OwnerCase{"addvspace", U"addvspace", Level::Vskip},
+                    OwnerCase{"hfilll_star", U"hfilll*", Level::Hspace},
+                    OwnerCase{"hss", U"hss", Level::Hspace},
+                    OwnerCase{"spaceskip", U"spaceskip", Level::Hspace},
+                    OwnerCase{"hrulefill_is_no_rule", U"hrulefill", Level::Hspace},
+                    OwnerCase{"line_star", U"line*", Level::Line},
+                    OwnerCase{"circle_star", U"circle*", Level::Circle},
+                    OwnerCase{"parbox", U"parbox", Level::Parbox},
+                    OwnerCase{"titleformat_star", U"titleformat*", Level::TitleformatStar},
+                    OwnerCase{"titlespacing_star", U"titlespacing*", Level::Titlespacing},
+                    OwnerCase{"char", U"char", Level::Char},
+                    OwnerCase{"boxed_is_no_box_register", U"boxed", Level::None},
+                    OwnerCase{"fbox", U"fbox", Level::None},
+                    OwnerCase{"case_counts", U"Rule", Level::None},
+                    OwnerCase{"starred_form_of_its_own", U"rule*", Level::None},
+                    OwnerCase{"prefix_only", U"hspac", Level::None},
+                    OwnerCase{"empty", U"", Level::None}),
     morvane::test::caseName);
 
 // Without errors only a command's own keyword level and the tested levels are
@@ -129,25 +153,25 @@ const std::string kBlank = R"~(TexEmpty " ")~";
 const std::string kGroupX = R"~(TexBraces "{" "}" [TexToken "x" ""] " ")~";
 INSTANTIATE_TEST_SUITE_P(
     Levels, LayoutLevel,
-    testing::Values(LevelCase{"definecolor_14", " \\definecolor{a}{rgb}{1}y", kBlank, "y"},
-                    LevelCase{"color_15", " \\color{red}y", kBlank, "y"},
-                    LevelCase{"textcolor_16", " \\textcolor{red}{x}y",
+    testing::Values(LevelCase{"definecolor", " \\definecolor{a}{rgb}{1}y", kBlank, "y"},
+                    LevelCase{"color", " \\color{red}y", kBlank, "y"},
+                    LevelCase{"textcolor", " \\textcolor{red}{x}y",
                               R"~(TexCommand "\\textcolor" [TexBraces "{" "}" [TexToken "x" ""] ""] " ")~", "y"},
-                    LevelCase{"fcolorbox_17", " \\fcolorbox{r}{g}{x}y",
+                    LevelCase{"fcolorbox", " \\fcolorbox{r}{g}{x}y",
                               R"~(TexCommand "\\colorbox" [TexBraces "{" "}" [TexToken "x" ""] ""] " ")~", "y"},
-                    LevelCase{"line_break_24", " \\\\[2pt]y",
+                    LevelCase{"line_break", " \\\\[2pt]y",
                               R"~(TexCommand "\\\\" [TexDimention "[2pt]" ""] " ")~", "y"},
-                    LevelCase{"rule_25", " \\rule{1pt}{2pt}y", kBlank, "y"},
-                    LevelCase{"vrule_26", " \\vrule width 1pt y", kBlank, " y"},
-                    LevelCase{"newbox_37", " \\newbox\\b y", kBlank, " y"},
-                    LevelCase{"box_38", " \\box0y", kBlank, "y"},
-                    LevelCase{"setbox_39", " \\setbox0=\\hbox{x}y", kBlank, "y"},
-                    LevelCase{"font_40", " \\font\\f=cmr10 y", kBlank, "y"},
-                    LevelCase{"newarrow_41", " \\newarrow{a}{b}{c}{d}{e}{f}y", kBlank, "y"},
-                    LevelCase{"vspace_42", " \\vspace{1pt}y", R"~(TexEmpty "\n\n")~", "y"},
-                    LevelCase{"hspace_43", " \\hspace{1pt}y", kBlank, "y"},
-                    LevelCase{"pbox_52", " \\pbox{1cm}{x}y", kGroupX, "y"},
-                    LevelCase{"parbox_53", " \\parbox{1cm}{x}y", kGroupX, "y"},
+                    LevelCase{"rule", " \\rule{1pt}{2pt}y", kBlank, "y"},
+                    LevelCase{"vrule", " \\vrule width 1pt y", kBlank, " y"},
+                    LevelCase{"newbox", " \\newbox\\b y", kBlank, " y"},
+                    LevelCase{"box", " \\box0y", kBlank, "y"},
+                    LevelCase{"setbox", " \\setbox0=\\hbox{x}y", kBlank, "y"},
+                    LevelCase{"font", " \\font\\f=cmr10 y", kBlank, "y"},
+                    LevelCase{"newarrow", " \\newarrow{a}{b}{c}{d}{e}{f}y", kBlank, "y"},
+                    LevelCase{"vspace", " \\vspace{1pt}y", R"~(TexEmpty "\n\n")~", "y"},
+                    LevelCase{"hspace", " \\hspace{1pt}y", kBlank, "y"},
+                    LevelCase{"pbox", " \\pbox{1cm}{x}y", kGroupX, "y"},
+                    LevelCase{"parbox", " \\parbox{1cm}{x}y", kGroupX, "y"},
                     LevelCase{"no_blank_leaves_nothing", "\\rule{1pt}{2pt}y", R"~(TexEmpty "")~", "y"}),
     morvane::test::caseName);
 
@@ -156,7 +180,7 @@ struct Dispatched {
   morvane::test::Harness h;
   Reply<const Tex*> reply;
   std::vector<ErrorMessage> messages;
-  Dispatched(std::string_view input, Mode mode) : h(input) {
+  Dispatched(std::string_view input, Mode mode) : h(input, morvane::test::kRecordErrors) {
     h.env.grammar = &dispatchGrammar();
     auto command = macros::defControlSequenceItem(h.start(), h.env);
     reply = commandDispatchWith(command.next, h.env, mode, {1, 1}, command.value, kStandIns);
@@ -185,7 +209,7 @@ TEST(ChainError, ASuccessWithoutConsumingCarriesTheErrorsBeforeIt) {
   EXPECT_TRUE(d.reply.ok);
   EXPECT_FALSE(d.reply.consumed);
   EXPECT_EQ(d.reply.error.at, (Point{1, 5}));
-  EXPECT_EQ(d.leadingEmptyMessages(), 65u);  // the initial error and levels 1 to 64
+  EXPECT_EQ(d.leadingEmptyMessages(), 65u);  // the initial error and the levels before the plain command
   EXPECT_EQ(d.messages.size(), 65u);
 }
 

@@ -158,5 +158,66 @@ TEST(BracedGroup, TextIsTheGroupWithoutOuterBraces) {
   EXPECT_EQ(texAsTxt(*r.value), U" a ");
 }
 
+/// `text` put in front of the input as a noted text (the macro readers only
+/// ask whether a text has a note: any address stands for one here).
+Cursor notedText(test::Harness& h, const std::u32string& text) {
+  static const int marker = 0;
+  const InputPiece piece{text, nullptr, reinterpret_cast<const TextNote*>(&marker), 0};
+  return h.env.rewrite(h.start(), std::span(&piece, 1));
+}
+
+TEST(GroupItem, ABodyReadInNotedTextIsTakenWhenReadThereAgain) {
+  test::Harness h("!", false);
+  const std::u32string text = U"{a{b}\nc }x";
+  const Cursor at = notedText(h, text);
+  const auto first = groupItem(at, h.env, Mode::Tex);
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(h.env.readings.size(), 2u);  // the group and the one inside it
+  const auto again = groupItem(at, h.env, Mode::Tex);
+  ASSERT_TRUE(again.ok);
+  const auto& a = first.value->as<TexDelimited>();
+  const auto& b = again.value->as<TexDelimited>();
+  ASSERT_EQ(b.contents.size(), a.contents.size());
+  for (std::size_t i = 0; i < a.contents.size(); ++i) EXPECT_EQ(b.contents[i], a.contents[i]);
+  EXPECT_EQ(b.closeText, a.closeText);
+  EXPECT_EQ(again.next.point(), first.next.point());
+  EXPECT_EQ(test::Harness::rest(again.next), "x!");
+  EXPECT_EQ(h.env.readings.size(), 2u);
+  const GroupText own = groupTextAt(at, *again.value, h.env, Mode::Tex);
+  EXPECT_EQ(latin1(own.whole), "{a{b}\nc }");
+  EXPECT_EQ(latin1(own.inner), "a{b}\nc ");
+  EXPECT_EQ(groupTextAt(at, *again.value, h.env, Mode::Math).note, nullptr);  // read in another mode
+}
+
+TEST(GroupItem, ABodyThatDidNotReadItsOwnTextAloneIsNotKept) {
+  struct Case {
+    std::u32string text;
+    bool macro;
+  };
+  const Case cases[] = {
+      {U"{\\m}", true},                    // a macro expanded inside
+      {U"{\\csname}x\\endcsname", false},  // the constructed form reads on
+      {U"{a", false},                      // closed by the text after the noted one
+  };
+  for (const Case& c : cases) {
+    test::Harness h("b}", false);
+    Cursor at = notedText(h, c.text);
+    if (c.macro) {
+      const Tex* body = texToken(h.arena, {}, {}, Text::copy(U"y", h.arena), Text());
+      at.state = at.state.withMacro(
+          Text::copy(U"\\m", h.arena),
+          makeDef(h.arena, {}, {}, emptyNode(), NodeList(), NodeList::copy({&body, 1}, h.arena), Text()), h.arena);
+    }
+    ASSERT_TRUE(groupItem(at, h.env, Mode::Tex).ok) << latin1(c.text);
+    EXPECT_EQ(h.env.readings.size(), 0u) << latin1(c.text);
+  }
+}
+
+TEST(GroupItem, ABodyOutsideNotedTextIsNotKept) {
+  test::Harness h("{a}", false);
+  ASSERT_TRUE(groupItem(h.start(), h.env, Mode::Tex).ok);
+  EXPECT_EQ(h.env.readings.size(), 0u);
+}
+
 }  // namespace
 }  // namespace morvane::macros

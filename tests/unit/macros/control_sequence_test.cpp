@@ -176,9 +176,10 @@ TEST(ArgumentEnds, LookAheadsAndTentativeEnds) {
   auto scan = defArgumentsScanFailure(brace.start(), brace.env);
   ASSERT_TRUE(scan.ok);
   EXPECT_FALSE(scan.consumed);
-  auto noScan = defArgumentsScanFailure(x.start(), x.env);
+  test::Harness recorded(" x", test::kRecordErrors);
+  auto noScan = defArgumentsScanFailure(recorded.start(), recorded.env);
   EXPECT_FALSE(noScan.ok);
-  EXPECT_EQ(x.shown(noScan.error).substr(x.shown(noScan.error).find("expecting")),
+  EXPECT_EQ(recorded.shown(noScan.error).substr(recorded.shown(noScan.error).find("expecting")),
             "expecting Error in scaning \\def argmuments!!!!\n");
 }
 

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlWordName,
                          test::caseName);
 
 TEST(ControlWordName, ExpectsStarThenAtThenLetter) {
-  test::Harness h("1");
+  test::Harness h("1", test::kRecordErrors);
   EXPECT_EQ(h.shown(controlWordName(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"1\"\nexpecting \"*\", \"@\" or letter");
 }

@@ -97,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(DefArgumentParser, LabelsFailuresAfterEarlierSteps) {
-  test::Harness h("a");
+  test::Harness h("a", test::kRecordErrors);
   auto r = defArgumentParser(h.start(), h.env, Mode::Def, test::parametersOf(h.env, "a#1"));
   ASSERT_FALSE(r.ok);
   const std::string shown = h.shown(r.error);
   EXPECT_NE(shown.find("expecting Error in scaning \\def argmuments!!!!\n"), std::string::npos) << shown;
   // A partial delimiter keeps the error of the text match itself.
-  test::Harness partial("ax");
+  test::Harness partial("ax", test::kRecordErrors);
   auto p = defArgumentParser(partial.start(), partial.env, Mode::Def, test::parametersOf(partial.env, "<ab>"));
   EXPECT_NE(partial.shown(p.error).find("expecting \"ab\""), std::string::npos) << partial.shown(p.error);
 }

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(ExpandMacro, UnmatchedParameterTextExpectsTheArguments) {
-  test::Harness h("x");
+  test::Harness h("x", test::kRecordErrors);
   auto r = expandMacro(h.start(), h.env, Mode::Def, test::defMeaning(h.env, "\\m", ".#1", ""));
   ASSERT_FALSE(r.ok);
   EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting error in parsing arguments.");

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EndMarker, FailureExpectsTheClosingTextAfterTheBlanks) {
   // The blank reader's expectations at the same place are merged in.
-  test::Harness h(" x");
+  test::Harness h(" x", test::kRecordErrors);
   auto r = displayBracketEnd(h.start(), h.env);
   EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 2):\nunexpected \"x\"\n"
             "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"\\\\]\"");

@@ -50,14 +50,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, NameChar,
                          test::caseName);
 
 TEST(NameChar, InstancesDifferInTheOrderOfTheirExpectations) {
-  Harness h("1");
+  Harness h("1", test::kRecordErrors);
   EXPECT_EQ(h.shown(registerNameChar(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"1\"\nexpecting letter, \"*\" or \"@\"");
   EXPECT_EQ(h.shown(boxRegisterNameChar(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"1\"\nexpecting letter, \"*\" or \"@\"");
   EXPECT_EQ(h.shown(environmentNameChar(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"1\"\nexpecting \"*\", \"@\" or letter");
-  Harness end("");
+  Harness end("", test::kRecordErrors);
   EXPECT_EQ(end.shown(environmentNameChar(end.start(), end.env).error),
             "\"t\" (line 1, column 1):\nunexpected end of input\nexpecting \"*\", \"@\" or letter");
 }
@@ -83,7 +83,7 @@ TEST(EmptyDefaultClose, ReadsOnlyAClosingBracket) {
   EXPECT_TRUE(r.value.text.empty());
   EXPECT_EQ(Harness::rest(r.next), "x");
 
-  Harness blank(" ]");
+  Harness blank(" ]", test::kRecordErrors);
   auto f = emptyDefaultClose(blank.start(), blank.env);
   EXPECT_FALSE(f.ok);
   EXPECT_FALSE(f.consumed);

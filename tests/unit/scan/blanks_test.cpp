@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(ParseComment, FailsWithoutPercent) {
-  Harness h("x");
+  Harness h("x", test::kRecordErrors);
   auto r = parseComment(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
@@ -198,7 +198,7 @@ TEST(ParseParagraph, BuildsTexPar) {
 }
 
 TEST(BlankItem, FailsAtALineEndBeforeABlankLineWithTheErrorAfterIt) {
-  Harness h("\n\nx");
+  Harness h("\n\nx", test::kRecordErrors);
   auto r = blankItem(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
@@ -206,7 +206,7 @@ TEST(BlankItem, FailsAtALineEndBeforeABlankLineWithTheErrorAfterIt) {
 }
 
 TEST(InlineBlank, LineEndGivesTheEmptyMessageAfterIt) {
-  Harness h("\nx");
+  Harness h("\nx", test::kRecordErrors);
   auto r = inlineBlank(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
@@ -228,7 +228,7 @@ TEST(EndOfLine, ReadsEachFormAsOneLineEnd) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(latin1(r.value), c.read);
   }
-  Harness none("x");
+  Harness none("x", test::kRecordErrors);
   auto r = parseEndOfLine(none.start(), none.env);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(none.shown(r.error),

@@ -53,7 +53,7 @@ TEST(ParseHexCode, NeedsOneDigit) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.consumed);
   }
-  Harness h("g");
+  Harness h("g", test::kRecordErrors);
   EXPECT_EQ(h.shown(parseHexCode(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"g\"\nexpecting hexadecimal digit");
 }
@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(OptionalBackslashName, FailsAtTheEnd) {
-  Harness empty("");
+  Harness empty("", test::kRecordErrors);
   auto none = optionalBackslashName(empty.start(), empty.env);
   EXPECT_FALSE(none.ok);
   EXPECT_FALSE(none.consumed);
   EXPECT_EQ(empty.shown(none.error), "\"t\" (line 1, column 1):\nunexpected end of input\nexpecting \"\\\\\"");
-  Harness lone("\\");
+  Harness lone("\\", test::kRecordErrors);
   auto backslash = optionalBackslashName(lone.start(), lone.env);
   EXPECT_FALSE(backslash.ok);
   EXPECT_TRUE(backslash.consumed);

@@ -97,7 +97,7 @@ void PrintTo(const CsnameError& c, std::ostream* os) { *os << c.name; }
 class ParseControlSequenceError : public testing::TestWithParam<CsnameError> {};
 
 TEST_P(ParseControlSequenceError, NamesWhatWasFoundAndExpected) {
-  Harness h(GetParam().input);
+  Harness h(GetParam().input, test::kRecordErrors);
   auto r = parseControlSequence(h.start(), h.env);
   ASSERT_FALSE(r.ok);
   EXPECT_EQ(h.shown(r.error), GetParam().shown);

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(NameChar, FailureExpectsLetterStarAndAt) {
-  Harness h("");
+  Harness h("", test::kRecordErrors);
   auto r = nameChar(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
@@ -80,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParWordEnd,
                          test::caseName);
 
 TEST(ParWordEnd, NamesTheLetterOrPassesOnItsExpectation) {
-  Harness h("\\parbox");
+  Harness h("\\parbox", test::kRecordErrors);
   Cursor at = h.start();
   for (int i = 0; i < 4; ++i) at.input.advance();
   EXPECT_EQ(h.shown(parWordEnd(at, h.env).error), "\"t\" (line 1, column 6):\nunexpected 'b'");
-  Harness ok("\\par{");
+  Harness ok("\\par{", test::kRecordErrors);
   Cursor end = ok.start();
   for (int i = 0; i < 4; ++i) end.input.advance();
   EXPECT_EQ(ok.shown(parWordEnd(end, ok.env).error), "\"t\" (line 1, column 5):\nunexpected \"{\"\nexpecting letter");

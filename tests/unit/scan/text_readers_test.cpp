@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Magstep, TextReader,
                          test::caseName);
 
 TEST(MagstepValue, ExpectsDigitOrHalf) {
-  Harness h("x");
+  Harness h("x", test::kRecordErrors);
   EXPECT_EQ(h.shown(magstepValue(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting digit or \"half\"");
 }
@@ -82,7 +82,7 @@ TEST(FileNameChar, EndsAnUnbracedNameAtADigit) {
              [&](char32_t ch) { name.push_back(static_cast<char>(ch)); });
     EXPECT_EQ(name, c.name);
   }
-  Harness h("-");
+  Harness h("-", test::kRecordErrors);
   EXPECT_EQ(h.shown(fileNameChar(h.start(), h.env).error),
             "\"t\" (line 1, column 1):\nunexpected \"-\"\nexpecting letter or \".\"");
 }
@@ -125,12 +125,12 @@ TEST(FiKeyword, EndsWhereNoLetterFollows) {
     EXPECT_EQ(r.ok, c.ok) << c.input;
     EXPECT_EQ(r.consumed, c.consumed) << c.input;
   }
-  Harness h("\\fix");
+  Harness h("\\fix", test::kRecordErrors);
   EXPECT_EQ(h.shown(fiKeyword(h.start(), h.env).error), "\"t\" (line 1, column 5):\nunexpected 'x'");
 }
 
 TEST(GroupPatternFailure, FailsWithItsMessage) {
-  Harness h("x");
+  Harness h("x", test::kRecordErrors);
   auto r = groupPatternFailure(h.start(), h.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);

@@ -55,7 +55,7 @@ TEST(SymbolToken, KeepsTheStartItWasHanded) {
 }
 
 TEST(SymbolToken, FailsOnlyWhereNoCharacterFollowsTheBlanks) {
-  Harness none("");
+  Harness none("", test::kRecordErrors);
   auto r = symbolToken(none.start(), none.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
@@ -117,7 +117,7 @@ TEST(ClosingBraceAhead, SeesBlanksAndABrace) {
     EXPECT_EQ(r.ok, c.ok) << c.input;
     EXPECT_EQ(r.consumed, c.consumed) << c.input;
   }
-  Harness h(" x");
+  Harness h(" x", test::kRecordErrors);
   auto r = closingBraceAhead(h.start(), h.env);
   EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 2):\nunexpected \"x\"\n"
                               "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"}\"");

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(ParseUnit, FailureExpectsAllFourteenAtItsStart) {
-  Harness h("fix");
+  Harness h("fix", test::kRecordErrors);
   auto r = parseUnit(h.start(), h.env);
   EXPECT_EQ(h.shown(r.error),
             "\"t\" (line 1, column 1):\nunexpected \"f\"\nexpecting \"pt\", \"cm\", \"mm\", \"in\", \"pc\", \"ex\", "

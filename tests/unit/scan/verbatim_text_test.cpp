@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(VerbDelimitedText, ALetterAfterVerbIsNamed) {
-  Harness h("abc|");
+  Harness h("abc|", test::kRecordErrors);
   EXPECT_EQ(h.shown(verbDelimitedText(h.start(), h.env).error), "\"t\" (line 1, column 2):\nunexpected 'a'");
 }
 

@@ -1,0 +1,154 @@
+#include "conditionals/branch_notes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.hpp"
+
+namespace morvane::conditionals {
+namespace {
+
+using test::Harness;
+
+std::string bytes(const char32_t* from, const char32_t* to) {
+  return from ? latin1(TextView(from, static_cast<std::size_t>(to - from))) : std::string();
+}
+
+struct RunCase {
+  const char* name;
+  RunKind kind;
+  std::string text;
+  std::string run;            // the run's characters, "" for none
+  bool macroDefined = false;  // with \m a macro
+};
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+class Runs : public testing::TestWithParam<RunCase> {};
+
+TEST_P(Runs, AreTheLastStretchOfItemsThatReadAlikeWhateverFollows) {
+  const RunCase& c = GetParam();
+  Harness h("");
+  TexState state = initialState();
+  if (c.macroDefined) {
+    const Tex* body = texToken(h.arena, {}, {}, Text::copy(U"x", h.arena), Text());
+    state = state.withMacro(
+        Text::copy(U"\\m", h.arena),
+        makeDef(h.arena, {}, {}, emptyNode(), NodeList(), NodeList::copy({&body, 1}, h.arena), Text()), h.arena);
+  }
+  const BranchText branch = newBranch(test::chars(c.text), state, h.env);
+  const conditionals::Run& run = branch.note->runs[static_cast<std::size_t>(c.kind)];
+  EXPECT_EQ(bytes(run.from, run.to), c.run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Runs,
+    testing::Values(RunCase{"letters_with_one_space_before_them", RunKind::Elements, " a b c", " a b c"},
+                    RunCase{"a_space_at_the_end_is_left", RunKind::Elements, " a b ", " a b"},
+                    RunCase{"two_spaces_begin_a_new_run", RunKind::Elements, "a  b", " b"},
+                    RunCase{"markers_are_elements", RunKind::Elements, "a\\else b\\or c", "a\\else b\\or c"},
+                    RunCase{"a_marker_does_not_end_a_run", RunKind::Elements, "a\\else", "a"},
+                    RunCase{"other_commands_end_runs", RunKind::Elements, "a\\foo b", " b"},
+                    RunCase{"closing_brace_and_bracket_end_runs", RunKind::Elements, "a}b]c", "c"},
+                    RunCase{"line_feeds_and_tabs_end_runs", RunKind::Elements, "a\nb\tc", "c"},
+                    RunCase{"commands_up_to_fi", RunKind::ArgumentsToFi, " a\\iftrue a\\else b",
+                            " a\\iftrue a\\else b"},
+                    RunCase{"fi_by_its_first_letters_ends_runs", RunKind::ArgumentsToFi, "a\\finish b", " b"},
+                    RunCase{"else_ends_runs_up_to_else", RunKind::ArgumentsToElse, "a\\else b", " b"},
+                    RunCase{"a_macro_ends_runs", RunKind::ArgumentsToFi, "a\\m b", " b", true},
+                    RunCase{"the_constructed_form_ends_runs", RunKind::ArgumentsToFi, "a\\csname x", " x"},
+                    RunCase{"a_letter_symbol_ends_runs", RunKind::ArgumentsToFi, "a\\ss r", " r"},
+                    RunCase{"groups_end_runs", RunKind::ArgumentsToFi, "a{b}c", "c"},
+                    RunCase{"a_command_does_not_end_a_run", RunKind::ArgumentsToFi, "a b\\relax", "a b"}),
+    test::caseName);
+
+TEST(Runs, AMarkerWithAMeaningIsNoElementOfARun) {
+  Harness h("");
+  const TexState state = initialState().withMacro(Text::copy(U"\\else", h.arena), emptyNode(), h.arena);
+  const BranchText branch = newBranch(U"a\\else b", state, h.env);
+  const conditionals::Run& run = branch.note->runs[static_cast<std::size_t>(RunKind::Elements)];
+  EXPECT_EQ(bytes(run.from, run.to), " b");
+}
+
+TEST(FirstElseElement, IsTheFirstElseOfTheRunFromItsStart) {
+  Harness h("");
+  const BranchText branch = newBranch(U"a \\else b\\else c", initialState(), h.env);
+  const conditionals::Run& run = branch.note->runs[static_cast<std::size_t>(RunKind::Elements)];
+  const ElseElement first = firstElseElement(branch.chars, run);
+  EXPECT_EQ(first.start, 1u);
+  EXPECT_EQ(first.end, 7u);
+  const ElseElement later = firstElseElement(branch.chars.substr(7), run);
+  EXPECT_EQ(later.start, 2u);
+  EXPECT_EQ(firstElseElement(branch.chars.substr(11), run).start, 5u);  // none after the last
+}
+
+TEST(FirstElseElement, IsFoundFromWhereverTheRunIsTaken) {
+  Harness h("");
+  // Taken after the blank of the else element: it begins the text taken.
+  const BranchText blank = newBranch(U" \\else(", initialState(), h.env);
+  const conditionals::Run& afterBlank = blank.note->runs[static_cast<std::size_t>(RunKind::Elements)];
+  const ElseElement first = firstElseElement(blank.chars.substr(1), afterBlank);
+  EXPECT_EQ(first.start, 0u);
+  EXPECT_EQ(first.end, 5u);
+  // The run ends before the last else of the text: the one inside it counts.
+  const BranchText later = newBranch(U"{\\else)\\else\\e", initialState(), h.env);
+  const conditionals::Run& run = later.note->runs[static_cast<std::size_t>(RunKind::Elements)];
+  ASSERT_EQ(bytes(run.from, run.to), "\\else)");
+  EXPECT_EQ(firstElseElement(TextView(run.from, 6), run).start, 0u);
+}
+
+TEST(Branches, TheSameCharactersInTheSameStateAreOneBranch) {
+  Harness h("");
+  const BranchText a = newBranch(U"text", initialState(), h.env);
+  const BranchText b = newBranch(std::u32string(U"text"), initialState(), h.env);
+  EXPECT_EQ(a.chars.data(), b.chars.data());
+  const TexState other = initialState().withMacro(Text::copy(U"\\x", h.arena), emptyNode(), h.arena);
+  EXPECT_NE(newBranch(U"text", other, h.env).chars.data(), a.chars.data());
+}
+
+TEST(Branches, GrowAroundAPartThatReachesTheirEnds) {
+  Harness h("");
+  const TexState state = initialState();
+  const BranchText inner = newBranch(U" b", state, h.env);
+  // No room yet: a copy with room, around which later texts grow in place.
+  const BranchText first = grownBranch(*inner.note, U"a", inner.chars, U"c", state, h.env);
+  EXPECT_EQ(latin1(first.chars), "a bc");
+  EXPECT_NE(first.note, inner.note);
+  const BranchText second = grownBranch(*first.note, U" x", first.chars, U" y", state, h.env);
+  EXPECT_EQ(latin1(second.chars), " xa bc y");
+  EXPECT_EQ(second.note, first.note);
+  EXPECT_EQ(second.chars.data() + 2, first.chars.data());
+  const conditionals::Run& run = second.note->runs[static_cast<std::size_t>(RunKind::Elements)];
+  EXPECT_EQ(bytes(run.from, run.to), " xa bc y");
+  // The same parts again: the same characters, not another growth.
+  EXPECT_EQ(grownBranch(*first.note, U" x", first.chars, U" y", state, h.env).chars.data(), second.chars.data());
+  // A part that no longer reaches the ends makes nothing.
+  EXPECT_EQ(grownBranch(*second.note, U"z", first.chars, U"", state, h.env).note, nullptr);
+}
+
+TEST(RunAt, TakesARunFromAnItemBoundaryInIt) {
+  Harness h("!", false);
+  const BranchText branch = newBranch(U"a\\else b", initialState(), h.env);
+  const InputPiece piece{branch.chars, nullptr, branch.note, 0};
+  const Cursor at = h.env.rewrite(h.start(), std::span(&piece, 1));
+  const conditionals::Run* run = runAt(at, h.env, RunKind::Elements);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(Harness::rest(afterRun(at, *run)), "!");
+  EXPECT_EQ(afterRun(at, *run).point(), (Point{1, 9}));
+  Cursor inside = at;
+  inside.input.advance();
+  inside.input.advance();  // right after a backslash: a control sequence may be read there
+  EXPECT_EQ(runAt(inside, h.env, RunKind::Elements), nullptr);
+  inside.input.advance();
+  EXPECT_NE(runAt(inside, h.env, RunKind::Elements), nullptr);
+  Cursor otherState = at;
+  otherState.state = at.state.withMacro(Text::copy(U"\\x", h.arena), emptyNode(), h.arena);
+  EXPECT_EQ(runAt(otherState, h.env, RunKind::Elements), nullptr);
+  // A segment over a part of the branch does not hold the whole run.
+  const InputPiece part{branch.chars.substr(0, 4), nullptr, branch.note, 4};
+  EXPECT_EQ(runAt(h.env.rewrite(h.start(), std::span(&part, 1)), h.env, RunKind::Elements), nullptr);
+  h.env.errors.setOn(true);
+  EXPECT_EQ(runAt(at, h.env, RunKind::Elements), nullptr);
+}
+
+}  // namespace
+}  // namespace morvane::conditionals

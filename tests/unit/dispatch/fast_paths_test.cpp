@@ -1,0 +1,146 @@
+// The command dispatch's quick ways against the exact reader, on generated
+// commands: a name drawn from every table the dispatch asks (and names no
+// table lists, starred names, the document's own macros), in running text
+// or a formula, before a text of pieces drawn at random. The exact reader
+// is the dispatch with errors recorded, which walks every level of the
+// chain; without errors the chain visits only the levels whose tests can
+// pass, and a formula's command that only the plain command can take is
+// read straight. Each must decide the command as the exact reader does.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dispatch/command_dispatch.hpp"
+#include "dispatch/fallbacks.hpp"
+#include "dispatch/keyword_chain.hpp"
+#include "listed_names.hpp"
+#include "macros/control_sequence.hpp"
+#include "model/chars.hpp"
+#include "parser/element.hpp"
+#include "pipeline/conversion.hpp"
+#include "reader_outcome.hpp"
+#include "scan/char_readers.hpp"
+
+namespace morvane::dispatch {
+namespace {
+
+using test::Outcome;
+
+constexpr std::uint64_t kCases = 2000;  // commands per property
+constexpr std::size_t kMaxPieces = 5;   // pieces after the command
+
+// The document's own macros, defined before the command: \a is one, so that
+// \a* is a starred call, and \r a register.
+constexpr std::u32string_view kDefinitions = U"\\newcount\\r{}\\def\\a{A}\\newcommand{\\m}[1]{<#1>}";
+
+constexpr std::u32string_view kAfter[] = {
+    U"{x}", U"[o]", U" ", U"3pt", U"=2", U" 1pt plus 1fil", U"{", U"}", U"x", U"*", U"\\a", U"$", U"(1,2)",
+    U"(0 ,0)(5 ,10)", U" to 3cm", U"{1pt}", U"{2cm}", U"\n", U"%c\n", U"\\fi", U"\\else", U"\\or", U"[2pt]",
+    U"{\\section}", U"`\\@", U"65", U"\\b", U"\\m{y}", U"\\\\"};
+
+/// Every name the dispatch's tables list, and a few that none does.
+std::vector<std::u32string> commandNames() {
+  std::vector<std::u32string> names = {U"foo", U"zz", U"a", U"a*", U"m", U"m*", U"r", U"foo*", U"Section",
+                                       U"hspac", U"parbox*", U"x*"};
+  for (std::u32string& name : listedCommandNames()) names.push_back(std::move(name));
+  return names;
+}
+
+/// A generated command: its name, the mode it is read in and what follows it.
+struct Command {
+  std::uint64_t seed;
+  Mode mode;
+  std::u32string text;  // the definitions, the command and what follows it
+  std::string shown() const {
+    return "seed " + std::to_string(seed) + (mode == Mode::Math ? " in a formula: " : ": ") + test::shownText(text);
+  }
+};
+
+Command generatedCommand(std::uint64_t seed, const std::vector<std::u32string>& names) {
+  test::TextGenerator draw(seed);
+  Command c{seed, draw.below(2) == 0 ? Mode::Math : Mode::Tex, {}};
+  const std::u32string& name = draw.pick(std::span<const std::u32string>(names));
+  c.text = std::u32string(kDefinitions) + (draw.below(3) == 0 ? U" \\" : U"\\") + name;
+  // A name of letters ends where a letter would go on: a space comes first.
+  if (!name.empty() && isLetter(name.back())) c.text += U' ';
+  c.text += draw.pieces(kAfter, kMaxPieces);
+  return c;
+}
+
+/// A harness on the command's text with the whole grammar, read up to the
+/// command: its definitions are read, the command's name too.
+struct AtCommand : test::SegmentedHarness {
+  AtCommand(const Command& c, bool errorsOn) : SegmentedHarness(U"", c.text, errorsOn) {
+    env.grammar = &pipeline::morvaneGrammar();
+    Cursor at = start();
+    const Point defined{1, static_cast<std::uint32_t>(kDefinitions.size() + 1)};
+    while (at.point().column < defined.column) at = parser::parseExpr(at, env, Mode::Tex).next;
+    EXPECT_EQ(at.point(), defined) << c.shown();
+    elementStart = at;
+    const auto command = macros::defControlSequenceItem(at, env);
+    EXPECT_TRUE(command.ok) << c.shown();
+    afterName = command.next;
+    node = command.value;
+    const auto& read = command.value->as<TexCommand>();
+    context.emplace(CommandContext{c.mode, at.point(), read.commandName, read.commandName.view().substr(1),
+                                   read.blankBefore, &kDispatchServices});
+  }
+  Cursor elementStart;
+  Cursor afterName;
+  const Tex* node = nullptr;
+  std::optional<CommandContext> context;
+};
+
+/// The outcome of `read(command)` on the command, with errors recorded or not.
+template <class F>
+Outcome outcomeAt(const Command& c, bool errorsOn, F&& read) {
+  AtCommand h(c, errorsOn);
+  return test::nodeOutcome([&] { return read(h); });
+}
+
+Outcome exactChain(const Command& c) {
+  return outcomeAt(c, true, [](AtCommand& h) {
+    return commandAlternatives(h.afterName, h.env, *h.context, scan::emptyFailure(h.afterName, h.env).error);
+  });
+}
+
+TEST(ChainWithoutErrors, DecidesACommandAsEveryLevelDoes) {
+  const std::vector<std::u32string> names = commandNames();
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Command c = generatedCommand(seed, names);
+    const Outcome quick =
+        outcomeAt(c, false, [](AtCommand& h) { return commandAlternatives(h.afterName, h.env, *h.context, {}); });
+    ASSERT_EQ(quick, exactChain(c)) << c.shown();
+  }
+}
+
+TEST(OnlyPlainCommand, HoldsWhereTheChainTakesThePlainCommand) {
+  const std::vector<std::u32string> names = commandNames();
+  std::size_t plain = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Command c = generatedCommand(seed, names);
+    AtCommand h(c, false);
+    if (!onlyPlainCommand(c.mode, factsOf(*h.context), h.context->name)) continue;
+    ++plain;
+    const Outcome quick = outcomeAt(c, false, [](AtCommand& a) { return plainCommand(a.afterName, a.env, *a.context); });
+    ASSERT_EQ(quick, exactChain(c)) << c.shown();
+  }
+  EXPECT_GT(plain, kCases / 10);
+}
+
+// The whole dispatch, with its register and macro branches, in both modes.
+TEST(DispatchWithoutErrors, DecidesACommandAsTheExactReaderDoes) {
+  const std::vector<std::u32string> names = commandNames();
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Command c = generatedCommand(seed, names);
+    const auto dispatch = [&](AtCommand& h) {
+      return commandDispatch(h.afterName, h.env, c.mode, h.elementStart.point(), h.node);
+    };
+    ASSERT_EQ(outcomeAt(c, false, dispatch), outcomeAt(c, true, dispatch)) << c.shown();
+  }
+}
+
+}  // namespace
+}  // namespace morvane::dispatch

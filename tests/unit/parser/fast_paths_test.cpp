@@ -1,0 +1,308 @@
+// The element parser's quick ways, each against the exact reader it stands
+// for, on generated inputs: what a quick way reads, the exact reader (the
+// element parser with errors recorded, one element at a time) must read the
+// same way, node for node, to the same place and with the same state. An
+// input is a text of pieces drawn from a table, sometimes split in two with
+// the first part put in front of the rest as an expansion is; a failing case
+// names its seed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parser/element.hpp"
+#include "pipeline/conversion.hpp"
+#include "reader_outcome.hpp"
+
+namespace morvane::parser {
+namespace {
+
+using test::GeneratedInput;
+using test::Outcome;
+using test::SegmentedHarness;
+
+constexpr std::uint64_t kCases = 1500;  // inputs per property
+constexpr std::size_t kMaxPieces = 24;  // pieces per input
+
+// Plain elements and what ends a run of them.
+constexpr std::u32string_view kPlainPieces[] = {
+    U"a", U"b", U"Z", U"q", U"1", U"9", U",", U".", U"(", U")", U"[", U"]", U"*", U"+", U"=", U"!", U"?", U"'",
+    U"`", U"\"", U"@", U"|", U"/", U"-", U" ", U" ", U"  ", U"\u00e9", U"\u00d7", U"\u00df", U"\u00a0",
+    U"\u0100", U"\u2200", U"\u03b1", U"{", U"}", U"\\", U"$", U"%", U"~", U"\t", U"\n", U"\r", U"<", U">",
+    U"&", U"#", U"^", U"_", U"<{\\x}", U">{$}", U"{\\y}", U"{$}"};
+
+// Element starts of every alternative, and pieces that come close to them.
+constexpr std::u32string_view kElementPieces[] = {
+    U"a", U"b", U"x", U"1", U",", U" ", U"  ", U"\u00e9", U"\u2200", U"\\begin{itemize}", U"\\end{itemize}",
+    U"\\item ", U"\\begin{equation}", U"\\end{equation}", U"\\begin{verbatim}", U"\\end{verbatim}",
+    U"\\begin{x}", U"\\end{x}", U"\\begin", U"\\end", U"\\verb|a b|", U"\\verb", U"\\verbatim", U"\\par",
+    U"\\par ", U"\\parbox{2cm}{a}", U"\\paragraph{t}", U"\\emph{", U"\\textbf{a}", U"\\section*{T}", U"\\[",
+    U"\\]", U"\\(", U"\\)", U"$", U"$$", U"\\ensuremath{x}", U"\\ensure", U"\\vspace{1pt}", U"\\vskip 2pt",
+    U"\\bf ", U"\\\\", U"\\ ", U"\\,", U"\\%", U"\\{", U"\\}", U"\\def\\a#1{<#1>}", U"\\a", U"\\a*",
+    U"\\newcommand{\\b}[1]{#1!}", U"\\b", U"\\newenvironment{x}{[}{]}", U"\\let\\c\\a", U"\\c",
+    U"\\ifnum1<2 y\\else n\\fi", U"\\iftrue", U"\\fi", U"\\else", U"\\char65", U"\\ss", U"\\foo", U"\\foo*",
+    U"\\label{k}", U"\\cite{k}", U"\\rule{1pt}{2pt}", U"\\hbox{h}", U"\\fbox{f}", U"\\frac{1}{2}", U"\\alpha",
+    U"\\b@x", U"{", U"}", U"[", U"]", U"%c\n", U"%", U"\n", U"\n\n", U"\r\n", U"~", U"\t", U"<", U">", U"&",
+    U"#", U"^", U"_", U"<{\\x}", U">{$}", U"{$}"};
+
+const Grammar& grammar() { return pipeline::morvaneGrammar(); }
+
+/// A harness on the generated input, with the whole grammar.
+struct Reading : SegmentedHarness {
+  Reading(const GeneratedInput& in, bool errorsOn) : SegmentedHarness(in.inserted, in.document, errorsOn) {
+    env.grammar = &grammar();
+  }
+};
+
+Mode modeOf(std::uint64_t seed) { return seed % 3 == 0 ? Mode::Math : Mode::Tex; }
+
+/// An element the exact reader read, with the text of a plain one: its
+/// blank and its character.
+struct ExactElement {
+  Outcome outcome;
+  std::u32string plainText;
+  bool operator==(const ExactElement&) const = default;
+};
+
+/// The exact reader's first `count` elements (fewer where it stops).
+std::vector<ExactElement> exactElements(const GeneratedInput& in, Mode mode, std::size_t count) {
+  Reading h(in, true);
+  Cursor at = h.start();
+  std::vector<ExactElement> out;
+  while (out.size() < count) {
+    const Reply<const Tex*> r = parseExpr(at, h.env, mode);
+    ExactElement e{test::outcomeOf(r, test::shownNode), {}};
+    if (r.ok && (r.value->kind == TexKind::Token || r.value->kind == TexKind::Digit ||
+                 r.value->kind == TexKind::Symbol)) {
+      const auto& node = r.value->as<TexTextNode>();
+      e.plainText = std::u32string(node.blankBefore.view()) + std::u32string(node.texText.view());
+    }
+    out.push_back(e);
+    if (!r.ok) break;
+    at = r.next;
+  }
+  return out;
+}
+
+/// The outcomes of `elements`.
+std::vector<Outcome> outcomes(const std::vector<ExactElement>& elements) {
+  std::vector<Outcome> out;
+  for (const ExactElement& e : elements) out.push_back(e.outcome);
+  return out;
+}
+
+/// The texts of `elements`, one after another.
+std::u32string textOf(const std::vector<ExactElement>& elements) {
+  std::u32string out;
+  for (const ExactElement& e : elements) out += e.plainText;
+  return out;
+}
+
+/// The outcome the exact reader gives for the plain element that a quick
+/// way read: its node as the quick ways make it, the input after it, and the
+/// state, which a plain element leaves as it is.
+Outcome plainOutcome(Arena& arena, const TexState& state, TexKind kind, char32_t c, bool space, Point start,
+                     const Input& after) {
+  Outcome out;
+  out.ok = out.consumed = true;
+  out.value = test::shownNode(makeTextNode(arena, kind, start, after.point(), Text::single(c, arena),
+                                           space ? Text::single(U' ', arena) : Text()));
+  out.after = after.point();
+  out.rest = test::restOf(after);
+  out.macros = state.macroState.contentHash();
+  out.environments = state.environmentState.contentHash();
+  return out;
+}
+
+/// Where a run stops in the cases that give it a character to stop before.
+char32_t stopOf(std::uint64_t seed) {
+  constexpr char32_t kStops[] = {0, U'}', U']', U'\\', U'$', U'a'};
+  return kStops[seed % std::size(kStops)];
+}
+
+/// Each element `plainRun` reads, as the exact reader reads it.
+std::vector<Outcome> plainRunElements(const GeneratedInput& in, char32_t stop) {
+  Reading h(in, false);
+  const Cursor at = h.start();
+  std::vector<Outcome> out;
+  Point start = at.point();
+  plainRun(
+      at.input, h.env, SIZE_MAX,
+      [&](TexKind kind, char32_t c, bool space, const Input& after) {
+        out.push_back(plainOutcome(h.arena, at.state, kind, c, space, start, after));
+        start = after.point();
+      },
+      [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); });
+  return out;
+}
+
+TEST(PlainRun, ReadsTheElementsTheExactReaderReads) {
+  std::size_t read = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
+    const std::vector<Outcome> quick = plainRunElements(in, stopOf(seed));
+    const std::vector<Outcome> exact = outcomes(exactElements(in, modeOf(seed), quick.size()));
+    ASSERT_EQ(quick, exact) << in.shown();
+    read += quick.size();
+  }
+  EXPECT_GT(read, kCases);  // the inputs hold runs to read
+}
+
+TEST(PlainRunText, GivesTheTextOfTheElementsTheExactReaderReads) {
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
+    const char32_t stop = stopOf(seed);
+    Reading h(in, false);
+    const Cursor at = h.start();
+    std::u32string text;
+    std::size_t elements = 0;
+    const Input after = plainRunText(
+        at.input, h.env,
+        [&](TextView piece, std::size_t n) {
+          text += piece;
+          elements += n;
+        },
+        [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); });
+    if (elements == 0) {
+      EXPECT_TRUE(after.sameAs(at.input)) << in.shown();
+      continue;
+    }
+    const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), elements);
+    ASSERT_EQ(exact.size(), elements) << in.shown();
+    EXPECT_EQ(text, textOf(exact)) << in.shown();
+    EXPECT_EQ(after.point(), exact.back().outcome.after) << in.shown();
+    EXPECT_EQ(test::restOf(after), exact.back().outcome.rest) << in.shown();
+  }
+}
+
+TEST(PlainSpan, CoversTheElementsTheExactReaderReadsInOneText) {
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
+    in.document = in.inserted + in.document;
+    in.inserted.clear();
+    const char32_t stop = stopOf(seed);
+    std::size_t elements = 0;
+    const std::size_t covered =
+        plainSpan(TextView(in.document), [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); }, elements);
+    if (elements == 0) {
+      EXPECT_EQ(covered, 0u) << in.shown();
+      continue;
+    }
+    const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), elements);
+    ASSERT_EQ(exact.size(), elements) << in.shown();
+    EXPECT_EQ(textOf(exact), in.document.substr(0, covered)) << in.shown();
+    EXPECT_EQ(exact.back().outcome.rest, in.document.substr(covered)) << in.shown();
+  }
+}
+
+TEST(QuickPlainItems, ListTheNodesTheExactReaderReads) {
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
+    const char32_t marker = stopOf(seed) == 0 ? U'\\' : stopOf(seed);
+    Reading h(in, false);
+    Cursor at = h.start();
+    ElementItems items;
+    std::vector<Outcome> passed;
+    const QuickRun run = quickPlainItems(at, h.env, marker, items, [&](const Cursor& boundary) {
+      Outcome place;
+      place.after = boundary.point();
+      place.rest = test::restOf(boundary.input);
+      passed.push_back(place);
+      return false;
+    });
+    const NodeList list = items.list(h.env);
+    EXPECT_EQ(run.read, list.size() > 0) << in.shown();
+    ASSERT_EQ(passed.size(), list.size()) << in.shown();
+    if (list.size() == 0) continue;
+    const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), list.size());
+    ASSERT_EQ(exact.size(), list.size()) << in.shown();
+    for (std::size_t i = 0; i < exact.size(); ++i) {
+      EXPECT_EQ(test::shownNode(list.span()[i]), exact[i].outcome.value) << in.shown() << " element " << i;
+      EXPECT_EQ(passed[i].after, exact[i].outcome.after) << in.shown() << " element " << i;
+      EXPECT_EQ(passed[i].rest, exact[i].outcome.rest) << in.shown() << " element " << i;
+      // No element of the run begins the loop's end marker.
+      ASSERT_FALSE(exact[i].plainText.empty()) << in.shown() << " element " << i;
+      EXPECT_NE(exact[i].plainText.back(), marker) << in.shown() << " element " << i;
+    }
+  }
+}
+
+/// The outcome of `read(at, env)` on the generated input in the given mode.
+template <class F>
+Outcome outcomeIn(const GeneratedInput& in, bool errorsOn, F&& read) {
+  Reading h(in, errorsOn);
+  const Cursor at = h.start();
+  return test::nodeOutcome([&] { return read(at, h.env); });
+}
+
+TEST(DirectElementAt, ReadsWhatTheExactReaderReads) {
+  std::size_t direct = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kElementPieces, 6);
+    const Mode mode = modeOf(seed);
+    DirectElement kind;
+    {
+      Reading h(in, false);
+      kind = directElementAt(h.start().input, mode);
+    }
+    if (kind == DirectElement::None) continue;
+    ++direct;
+    const Outcome quick =
+        outcomeIn(in, false, [&](const Cursor& at, Env& env) { return directElement(kind, at, env, mode); });
+    const Outcome exact = outcomeIn(in, true, [&](const Cursor& at, Env& env) { return parseExpr(at, env, mode); });
+    ASSERT_EQ(quick, exact) << in.shown();
+  }
+  EXPECT_GT(direct, kCases / 4);
+}
+
+// Without errors the element parser passes over the alternatives that cannot
+// begin where it stands, reads a run's first element and a brace group
+// straight, and an element loop reads a run of plain elements at once: each
+// element read so must be the exact reader's.
+TEST(ElementWithoutErrors, ReadsWhatTheExactReaderReads) {
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kElementPieces, 10);
+    const Mode mode = modeOf(seed);
+    Reading quick(in, false);
+    Reading exact(in, true);
+    Cursor q = quick.start();
+    Cursor e = exact.start();
+    for (int element = 0; element < 6; ++element) {
+      Reply<const Tex*> qr, er;
+      const Outcome qo = test::nodeOutcome([&] { return qr = tryExpr(q, quick.env, mode); });
+      const Outcome eo = test::nodeOutcome([&] { return er = parseExpr(e, exact.env, mode); });
+      ASSERT_EQ(qo, eo) << in.shown() << " element " << element;
+      if (!qo.ok) break;
+      q = qr.next;
+      e = er.next;
+    }
+  }
+}
+
+TEST(PlainRunOrElement, ReadsWhatTheExactReaderReads) {
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
+    const Mode mode = modeOf(seed);
+    const char32_t marker = stopOf(seed) == 0 ? U'\\' : stopOf(seed);
+    Reading h(in, false);
+    ElementItems items;
+    const Cursor at = h.start();
+    Reply<const Tex*> r;
+    const Outcome quick = test::nodeOutcome([&] { return r = plainRunOrElement(at, h.env, mode, marker, items); });
+    if (!r.ok || r.value != plainRunMarker()) {
+      const Outcome exact = outcomeIn(in, true, [&](const Cursor& c, Env& env) { return parseExpr(c, env, mode); });
+      ASSERT_EQ(quick, exact) << in.shown();
+      continue;
+    }
+    const NodeList list = items.list(h.env);
+    const std::vector<ExactElement> exact = exactElements(in, mode, list.size());
+    ASSERT_EQ(exact.size(), list.size()) << in.shown();
+    for (std::size_t i = 0; i < exact.size(); ++i)
+      EXPECT_EQ(test::shownNode(list.span()[i]), exact[i].outcome.value) << in.shown() << " element " << i;
+    EXPECT_EQ(r.next.point(), exact.back().outcome.after) << in.shown();
+    EXPECT_EQ(test::restOf(r.next.input), exact.back().outcome.rest) << in.shown();
+  }
+}
+
+}  // namespace
+}  // namespace morvane::parser
