@@ -37,14 +37,16 @@ class DocumentStream {
   struct Mark {
     std::size_t size = 0;
     std::uint32_t state = 0;
+    std::uint32_t bodies = 0;  // the bodies begun and not ended then
   };
   virtual Mark mark() const = 0;
   virtual void takeBack(const Mark& mark) = 0;
 
-  /// For environment `name` (its blank before it is `blank`), an item of the
-  /// streamed body: when its body can be rendered as it is read, renders the
-  /// blank, makes `item` and `plainText` render that body from now on and
-  /// says true.
+  /// For environment `name` (its blank before it is `blank`), an item of a
+  /// streamed body or an element of the document: when its body can be
+  /// rendered as it is read, renders the blank, makes `item` and `plainText`
+  /// render that body from now on and says true. Bodies nest: the body of
+  /// an item of such a body can be streamed in turn.
   virtual bool beginBody(TextView name, Text blank) = 0;
   /// Ends the body begun by beginBody, the environment being read whole.
   virtual void endBody() = 0;
@@ -66,6 +68,34 @@ class DocumentStream {
   /// began: nothing of the item is rendered before it, so taking the text back
   /// there takes back what the item streamed.
   Mark itemMark;
+
+  /// Reads, by `read`, an item of a streamed body, or an element of the
+  /// document, offering it to stream its own body (see itemOpen). When the
+  /// item turns out not to be the environment that streamed its body (some
+  /// reader around it fell back past it or holds it), what it streamed is
+  /// taken back and the item is read again the ordinary way. `bodyStreamed`:
+  /// the item is the environment whose body was streamed, rendered by now. The
+  /// bodies nest: what an environment that took an offer keeps here for its
+  /// own check is kept across the offers it makes to its items.
+  template <class F>
+  auto offerBody(Point start, F&& read, bool& bodyStreamed) {
+    const Mark outerMark = itemMark;
+    const Tex* const outerStreamed = itemStreamed;
+    itemOpen = true;
+    itemStart = start;
+    itemStreamed = nullptr;
+    auto r = read();
+    itemOpen = false;
+    if (itemStreamed != nullptr && !(r.ok && r.value == itemStreamed)) {
+      takeBack(itemMark);
+      itemStreamed = nullptr;
+      if (r.ok) r = read();
+    }
+    bodyStreamed = itemStreamed != nullptr;
+    itemMark = outerMark;
+    itemStreamed = outerStreamed;
+    return r;
+  }
 
  protected:
   ~DocumentStream() = default;

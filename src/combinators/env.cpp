@@ -329,12 +329,12 @@ const FailureMemo::Failure* FailureMemo::findRecorded(MemoReader reader, const C
   return it == failures_.end() ? nullptr : &it->second;
 }
 
-void FailureMemo::markPlace(const Cursor& at) {
+void FailureMemo::markPlace(const void* segment, std::uint32_t offset) {
   if (places_.empty()) places_.assign((std::size_t{1} << placeBits_) / 64, 0);
   // At most one place marked per eight bits, so that few lookups at places
   // without a record get past the bit.
   if (++marked_ * 8 > (std::size_t{1} << placeBits_) && placeBits_ < kMostPlaceBits) widenPlaces();
-  setPlace(placeBit(at));
+  setPlace(placeBit(segment, offset));
 }
 
 void FailureMemo::widenPlaces() {
@@ -380,6 +380,7 @@ void FailureMemo::insertSlot(std::uint32_t record) {
 
 void FailureMemo::rebuildSlots(std::size_t size) {
   loopSlots_.assign(size, 0);
+  movedLoops_ = 0;
   for (std::uint32_t r = 0; r < loops_.size(); ++r)
     if (loops_[r].live) insertSlot(r);
 }
@@ -391,27 +392,36 @@ void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFail
   markPlace(at);
   loops_.push_back(LoopRecord{key, failure, true});
   ++liveLoops_;
-  // At most half the slots are taken, forgotten records included.
-  if (loops_.size() * 2 > loopSlots_.size()) rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
+  // At most half the slots are taken, forgotten and moved records included.
+  if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size()) rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
   else insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
   if (logging_) loopLog_.push_back(static_cast<std::uint32_t>(loops_.size() - 1));
 }
 
-void FailureMemo::dropUnreachableSlowly(const Input& next) {
+namespace {
+/// Whether the place at `offset` in `segment` lies behind `reading`, where
+/// reading goes on. Reading never goes back in a document text: a place whose
+/// next document character lies before the one read next is never read again.
+bool behind(const void* segment, std::uint32_t offset, const DocumentAnchor& reading) {
+  const auto* s = static_cast<const Segment*>(segment);
+  if (s == nullptr) return false;
+  const DocumentAnchor anchor = s->fromDocument ? DocumentAnchor{s, offset} : DocumentAnchor{s->anchor, s->anchorOffset};
+  return anchor.segment == reading.segment && anchor.offset < reading.offset;
+}
+}  // namespace
+
+void FailureMemo::dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed) {
   const DocumentAnchor reading = next.documentAnchor();
+  std::vector<std::uint32_t> renumbered(loops_.size(), kNoRecord);
   std::size_t kept = 0;
-  for (const LoopRecord& r : loops_) {
-    if (!r.live) continue;
-    // Reading never goes back in a document text: a place whose next
-    // document character lies before the one read next is never read again.
-    if (const auto* segment = static_cast<const Segment*>(r.key.segment)) {
-      const DocumentAnchor anchor =
-          segment->fromDocument ? DocumentAnchor{segment, r.key.offset}
-                                : DocumentAnchor{segment->anchor, segment->anchorOffset};
-      if (anchor.segment == reading.segment && anchor.offset < reading.offset) continue;
-    }
+  for (std::size_t i = 0; i < loops_.size(); ++i) {
+    const LoopRecord& r = loops_[i];
+    if (!r.live || behind(r.key.segment, r.key.offset, reading)) continue;
+    renumbered[i] = static_cast<std::uint32_t>(kept);
     loops_[kept++] = r;
   }
+  for (std::size_t i = 0; i < passed.size(); ++i)
+    if (passed[i] != kNoRecord) passed[i] = renumbered[passed[i]];
   loops_.resize(kept);
   liveLoops_ = kept;
   rebuildSlots(std::max<std::size_t>(1024, std::bit_ceil(kept * 2 + 1)));
@@ -445,30 +455,62 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
   return true;
 }
 
-void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from) {
+void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
+                               SegmentTable& segments, const Arena::Mark& oldest) {
   // Most elements list nothing.
   if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
+  const DocumentAnchor reading = next.documentAnchor();
+  // Where a record at `segment` and `offset` lives on: the same segment, a
+  // copy of it, or nowhere (nullptr).
+  const auto livesOn = [&](const void* segment, std::uint32_t offset, const void* macros, const void* environments,
+                           TextView tag) -> const void* {
+    if (!unreachableAfterRelease(arena, mark, segment, macros, environments)) return segment;
+    if (!arena.allocatedSince(mark, segment) || arena.allocatedSince(mark, macros) ||
+        arena.allocatedSince(mark, environments))
+      return nullptr;
+    // A tag that a later release could give back would hold that release up.
+    if (!tag.empty() && arena.allocatedSince(oldest, tag.data())) return nullptr;
+    if (behind(segment, offset, reading)) return nullptr;
+    return segments.keep(static_cast<const Segment*>(segment), arena, mark, oldest);
+  };
   std::size_t keptLoops = from.loops;
   for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
     LoopRecord& r = loops_[loopLog_[i]];
-    if (unreachableAfterRelease(arena, mark, r.key.segment, r.key.macros, r.key.environments)) {
+    const void* segment = livesOn(r.key.segment, r.key.offset, r.key.macros, r.key.environments, TextView());
+    if (segment == nullptr) {
       // Forgotten: its slot stays taken until the slots are made again.
       if (r.live) --liveLoops_;
       r.live = false;
-    } else {
-      loopLog_[keptLoops++] = loopLog_[i];  // still listed for the elements still open
+      continue;
     }
+    if (segment != r.key.segment && r.live) {
+      // Its old slot stays taken too, and matches no key any more.
+      r.key.segment = segment;
+      markPlace(segment, r.key.offset);
+      ++movedLoops_;
+      if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size()) rebuildSlots(loopSlots_.size() * 2);
+      else insertSlot(loopLog_[i]);
+    }
+    loopLog_[keptLoops++] = loopLog_[i];  // still listed for the elements still open
   }
   loopLog_.resize(keptLoops);
   std::size_t kept = from.failures;
   for (std::size_t i = from.failures; i < log_.size(); ++i) {
     const Key* k = log_[i];
-    if (unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments)) {
+    const void* segment = livesOn(k->segment, k->offset, k->macros, k->environments, k->tag);
+    if (segment == nullptr) {
       const Key key = *k;
       failures_.erase(key);
-    } else {
-      log_[kept++] = k;  // still listed for the elements still open
+      continue;
     }
+    if (segment != k->segment) {
+      // The node keeps its place in memory, so the listed key stays valid.
+      auto node = failures_.extract(*k);
+      node.key().segment = segment;
+      markPlace(segment, k->offset);
+      if (!failures_.insert(std::move(node)).inserted) continue;
+    }
+    log_[kept++] = k;  // still listed for the elements still open
   }
   log_.resize(kept);
 }
@@ -565,15 +607,32 @@ void RewriteBound::forgetLastSegment() {
   last_.segment = &kGone;
 }
 
+void Env::keepPlaces(const ElementScope& scope, const Input& next) {
+  const Arena::Mark& m = scope.mark;
+  // Mostly no loop kept a place since the element began.
+  for (std::size_t i = scope.places; i < loopPlaces.size(); ++i) {
+    LoopPlace& place = loopPlaces[i];
+    const Segment* segment = place.at.input.segment();
+    const bool stateGoes = arena.allocatedSince(m, place.at.state.macroState.identity()) ||
+                           arena.allocatedSince(m, place.at.state.environmentState.identity());
+    if (!place.live || (!stateGoes && (segment == nullptr || !arena.allocatedSince(m, segment)))) continue;
+    const Segment* copy = stateGoes || behind(segment, place.at.input.offset(), next.documentAnchor())
+                              ? nullptr
+                              : segments.keep(segment, arena, m, openElements.front().mark);
+    if (copy != nullptr) place.at.input = place.at.input.inCopy(copy);
+    else place.live = false;
+  }
+}
+
 void Env::endElement(const Cursor& next) {
   // Between elements no loop runs: the records behind the reading can go.
-  if (openElements.empty()) return memo.dropUnreachable(next.input);
+  if (openElements.empty()) return memo.dropUnreachable(next.input, loopRecordsPassed);
   // Memory that lives on for good: nothing of the elements still open can be
   // given back any more.
   const auto abandon = [this, &next] {
     openElements.clear();
     memo.setLogging(false);
-    memo.dropUnreachable(next.input);
+    memo.dropUnreachable(next.input, loopRecordsPassed);
   };
   if (errors.on()) return abandon();
   while (!openElements.empty()) {
@@ -587,7 +646,8 @@ void Env::endElement(const Cursor& next) {
         definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log) ||
         parameterRun.keepsSince(arena, m))
       return abandon();
-    memo.forgetLogged(arena, m, scope.log);
+    memo.forgetLogged(arena, m, scope.log, next.input, segments, openElements.front().mark);
+    keepPlaces(scope, next.input);
     // The caches of the last control sequence and blank runs read: the last
     // control sequence and the last run are never used without their segment.
     lastControlSequence.segment = nullptr;
@@ -598,8 +658,9 @@ void Env::endElement(const Cursor& next) {
       blankRuns = BlankRunCache{};
     if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
-    if (textIndex.indexed() != 0) textIndex.forget(arena, m);
+    textIndex.forget(arena, m);
     segments.truncate(scope.segments);
+    segments.adoptCopies();
     readings.truncate(scope.readings);
     made.truncate(scope.made);
     arguments.clearLog();
@@ -607,7 +668,7 @@ void Env::endElement(const Cursor& next) {
     openElements.pop_back();
   }
   memo.setLogging(false);
-  memo.dropUnreachable(next.input);
+  memo.dropUnreachable(next.input, loopRecordsPassed);
 }
 
 }  // namespace morvane

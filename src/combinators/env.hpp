@@ -160,6 +160,9 @@ struct LoopPlace {
   Cursor at;
   std::uint64_t endTexts;
   bool consumed;  // whether an item is read from here on (false where the loop's item failed)
+  // False once the memory of the place is given back while the loop runs
+  // (see Env::endElement): nothing is recorded there.
+  bool live = true;
 };
 
 class FailureMemo {
@@ -207,7 +210,14 @@ class FailureMemo {
   /// Forgets the failures listed from `from` on that name an input or a state
   /// allocated after `mark`: once that memory is given back nothing can reach
   /// them again, and their keys could name new text at the same address.
-  void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from);
+  /// Those that only their segment ties to that memory, at places that
+  /// reading from `next` on can come to again, are kept instead on a copy
+  /// of the segment (SegmentTable::keep, with `oldest`): text put in front of
+  /// the input again, by a reading after this one, finds them. An opener
+  /// that a macro or an environment leaves unclosed would otherwise be read
+  /// up to the end of the input again at each of its uses.
+  void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
+                    SegmentTable& segments, const Arena::Mark& oldest);
 
   /// What an item reader met when read, with no end test, from one place and
   /// state: the end texts that came up at its item boundaries up to where the
@@ -241,7 +251,9 @@ class FailureMemo {
   }
   const LoopFailure& loopRecord(std::uint32_t record) const { return loops_[record].failure; }
   /// Notes that the loop `loop` read on from the record's place without meeting its end.
-  void addLoopFailed(std::uint32_t record, std::uint64_t loop) { loops_[record].failure.addFailed(loop); }
+  void addLoopFailed(std::uint32_t record, std::uint64_t loop) {
+    if (record != kNoRecord) loops_[record].failure.addFailed(loop);
+  }
   /// Records `failure` at `at` unless a record is there already.
   void recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure);
   /// Counts the item boundaries the remembered loops pass, at every depth.
@@ -252,12 +264,13 @@ class FailureMemo {
   /// Drops, once the records have grown enough since the last time, those
   /// at places that no input from `next` on can reach: places before the
   /// next document character in the same document text, and inserted text
-  /// that leads back to such places. Only while no loop runs and no failures
-  /// are listed (the numbers of the records change).
-  void dropUnreachable(const Input& next) {
+  /// that leads back to such places. Only while no failures are listed (the
+  /// numbers of the records change); the numbers that running loops hold in
+  /// `passed` are changed too (kNoRecord for a record dropped).
+  void dropUnreachable(const Input& next, ValueStack<std::uint32_t>& passed) {
     // Asked after every element: mostly too few records yet.
     if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
-    dropUnreachableSlowly(next);
+    dropUnreachableSlowly(next, passed);
   }
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
@@ -302,10 +315,11 @@ class FailureMemo {
     LoopFailure failure;
     bool live;  // false once forgotten; dropped with the next rebuild
   };
-  void dropUnreachableSlowly(const Input& next);
+  void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
-  void markPlace(const Cursor& at);
+  void markPlace(const Cursor& at) { markPlace(at.input.segment(), at.input.offset()); }
+  void markPlace(const void* segment, std::uint32_t offset);
   void setPlace(std::size_t bit) { places_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
   void widenPlaces();
   // A bit per hashed input place where some failure was recorded: most
@@ -329,6 +343,7 @@ class FailureMemo {
   std::vector<LoopRecord> loops_;
   std::vector<std::uint32_t> loopSlots_;
   std::size_t liveLoops_ = 0;
+  std::size_t movedLoops_ = 0;  // slots taken by records moved to another key since the slots were made
   std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
   bool logging_ = false;
   std::vector<const Key*> log_;
@@ -841,6 +856,12 @@ struct Env {
     rewrites.countScanned(found.insertedPassed);
     return found;
   }
+  /// searchInput for an end text: a raw reader's search.
+  CharSearch searchInput(const Input& from, TextView endText) {
+    const CharSearch found = textIndex.search(from, endText);
+    rewrites.countScanned(found.insertedPassed);
+    return found;
+  }
   /// Counts the next character of `at` towards the rewrite bound when it is
   /// text put back: a step of a look-ahead or raw reader.
   void countScannedCharacter(const Cursor& at) {
@@ -855,7 +876,7 @@ struct Env {
   void beginElement() {
     if (errors.on()) return;
     openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(),
-                                        readings.size(), made.size()});
+                                        readings.size(), made.size(), loopPlaces.size()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -882,8 +903,16 @@ struct Env {
     std::size_t segments;     // segments made before the element
     std::size_t readings;     // readings kept before the element
     std::size_t made;         // texts made before the element
+    std::size_t places;       // places of the running loops kept before the element
   };
   std::vector<ElementScope> openElements;
+
+  /// Before the memory of `scope` is given back: the places that the loops
+  /// still running (a streamed body's) kept since the scope began, where
+  /// they lie in that memory, are moved to copies of their segments, or no
+  /// longer recorded when their state goes too or reading from `next` never
+  /// comes back to them.
+  void keepPlaces(const ElementScope& scope, const Input& next);
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

@@ -1,5 +1,6 @@
 #include "combinators/input.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "model/fatal_messages.hpp"
@@ -91,6 +92,54 @@ void SegmentTable::truncate(std::size_t size) {
     segments_.erase(made_.back());
     made_.pop_back();
   }
+}
+
+const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, const Arena::Mark& released,
+                                  const Arena::Mark& oldest) {
+  const auto copyOf = [this](const Segment* s) {
+    const auto it = copies_.find(s);
+    return it == copies_.end() ? nullptr : it->second;
+  };
+  // The segments to copy, from `segment` down to the first that is copied
+  // already or that the release leaves.
+  std::vector<const Segment*> chain;
+  const Segment* s = segment;
+  while (s != nullptr && arena.allocatedSince(released, s) && copyOf(s) == nullptr) {
+    chain.push_back(s);
+    s = s->below;
+  }
+  if (s != nullptr && copyOf(s) == nullptr && arena.allocatedSince(oldest, s)) return nullptr;
+  // Made from the bottom up: a copy's below and anchor are copies already
+  // where the originals go (the anchor is the segment below or one under it).
+  const auto mapped = [&](const Segment* p) {
+    const Segment* copy = p == nullptr ? nullptr : copyOf(p);
+    return copy != nullptr ? copy : p;
+  };
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Segment* original = *it;
+    Segment copy = *original;
+    copy.below = mapped(original->below);
+    copy.anchor = mapped(original->anchor);
+    if (copy.length > 0 && arena.allocatedSince(oldest, copy.data)) {
+      char32_t* chars = kept_.array<char32_t>(copy.length);
+      std::copy(copy.data, copy.data + copy.length, chars);
+      copy.data = chars;
+    }
+    const Segment* made = kept_.make<Segment>(copy);
+    copies_.emplace(original, made);
+    // Only interned segments are found again by their text.
+    if (const auto found = segments_.find(original); found != segments_.end() && *found == original)
+      toAdopt_.push_back(made);
+  }
+  return copyOf(segment);
+}
+
+void SegmentTable::adoptCopies() {
+  // Asked at every release: mostly nothing was copied.
+  if (copies_.empty()) return;
+  for (const Segment* copy : toAdopt_) segments_.insert(copy);
+  toAdopt_.clear();
+  copies_.clear();
 }
 
 Input Input::pushFront(TextView text, bool fromDocument, Arena& arena, SegmentTable* table) const {

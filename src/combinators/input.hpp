@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,6 +76,21 @@ class SegmentTable {
   void truncate(std::size_t size);
   std::size_t size() const { return made_.size(); }
 
+  /// A copy for good of `segment`, which lies in the memory of `arena` after
+  /// `released` that is about to be given back, and of the segments below it
+  /// that lie there too, characters included: what is known of a remaining
+  /// input stays true of the copy. Once the originals are forgotten
+  /// (truncate), `adoptCopies` puts the copies of interned segments in their
+  /// place, so that the same text put in front of the same input again is
+  /// given the copy. nullptr when a segment below lies in memory after
+  /// `oldest` (at or before `released`) that stays for now but may be given
+  /// back later.
+  const Segment* keep(const Segment* segment, const Arena& arena, const Arena::Mark& released,
+                      const Arena::Mark& oldest);
+  /// Puts the copies that `keep` made since the last call in the table; the
+  /// originals must be forgotten by then.
+  void adoptCopies();
+
  private:
   struct Hash {
     std::size_t operator()(const Segment* s) const;
@@ -84,6 +100,11 @@ class SegmentTable {
   };
   std::unordered_set<const Segment*, Hash, Equal> segments_;
   std::vector<const Segment*> made_;
+  // The copies `keep` made, in memory that is never given back: those of the
+  // release under way by their original, and those to be put in the table.
+  Arena kept_;
+  std::unordered_map<const Segment*, const Segment*> copies_;
+  std::vector<const Segment*> toAdopt_;
 };
 
 class Input {
@@ -152,6 +173,13 @@ class Input {
     if (!seg_) return {};
     if (seg_->fromDocument) return {seg_, off_};
     return {seg_->anchor, seg_->anchorOffset};
+  }
+
+  /// The same place in `copy`, a copy of its segment (SegmentTable::keep).
+  Input inCopy(const Segment* copy) const {
+    Input r = *this;
+    r.seg_ = copy;
+    return r;
   }
 
   /// The note of the text that the next character belongs to, or nullptr.

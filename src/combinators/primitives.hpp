@@ -502,7 +502,8 @@ Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, Memo
   std::uint64_t after = joined ? rest.endTexts : 0;
   for (std::size_t i = places.size(); i-- > base;) {
     after |= places[i].endTexts;
-    env.memo.recordLoop(reader, places[i].at, FailureMemo::LoopFailure{after, {maker}, places[i].consumed});
+    if (places[i].live)
+      env.memo.recordLoop(reader, places[i].at, FailureMemo::LoopFailure{after, {maker}, places[i].consumed});
   }
   return r;
 }

@@ -94,7 +94,19 @@ Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point 
 }
 
 void TextIndex::forget(const Arena& arena, const Arena::Mark& mark) {
-  std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.first.data); });
+  if (!places_.empty())
+    std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.first.data); });
+  if (needleUses_ == 0) return;
+  for (NeedleSearch& s : needleSearches_)
+    if (s.segment != nullptr &&
+        (arena.allocatedSince(mark, s.segment) ||
+         (s.foundSegment != nullptr && arena.allocatedSince(mark, s.foundSegment))))
+      s.segment = nullptr;
+}
+
+std::size_t TextIndex::needlesRemembered() const {
+  return static_cast<std::size_t>(
+      std::count_if(needleSearches_.begin(), needleSearches_.end(), [](const NeedleSearch& s) { return s.segment; }));
 }
 
 CharSearch TextIndex::search(const Input& from, char32_t c) {
@@ -116,6 +128,139 @@ CharSearch TextIndex::search(const Input& from, char32_t c) {
     seg = seg->below;
   }
   return {CharSearch::End::Absent, from, inserted};
+}
+
+namespace {
+
+enum class Match : std::uint8_t { Whole, Differs, Trapped };
+
+/// Whether `needle` stands at `off` of `seg` (a character of it), as reading
+/// the characters one by one would compare them: Trapped where that would
+/// read past a trap first.
+Match matchAt(const Segment* seg, std::uint32_t off, TextView needle) {
+  for (char32_t c : needle) {
+    while (seg != nullptr && off >= seg->length) {
+      if (seg->trap) return Match::Trapped;
+      off = seg->belowOffset;
+      seg = seg->below;
+    }
+    if (seg == nullptr || seg->data[off] != c) return Match::Differs;
+    ++off;
+  }
+  return Match::Whole;
+}
+
+}  // namespace
+
+const TextIndex::NeedleSearch* TextIndex::remembered(const Segment* segment, std::uint32_t from, TextView needle) {
+  for (NeedleSearch& s : needleSearches_) {
+    if (s.segment != segment || s.needleText() != needle) continue;
+    s.lastUse = ++needleUses_;
+    // Every search from further on up to the place found meets the same.
+    const bool foundBefore = s.end == CharSearch::End::Found && s.foundSegment == segment && s.found < from;
+    return s.from <= from && !foundBefore ? &s : nullptr;
+  }
+  return nullptr;
+}
+
+void TextIndex::remember(const Segment* segment, std::uint32_t from, TextView needle, CharSearch::End end,
+                         const Segment* foundSegment, std::uint32_t found) {
+  // The search of this needle in this segment is replaced by the new one;
+  // without one, the search used least lately.
+  NeedleSearch* replaced = &needleSearches_[0];
+  for (NeedleSearch& s : needleSearches_) {
+    if (s.segment == segment && s.needleText() == needle) {
+      replaced = &s;
+      break;
+    }
+    if (s.lastUse < replaced->lastUse) replaced = &s;
+  }
+  replaced->segment = segment;
+  replaced->from = from;
+  replaced->end = end;
+  replaced->foundSegment = foundSegment;
+  replaced->found = found;
+  replaced->lastUse = ++needleUses_;
+  replaced->size = static_cast<std::uint32_t>(needle.size());
+  std::copy(needle.begin(), needle.end(), replaced->needle);
+}
+
+CharSearch TextIndex::search(const Input& from, TextView needle) {
+  if (needle.size() == 1) return search(from, needle[0]);
+  // Text by text: the matches that begin in a text (they may end in texts
+  // below it), then the rest below. What a search from a long text met is
+  // remembered for that text: a reader left open again and again (a verbatim
+  // environment a macro opens) searches the same text from further on, under
+  // a short text new each time.
+  const bool remembers = needle.size() <= kLongestNeedle;
+  pendingSearches_.clear();
+  const Segment* seg = from.seg_;
+  std::uint32_t off = from.off_;
+  CharSearch::End end = CharSearch::End::Absent;
+  const Segment* foundSegment = nullptr;
+  std::uint32_t found = 0;
+  bool answered = false;  // by a search remembered
+  std::uint64_t inserted = 0;  // characters of text put back looked through
+  while (seg != nullptr) {
+    const TextView text(seg->data, seg->length);
+    const bool longRest = remembers && off < text.size() && text.size() - off > kDirect;
+    if (longRest) {
+      if (const NeedleSearch* s = remembered(seg, off, needle)) {
+        answered = true;
+        end = s->end;
+        foundSegment = s->foundSegment;
+        found = s->found;
+        break;
+      }
+      pendingSearches_.push_back({seg, off});
+    }
+    // The characters are looked at directly, not indexed: a search that is
+    // not answered by one remembered reads up to its end once (a far end
+    // text is mostly searched for again from further on, and then remembered).
+    std::size_t at = text.find(needle[0], off);
+    Match match = Match::Differs;
+    while (at != TextView::npos) {
+      match = matchAt(seg, static_cast<std::uint32_t>(at), needle);
+      if (match != Match::Differs) break;
+      at = text.find(needle[0], at + 1);
+    }
+    if (!seg->fromDocument) inserted += (match == Match::Whole ? at : text.size()) - off;
+    if (match == Match::Whole) {
+      end = CharSearch::End::Found;
+      foundSegment = seg;
+      found = static_cast<std::uint32_t>(at);
+      break;
+    }
+    // Reading on past the end of this text is where a trap raises its stop.
+    if (match == Match::Trapped || seg->trap) {
+      end = CharSearch::End::Trapped;
+      break;
+    }
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  for (const auto& [segment, start] : pendingSearches_) remember(segment, start, needle, end, foundSegment, found);
+  if (end != CharSearch::End::Found) return {end, from, inserted};
+  // Where the texts up to the place found were read just now, the position
+  // follows from their characters; a remembered search may answer from far
+  // before it, and the indexed line feeds and tabs give it.
+  return {CharSearch::End::Found, reach(from, foundSegment, found, !answered), inserted};
+}
+
+Input TextIndex::reach(const Input& from, const Segment* segment, std::uint32_t offset, bool direct) {
+  const Segment* seg = from.seg_;
+  std::size_t off = from.off_;
+  Point pos = from.pos_;
+  const auto moved = [&](std::size_t to) {
+    const TextView text(seg->data, seg->length);
+    return direct ? advanceDirectly(text.substr(off, to - off), pos) : advance(text, off, to, pos);
+  };
+  while (seg != segment) {
+    pos = moved(seg->length);
+    off = seg->belowOffset;
+    seg = seg->below;
+  }
+  return Input(seg, offset, moved(offset));
 }
 
 void appendTextBetween(const Input& from, const Input& to, std::u32string& out) {

@@ -10,9 +10,11 @@
 // offsets instead of from the characters, as Input::advance would move it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "combinators/input.hpp"
@@ -38,6 +40,12 @@ class TextIndex {
   /// Where the next `c` of `from` stands, as reading `from` one character
   /// after another would meet it (with the position it would have there).
   CharSearch search(const Input& from, char32_t c);
+  /// Where the next `needle` (not empty) of `from` begins, as trying it after
+  /// each character read from `from` would meet it: Trapped also where trying
+  /// it would read past a trap. The last searches are remembered: each of
+  /// many readers left open (a verbatim environment that a macro opens) would
+  /// otherwise look through the rest of the input again.
+  CharSearch search(const Input& from, TextView needle);
   /// The offset of the first `c` in `text` from `from` on, or text.size().
   std::size_t find(TextView text, std::size_t from, char32_t c);
   /// `p` moved over text[from, to), as Input::advance moves it.
@@ -47,6 +55,8 @@ class TextIndex {
   void forget(const Arena& arena, const Arena::Mark& mark);
   /// The number of texts indexed, for the tests.
   std::size_t indexed() const { return places_.size(); }
+  /// The number of searches for a needle remembered, for the tests.
+  std::size_t needlesRemembered() const;
 
  private:
   // Searches and moves over at most this many characters read them directly:
@@ -71,6 +81,35 @@ class TextIndex {
   };
   const Places& placesOf(TextView text, char32_t c);
   std::unordered_map<Key, Places, KeyHash> places_;
+
+  // What a search for a needle from `from` in `segment` met (the needle at
+  // `found` of `foundSegment`, the end, or a trap): every search from further
+  // on in that segment, up to `found` where the needle was found there,
+  // meets the same. Longer needles are not remembered.
+  static constexpr std::size_t kLongestNeedle = 24;
+  struct NeedleSearch {
+    const Segment* segment = nullptr;
+    std::uint32_t from = 0;
+    CharSearch::End end = CharSearch::End::Absent;
+    const Segment* foundSegment = nullptr;
+    std::uint32_t found = 0;
+    std::uint64_t lastUse = 0;
+    std::uint32_t size = 0;
+    char32_t needle[kLongestNeedle];
+    TextView needleText() const { return TextView(needle, size); }
+  };
+  // The search remembered that answers a search from `from` in `segment`, or nullptr.
+  const NeedleSearch* remembered(const Segment* segment, std::uint32_t from, TextView needle);
+  void remember(const Segment* segment, std::uint32_t from, TextView needle, CharSearch::End end,
+                const Segment* foundSegment, std::uint32_t found);
+  // The input at `offset` of `segment`, which reading `from` reaches; its
+  // position from the characters passed (`direct`) or from the indexes.
+  Input reach(const Input& from, const Segment* segment, std::uint32_t offset, bool direct);
+  static constexpr std::size_t kNeedleSearches = 8;
+  std::array<NeedleSearch, kNeedleSearches> needleSearches_{};
+  std::uint64_t needleUses_ = 0;
+  // The long texts a search under way passed, with where it began in them.
+  std::vector<std::pair<const Segment*, std::uint32_t>> pendingSearches_;
 };
 
 /// Appends the characters from `from` up to `to`, an input that reading

@@ -72,9 +72,9 @@ namespace {
 /// Where the body of a plain environment goes as it is read. The body of the
 /// document is rendered as it is read when the conversion asks for it: once
 /// per element, by the first "document" environment met. So is the body of
-/// an environment that is an item of the document's body, when its text
-/// allows: once per item, by the first environment met. Any other body is
-/// made into the environment's node.
+/// an environment that is an element of the document or an item of a
+/// streamed body, when its text allows: once per item, by the first
+/// environment met. Any other body is made into the environment's node.
 struct BodyStream {
   DocumentStream* stream = nullptr;
   bool document = false;       // the document's body is streamed
@@ -120,6 +120,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   DocumentStream* stream = body.stream;
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   Cursor afterItem;
+  bool itemStreamed = false;  // the item read last streamed its own body
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < env.nestingBound) {
       const Input after = parser::plainRunText(
@@ -128,26 +129,10 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
       if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
     }
     // Any other item is read as an element of its own: once rendered, its
-    // memory is given back when nothing that lives on refers to it.
+    // memory is given back when nothing that lives on refers to it. It may
+    // stream its own body.
     env.beginElement();
-    if (body.document) {
-      // An item of the document's body may stream its own body.
-      stream->itemOpen = true;
-      stream->itemStart = c.point();
-      stream->itemStreamed = nullptr;
-    }
-    Reply<const Tex*> r = item(c);
-    if (body.document) {
-      // When the item turns out not to be the environment that streamed its
-      // body, what it streamed is taken back and the item is read again the
-      // ordinary way.
-      stream->itemOpen = false;
-      if (stream->itemStreamed != nullptr && !(r.ok && r.value == stream->itemStreamed)) {
-        stream->takeBack(stream->itemMark);
-        stream->itemStreamed = nullptr;
-        if (r.ok) r = item(c);
-      }
-    }
+    Reply<const Tex*> r = stream->offerBody(c.point(), [&] { return item(c); }, itemStreamed);
     if (r.ok) afterItem = r.next;
     else env.keepElements();
     return r;
@@ -156,7 +141,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
     // An empty node that an item yields (a definition's, say) is rendered:
     // it takes an accent before it as its next node.
     if (node == parser::plainRunMarker()) return;
-    if (node != stream->itemStreamed) stream->item(node);
+    if (!itemStreamed) stream->item(node);
     env.endElement(afterItem);
   };
   return rememberedManyTillFold(
@@ -233,9 +218,10 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
   // there, since the input after "\begin" never starts with "\begin" when the
   // opening marker was read.
   const Cursor& key = mode == Mode::Tex ? at : begin.next;
-  // The first environment an item of the streamed document body meets takes
-  // the offer to stream its body, whether it can or not. One that begins
-  // elsewhere than the item (in an argument, say) is held by the item.
+  // The first environment that an element of the document or an item of a
+  // streamed body meets takes the offer to stream its body, whether it can or
+  // not. One that begins elsewhere than the item (in an argument, say) is
+  // held by the item.
   const bool itemOffered = env.documentStream != nullptr && std::exchange(env.documentStream->itemOpen, false) &&
                            start == env.documentStream->itemStart;
   const Tex* defined = name.next.state.environmentState.find(name.value.view());

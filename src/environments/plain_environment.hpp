@@ -19,8 +19,8 @@ Reply<const Tex*> beginEnvironment(const Cursor& afterBlanks, Env& env, Mode mod
 /// The plain branch, run just after the opening marker: an optional bracket
 /// argument (dropped), the body, the end marker; after "document" the rest of
 /// the input is replaced by one line feed. With `itemOffered`, the
-/// environment is an item of the streamed document body, whose own body may
-/// be streamed too.
+/// environment is an element of the document or an item of a streamed body,
+/// whose own body may be streamed too.
 Reply<const Tex*> plainEnvironment(const Cursor& afterName, Env& env, Mode mode, Text name, Point elementStart,
                                    Text blank, bool itemOffered = false);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dispatch/install.hpp"
 #include "environments/install.hpp"
@@ -84,10 +85,13 @@ class RenderedText final : public DocumentStream {
     if (head_ != Head::None && !headText(text)) return;
     sequence_.renderPlainText(text, text_);
   }
-  Mark mark() const override { return Mark{text_.size(), sequence_.state()}; }
+  Mark mark() const override {
+    return Mark{text_.size(), sequence_.state(), static_cast<std::uint32_t>(bodies_.size())};
+  }
   // The stream's readers take marks outside the bodies of items: taking text
   // back to one ends the body begun since.
   void takeBack(const Mark& mark) override {
+    if (bodies_.size() > mark.bodies) bodies_.resize(mark.bodies);
     text_.resize(mark.size);
     sequence_ = render::ElementSequence::resumed(mark.state);
     head_ = Head::None;
@@ -97,16 +101,22 @@ class RenderedText final : public DocumentStream {
   // before the environment would take it as its next node: such a body is
   // read whole.
   bool beginBody(TextView name, Text blank) override {
-    if (sequence_.waiting()) return false;
+    // Nor is the body of an item of a multi-column body's head.
+    if (sequence_.waiting() || head_ != Head::None) return false;
     const render::BodyText form = render::bodyTextOf(name);
     if (form == render::BodyText::Other) return false;
     head_ = form == render::BodyText::Columns ? Head::Count : Head::None;
     // Nor does the word of a letter symbol just before it go on in the body.
     sequence_ = render::ElementSequence{};
-    render::appendCleanedBlank(blank, text_);
+    const bool lines = form == render::BodyText::Lines || form == render::BodyText::LinesWithoutBlank;
+    bodies_.push_back(lines);
+    if (lines) text_.push_back(U'\n');
+    if (form != render::BodyText::LinesWithoutBlank) render::appendCleanedBlank(blank, text_);
     return true;
   }
   void endBody() override {
+    if (bodies_.back()) text_.push_back(U'\n');
+    bodies_.pop_back();
     sequence_ = render::ElementSequence{};
     head_ = Head::None;
   }
@@ -169,6 +179,10 @@ class RenderedText final : public DocumentStream {
   render::ElementSequence& sequence_;
   Head head_ = Head::None;
   Mark heading_;
+  // The bodies begun and not ended yet, innermost last: whether a line feed
+  // ends each one's text. Taking the text back to a mark ends those begun
+  // since.
+  std::vector<bool> bodies_;
 };
 
 /// The rendered text from its first character that is no blank to the two
@@ -234,14 +248,14 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
   render::ElementSequence sequence;
   RenderedText stream(rendered, arena, sequence);
   env.documentStream = &stream;
-  auto first = firstElement(documentStart(normalised, env, recording), env, latin1(sourceName));
-  renderElement(first.value, arena, sequence, rendered);
-  Cursor at = first.next;
-  for (;;) {
+  const Cursor start = documentStart(normalised, env, recording);
+  Cursor at = start;
+  for (bool first = true;; first = false) {
     // Runs of plain letters, digits and symbols (most of a document) are
     // rendered without building their nodes: comment removal leaves such nodes
-    // as they are, and their text is their blank and their character.
-    if (!env.errors.on()) {
+    // as they are, and their text is their blank and their character. The
+    // first element is read whole: there must be one.
+    if (!first && !env.errors.on()) {
       const Input after = parser::plainRunText(
           at.input, env, [&](TextView text) { sequence.renderPlainText(text, rendered); },
           [](char32_t) { return false; });
@@ -257,9 +271,11 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
     const render::ElementSequence sequenceBefore = sequence;
     stream.open = true;
     stream.streamed = nullptr;
-    auto element = parser::texExpr(at, env);
+    bool itemStreamed = false;
+    auto element = stream.offerBody(at.point(), [&] { return parser::texExpr(at, env); }, itemStreamed);
     stream.open = false;
     if (!element.ok) {
+      if (first) firstElement(start, env, latin1(sourceName));
       rendered.resize(before);
       sequence = sequenceBefore;
       break;
@@ -273,8 +289,10 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
         env.documentStream = nullptr;
         element = parser::texExpr(at, env);
         env.documentStream = &stream;
+        renderElement(element.value, arena, sequence, rendered);
+      } else if (!itemStreamed) {
+        renderElement(element.value, arena, sequence, rendered);
       }
-      renderElement(element.value, arena, sequence, rendered);
     } else {
       // An accent at the end of the streamed body has no next node in its list.
       sequence = render::ElementSequence{};

@@ -214,7 +214,16 @@ BodyText bodyTextOf(TextView name) {
   open[kBegin.size() + name.size()] = U'}';
   const EnvironmentOutput* entry = findEnvironmentOutput(TextView(open, kBegin.size() + name.size() + 1));
   if (entry == nullptr) return BodyText::Contents;
-  return entry->form == Form::Columns ? BodyText::Columns : BodyText::Other;
+  switch (entry->form) {
+    case Form::Columns:
+      return BodyText::Columns;
+    case Form::List:
+      return BodyText::Lines;
+    case Form::Abstract:
+      return BodyText::LinesWithoutBlank;
+    default:
+      return BodyText::Other;
+  }
 }
 
 }  // namespace morvane::render

@@ -16,8 +16,10 @@ void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning 
 /// rendered item by item as it is read: its blank, then what its items print
 /// (`Contents`); the same without the column count and heading that come
 /// first (`Columns`: a brace group, and directly after it "[", what follows
-/// up to the first "]" and that "]", when there is one); or otherwise.
-enum class BodyText { Other, Contents, Columns };
+/// up to the first "]" and that "]", when there is one); a line feed, its
+/// blank, what its items print and a line feed (`Lines`: a list); the same
+/// without the blank (`LinesWithoutBlank`: an abstract); or otherwise.
+enum class BodyText { Other, Contents, Columns, Lines, LinesWithoutBlank };
 BodyText bodyTextOf(TextView name);
 /// Whether `node`, the item after a multi-column body's count, opens its
 /// heading (a "[" with no blank before it), and whether a later item closes

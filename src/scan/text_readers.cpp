@@ -13,23 +13,42 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
   return orElse(letterChar(at, env), env, [&] { return dotChar(at, env); });
 }
 
+namespace {
+
+/// The reply of a text read from `at` up to `found`, where its end text (of
+/// `endSize` characters) begins.
+Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize, Env& env) {
+  Text text;
+  if (found.segment() == at.input.segment()) {
+    text = Text::copy(at.input.segmentRest().substr(0, found.offset() - at.input.offset()), env.arena);
+  } else {
+    std::u32string chars;
+    appendTextBetween(at.input, found, chars);
+    text = Text::copy(chars, env.arena);
+  }
+  Input next = found;
+  for (std::size_t i = 0; i < endSize; ++i) next.advance();
+  return succeed(Cursor{next, at.state}, text, true, ParseError{});
+}
+
+}  // namespace
+
 Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
     const CharSearch found = env.searchInput(at.input, c);
     if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
-    if (found.end == CharSearch::End::Found) {
-      Text text;
-      if (found.at.segment() == at.input.segment()) {
-        text = Text::copy(at.input.segmentRest().substr(0, found.at.offset() - at.input.offset()), env.arena);
-      } else {
-        std::u32string chars;
-        appendTextBetween(at.input, found.at, chars);
-        text = Text::copy(chars, env.arena);
-      }
-      return succeed(Cursor{found.at.next(), at.state}, text, true, ParseError{});
-    }
+    if (found.end == CharSearch::End::Found) return textBefore(at, found.at, 1, env);
   }
   return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
+}
+
+Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText) {
+  if (!env.errors.on()) {
+    const CharSearch found = env.searchInput(at.input, endText);
+    if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
+    if (found.end == CharSearch::End::Found) return textBefore(at, found.at, endText.size(), env);
+  }
+  return textUpTo(at, env, [&](const Cursor& d) { return tentative(keyword(d, env, endText)); });
 }
 
 Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c) {

@@ -30,6 +30,9 @@ Reply<Text> textUpTo(const Cursor& at, Env& env, Close&& close) {
 /// instead of every character before it being read: the outcome is the
 /// same, and a `c` missing from the rest of the input is known at once.
 Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c);
+/// textUpTo where the close is the text `endText` (not empty), searched for
+/// in the same way where no errors are recorded.
+Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText);
 /// textUpToChar where the text is dropped: what it passes over (up to the
 /// rest of the input) is not copied.
 Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c);

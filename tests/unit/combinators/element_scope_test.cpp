@@ -140,12 +140,80 @@ TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
   r.env.memo.record(MemoReader::GroupItemTex, r.start, ParseError{}, true);  // the document's own text
   r.env.endElement(r.start);
 
-  // New text put in front lands where the old text lay, with the same offset and
-  // state: the failure remembered there belonged to text that is gone.
-  const Cursor again = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
-  ASSERT_EQ(again.input.segment(), inserted.input.segment());
-  EXPECT_EQ(r.env.memo.find(MemoReader::GroupItemTex, again), nullptr);
+  // Other text put in front lands where the old text lay, with the same offset
+  // and state: the failure remembered there belonged to text that is gone.
+  const Cursor other = r.env.rewrite(r.start, Text::copy(U"XZ", r.arena));
+  ASSERT_EQ(other.input.segment(), inserted.input.segment());
+  EXPECT_EQ(r.env.memo.find(MemoReader::GroupItemTex, other), nullptr);
   EXPECT_NE(r.env.memo.find(MemoReader::GroupItemTex, r.start), nullptr);
+}
+
+// A failure at inserted text, when the element's memory is given back: the
+// same text put in front of the same place by a later element (a macro or an
+// environment that leaves an opener unclosed, used again) finds it.
+struct KeptFailureCase {
+  const char* name;
+  bool loopRecord;   // a loop's record, else a reader's failure
+  bool readPast;     // the next element starts past the place in the document
+  bool found;
+};
+void PrintTo(const KeptFailureCase& c, std::ostream* os) { *os << c.name; }
+class FailureOnTextPutBack : public testing::TestWithParam<KeptFailureCase> {};
+
+TEST_P(FailureOnTextPutBack, IsFoundWhereItCanBeReadAgain) {
+  const KeptFailureCase& c = GetParam();
+  Reading r;
+  const auto record = [&](const Cursor& at) {
+    if (c.loopRecord) r.env.memo.recordLoop(MemoReader::ElementsTex, at, FailureMemo::LoopFailure{0, {1}, true});
+    else r.env.memo.record(MemoReader::GroupItemTex, at, ParseError{}, true);
+  };
+  const auto find = [&](const Cursor& at) {
+    if (c.loopRecord) return r.env.memo.findLoop(MemoReader::ElementsTex, at) != FailureMemo::kNoRecord;
+    return r.env.memo.find(MemoReader::GroupItemTex, at) != nullptr;
+  };
+  const std::size_t before = r.arena.reserved();
+  r.env.beginElement();
+  const Cursor inserted = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
+  Cursor inside = inserted;
+  inside.input.advance();
+  record(inserted);
+  record(inside);
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  Cursor next = r.start;
+  if (c.readPast) next.input.advance();
+  r.env.endElement(next);
+  EXPECT_EQ(r.arena.reserved(), before);
+
+  const Cursor again = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
+  Cursor againInside = again;
+  againInside.input.advance();
+  EXPECT_EQ(find(again), c.found);
+  EXPECT_EQ(find(againInside), c.found);
+  // Other text at the same place finds nothing.
+  EXPECT_FALSE(find(r.env.rewrite(r.start, Text::copy(U"XZ", r.arena))));
+}
+
+const KeptFailureCase kKeptFailureCases[] = {
+    {"failure", false, false, true},
+    {"loop_record", true, false, true},
+    {"failure_behind_the_reading", false, true, false},
+    {"loop_record_behind_the_reading", true, true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Elements, FailureOnTextPutBack, testing::ValuesIn(kKeptFailureCases), test::caseName);
+
+TEST(ElementScope, AFailureOnTextOverTextOfAnOpenElementIsForgotten) {
+  // The text below lies in memory that a later release gives back: a copy
+  // of the text above alone would lead nowhere then.
+  Reading r;
+  r.env.beginElement();
+  const Cursor outer = r.env.rewrite(r.start, Text::copy(U"AB", r.arena));
+  r.env.endElement(outer);  // open while its text is read
+  r.env.beginElement();
+  const Cursor inner = r.env.rewrite(outer, Text::copy(U"XY", r.arena));
+  r.env.memo.record(MemoReader::GroupItemTex, inner, ParseError{}, true);
+  r.env.endElement(outer);
+  ASSERT_EQ(r.env.openElements.size(), 1u);
+  EXPECT_EQ(r.env.memo.find(MemoReader::GroupItemTex, r.env.rewrite(outer, Text::copy(U"XY", r.arena))), nullptr);
 }
 
 TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
@@ -174,6 +242,28 @@ TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
   const std::size_t reserved = r.arena.reserved();
   r.env.endElement(end);
   EXPECT_EQ(r.arena.reserved(), reserved);
+}
+
+// A loop that runs on while its items give their memory back (a streamed
+// body's) keeps places that can lie in that memory: each is moved to a copy
+// of its segment, or is no longer recorded where reading never comes back.
+TEST(ElementScope, PlacesOfARunningLoopInMemoryGivenBackMoveToCopies) {
+  for (const bool readPast : {false, true}) {
+    Reading r;
+    r.env.beginElement();
+    const Cursor inserted = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
+    r.env.loopPlaces.push_back(LoopPlace{inserted, 0, true});
+    Cursor next = r.start;
+    if (readPast) next.input.advance();
+    r.env.endElement(next);
+    ASSERT_TRUE(r.env.openElements.empty());
+    const LoopPlace& place = r.env.loopPlaces[0];
+    EXPECT_EQ(place.live, !readPast);
+    if (readPast) continue;
+    // The copy is the text put in front of the same place again.
+    EXPECT_EQ(r.env.rewrite(r.start, Text::copy(U"XY", r.arena)).input.segment(), place.at.input.segment());
+    EXPECT_EQ(test::Harness::rest(place.at), "XYab");
+  }
 }
 
 TEST(ElementScope, AKeptRunOfParameterItemsKeepsItsElementsMemory) {

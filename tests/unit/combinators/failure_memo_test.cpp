@@ -200,5 +200,27 @@ TEST(RememberedLoops, LoopsOfOneItemReaderShareTheirRecords) {
   }
 }
 
+// Records dropped behind the reading while loops run: the numbers of the
+// records those loops passed follow the records kept.
+TEST(RememberedLoops, DroppingRecordsRenumbersThoseRunningLoopsPassed) {
+  Arena arena;
+  Env env{arena};
+  env.errors.setOn(false);
+  const std::u32string doc(5000, U'a');
+  std::vector<Cursor> at{Cursor{Input::document(doc, arena), initialState()}};
+  for (std::size_t i = 1; i < doc.size(); ++i) at.push_back(Cursor{at.back().input.next(), at.back().state});
+  const MemoReader reader = itemReaderOf(MemoReader::BraceItemsTex);
+  for (const Cursor& c : at) env.memo.recordLoop(reader, c, FailureMemo::LoopFailure{0, {1}, true});
+  ValueStack<std::uint32_t> passed;
+  passed.push_back(env.memo.findLoop(reader, at[10]));
+  passed.push_back(env.memo.findLoop(reader, at[4000]));
+  env.memo.dropUnreachable(at[2500].input, passed);
+  ASSERT_LT(env.memo.loopRecords(), doc.size());
+  EXPECT_EQ(env.memo.findLoop(reader, at[10]), FailureMemo::kNoRecord);
+  EXPECT_EQ(passed[0], FailureMemo::kNoRecord);
+  EXPECT_EQ(passed[1], env.memo.findLoop(reader, at[4000]));
+  EXPECT_NE(passed[1], FailureMemo::kNoRecord);
+}
+
 }  // namespace
 }  // namespace morvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "morvane/morvane.hpp"
 
@@ -165,6 +166,47 @@ TEST(SegmentTable, ForgetsTheSegmentsMadeAfterAPoint) {
   EXPECT_EQ(table.size(), size);
   EXPECT_EQ(in.pushFront(U"k", false, arena, &table).segment(), kept.segment());
   EXPECT_EQ(table.size(), size);
+}
+
+/// A table of segments put in front of a document "abc".
+struct Segments {
+  Arena arena;
+  SegmentTable table;
+  std::u32string doc = U"abc";
+  Input in = Input::document(doc, arena);
+  Input push(const Input& at, const char32_t* text) {
+    return at.pushFront(Text::copy(text, arena).view(), false, arena, &table);
+  }
+};
+
+TEST(SegmentTable, AKeptCopyStandsForTheSegmentsItsMemoryGaveBack) {
+  Segments s;
+  const Arena::Mark mark = s.arena.mark();
+  const std::size_t size = s.table.size();
+  const Input made = s.push(s.push(s.in, U"z"), U"xy");
+  const Segment* copy = s.table.keep(made.segment(), s.arena, mark, mark);
+  ASSERT_NE(copy, nullptr);
+  // The copy and the one below it hold their own characters.
+  EXPECT_FALSE(s.arena.allocatedSince(mark, copy->data));
+  EXPECT_FALSE(s.arena.allocatedSince(mark, copy->below));
+  EXPECT_EQ(copy->below->below, s.in.segment());
+  s.table.truncate(size);
+  s.table.adoptCopies();
+  s.arena.release(mark);
+  // The same texts in front of the same input, made again, are the copies.
+  const Input again = s.push(s.push(s.in, U"z"), U"xy");
+  EXPECT_EQ(again.segment(), copy);
+  EXPECT_EQ(drain(again), "xyzabc");
+}
+
+TEST(SegmentTable, NoCopyLeadsToASegmentThatALaterReleaseGivesBack) {
+  Segments s;
+  const Arena::Mark oldest = s.arena.mark();
+  const Input below = s.push(s.in, U"below");
+  const Arena::Mark released = s.arena.mark();
+  const Input above = s.push(below, U"above");
+  EXPECT_EQ(s.table.keep(above.segment(), s.arena, released, oldest), nullptr);
+  EXPECT_NE(s.table.keep(above.segment(), s.arena, released, released), nullptr);
 }
 
 }  // namespace

@@ -4,24 +4,32 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "morvane/morvane.hpp"
 
 namespace morvane {
 namespace {
 
-/// What reading `from` one character after another meets first: `c`, the
-/// end, or a trap's stop; the input there and the characters before.
+/// What reading `from` one character after another, trying `needle` after
+/// each, meets first: the needle, the end, or a trap's stop; the input there
+/// and the characters before.
 struct Reading {
   CharSearch::End end;
   Input at;
   std::u32string before;
 };
-Reading readUpTo(Input in, char32_t c) {
+Reading readUpTo(Input in, TextView needle) {
   std::u32string before;
   try {
     while (!in.atEnd()) {
-      if (in.peek() == c) return {CharSearch::End::Found, in, before};
+      Input tried = in;
+      std::size_t matched = 0;
+      while (matched < needle.size() && !tried.atEnd() && tried.peek() == needle[matched]) {
+        ++matched;
+        if (matched < needle.size()) tried.advance();
+      }
+      if (matched == needle.size()) return {CharSearch::End::Found, in, before};
       before.push_back(in.peek());
       in.advance();
     }
@@ -72,17 +80,21 @@ TEST_P(TextIndexSearch, MeetsWhatReadingMeets) {
       if (random() % 2 && !in.atEnd()) in.advance();
     }
     for (int query = 0; query < 8; ++query) {
-      const Reading expected = readUpTo(in, U']');
-      const CharSearch found = index.search(in, U']');
-      ASSERT_EQ(found.end, expected.end) << "round " << round << " query " << query;
-      ++met[static_cast<int>(found.end)];
-      if (found.end == CharSearch::End::Found) {
-        EXPECT_EQ(found.at.segment(), expected.at.segment());
-        EXPECT_EQ(found.at.offset(), expected.at.offset());
-        EXPECT_EQ(found.at.point(), expected.at.point());
-        std::u32string between;
-        appendTextBetween(in, found.at, between);
-        EXPECT_EQ(between, expected.before);
+      // One character, and a needle of two whose first character is often
+      // not followed by the second.
+      for (const TextView needle : {TextView(U"]"), TextView(U"]x")}) {
+        const Reading expected = readUpTo(in, needle);
+        const CharSearch found = needle.size() == 1 ? index.search(in, needle[0]) : index.search(in, needle);
+        ASSERT_EQ(found.end, expected.end) << "round " << round << " query " << query << " needle size " << needle.size();
+        if (needle.size() == 1) ++met[static_cast<int>(found.end)];
+        if (found.end == CharSearch::End::Found) {
+          EXPECT_EQ(found.at.segment(), expected.at.segment());
+          EXPECT_EQ(found.at.offset(), expected.at.offset());
+          EXPECT_EQ(found.at.point(), expected.at.point());
+          std::u32string between;
+          appendTextBetween(in, found.at, between);
+          EXPECT_EQ(between, expected.before);
+        }
       }
       // The next query from further on, unless reading on reaches a trap.
       bool trapped = false;
@@ -137,6 +149,78 @@ TEST(TextIndex, ForgetsTheTextsOfMemoryGivenBack) {
   EXPECT_EQ(index.indexed(), 2u);
   index.forget(arena, mark);
   EXPECT_EQ(index.indexed(), 1u);  // the document's text lives on
+}
+
+TEST(TextIndex, FindsANeedleAcrossTheTextsOfTheInput) {
+  struct Case {
+    const char* name;
+    std::vector<std::u32string> texts;  // top first; the last is the document
+    std::u32string needle;
+    CharSearch::End end;
+    std::u32string before;  // with Found
+  };
+  using E = CharSearch::End;
+  const Case cases[] = {
+      {"in_the_first_text", {U"a\\end|b", U"c"}, U"\\end", E::Found, U"a"},
+      {"in_a_text_below", {U"ab", U"cd\\end"}, U"\\end", E::Found, U"abcd"},
+      {"across_texts", {U"a\\en", U"d{x}"}, U"\\end{x}", E::Found, U"a"},
+      {"across_three_texts", {U"a\\e", U"n", U"d}"}, U"\\end}", E::Found, U"a"},
+      {"the_earlier_of_two", {U"x\\e", U"nd \\end"}, U"\\end", E::Found, U"x"},
+      {"a_part_then_a_whole_one", {U"x\\en", U"x\\end"}, U"\\end", E::Found, U"x\\enx"},
+      {"absent", {U"ab\\", U"c\\d"}, U"\\end", E::Absent, U""},
+      {"cut_by_the_end", {U"a\\en"}, U"\\end", E::Absent, U""},
+  };
+  for (const Case& c : cases) {
+    Arena arena;
+    TextIndex index;
+    Input in = Input::document(c.texts.back(), arena);
+    for (auto it = c.texts.rbegin() + 1; it != c.texts.rend(); ++it) in = in.pushFront(*it, false, arena);
+    // Asked twice from the start (the second answer is the one remembered),
+    // then from the next character.
+    for (int ask = 0; ask < 3; ++ask) {
+      const Input from = ask < 2 ? in : in.next();
+      const CharSearch found = index.search(from, c.needle);
+      ASSERT_EQ(found.end, c.end) << c.name << " ask " << ask;
+      if (c.end != E::Found) continue;
+      std::u32string between;
+      appendTextBetween(from, found.at, between);
+      EXPECT_EQ(between, ask < 2 ? c.before : c.before.substr(1)) << c.name << " ask " << ask;
+    }
+  }
+}
+
+TEST(TextIndex, ANeedleTriedAcrossATrapLeavesTheReadingToTheReader) {
+  Arena arena;
+  TextIndex index;
+  const std::u32string doc = U"nd\\end";
+  const Input in = Input::document(doc, arena);
+  // Trying "\\end" at the "\\e" before the trap reads past it.
+  const InputPiece partFirst[] = {{U"a\\e"}, {{}, "stop"}};
+  EXPECT_EQ(index.search(in.pushPieces(partFirst, false, arena), U"\\end").end, CharSearch::End::Trapped);
+  // A whole needle before the trap is found.
+  const InputPiece needleFirst[] = {{U"\\end"}, {{}, "stop"}};
+  EXPECT_EQ(index.search(in.pushPieces(needleFirst, false, arena), U"\\end").end, CharSearch::End::Found);
+}
+
+TEST(TextIndex, RemembersNeedleSearchesOnlyWhileTheirTextsLive) {
+  Arena arena;
+  TextIndex index;
+  // Searches are remembered in long texts only.
+  const std::u32string padding(300, U' ');
+  const std::u32string doc = U"a\\b\\end c" + padding;
+  const Input in = Input::document(doc, arena);
+  EXPECT_EQ(index.search(in, U"\\end").at.offset(), 3u);
+  // From a place after the one found, the needle is searched for again.
+  Input past = in;
+  for (int i = 0; i < 4; ++i) past.advance();
+  EXPECT_EQ(index.search(past, U"\\end").end, CharSearch::End::Absent);
+  EXPECT_EQ(index.search(in.next(), U"\\end").at.offset(), 3u);
+  const Arena::Mark mark = arena.mark();
+  const Input inserted = in.pushFront(Text::copy(U"x\\end" + padding, arena).view(), false, arena);
+  EXPECT_EQ(index.search(inserted, U"\\end").at.segment(), inserted.segment());
+  EXPECT_EQ(index.needlesRemembered(), 2u);
+  index.forget(arena, mark);
+  EXPECT_EQ(index.needlesRemembered(), 1u);  // the document's search lives on
 }
 
 }  // namespace

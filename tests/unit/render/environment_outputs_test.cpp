@@ -91,5 +91,35 @@ TEST(RenderEnvironment, ClosingTextIsNeverPrinted) {
   EXPECT_EQ(showMorvane(*group), U"a");
 }
 
+// A body rendered item by item as it is read prints what the environment
+// prints: bodyTextOf tells how that text is made of the blank and the items.
+TEST(BodyText, TellsHowTheEnvironmentsTextIsMadeOfItsBody) {
+  struct Case {
+    const char* name;
+    BodyText form;
+  };
+  const Case cases[] = {
+      {"center", BodyText::Contents},    {"document", BodyText::Contents},
+      {"itemize", BodyText::Lines},      {"enumerate", BodyText::Lines},
+      {"list*", BodyText::Lines},        {"abstract", BodyText::LinesWithoutBlank},
+      {"abstract*", BodyText::Contents}, {"multicols", BodyText::Columns},
+      {"figure", BodyText::Other},       {"thebibliography", BodyText::Other},
+      {"keyword", BodyText::Other},
+  };
+  for (const Case& c : cases) {
+    const std::u32string name = test::chars(c.name);
+    EXPECT_EQ(bodyTextOf(name), c.form) << c.name;
+    Nodes n;
+    const std::u32string shown = showMorvane(*n.group(c.name, n.word("ab"), " "));
+    const bool lines = c.form == BodyText::Lines || c.form == BodyText::LinesWithoutBlank;
+    std::u32string made = lines ? U"\n" : U"";
+    if (c.form != BodyText::LinesWithoutBlank) made += U" ";
+    made += lines ? U"ab\n" : U"ab";
+    if (c.form == BodyText::Contents || lines) {
+      EXPECT_EQ(shown, made) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvane::render
