@@ -84,7 +84,9 @@ class SegmentTable {
   /// place, so that the same text put in front of the same input again is
   /// given the copy. nullptr when a segment below lies in memory after
   /// `oldest` (at or before `released`) that stays for now but may be given
-  /// back later.
+  /// back later, and nullptr for a noted text: the texts of nested
+  /// conditionals are views of one growing text, and copying each view at
+  /// each element's end would cost the square of their length.
   const Segment* keep(const Segment* segment, const Arena& arena, const Arena::Mark& released,
                       const Arena::Mark& oldest);
   /// Puts the copies that `keep` made since the last call in the table; the
