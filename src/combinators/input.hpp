@@ -188,6 +188,8 @@ class Input {
   const TextNote* note() const { return seg_ ? seg_->note : nullptr; }
   /// Whether the next character comes from the document itself.
   bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }
+  /// Whether the next character is text put in front of the input, not the document's own.
+  bool nextInserted() const { return seg_ != nullptr && !seg_->fromDocument; }
   /// Identity of the remaining input: equal identities mean the same remaining characters.
   const Segment* segment() const { return seg_; }
   std::uint32_t offset() const { return off_; }
