@@ -22,6 +22,7 @@
 #include "combinators/rewrite_bound.hpp"
 #include "combinators/text_index.hpp"
 #include "model/arena.hpp"
+#include "model/command_names.hpp"
 #include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 
@@ -49,6 +50,9 @@ struct Env {
   BlankRunCache blankRuns;
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
+  // The record of every command name read, which the command nodes refer
+  // to: they live as long as the conversion.
+  CommandNames commandNames;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The nesting bound in force: kMaxNesting, or less where the conversion's
   // stack cannot hold that many levels.
@@ -65,7 +69,7 @@ struct Env {
   // Where the conversion takes the document body's text as it is read, or nullptr.
   DocumentStream* documentStream = nullptr;
 
-  explicit Env(Arena& a) : arena(a), memo(errors) {}
+  explicit Env(Arena& a) : arena(a), memo(errors), commandNames(a) {}
 
   /// The meaning of `command` (a TexCommand) in `state`'s macro table. The
   /// meaning of the last control sequence read is remembered: readers that
@@ -107,6 +111,29 @@ struct Env {
     for (const InputPiece& p : pieces) characters += p.text.size() - p.repeated;
     rewrites.count(at.input.documentAnchor(), characters);
     return Cursor{at.input.pushPieces(pieces, fromDocument, arena, &segments), at.state};
+  }
+
+  /// textIndex.search, the characters of text put back that it passes over
+  /// counted towards the rewrite bound: a look-ahead's search.
+  CharSearch searchInput(const Input& from, char32_t c) {
+    const CharSearch found = textIndex.search(from, c);
+    rewrites.countScanned(found.insertedPassed);
+    return found;
+  }
+  /// searchInput for an end text: a raw reader's search.
+  CharSearch searchInput(const Input& from, TextView endText) {
+    const CharSearch found = textIndex.search(from, endText);
+    rewrites.countScanned(found.insertedPassed);
+    return found;
+  }
+  /// Counts the next character of `at` towards the rewrite bound when it is
+  /// text put back: a step of a look-ahead or raw reader.
+  void countScannedCharacter(const Cursor& at) {
+    if (at.input.nextInserted()) rewrites.countScanned(1);
+  }
+  /// countScannedCharacter for an item that a look-ahead reads at `at`.
+  void countScannedItem(const Cursor& at) {
+    if (at.input.nextInserted()) rewrites.countScanned(RewriteBound::kScannedItemCharacters);
   }
 
   /// Starts reading one top-level element of the document.

@@ -105,6 +105,7 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
   std::vector<const Segment*> chain;
   const Segment* s = segment;
   while (s != nullptr && arena.allocatedSince(released, s) && copyOf(s) == nullptr) {
+    if (s->note != nullptr) return nullptr;
     chain.push_back(s);
     s = s->below;
   }

@@ -84,7 +84,9 @@ class SegmentTable {
   /// place, so that the same text put in front of the same input again is
   /// given the copy. nullptr when a segment below lies in memory after
   /// `oldest` (at or before `released`) that stays for now but may be given
-  /// back later.
+  /// back later, and nullptr for a noted text: the texts of nested
+  /// conditionals are views of one growing text, and copying each view at
+  /// each element's end would cost the square of their length.
   const Segment* keep(const Segment* segment, const Arena& arena, const Arena::Mark& released,
                       const Arena::Mark& oldest);
   /// Puts the copies that `keep` made since the last call in the table; the
@@ -186,6 +188,8 @@ class Input {
   const TextNote* note() const { return seg_ ? seg_->note : nullptr; }
   /// Whether the next character comes from the document itself.
   bool nextFromDocument() const { return seg_ != nullptr && seg_->fromDocument; }
+  /// Whether the next character is text put in front of the input, not the document's own.
+  bool nextInserted() const { return seg_ != nullptr && !seg_->fromDocument; }
   /// Identity of the remaining input: equal identities mean the same remaining characters.
   const Segment* segment() const { return seg_; }
   std::uint32_t offset() const { return off_; }

@@ -24,8 +24,12 @@ void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters)
   ++rewrites_;
   ++total_;
   characters_ += characters;
-  if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_) throw Fatal(std::string(messages::kTooManyExpansions));
+  putBack_ += characters;
+  if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_ || total_ > maxTotal_ || putBack_ > maxPutBack_)
+    stop();
 }
+
+void RewriteBound::stop() { throw Fatal(std::string(messages::kTooManyExpansions)); }
 
 void RewriteBound::forgetPlacesLeftIn(const Arena& arena, const Arena::Mark& mark, bool lastMark) {
   if (!leftStored_) return;

@@ -113,18 +113,21 @@ CharSearch TextIndex::search(const Input& from, char32_t c) {
   const Segment* seg = from.seg_;
   std::size_t off = from.off_;
   Point pos = from.pos_;
+  std::uint64_t inserted = 0;
   while (seg) {
     const TextView text(seg->data, seg->length);
     const std::size_t found = find(text, off, c);
+    if (!seg->fromDocument) inserted += found - off;
     if (found < text.size())
-      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos))};
+      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos)),
+              inserted};
     // Reading on past the end of this text is where a trap raises its stop.
-    if (seg->trap) return {CharSearch::End::Trapped, from};
+    if (seg->trap) return {CharSearch::End::Trapped, from, inserted};
     pos = advance(text, off, text.size(), pos);
     off = seg->belowOffset;
     seg = seg->below;
   }
-  return {CharSearch::End::Absent, from};
+  return {CharSearch::End::Absent, from, inserted};
 }
 
 namespace {
@@ -197,6 +200,7 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
   const Segment* foundSegment = nullptr;
   std::uint32_t found = 0;
   bool answered = false;  // by a search remembered
+  std::uint64_t inserted = 0;  // characters of text put back looked through
   while (seg != nullptr) {
     const TextView text(seg->data, seg->length);
     const bool longRest = remembers && off < text.size() && text.size() - off > kDirect;
@@ -220,6 +224,7 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
       if (match != Match::Differs) break;
       at = text.find(needle[0], at + 1);
     }
+    if (!seg->fromDocument) inserted += (match == Match::Whole ? at : text.size()) - off;
     if (match == Match::Whole) {
       end = CharSearch::End::Found;
       foundSegment = seg;
@@ -235,11 +240,11 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
     seg = seg->below;
   }
   for (const auto& [segment, start] : pendingSearches_) remember(segment, start, needle, end, foundSegment, found);
-  if (end != CharSearch::End::Found) return {end, from};
+  if (end != CharSearch::End::Found) return {end, from, inserted};
   // Where the texts up to the place found were read just now, the position
   // follows from their characters; a remembered search may answer from far
   // before it, and the indexed line feeds and tabs give it.
-  return {CharSearch::End::Found, reach(from, foundSegment, found, !answered)};
+  return {CharSearch::End::Found, reach(from, foundSegment, found, !answered), inserted};
 }
 
 Input TextIndex::reach(const Input& from, const Segment* segment, std::uint32_t offset, bool direct) {

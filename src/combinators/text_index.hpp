@@ -30,6 +30,9 @@ struct CharSearch {
     Trapped,  // reading would reach a trap before it: only reading tells what happens
   } end;
   Input at;
+  // The characters of text put in front of the input (not the document's
+  // own) that the search passed over.
+  std::uint64_t insertedPassed = 0;
 };
 
 class TextIndex {

@@ -29,6 +29,7 @@ Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, BodyItems& items)
   parser::ElementItems read;
   BodyItems runs;
   auto element = [&](const Cursor& c) {
+    env.countScannedItem(c);  // as \iftrue's loops do
     auto run = takenRun(c, env, RunKind::Elements, runs);
     return run.ok ? run : parser::tryExpr(c, env, mode);
   };

@@ -22,6 +22,9 @@ Reply<const Tex*> yieldBlankNode(Reply<const Tex*> r, const ConditionalCommand& 
 /// "\fi" or the end of the input first means there is no part to drop.
 /// Both loops of \iftrue read argument items and remember where they failed:
 /// the rest of the input is then read once for any number of unclosed \iftrue.
+/// Each item of text put back that they read counts towards the rewrite
+/// bound's scanned characters: an \iftrue in a recursive macro reads its
+/// growing expansion again at each call.
 Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
   const MemoReader loop = mode == Mode::Math ? MemoReader::IftrueOptionalItemsMath : MemoReader::IftrueOptionalItemsTex;
   BodyItems runs;  // passed over, and dropped with the rest
@@ -30,6 +33,7 @@ Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
       [&](const Cursor& c) {
         // A "\fi" first ends the search as a failure: there is no part to drop.
         if (parseFi(c, env).ok) return fail<const Tex*>(ParseError{}, true);
+        env.countScannedItem(c);
         auto run = takenRun(c, env, RunKind::ArgumentsToElse, runs);
         return run.ok ? run : tentative(macros::argumentItem(c, env, mode));
       },
@@ -69,6 +73,7 @@ Reply<const Tex*> iftrueCommand(const Cursor& afterName, Env& env, const Conditi
   auto body = rememberedManyTillFold(
       start, env, command.mode == Mode::Math ? MemoReader::IftrueItemsMath : MemoReader::IftrueItemsTex,
       [&](const Cursor& c) {
+        env.countScannedItem(c);
         if (auto run = takenRun(c, env, RunKind::ArgumentsToFi, runs); run.ok) return run;
         auto item = tentative(macros::argumentItem(c, env, command.mode));
         if (item.ok && item.value->kind == TexKind::Braces) {

@@ -109,7 +109,7 @@ Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
     // of the input without any is known to fail at its end before it is
     // read. Each \def without a body would otherwise read the rest of the
     // document.
-    if (!at.input.atEnd() && env.textIndex.search(at.input, U'{').end == CharSearch::End::Absent)
+    if (!at.input.atEnd() && env.searchInput(at.input, U'{').end == CharSearch::End::Absent)
       return fail<NodeList>(ParseError{}, true);
     if (TextLoopRun::Rest rest; run->rest(at.input, rest))
       return succeed(Cursor{rest.end, at.state}, rest.items, true, ParseError{});

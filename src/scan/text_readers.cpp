@@ -35,7 +35,7 @@ Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize
 
 Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
-    const CharSearch found = env.textIndex.search(at.input, c);
+    const CharSearch found = env.searchInput(at.input, c);
     if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
     if (found.end == CharSearch::End::Found) return textBefore(at, found.at, 1, env);
   }
@@ -44,7 +44,7 @@ Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
 
 Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText) {
   if (!env.errors.on()) {
-    const CharSearch found = env.textIndex.search(at.input, endText);
+    const CharSearch found = env.searchInput(at.input, endText);
     if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
     if (found.end == CharSearch::End::Found) return textBefore(at, found.at, endText.size(), env);
   }
@@ -53,13 +53,17 @@ Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText) {
 
 Reply<Unit> skipUpToChar(const Cursor& at, Env& env, char32_t c) {
   if (!env.errors.on()) {
-    const CharSearch found = env.textIndex.search(at.input, c);
+    const CharSearch found = env.searchInput(at.input, c);
     if (found.end == CharSearch::End::Absent) return fail<Unit>(ParseError{}, !at.input.atEnd());
     if (found.end == CharSearch::End::Found)
       return succeed(Cursor{found.at.next(), at.state}, Unit{}, true, ParseError{});
   }
   return manyTillFold(
-      at, env, [&](const Cursor& d) { return anyCharacter(d, env); },
+      at, env,
+      [&](const Cursor& d) {
+        env.countScannedCharacter(d);
+        return anyCharacter(d, env);
+      },
       [&](const Cursor& d) { return charReader(d, env, c); }, [](char32_t) {});
 }
 

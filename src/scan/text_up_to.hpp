@@ -15,7 +15,12 @@ template <class Close>
 Reply<Text> textUpTo(const Cursor& at, Env& env, Close&& close) {
   std::u32string text;
   auto body = manyTillFold(
-      at, env, [&](const Cursor& c) { return anyCharacter(c, env); }, close, [&](char32_t c) { text.push_back(c); });
+      at, env,
+      [&](const Cursor& c) {
+        env.countScannedCharacter(c);
+        return anyCharacter(c, env);
+      },
+      close, [&](char32_t c) { text.push_back(c); });
   if (!body.ok) return failAs<Text>(body);
   return succeed(body.next, Text::copy(text, env.arena), body.consumed, body.error);
 }

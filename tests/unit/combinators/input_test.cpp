@@ -209,5 +209,21 @@ TEST(SegmentTable, NoCopyLeadsToASegmentThatALaterReleaseGivesBack) {
   EXPECT_NE(s.table.keep(above.segment(), s.arena, released, released), nullptr);
 }
 
+TEST(SegmentTable, ANotedTextIsNotCopied) {
+  // Noted texts (the branches of nested conditionals) are views of one
+  // growing text: what is recorded at them is forgotten with their memory
+  // instead of being copied at the end of every element.
+  Segments s;
+  const Arena::Mark mark = s.arena.mark();
+  // The note is only compared by address here.
+  const auto* note = reinterpret_cast<const TextNote*>(&s);
+  const Text branch = Text::copy(U"branch", s.arena);
+  const InputPiece piece{branch.view(), nullptr, note};
+  const Input noted = s.in.pushPieces(std::span<const InputPiece>(&piece, 1), false, s.arena, &s.table);
+  ASSERT_EQ(noted.note(), note);
+  EXPECT_EQ(s.table.keep(noted.segment(), s.arena, mark, mark), nullptr);
+  EXPECT_EQ(s.table.keep(s.push(noted, U"above").segment(), s.arena, mark, mark), nullptr);
+}
+
 }  // namespace
 }  // namespace morvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.hpp"
 
 namespace morvane {
@@ -295,6 +297,44 @@ TEST(RewriteBound, StopsEndlessRewritingBackAndForthBetweenTwoPlaces) {
     ADD_FAILURE();
   } catch (const Fatal& stop) {
     EXPECT_STREQ(stop.what(), "Too many macro expansions. Probably a recursive definition.");
+  }
+}
+
+TEST(RewriteBound, RunTotalsHoldUpToTheirBoundAndStopOnePastIt) {
+  // Each rewrite at a place of its own: no count at one place comes near its bound.
+  static const Segment document{};
+  struct Total {
+    const char* name;
+    std::uint64_t bound;  // for a document of kLength characters
+    void (*add)(RewriteBound&, std::uint64_t amount);
+  };
+  static constexpr std::uint64_t kLength = 1000;
+  static std::uint32_t place = 0;
+  const Total totals[] = {
+      {"rewrites", RewriteBound::kBaseRewrites + RewriteBound::kRewritesPerDocumentCharacter * kLength,
+       [](RewriteBound& b, std::uint64_t n) {
+         for (std::uint64_t i = 0; i < n; ++i) b.count(DocumentAnchor{&document, ++place}, 1);
+       }},
+      {"characters put back", RewriteBound::kBasePutBack + RewriteBound::kPutBackPerDocumentCharacter * kLength,
+       [](RewriteBound& b, std::uint64_t n) {
+         for (; n > 0; n -= std::min(n, RewriteBound::kBaseCharacters))
+           b.count(DocumentAnchor{&document, ++place}, std::min(n, RewriteBound::kBaseCharacters));
+       }},
+      {"characters scanned", RewriteBound::kBaseScanned + RewriteBound::kScannedPerDocumentCharacter * kLength,
+       [](RewriteBound& b, std::uint64_t n) { b.countScanned(n); }},
+  };
+  for (const Total& total : totals) {
+    SCOPED_TRACE(total.name);
+    RewriteBound bound;
+    bound.setDocumentLength(kLength);
+    total.add(bound, total.bound - 1);
+    EXPECT_NO_THROW(total.add(bound, 1));
+    try {
+      total.add(bound, 1);
+      ADD_FAILURE();
+    } catch (const Fatal& stop) {
+      EXPECT_STREQ(stop.what(), "Too many macro expansions. Probably a recursive definition.");
+    }
   }
 }
 

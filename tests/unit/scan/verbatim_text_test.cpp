@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "harness.hpp"
+#include "scan/text_readers.hpp"
+#include "scan/text_up_to.hpp"
 #include "scan_cases.hpp"
 
 namespace morvane::scan {
@@ -96,6 +100,52 @@ TEST(TextUpToEnd, ReadsThroughInsertedText) {
       if (!r.ok) continue;
       EXPECT_EQ(latin1(r.value), c.text);
       EXPECT_EQ(Harness::rest(r.next), c.rest);
+    }
+  }
+}
+
+// Raw readers count the characters of text put back that they scan towards
+// the rewrite bound, the same whether or not errors are recorded; the
+// document's own characters do not count.
+struct ScannedCase {
+  const char* name;
+  Reply<Text> (*read)(const Cursor&, Env&);
+  const char* document;
+  const char* putBack;  // in front of the document; nullptr: the remaining input is this text alone
+  const char* alone;
+  std::uint64_t scanned;
+};
+
+Reply<Text> upToBrace(const Cursor& at, Env& env) { return textUpToChar(at, env, U'}'); }
+Reply<Text> skipToBrace(const Cursor& at, Env& env) {
+  auto r = skipUpToChar(at, env, U'}');
+  return r.ok ? succeed(r.next, Text(), r.consumed, r.error) : failAs<Text>(r);
+}
+
+TEST(RawReaders, CountTheCharactersPutBackThatTheyScan) {
+  const ScannedCase cases[] = {
+      {"verb", verbDelimitedText, "x|y", "|ab", nullptr, 2},
+      {"verb_in_the_document_alone", verbDelimitedText, "|abx|y", "", nullptr, 0},
+      {"verb_unclosed", verbDelimitedText, "xy", "|ab", nullptr, 2},
+      {"text_up_to_a_character", upToBrace, "c}d", "ab", nullptr, 2},
+      {"text_up_to_a_character_in_put_back_text", upToBrace, "cd", "a}b", nullptr, 1},
+      {"text_up_to_a_character_missing", upToBrace, "cd", "ab", nullptr, 2},
+      {"skip_up_to_a_character", skipToBrace, "c}d", "ab", nullptr, 2},
+      {"verbatim_body", verbatimBody, "x\\end{verbatim}", "ab", nullptr, 2},
+      {"verbatim_body_of_a_text_alone", verbatimBody, "", nullptr, "abc\\end{verbatim}", 3},
+      {"verbatim_body_of_a_text_alone_unclosed", verbatimBody, "", nullptr, "abc", 3},
+  };
+  for (const ScannedCase& c : cases) {
+    for (bool errorsOn : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (errorsOn ? ", errors recorded" : ""));
+      Harness h(c.document, errorsOn);
+      const std::u32string putBack = test::chars(c.putBack ? c.putBack : "");
+      const std::u32string alone = test::chars(c.alone ? c.alone : "");
+      const Cursor start = h.start();
+      const Cursor at = c.putBack ? h.env.rewrite(start, putBack)
+                                  : Cursor{start.input.replaceRest(alone, false, h.arena), start.state};
+      c.read(at, h.env);
+      EXPECT_EQ(h.env.rewrites.scanned(), c.scanned);
     }
   }
 }
