@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combinators/env.hpp"
+#include "model/command_names.hpp"
 #include "model/tex_state.hpp"
 
 namespace morvane {
@@ -57,6 +58,12 @@ TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
   env.lastControlSequence.reply = succeed(at, command, true, ParseError{});
   EXPECT_EQ(env.meaningOf(first, command), emptyNodeZero());
   EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
+}
+
+TEST_F(CacheKeysTest, TheMeaningOfACommandName) {
+  const CommandName record{name, PersistentMap::hashOf(name.view())};
+  EXPECT_EQ(record.meaningIn(first.macroState), emptyNodeZero());
+  EXPECT_EQ(record.meaningIn(second().macroState), emptyNodeOne());
 }
 
 }  // namespace
