@@ -1,5 +1,6 @@
 #include "conditionals/body_items.hpp"
 
+#include "combinators/remembered_loop.hpp"
 #include "conditionals/markers.hpp"
 #include "parser/element.hpp"
 

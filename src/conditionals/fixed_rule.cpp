@@ -1,4 +1,5 @@
 // \ifcase, \iffalse and \iftrue: resolved by a rule that evaluates nothing.
+#include "combinators/remembered_loop.hpp"
 #include "conditionals/body_items.hpp"
 #include "conditionals/branch_texts.hpp"
 #include "conditionals/conditionals.hpp"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combinators/remembered_loop.hpp"
 #include "macros/argument_ends.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/tex_as_txt.hpp"

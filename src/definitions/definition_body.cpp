@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combinators/remembered_loop.hpp"
 #include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"

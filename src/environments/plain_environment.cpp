@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "combinators/remembered_loop.hpp"
 #include "environments/user_environment.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"

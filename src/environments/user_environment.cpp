@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combinators/remembered_loop.hpp"
 #include "environments/plain_environment.hpp"
 #include "macros/argument_ends.hpp"
 #include "macros/argument_item.hpp"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "combinators/remembered_loop.hpp"
 #include "macros/argument_item.hpp"
 #include "macros/control_word.hpp"
 #include "scan/blanks.hpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combinators/primitives.hpp"
+#include "combinators/remembered_loop.hpp"
 #include "macros/argument_ends.hpp"
 #include "model/chars.hpp"
 #include "scan/blanks.hpp"

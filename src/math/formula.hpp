@@ -8,6 +8,7 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "combinators/remembered_loop.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/element.hpp"
 

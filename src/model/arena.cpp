@@ -32,15 +32,6 @@ std::byte* newChunk(std::size_t& size) {
   return static_cast<std::byte*>(p);  // left uninitialised on purpose
 }
 
-/// The pointer kept in view for Arena::generation on this thread since the
-/// generation last changed: mostly one table is asked about for long, and a
-/// release is then told at once.
-struct Watched {
-  const void* pointer = nullptr;
-  bool overflow = false;  // another one was asked for as well
-};
-thread_local Watched watched;
-
 }  // namespace
 
 void Arena::FreeChunk::operator()(std::byte* p) const { std::free(p); }
@@ -50,17 +41,6 @@ Arena::~Arena() {
   // The owner's buffer goes back to it readable, whatever `release` made of it.
   if (buffer_ != 0) __asan_unpoison_memory_region(reinterpret_cast<void*>(buffer_), bufferLimit_ - buffer_);
 #endif
-  generation_.fetch_add(1, std::memory_order_relaxed);
-  watched = Watched{};
-}
-
-void Arena::watch(const void* p) {
-  Watched& w = watched;
-  if (w.pointer == nullptr) {
-    w.pointer = p;
-  } else if (w.pointer != p) {
-    w.overflow = true;
-  }
 }
 
 void* Arena::allocateSlow(std::size_t bytes, std::size_t align) {
@@ -83,12 +63,6 @@ void* Arena::allocateSlow(std::size_t bytes, std::size_t align) {
 }
 
 void Arena::release(const Mark& m) {
-  // Memory that a pointer in view points into goes: the generation changes.
-  Watched& w = watched;
-  if (w.overflow || (w.pointer != nullptr && allocatedSince(m, w.pointer))) {
-    generation_.fetch_add(1, std::memory_order_relaxed);
-    w = Watched{};
-  }
 #if defined(__SANITIZE_ADDRESS__)
   // Memory given back is unreadable until it is handed out again, so that
   // the sanitizer build finds a reader still holding on to it.

@@ -4,7 +4,6 @@
 // destructible.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,15 +34,6 @@ class Arena {
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena();
-
-  /// A number that changes whenever memory that a pointer given to `watch`
-  /// points into is given back (by `release`, or when an arena goes): while
-  /// it stays the same, such a pointer still points to what it pointed to,
-  /// and what was worked out from the nodes there holds.
-  static std::uint64_t generation() { return generation_.load(std::memory_order_relaxed); }
-  /// Keeps `p` in view for `generation` on this thread. One pointer is
-  /// kept; with more, the next release changes the generation.
-  static void watch(const void* p);
 
   /// Raw storage of `bytes` bytes aligned to `align` (a power of two up to 16).
   void* allocate(std::size_t bytes, std::size_t align) {
@@ -113,7 +103,6 @@ class Arena {
     std::unique_ptr<std::byte, FreeChunk> memory;
     std::size_t size;
   };
-  static inline std::atomic<std::uint64_t> generation_{1};
 
   std::vector<Chunk> chunks_;
   std::vector<Chunk> spare_;  // chunks given back by `release`, largest last

@@ -32,24 +32,22 @@ struct CommandName {
   mutable const dispatch::CommandFacts* dispatchFacts = nullptr;
   mutable const render::NameFacts* renderFacts = nullptr;
 
-  /// macros.find of the name, remembered for the last table asked until the
-  /// memory of that table is given back (see Arena::generation): till then
-  /// the table's identity names the same entries.
+  /// macros.find of the name, remembered for the last version of a table
+  /// asked: a version's number is never given to another, even where one
+  /// is made in the memory of a table given back.
   const Tex* meaningIn(const PersistentMap& macros) const {
-    const std::uint64_t now = Arena::generation();
-    if (macros.identity() != meaningTable_ || now != meaningGeneration_) {
+    if (macros.version() != meaningTable_) {
       meaning_ = macros.find(text.view(), hash);
-      meaningTable_ = macros.identity();
-      meaningGeneration_ = now;
-      Arena::watch(meaningTable_);
+      meaningTable_ = macros.version();
     }
     return meaning_;
   }
 
   // Only the conversion that owns the record reads or writes these.
-  mutable const void* meaningTable_ = nullptr;
-  mutable std::uint64_t meaningGeneration_ = 0;  // no generation is 0: nothing remembered yet
+  mutable std::uint64_t meaningTable_ = kNoTable;
   mutable const Tex* meaning_ = nullptr;
+  // No version has this number: nothing remembered yet.
+  static constexpr std::uint64_t kNoTable = ~std::uint64_t{0};
 };
 
 class CommandNames {

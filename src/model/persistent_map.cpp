@@ -1,12 +1,20 @@
 #include "model/persistent_map.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "model/compare.hpp"
 #include "model/name_index.hpp"
 
 namespace morvane {
+
+namespace {
+
+/// The last version number given; versions made on several threads share it.
+std::atomic<std::uint64_t> lastVersion{0};
+
+}  // namespace
 
 std::uint64_t PersistentMap::hashOf(TextView key) { return hashName(key); }
 
@@ -71,8 +79,11 @@ const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left,
   // An entry's share of the content hash mixes its key with its value.
   const std::uint64_t entry = (e.hash ^ (e.valueHash * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
   const std::uint64_t content = entry + (left ? left->content : 0) + (right ? right->content : 0);
-  return arena.make<Node>(
-      Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)), e.valueHash, content});
+  // Each insertion makes a new root: a node's number is that of the version
+  // it is the root of, where it is one.
+  const std::uint64_t version = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+  return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)),
+                               e.valueHash, content, version});
 }
 
 const PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {

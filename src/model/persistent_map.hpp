@@ -8,6 +8,9 @@
 // Every version also keeps a hash of its content (its keys and its values
 // without their positions), so that versions made in different ways can be
 // told equal (`sameContent`) without walking them apart from a hash match.
+// Every version has a number of its own (`version`), never given again, so
+// that what is remembered for a version cannot be taken for that of a later
+// one made in the same memory once an arena gives it back.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,9 @@ class PersistentMap {
   std::size_t size() const;
   /// Identifies this version: equal identities mean equal contents.
   const void* identity() const { return root_; }
+  /// Identifies this version for as long as the program runs: no other
+  /// version, of any map on any thread, has its number (0: the empty map).
+  std::uint64_t version() const { return root_ ? root_->version : 0; }
   /// A hash of the entries, their values compared without positions: equal
   /// for versions of the same content however they were made.
   std::uint64_t contentHash() const { return root_ ? root_->content : 0; }
@@ -51,6 +57,7 @@ class PersistentMap {
     std::int32_t height;
     std::uint64_t valueHash;  // meaningHash of the value
     std::uint64_t content;    // the entries' hashes in this subtree, summed
+    std::uint64_t version;    // the version of the map whose root this node is made as
   };
   struct Entry {
     std::uint64_t hash;

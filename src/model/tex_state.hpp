@@ -24,8 +24,8 @@ struct TexState {
     return {macroState, environmentState.insert(name, definition, arena)};
   }
   bool sameAs(const TexState& other) const {
-    return macroState.identity() == other.macroState.identity() &&
-           environmentState.identity() == other.environmentState.identity();
+    return macroState.version() == other.macroState.version() &&
+           environmentState.version() == other.environmentState.version();
   }
 };
 

@@ -1,5 +1,6 @@
 #include "parser/arguments.hpp"
 
+#include "combinators/remembered_loop.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"

@@ -10,6 +10,7 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "combinators/remembered_loop.hpp"
 #include "model/chars.hpp"
 #include "model/node_buffer.hpp"
 

@@ -6,6 +6,7 @@
 
 #include "combinators/env.hpp"
 #include "combinators/primitives.hpp"
+#include "combinators/remembered_loop.hpp"
 #include "harness.hpp"
 #include "model/tex_state.hpp"
 

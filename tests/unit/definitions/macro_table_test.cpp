@@ -5,6 +5,7 @@
 #include <span>
 #include <tuple>
 
+#include "combinators/remembered_loop.hpp"
 #include "definitions/def_commands.hpp"
 #include "definitions/newcommand_commands.hpp"
 #include "harness.hpp"

@@ -60,6 +60,26 @@ TEST(PersistentMap, AgreesWithStdMapAndKeepsOldVersions) {
   }
 }
 
+TEST(PersistentMap, VersionsAreNotToldApartByTheirMemory) {
+  // A version made in memory that was given back takes the address of the
+  // one made there before: its number still tells it apart.
+  Arena arena;
+  const Tex* value = makeEmpty(arena, Text());
+  const PersistentMap base = PersistentMap().insert(Text::copy(U"\\a", arena), value, arena);
+  const Text key = Text::copy(U"\\b", arena);
+  const Arena::Mark mark = arena.mark();
+  const PersistentMap first = base.insert(key, value, arena);
+  const void* firstAddress = first.identity();
+  const std::uint64_t firstVersion = first.version();
+  arena.release(mark);
+  const PersistentMap second = base.insert(key, value, arena);
+  ASSERT_EQ(second.identity(), firstAddress);
+  EXPECT_NE(second.version(), firstVersion);
+  EXPECT_NE(second.version(), base.version());
+  EXPECT_EQ(PersistentMap().version(), 0u);
+  EXPECT_NE(base.version(), 0u);
+}
+
 TEST(TexState, DefinitionsMakeNewStates) {
   Arena arena;
   TexState s0 = initialState();
@@ -71,6 +91,8 @@ TEST(TexState, DefinitionsMakeNewStates) {
   TexState s2 = s1.withEnvironment(Text::copy(U"proof", arena), def, arena);
   EXPECT_EQ(s2.environmentState.find(U"proof"), def);
   EXPECT_EQ(s2.macroState.identity(), s1.macroState.identity());
+  EXPECT_EQ(s2.macroState.version(), s1.macroState.version());
+  EXPECT_NE(s1.macroState.version(), s0.macroState.version());
 }
 
 }  // namespace

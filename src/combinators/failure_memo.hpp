@@ -1,0 +1,351 @@
+// The failure memo: where readers and item loops failed, by place, state and
+// reader, so that text an unclosed opener leaves is not read again for every
+// alternative and every enclosing loop that falls back past it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "combinators/input.hpp"
+#include "combinators/parse_error.hpp"
+#include "combinators/reply.hpp"
+#include "model/arena.hpp"
+#include "model/text.hpp"
+
+namespace morvane {
+
+/// Readers whose failures are remembered (an unclosed group would otherwise be
+/// re-read once for every enclosing alternative that falls back past it).
+enum class MemoReader : std::uint8_t {
+  GroupArgTex, GroupArgMath, OptionalArgTex, GroupItemTex, GroupItemMath, GroupItemDef,
+  BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment,
+  // The item loops of those readers, by the position a loop has reached.
+  BraceItemsTex, BraceItemsMath, BracketItemsTex, EnvironmentItemsTex, EnvironmentItemsMath,
+  FormulaItems, MathEnvironmentItems,
+  // The item loops of the macro readers' groups: argument items, and group contents.
+  ArgumentItemsTex, ArgumentItemsMath, ArgumentItemsDef, ContentsItemsTex, ContentsItemsMath, ContentsItemsDef,
+  // The item loops of a macro call's optional argument and delimited arguments,
+  // and of a definition's body.
+  OptionalItemsTex, OptionalItemsMath, OptionalItemsDef, DelimitedItems, DefinitionBodyItems,
+  // The item readers that loops of different kinds share, each with its mode:
+  // the element parser, and the macro readers' argument items.
+  ElementsTex, ElementsMath, ArgumentsTex, ArgumentsMath, ArgumentsDef,
+  // The conditionals that read their body as elements up to "\fi", run from
+  // the place after the command name, and the item loop they share.
+  IfcaseTex, IfcaseMath, IffalseTex, IffalseMath, IfnumTex, IfnumMath, IfmmodeTex, IfmmodeMath, IfxTex, IfxMath,
+  FiBodyItemsTex, FiBodyItemsMath,
+  // The item loops of \iftrue: the part up to an "\else", and the body up to "\fi".
+  IftrueOptionalItemsTex, IftrueOptionalItemsMath, IftrueItemsTex, IftrueItemsMath,
+  Count
+};
+
+/// The item reader (with its mode) with which the item loop `loop` reads its
+/// items. Loops that share one pass the same places from the same place and
+/// state, whatever ends them: the records of one serve all.
+MemoReader itemReaderOf(MemoReader loop);
+
+/// The end texts that can come up at an item boundary, as bits: "}", "]",
+/// "$" (and "$$"), the closers "\]" and "\)", the words \fi, \else and
+/// \or, and the names of "\end{...}" markers, hashed. A bit is set wherever
+/// an end test that looks for that text (after blanks) could match, and
+/// perhaps elsewhere too: a clear bit says for sure that the text is absent.
+namespace endtexts {
+inline constexpr std::uint64_t kBrace = 1, kBracket = 2, kDollar = 4, kDisplayClose = 8, kInlineClose = 16,
+                               kFi = 32, kElse = 64, kOr = 128;
+inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\end{...}" names
+/// The bit of "\end{name}".
+std::uint64_t endName(TextView name);
+/// The end texts that can begin at `in`, after blanks.
+std::uint64_t atSlowly(const Input& in);
+/// The ASCII characters after '$' that begin no end text and no blank, as bits.
+inline constexpr std::uint64_t kQuietBits[2] = {
+    ~std::uint64_t{0} << 37 & ~(std::uint64_t{1} << U'%'),
+    ~std::uint64_t{0} & ~(std::uint64_t{1} << (U'\\' - 64)) & ~(std::uint64_t{1} << (U']' - 64)) &
+        ~(std::uint64_t{1} << (U'}' - 64)) & ~(std::uint64_t{1} << (U'~' - 64))};
+/// Whether `c` begins no end text and no blank.
+inline bool beginsNoEndText(char32_t c) { return c < 128 && (kQuietBits[c >> 6] >> (c & 63) & 1) != 0; }
+inline std::uint64_t at(const Input& in) {
+  // Most places start with a letter or another character that begins no end
+  // text and no blank (or with one space before one: see atSlowly).
+  if (in.atEnd() || beginsNoEndText(in.peek())) return 0;
+  return atSlowly(in);
+}
+/// The end texts `text` (an end marker as written, such as "\]") can match.
+std::uint64_t of(TextView text);
+}  // namespace endtexts
+
+/// The end texts that end the item loop `loop` with `tag` (0 when unknown;
+/// then only the records of loops of the same kind and tag tell that it fails).
+std::uint64_t loopEndTexts(MemoReader loop, TextView tag);
+
+/// What every item loop of one kind and tag shares: its item reader (see
+/// itemReaderOf), its end texts (see loopEndTexts), and the number that
+/// names loops of that kind and tag in the records.
+struct LoopFacts {
+  MemoReader reader;
+  std::uint64_t ownEnd;
+  std::uint64_t maker;
+};
+LoopFacts loopFactsOf(MemoReader loop, TextView tag);
+
+/// The facts of the last loop of each kind with a short tag: most loops of
+/// one kind run with the same tag (none, or a formula's closer) again and
+/// again, and the tag's hash is then not made again.
+class LoopFactsCache {
+ public:
+  LoopFacts of(MemoReader loop, TextView tag) {
+    Entry& e = entries_[static_cast<std::size_t>(loop)];
+    if (e.size == tag.size() && std::equal(tag.begin(), tag.end(), e.tag)) return e.facts;
+    const LoopFacts facts = loopFactsOf(loop, tag);
+    if (tag.size() <= kMaxTag) {
+      e.facts = facts;
+      e.size = static_cast<std::uint32_t>(tag.size());
+      std::copy(tag.begin(), tag.end(), e.tag);
+    }
+    return facts;
+  }
+
+ private:
+  static constexpr std::size_t kMaxTag = 15;
+  struct Entry {
+    LoopFacts facts{};
+    std::uint32_t size = UINT32_MAX;  // none yet
+    char32_t tag[kMaxTag]{};
+  };
+  std::array<Entry, static_cast<std::size_t>(MemoReader::Count)> entries_{};
+};
+
+/// A stack of small values that grows and never gives its storage back:
+/// pushed and popped before and after nearly every item of a loop, it costs
+/// no allocation once grown, and a push no call.
+template <class T>
+class ValueStack {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& back() { return items_[size_ - 1]; }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  [[gnu::always_inline]] void push_back(const T& value) {
+    if (size_ == capacity_) grow();
+    items_[size_++] = value;
+  }
+  /// Drops the values from `size` on (never more than are there).
+  void shrinkTo(std::size_t size) { size_ = size; }
+
+ private:
+  void grow() {
+    items_.resize(items_.empty() ? 64 : items_.size() * 2);
+    capacity_ = items_.size();
+  }
+  std::vector<T> items_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;  // items_.size(), kept at hand for push_back
+};
+
+/// Whether the place at `offset` in `segment` lies behind `reading`, where
+/// reading goes on. Reading never goes back in a document text: a place whose
+/// next document character lies before the one read next is never read again.
+bool liesBehind(const void* segment, std::uint32_t offset, const DocumentAnchor& reading);
+
+/// One place an item loop passed, remembered for the records of its failure:
+/// the end texts met at it and at the places after it up to the next one kept.
+struct LoopPlace {
+  Cursor at;
+  std::uint64_t endTexts;
+  bool consumed;  // whether an item is read from here on (false where the loop's item failed)
+  // False once the memory of the place is given back while the loop runs
+  // (see Env::endElement): nothing is recorded there.
+  bool live = true;
+};
+
+class FailureMemo {
+ public:
+  /// `errors` tells whether errors are recorded. Only then does a failure
+  /// depend on where it was read (its error names the position); otherwise it
+  /// depends on the remaining text and the state alone, and the position is no
+  /// part of the key: document text read after an expansion is remembered
+  /// alike however far the inserted text moved its columns.
+  explicit FailureMemo(const ErrorArena& errors) : errors_(errors) {}
+
+  struct Failure {
+    ParseError error;
+    bool consumed;
+  };
+  /// The recorded failure of `reader` at `at`, or nullptr. `tag` tells apart
+  /// runs of one reader that depend on a text as well (an environment's name).
+  const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const {
+    // Asked before every item of a loop: mostly decided by the bit of the place.
+    if (failures_.empty()) return nullptr;
+    const std::size_t bit = placeBit(at);
+    if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
+    return findRecorded(reader, at, tag);
+  }
+  void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
+
+  /// The failures recorded while logging is on are listed, for Env::endElement.
+  void setLogging(bool on) {
+    logging_ = on;
+    if (!on) {
+      log_.clear();
+      loopLog_.clear();
+    }
+  }
+  /// Where the lists stand: the failures, then the loop records.
+  struct LogMark {
+    std::size_t failures = 0;
+    std::size_t loops = 0;
+  };
+  LogMark logSize() const { return {log_.size(), loopLog_.size()}; }
+  /// Whether every failure listed from `from` on can be dropped or kept when
+  /// the memory after `mark` is given back: none at a place that lives on is
+  /// tagged with a text allocated since.
+  bool logReleasable(const Arena& arena, const Arena::Mark& mark, const LogMark& from) const;
+  /// Forgets the failures listed from `from` on that name an input or a state
+  /// allocated after `mark`: once that memory is given back nothing can reach
+  /// them again, and their keys could name new text at the same address.
+  /// Those that only their segment ties to that memory, at places that
+  /// reading from `next` on can come to again, are kept instead on a copy
+  /// of the segment (SegmentTable::keep, with `oldest`): text put in front of
+  /// the input again, by a reading after this one, finds them. An opener
+  /// that a macro or an environment leaves unclosed would otherwise be read
+  /// up to the end of the input again at each of its uses.
+  void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
+                    SegmentTable& segments, const Arena::Mark& oldest);
+
+  /// What an item reader met when read, with no end test, from one place and
+  /// state: the end texts that came up at its item boundaries up to where the
+  /// reading stopped (the end of the input), and the loops (by kind and tag)
+  /// known to have read on from there to that stop without meeting their end.
+  struct LoopFailure {
+    static constexpr std::size_t kLoops = 4;
+    std::uint64_t endTexts;
+    std::uint64_t failed[kLoops];  // 0 for none; the latest replaces the oldest
+    bool consumed;                 // whether an item is read from the place on
+    bool hasFailed(std::uint64_t loop) const {
+      for (std::uint64_t f : failed)
+        if (f == loop) return true;
+      return false;
+    }
+    void addFailed(std::uint64_t loop) {
+      if (hasFailed(loop)) return;
+      for (std::size_t i = kLoops - 1; i > 0; --i) failed[i] = failed[i - 1];
+      failed[0] = loop;
+    }
+  };
+  /// The record of item reader `reader` (see itemReaderOf) at `at`, or
+  /// kNoRecord. A record's number stays until Env::endElement drops records.
+  static constexpr std::uint32_t kNoRecord = UINT32_MAX;
+  [[gnu::always_inline]] std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
+    if (liveLoops_ == 0) return kNoRecord;
+    const std::size_t bit = placeBit(at);
+    if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
+    return findLoopRecorded(LoopKey{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
+                                    at.state.environmentState.identity()});
+  }
+  const LoopFailure& loopRecord(std::uint32_t record) const { return loops_[record].failure; }
+  /// Notes that the loop `loop` read on from the record's place without meeting its end.
+  void addLoopFailed(std::uint32_t record, std::uint64_t loop) {
+    if (record != kNoRecord) loops_[record].failure.addFailed(loop);
+  }
+  /// Records `failure` at `at` unless a record is there already.
+  void recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure);
+  /// Counts the item boundaries the remembered loops pass, at every depth.
+  void passBoundary() { ++boundaries_; }
+  std::uint64_t boundariesPassed() const { return boundaries_; }
+  /// The number of loop records kept.
+  std::size_t loopRecords() const { return liveLoops_; }
+  /// Drops, once the records have grown enough since the last time, those
+  /// at places that no input from `next` on can reach: places before the
+  /// next document character in the same document text, and inserted text
+  /// that leads back to such places. Only while no failures are listed (the
+  /// numbers of the records change); the numbers that running loops hold in
+  /// `passed` are changed too (kNoRecord for a record dropped).
+  void dropUnreachable(const Input& next, ValueStack<std::uint32_t>& passed) {
+    // Asked after every element: mostly too few records yet.
+    if (loops_.size() < dropAt_ || logging_ || !loopLog_.empty()) return;
+    dropUnreachableSlowly(next, passed);
+  }
+
+  /// Runs `reader` at `at` unless it is known to fail there; records a failure.
+  template <class T, class F>
+  Reply<T> run(MemoReader key, const Cursor& at, F&& reader) {
+    if (const Failure* known = find(key, at)) return fail<T>(known->error, known->consumed);
+    Reply<T> r = reader();
+    if (!r.ok) record(key, at, r.error, r.consumed);
+    return r;
+  }
+
+ private:
+  struct Key {
+    const void* segment;
+    std::uint32_t offset;
+    Point point;
+    const void* macros;
+    const void* environments;
+    MemoReader reader;
+    TextView tag;  // arena or static text, alive for the conversion
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  Key keyOf(MemoReader reader, const Cursor& at, TextView tag) const;
+  const Failure* findRecorded(MemoReader reader, const Cursor& at, TextView tag) const;
+  struct LoopKey {
+    const void* segment;
+    std::uint32_t offset;
+    MemoReader reader;
+    const void* macros;
+    const void* environments;
+    bool operator==(const LoopKey&) const = default;
+  };
+  static std::size_t hashOf(const LoopKey& k);
+  std::uint32_t findLoopRecorded(const LoopKey& key) const;
+  // One flat table: the records in the order made, and open-addressed slots
+  // holding a record's number plus one (0 for an empty slot).
+  struct LoopRecord {
+    LoopKey key;
+    LoopFailure failure;
+    bool live;  // false once forgotten; dropped with the next rebuild
+  };
+  void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
+  void insertSlot(std::uint32_t record);
+  void rebuildSlots(std::size_t size);
+  void markPlace(const Cursor& at) { markPlace(at.input.segment(), at.input.offset()); }
+  void markPlace(const void* segment, std::uint32_t offset);
+  void setPlace(std::size_t bit) { places_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
+  void widenPlaces();
+  // A bit per hashed input place where some failure was recorded: most
+  // lookups are at places where none was, and end here without hashing a key.
+  // The bits start few (most documents record few failures, and the bits are
+  // cleared memory of their own) and grow with the places marked, each
+  // widening marking the places of the records kept.
+  static constexpr unsigned kFirstPlaceBits = 14;
+  static constexpr unsigned kMostPlaceBits = 20;
+  std::size_t placeBit(const void* segment, std::uint32_t offset) const {
+    const auto seg = reinterpret_cast<std::uintptr_t>(segment);
+    const std::uint64_t h = (seg * 0x9E3779B97F4A7C15ULL) ^ (offset * 0xC2B2AE3D27D4EB4FULL);
+    return static_cast<std::size_t>((h * 0xD6E8FEB86659FD93ULL) >> (64 - placeBits_));
+  }
+  std::size_t placeBit(const Cursor& at) const { return placeBit(at.input.segment(), at.input.offset()); }
+  const ErrorArena& errors_;
+  std::vector<std::uint64_t> places_;
+  unsigned placeBits_ = kFirstPlaceBits;
+  std::size_t marked_ = 0;  // places marked since the bits were last laid out
+  std::unordered_map<Key, Failure, KeyHash> failures_;
+  std::vector<LoopRecord> loops_;
+  std::vector<std::uint32_t> loopSlots_;
+  std::size_t liveLoops_ = 0;
+  std::size_t movedLoops_ = 0;  // slots taken by records moved to another key since the slots were made
+  std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
+  bool logging_ = false;
+  std::vector<const Key*> log_;
+  std::vector<std::uint32_t> loopLog_;
+  std::uint64_t boundaries_ = 0;
+};
+
+}  // namespace morvane

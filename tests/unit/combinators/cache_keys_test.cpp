@@ -1,0 +1,70 @@
+// What the caches keep under a state is not found under a later state that
+// a table version made in memory given back in the meantime: the later
+// version takes the address of the earlier one, not its number.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combinators/env.hpp"
+#include "model/command_names.hpp"
+#include "model/tex_state.hpp"
+
+namespace morvane {
+namespace {
+
+class CacheKeysTest : public testing::Test {
+ protected:
+  // `first` is made after a mark, all else before it.
+  void SetUp() override {
+    mark = arena.mark();
+    first = base.withMacro(name, emptyNodeZero(), arena);
+    firstAddress = first.macroState.identity();
+  }
+  /// Gives back `first`'s memory and makes the state with \x defined
+  /// otherwise, which takes `first`'s address.
+  TexState second() {
+    arena.release(mark);
+    const TexState s = base.withMacro(name, emptyNodeOne(), arena);
+    EXPECT_EQ(s.macroState.identity(), firstAddress);
+    return s;
+  }
+  Arena arena;
+  Env env{arena};
+  const TexState base = initialState();
+  const Text name = Text::copy(U"\\x", arena);
+  const Text defined = Text::copy(U"\\y", arena);
+  const std::u32string text = U"\\x";
+  const Cursor at{Input::document(text, arena), base};
+  const Tex* command = makeCommand(arena, {}, {}, name, NodeList{}, Text());
+  Arena::Mark mark{};
+  TexState first;
+  const void* firstAddress = nullptr;
+};
+
+TEST_F(CacheKeysTest, TheReadingMemo) {
+  const int reading = 0;
+  const ReadingMemo::Place place{&reading, 0, {}, 0};
+  env.readings.record(MemoReader::GroupArgTex, place, first, &reading);
+  EXPECT_EQ(env.readings.find(MemoReader::GroupArgTex, place, second()), nullptr);
+}
+
+TEST_F(CacheKeysTest, TheDefinitionCache) {
+  env.definitions.record(first, defined, emptyNode(), base);
+  EXPECT_EQ(env.definitions.find(second(), defined, *emptyNode()), nullptr);
+}
+
+TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
+  env.lastControlSequence.segment = at.input.segment();
+  env.lastControlSequence.reply = succeed(at, command, true, ParseError{});
+  EXPECT_EQ(env.meaningOf(first, command), emptyNodeZero());
+  EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
+}
+
+TEST_F(CacheKeysTest, TheMeaningOfACommandName) {
+  const CommandName record{name, PersistentMap::hashOf(name.view())};
+  EXPECT_EQ(record.meaningIn(first.macroState), emptyNodeZero());
+  EXPECT_EQ(record.meaningIn(second().macroState), emptyNodeOne());
+}
+
+}  // namespace
+}  // namespace morvane
