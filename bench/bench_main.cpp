@@ -1,12 +1,14 @@
-// Benchmarks: whole conversions of sample documents, and the hot paths of the
-// parser (the element alternatives on a letter, text put in front of a large
-// input, definitions entering the parser state). They report throughput; no
-// test asserts a time.
+// Benchmarks: whole conversions of sample documents, many small conversions
+// in a row, and the hot paths of the parser (the element alternatives on a
+// letter, text put in front of a large input, definitions entering the parser
+// state). They report throughput; no test asserts a time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "combinators/env.hpp"
 #include "dispatch/argument_counts.hpp"
@@ -129,6 +131,24 @@ void definitions(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(definitions)->Unit(benchmark::kMillisecond);
+
+// Many small library calls in a row, as an editor converts a paragraph at a
+// time: each paragraph of three samples is a document of its own.
+void smallCalls(benchmark::State& state) {
+  std::vector<std::u32string> paragraphs;
+  for (const char* sample : {"chapter.tex", "history-essay.tex", "optimisation-paper.tex"}) {
+    const std::u32string text = readSample(sample);
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t end = std::min(text.find(U"\n\n", from), text.size());
+      if (end > from) paragraphs.push_back(text.substr(from, end - from));
+      from = end + 2;
+    }
+  }
+  for (auto _ : state)
+    for (const std::u32string& paragraph : paragraphs) benchmark::DoNotOptimize(morvane::morvane(U"bench", paragraph));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paragraphs.size()));
+}
+BENCHMARK(smallCalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

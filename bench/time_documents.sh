@@ -28,7 +28,7 @@ fi
 binary="${MORVANE_BINARY:-$root/build/release/morvane}"
 if [ ! -x "$binary" ]; then
   cmake --preset release >/dev/null
-  cmake --build "$root/build/release" --target morvane_cli >/dev/null
+  cmake --build "$root/build/release" --target morvane >/dev/null
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

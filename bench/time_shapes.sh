@@ -39,7 +39,7 @@ while [ $# -gt 0 ]; do
 done
 if [ ! -x "$binary" ]; then
   cmake --preset release >/dev/null
-  cmake --build "$root/build/release" --target morvane_cli >/dev/null
+  cmake --build "$root/build/release" --target morvane >/dev/null
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -4,8 +4,8 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(MORVANE_CONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/morvane)
-install(TARGETS morvane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS morvane EXPORT morvaneTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS morvane_library EXPORT morvaneTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/morvane/morvane.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/morvane)
 install(EXPORT morvaneTargets NAMESPACE morvane:: DESTINATION ${MORVANE_CONFIG_DIR})
 

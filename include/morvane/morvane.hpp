@@ -1,4 +1,9 @@
 // morvane: LaTeX to plain running text for prose checkers.
+//
+// Both calls may run on several threads at once: conversions share only the
+// program's own tables about command names, each entry of which is worked out
+// once and then read alike by all. What a conversion builds (its nodes, the
+// record of every command name it reads) is given back when it returns.
 #pragma once
 
 #include <stdexcept>

@@ -20,6 +20,7 @@
 #include "combinators/reply.hpp"
 #include "combinators/text_index.hpp"
 #include "model/arena.hpp"
+#include "model/command_names.hpp"
 #include "model/fatal_messages.hpp"
 #include "morvane/morvane.hpp"
 
@@ -789,6 +790,9 @@ struct Env {
   BlankRunCache blankRuns;
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
+  // The record of every command name read, which the command nodes refer
+  // to: they live as long as the conversion.
+  CommandNames commandNames;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The nesting bound in force: kMaxNesting, or less where the conversion's
   // stack cannot hold that many levels.
@@ -805,7 +809,7 @@ struct Env {
   // Where the conversion takes the document body's text as it is read, or nullptr.
   DocumentStream* documentStream = nullptr;
 
-  explicit Env(Arena& a) : arena(a), memo(errors) {}
+  explicit Env(Arena& a) : arena(a), memo(errors), commandNames(a) {}
 
   /// The meaning of `command` (a TexCommand) in `state`'s macro table. The
   /// meaning of the last control sequence read is remembered: readers that

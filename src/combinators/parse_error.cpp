@@ -118,7 +118,17 @@ std::string formatParseError(const ParseError& e, const ErrorArena& arena, std::
   if (sourceName.empty()) {
     out = place;
   } else {
+    // GCC 12 at -O3 warns that the copies of `"\"" + std::string(...)` may
+    // overlap (-Wrestrict), for sizes no string has: a false positive of its
+    // inlined std::string::insert.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     out = "\"" + std::string(sourceName) + "\" " + place;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   }
   out += ":";
   const auto messages = arena.messages(e);

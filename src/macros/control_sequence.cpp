@@ -25,7 +25,7 @@ namespace {
 /// being full) by a copy of it. `textGoesOn` tells whether the text the name
 /// was read from goes on after it.
 const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text blank, bool textGoesOn) {
-  if (const CommandName* name = CommandNames::ofThisThread().find(full, hashName(full)))
+  if (const CommandName* name = env.commandNames.find(full, hashName(full)))
     return makeReadCommand(env.arena, start, stop, *name, blank, textGoesOn);
   return makeReadCommand(env.arena, start, stop, Text::copy(full, env.arena), blank, textGoesOn);
 }

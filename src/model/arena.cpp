@@ -46,6 +46,10 @@ thread_local Watched watched;
 void Arena::FreeChunk::operator()(std::byte* p) const { std::free(p); }
 
 Arena::~Arena() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The owner's buffer goes back to it readable, whatever `release` made of it.
+  if (buffer_ != 0) __asan_unpoison_memory_region(reinterpret_cast<void*>(buffer_), bufferLimit_ - buffer_);
+#endif
   generation_.fetch_add(1, std::memory_order_relaxed);
   watched = Watched{};
 }
@@ -88,8 +92,8 @@ void Arena::release(const Mark& m) {
 #if defined(__SANITIZE_ADDRESS__)
   // Memory given back is unreadable until it is handed out again, so that
   // the sanitizer build finds a reader still holding on to it.
-  if (m.chunks > 0 && m.cursor < chunkLimit(m.chunks - 1))
-    __asan_poison_memory_region(reinterpret_cast<void*>(m.cursor), chunkLimit(m.chunks - 1) - m.cursor);
+  if (m.cursor < limitBefore(m.chunks))
+    __asan_poison_memory_region(reinterpret_cast<void*>(m.cursor), limitBefore(m.chunks) - m.cursor);
   for (std::size_t i = m.chunks; i < chunks_.size(); ++i)
     __asan_poison_memory_region(chunks_[i].memory.get(), chunks_[i].size);
 #endif
@@ -103,7 +107,7 @@ void Arena::release(const Mark& m) {
   }
   reserved_ = m.reserved;
   cursor_ = m.cursor;
-  limit_ = m.chunks == 0 ? 0 : chunkLimit(m.chunks - 1);
+  limit_ = limitBefore(m.chunks);
 }
 
 }  // namespace morvane

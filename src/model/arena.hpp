@@ -22,6 +22,16 @@ namespace morvane {
 class Arena {
  public:
   Arena() = default;
+  /// An arena that hands out the `size` bytes at `buffer` before it takes
+  /// chunks of its own (the first of `nextChunk` bytes): a small table kept
+  /// in its owner costs no allocation. The buffer is the owner's, and must
+  /// outlive the arena.
+  Arena(std::byte* buffer, std::size_t size, std::size_t nextChunk)
+      : cursor_(reinterpret_cast<std::uintptr_t>(buffer)),
+        limit_(cursor_ + size),
+        buffer_(cursor_),
+        bufferLimit_(limit_),
+        nextChunk_(nextChunk) {}
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena();
@@ -78,7 +88,7 @@ class Arena {
     // is then the rest of the current chunk (none when there is no chunk,
     // limit_ being 0 then).
     if (m.chunks == chunks_.size()) return a >= m.cursor && a < limit_;
-    if (m.chunks > 0 && a >= m.cursor && a < chunkLimit(m.chunks - 1)) return true;
+    if (a >= m.cursor && a < limitBefore(m.chunks)) return true;
     for (std::size_t i = m.chunks; i < chunks_.size(); ++i)
       if (a >= chunkBegin(i) && a < chunkLimit(i)) return true;
     return false;
@@ -91,6 +101,10 @@ class Arena {
   void* allocateSlow(std::size_t bytes, std::size_t align);
   std::uintptr_t chunkBegin(std::size_t i) const { return reinterpret_cast<std::uintptr_t>(chunks_[i].memory.get()); }
   std::uintptr_t chunkLimit(std::size_t i) const { return chunkBegin(i) + chunks_[i].size; }
+  /// The end of the memory handed out from while `chunks` chunks are in use.
+  std::uintptr_t limitBefore(std::size_t chunks) const {
+    return chunks == 0 ? bufferLimit_ : chunkLimit(chunks - 1);
+  }
 
   struct FreeChunk {
     void operator()(std::byte* p) const;
@@ -105,6 +119,8 @@ class Arena {
   std::vector<Chunk> spare_;  // chunks given back by `release`, largest last
   std::uintptr_t cursor_ = 0;
   std::uintptr_t limit_ = 0;
+  std::uintptr_t buffer_ = 0;       // the owner's buffer; 0 without one
+  std::uintptr_t bufferLimit_ = 0;  // its end
   std::size_t reserved_ = 0;
   std::size_t nextChunk_ = 64 * 1024;
 };

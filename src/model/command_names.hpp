@@ -1,13 +1,13 @@
-// CommandNames: every command name read from the input, kept once per thread.
-// A control sequence read from the document becomes a command node whose name
-// is this record's text: the name is not copied again for each command, and
-// its hash, made once when it is read, goes with it to the lookups of the
-// dispatch, which can also keep what it works out about the name here, as
-// the renderer does.
+// CommandNames: every command name read from the input, kept once per
+// conversion. A control sequence read from the document becomes a command
+// node whose name is this record's text: the name is not copied again for
+// each command, and its hash, made once when it is read, goes with it to the
+// lookups of the dispatch, which can also keep what it works out about the
+// name here, as the renderer does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "model/arena.hpp"
 #include "model/persistent_map.hpp"
@@ -15,6 +15,9 @@
 
 namespace morvane {
 
+namespace dispatch {
+struct CommandFacts;
+}
 namespace render {
 struct NameFacts;
 }
@@ -23,12 +26,10 @@ struct NameFacts;
 struct CommandName {
   Text text;
   std::uint64_t hash;
-  /// What the dispatch's tables say about the name, packed by the dispatch
-  /// the first time it asks; 0 until then.
-  mutable std::uint64_t dispatchFacts = 0;
-  /// What the renderer's tables say about the name, set by the renderer the
-  /// first time it asks; nullptr until then. The facts it points at belong to
-  /// this thread, as the record does, and live as long as the thread.
+  /// What the dispatch's tables say about the name, and what the renderer's
+  /// say, each set the first time it asks; nullptr until then. The facts
+  /// they point at are constant and shared by every conversion.
+  mutable const dispatch::CommandFacts* dispatchFacts = nullptr;
   mutable const render::NameFacts* renderFacts = nullptr;
 
   /// macros.find of the name, remembered for the last table asked until the
@@ -45,7 +46,7 @@ struct CommandName {
     return meaning_;
   }
 
-  // Only the thread that owns the record reads or writes these.
+  // Only the conversion that owns the record reads or writes these.
   mutable const void* meaningTable_ = nullptr;
   mutable std::uint64_t meaningGeneration_ = 0;  // no generation is 0: nothing remembered yet
   mutable const Tex* meaning_ = nullptr;
@@ -55,14 +56,20 @@ class CommandNames {
  public:
   /// The record of `full` (whose hashName is `hash`), made the first time;
   /// nullptr once the table holds as many names or characters as it takes
-  /// (kMaxNames, kMaxCharacters), or for a name longer than kMaxLength. The
-  /// table outlives each conversion on the thread: these bounds keep what it
-  /// holds small however many names the conversions make up.
+  /// (kMaxNames, kMaxCharacters), or for a name longer than kMaxLength: a
+  /// command without a record keeps a copy of its name. The records live as
+  /// long as the table, which the conversion owns: its nodes may refer to them.
   const CommandName* find(TextView full, std::uint64_t hash);
 
-  /// The table of this thread. Its records live as long as the thread, so
-  /// that nodes of a conversion may refer to them.
-  static CommandNames& ofThisThread();
+  /// A table that keeps its first slots and records in memory taken from
+  /// `conversion` now, which must outlive the table and never be released
+  /// to a mark taken before now: a conversion of a paragraph then costs no
+  /// allocation of its own for them.
+  explicit CommandNames(Arena& conversion);
+  /// A table that keeps everything in memory of its own.
+  CommandNames();
+  CommandNames(const CommandNames&) = delete;
+  CommandNames& operator=(const CommandNames&) = delete;
 
   static constexpr std::size_t kMaxNames = std::size_t{1} << 16;
   static constexpr std::size_t kMaxLength = 256;
@@ -76,9 +83,17 @@ class CommandNames {
   const CommandName* add(std::size_t slot, TextView full, std::uint64_t hash);
   void grow();
 
-  Arena storage_;  // the records and their texts; never given back
-  std::vector<Slot> slots_ = std::vector<Slot>(1024);
-  std::size_t mask_ = 1023;
+  // Most documents name a few dozen commands, a book a few hundred.
+  static constexpr std::size_t kFirstSlots = 64;
+  static constexpr std::size_t kFirstStorage = 6 * 1024;
+
+  /// Slots of the table's size that hold no name yet.
+  Slot* emptySlots();
+
+  // The slots, the records and their texts, given back with the table.
+  Arena storage_;
+  std::size_t mask_ = kFirstSlots - 1;
+  Slot* slots_;  // mask_ + 1 of them
   std::size_t count_ = 0;
   std::size_t characters_ = 0;  // in the names kept
 };

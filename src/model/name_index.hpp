@@ -5,11 +5,11 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <span>
@@ -147,11 +147,14 @@ class NameIndex {
   std::size_t mask_ = 0;
 };
 
-/// Facts about names, each worked out once: the record of a name is
-/// `factsOf(name)` for a name that comes in `names` (whose texts must
-/// outlive the records), found with one hash of the name. A record is worked
-/// out the first time it is asked for, once per thread: a run asks for few of
-/// the listed names, and the table is shared by runs on other threads.
+/// Facts about command names, each worked out once and shared by every
+/// thread: the record of a name of `names` (given without their backslash;
+/// the texts must outlive the table) is `factsOf(name)`. Records are found by
+/// the hashName of the name with its backslash, which a command read from the
+/// input carries in its record (see CommandNames). A record is worked out the
+/// first time it is asked for, as a run asks for few of the listed names, and
+/// then stays as it is for as long as the table: the records a table holds are
+/// never more than its names.
 template <class Facts>
 class NameRecords {
  public:
@@ -159,48 +162,46 @@ class NameRecords {
   NameRecords(std::vector<TextView> names, FactsOf factsOf)
       : names_(std::move(names)),
         factsOf_(factsOf),
-        index_(std::span<const TextView>(names_), [](TextView name) { return name; }) {}
+        index_(std::span<const TextView>(names_), [](TextView name) { return name; },
+               [](TextView name) { return hashName(BackslashedName(name).view()); }),
+        records_(std::make_unique<std::atomic<const Facts*>[]>(names_.size())) {}
   NameRecords(const NameRecords&) = delete;
   NameRecords& operator=(const NameRecords&) = delete;
+  ~NameRecords() {
+    for (std::size_t i = 0; i < names_.size(); ++i) delete records_[i].load(std::memory_order_relaxed);
+  }
 
-  /// The record of `name`, or nullptr when `names` did not hold it.
-  const Facts* find(TextView name) const {
-    const std::uint32_t i = index_.findIndex(name);
+  /// The record of the command named `fullName` (a backslash and a name)
+  /// whose hashName is `hash`, or nullptr when `names` does not hold the name.
+  const Facts* find(TextView fullName, std::uint64_t hash) const {
+    if (fullName.empty() || fullName[0] != U'\\') return nullptr;
+    const std::uint32_t i = index_.findIndex(fullName.substr(1), hash);
     if (i == NameIndex<TextView>::kNone) return nullptr;
-    std::optional<Facts>& record = threadRecords()[i];
-    if (!record) make(record, i);
-    return &*record;
+    const Facts* record = records_[i].load(std::memory_order_acquire);
+    return record != nullptr ? record : make(i);
+  }
+  /// find of the command named a backslash and `name`.
+  const Facts* find(TextView name) const {
+    const BackslashedName full(name);
+    return find(full.view(), hashName(full.view()));
   }
 
  private:
-  /// One thread's records of one table, by the place of their name; a record
-  /// never moves once made, so those handed out stay valid.
-  using Records = std::vector<std::optional<Facts>>;
-  /// This thread's records of this table. Mostly one table per kind of facts
-  /// is asked, again and again: the one asked last is kept at hand.
-  Records& threadRecords() const {
-    thread_local const NameRecords* lastTable = nullptr;
-    thread_local Records* lastRecords = nullptr;
-    if (lastTable != this) {
-      lastRecords = &recordsOfThisThread();
-      lastTable = this;
-    }
-    return *lastRecords;
-  }
-  [[gnu::noinline]] void make(std::optional<Facts>& record, std::uint32_t i) const {
-    record.emplace(factsOf_(names_[i]));
-  }
-  [[gnu::noinline]] Records& recordsOfThisThread() const {
-    thread_local std::vector<std::pair<const NameRecords*, std::unique_ptr<Records>>> tables;
-    for (auto& [table, records] : tables)
-      if (table == this) return *records;
-    tables.emplace_back(this, std::make_unique<Records>(names_.size()));
-    return *tables.back().second;
+  /// Works out the record at place `i`. Of threads that do so at once, the
+  /// first to store its record wins, and the others take it instead of theirs
+  /// (which are equal to it): a record once found never moves.
+  [[gnu::noinline]] const Facts* make(std::uint32_t i) const {
+    auto made = std::make_unique<const Facts>(factsOf_(names_[i]));
+    const Facts* stored = nullptr;
+    if (records_[i].compare_exchange_strong(stored, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+      return made.release();
+    return stored;
   }
 
   std::vector<TextView> names_;
   FactsOf factsOf_;
   NameIndex<TextView> index_;  // a name that comes again is found at its first place
+  std::unique_ptr<std::atomic<const Facts*>[]> records_;  // by place; nullptr until worked out
 };
 
 }  // namespace morvane

@@ -23,20 +23,6 @@ NodeList NodeList::copy(std::span<const Tex* const> nodes, Arena& arena) {
   return NodeList(items, static_cast<std::uint32_t>(nodes.size()));
 }
 
-Text blankBeforeOf(const Tex& node) {
-  if (isTextKind(node.kind)) return node.as<TexTextNode>().blankBefore;
-  if (isDelimitedKind(node.kind)) return node.as<TexDelimited>().blankBefore;
-  switch (node.kind) {
-    case TexKind::Command: return node.as<TexCommand>().blankBefore;
-    case TexKind::NewCommand: return node.as<TexNewCommand>().blankBefore;
-    case TexKind::NewEnvironment: return node.as<TexNewEnvironment>().blankBefore;
-    case TexKind::NewCommandArg: return node.as<TexNewCommandArg>().blankBefore;
-    case TexKind::Def: return node.as<TexDef>().blankBefore;
-    case TexKind::Registry: return node.as<TexRegistry>().blankBefore;
-    default: return Text();
-  }
-}
-
 const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text text, Text blank) {
   return a.make<TexTextNode>(TexTextNode{{kind}, start, stop, text, blank});
 }

@@ -191,16 +191,12 @@ inline bool isDelimitedKind(TexKind k) {
   return k == TexKind::Braces || k == TexKind::Math || k == TexKind::MathDisp || k == TexKind::Group;
 }
 
-/// The `blankBefore` of a node, or the empty text for the kinds without one (5, 7, 8, 16, 23).
-Text blankBeforeOf(const Tex& node);
-
 //=== constructors: one per kind, fields in declaration order ===//
 
 const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text text, Text blank);
 inline const Tex* texComment(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Comment, s, e, t, b); }
 inline const Tex* texToken(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Token, s, e, t, b); }
 inline const Tex* texDimention(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Dimention, s, e, t, b); }
-inline const Tex* texDigit(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Digit, s, e, t, b); }
 inline const Tex* texSymbol(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Symbol, s, e, t, b); }
 inline const Tex* texVerbatim(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Verbatim, s, e, t, b); }
 inline const Tex* texVerbatimAllTT(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::VerbatimAllTT, s, e, t, b); }

@@ -53,19 +53,21 @@ namespace {
   return table;
 }
 
+constexpr NameFacts kUnlisted{};
+
 }  // namespace
 
 const NameFacts& nameFacts(TextView bare) {
   static const NameRecords<NameFacts>& table = records();
-  static constexpr NameFacts kUnlisted{};
   const NameFacts* facts = table.find(bare);
   return facts ? *facts : kUnlisted;
 }
 
 void keepNameFacts(const CommandName& name) {
-  const TextView full = name.text.view();
-  assert(!full.empty() && full[0] == U'\\');
-  name.renderFacts = &nameFacts(full.substr(1));
+  static const NameRecords<NameFacts>& table = records();
+  assert(!name.text.empty() && name.text[0] == U'\\');
+  const NameFacts* facts = table.find(name.text.view(), name.hash);
+  name.renderFacts = facts ? facts : &kUnlisted;
 }
 
 }  // namespace morvane::render

@@ -213,12 +213,6 @@ void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& o
   putAccent(accent, textStart, out);
 }
 
-void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out) {
-  const std::size_t textStart = out.size();
-  showMorvane(next, out);
-  putAccent(accent, textStart, out);
-}
-
 bool printsItsBlankAlone(const TexCommand& command) {
   const TextView name = command.commandName.view();
   if (name.size() == 1 && name[0] == U'{') return true;

@@ -35,10 +35,6 @@ inline bool continuesItsWord(const TexCommand& command) {
   return name.size() - 2 <= 1 && command.textGoesOnAfterName && command.commandArguments.empty() &&
          name[0] == U'\\' && isLetterSymbolName(name.substr(1));
 }
-/// Appends the text of `next`, the node after an accent command named by a
-/// backslash and `accent`; when it prints one letter alone that Latin-1 holds
-/// with that accent, the accented letter instead.
-void renderAccentedNode(char32_t accent, const Tex& next, std::u32string& out);
 /// The text from `textStart` on, when it is one letter that ISO 8859-1 holds
 /// with the accent named by `accent`, becomes that accented letter.
 void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& out);

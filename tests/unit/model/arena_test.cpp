@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,31 @@ TEST(Arena, ReleaseGivesBackWhatCameAfterTheMarkAndNothingBefore) {
   EXPECT_EQ(*kept, 7u);
   // The memory given back is handed out again, first from where the mark stood.
   EXPECT_EQ(static_cast<void*>(arena.array<char>(1)), static_cast<void*>(later.front()));
+}
+
+TEST(Arena, AnOwnersBufferIsHandedOutFirstAndReleasedLikeAChunk) {
+  alignas(16) std::byte buffer[256];
+  const auto inBuffer = [&](const void* p) {
+    return static_cast<const std::byte*>(p) >= buffer && static_cast<const std::byte*>(p) < buffer + sizeof buffer;
+  };
+  Arena arena(buffer, sizeof buffer, 1024);
+  auto* first = arena.make<std::uint64_t>(1);
+  EXPECT_TRUE(inBuffer(first));
+  EXPECT_EQ(arena.reserved(), 0u);  // the buffer is the owner's
+  const Arena::Mark mark = arena.mark();
+  char* rest = arena.array<char>(128);
+  char* beyond = arena.array<char>(512);
+  EXPECT_TRUE(inBuffer(rest));
+  EXPECT_FALSE(inBuffer(beyond));
+  EXPECT_FALSE(arena.allocatedSince(mark, first));
+  EXPECT_TRUE(arena.allocatedSince(mark, rest));
+  EXPECT_TRUE(arena.allocatedSince(mark, beyond));
+
+  arena.release(mark);
+  EXPECT_EQ(arena.reserved(), 0u);
+  EXPECT_EQ(*first, 1u);
+  // The buffer's room after the mark is handed out again before any chunk.
+  EXPECT_EQ(static_cast<void*>(arena.array<char>(1)), static_cast<void*>(rest));
 }
 
 TEST(Arena, ChunksGivenBackAreUsedAgain) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ std::u32string nameNumber(std::size_t i) {
   return name;
 }
 
-TEST(CommandNames, EachNameHasOneRecordThroughTheTablesGrowth) {
-  CommandNames names;
+/// Each name has one record, from the table's first storage on through
+/// its growth, whether that storage is the table's or taken from an arena.
+void expectOneRecordEach(CommandNames& names) {
   std::vector<std::u32string> texts;
   std::vector<const CommandName*> records;
   for (std::size_t i = 0; i < 5000; ++i) {
@@ -31,6 +33,21 @@ TEST(CommandNames, EachNameHasOneRecordThroughTheTablesGrowth) {
     EXPECT_EQ(records[i]->text.view(), texts[i]);
     EXPECT_EQ(records[i]->hash, hashName(texts[i]));
   }
+}
+
+TEST(CommandNames, EachNameHasOneRecordThroughTheTablesGrowth) {
+  CommandNames names;
+  expectOneRecordEach(names);
+}
+
+TEST(CommandNames, EachNameHasOneRecordWithItsFirstStorageInAnArena) {
+  Arena conversion;
+  CommandNames names(conversion);
+  // What the arena holds afterwards does not touch the records.
+  const Arena::Mark mark = conversion.mark();
+  for (int i = 0; i < 64; ++i) std::fill_n(conversion.array<char>(1024), 1024, 'x');
+  conversion.release(mark);
+  expectOneRecordEach(names);
 }
 
 TEST(CommandNames, EqualHashesOfOtherNamesAreOtherRecords) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "harness.hpp"
 #include "model/fatal_messages.hpp"
@@ -32,6 +34,29 @@ TEST(Morvane, ConvertsPlainProse) {
   EXPECT_EQ(convert("One two.\n\nThree."), "One two.\nThree.");
   EXPECT_EQ(convert("a\n\n"), "a\n");
   EXPECT_EQ(convert("\n\n"), "");
+}
+
+TEST(Morvane, ConversionsOnSeveralThreadsAtOnceEachGiveTheirOwnText) {
+  // Each thread defines its own meaning of \x and asks about names that the
+  // tables of the dispatch and the renderer both know.
+  const auto document = [](int thread) {
+    return "\\def\\x{" + std::to_string(thread) + "}\\section{S \\x} \\textbf{b} \\cite{k} $\\alpha$ " +
+           "\\newcommand\\y" + std::to_string(thread) + "{w}\\y" + std::to_string(thread) + " \\ldots.\n";
+  };
+  constexpr int kThreads = 4;
+  std::vector<std::string> expected;
+  for (int t = 0; t < kThreads; ++t) expected.push_back(convert(document(t)));
+  std::vector<std::vector<std::string>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) got[t].push_back(convert(document(t)));
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_NE(expected[t].find(std::to_string(t)), std::string::npos) << expected[t];
+    for (const std::string& text : got[t]) EXPECT_EQ(text, expected[t]);
+  }
 }
 
 TEST(Morvane, LibraryResultKeepsCharactersBeyondLatin1) {

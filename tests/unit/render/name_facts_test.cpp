@@ -57,10 +57,11 @@ TEST(NameFacts, OfSomeNames) {
 TEST(NameFacts, KeptInTheNameRecord) {
   const std::vector<std::u32string> names = {U"\\section", U"\\textless", U"\\bfseries", U"\\alpha",
                                              U"\\footnote", U"\\LETsection", U"\\sectionx"};
+  CommandNames records;
   for (int round = 0; round < 2; ++round)
     for (const std::u32string& full : names) {
       SCOPED_TRACE(latin1(full));
-      const CommandName* record = CommandNames::ofThisThread().find(full, hashName(full));
+      const CommandName* record = records.find(full, hashName(full));
       ASSERT_NE(record, nullptr);
       expectSameFacts(nameFacts(*record), lookUpNameFacts(full));
       EXPECT_EQ(&nameFacts(*record), &nameFacts(TextView(full).substr(1)));
