@@ -107,6 +107,9 @@ NAMED = [
     # A user environment whose begin code opens an environment that its end code does not close.
     Shape('center-in-environment-closed', lambda n: '\\newenvironment{e}{\\begin{center}}{}' + '\\begin{e}x\\end{e} ' * n,
           500),
+    # A user environment with an optional argument, its "[" left open after every opener.
+    Shape('user-optional-argument-nested-open', lambda n: '\\newenvironment{e}[2][q]{(#1#2}{)}' + '\\begin{e}[' * n,
+          600),
     # Macros that leave a look-ahead opener unclosed.
     Shape('verb-in-macro-open', lambda n: '\\def\\x{\\verb|}' + '\\x a\n' * n, 2000),
     Shape('display-in-macro-open', lambda n: '\\def\\d{\\[}' + '\\d x ' * n, 1000),

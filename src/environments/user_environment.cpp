@@ -33,13 +33,17 @@ Reply<Unit> argumentItems(Reply<Unit> run, Env& env, Mode mode, std::int64_t cou
 
 /// "[", then items of mode "def" up to blanks and "]", as their text; the
 /// default when no "[" comes next. The items run as one tentative unit, so
-/// after a "[" that nothing closes only the "[" counts as read.
+/// after a "[" that nothing closes only the "[" counts as read. The loop is
+/// that of a macro call's optional argument in mode "def" and is remembered
+/// with it: an unclosed "[" after each of many openers would otherwise have
+/// each read the rest of the input.
 Reply<Text> optionalText(const Cursor& at, Env& env, Text defaultText) {
   auto open = scan::openBracketChar(at, env);
   if (!open.ok) return succeed(at, defaultText, false, open.error);
   std::vector<const Tex*> items;
-  auto loop = manyTillFold(
-      open.next, env, [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
+  auto loop = rememberedManyTillFold(
+      open.next, env, MemoReader::OptionalItemsDef,
+      [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
       [&](const Cursor& c) { return macros::optionalArgumentEnd(c, env); },
       [&](const Tex* node) { items.push_back(node); });
   auto text = then(open, tentative(loop), env);
