@@ -1,5 +1,7 @@
 // The bound on rewriting: the texts put in front of the input, and their
-// characters, counted since the last document character was consumed.
+// characters, counted since the last document character was consumed; and,
+// over the whole run, the rewrites, the characters put back and the characters
+// of put-back text that readers scan.
 #pragma once
 
 #include <array>
