@@ -52,6 +52,8 @@ std::uint64_t endNameOfHash(std::size_t h) {
 // white space around it; every name bit where it holds a blank otherwise.
 // `nameHash`, where given, is the hash of all of `name`.
 std::uint64_t trimmedEndName(TextView name, const std::size_t* nameHash = nullptr) {
+  // The end texts at a boundary hold every name bit for a name as long.
+  if (name.size() >= kLongTag) return endtexts::kNames;
   std::size_t first = 0, last = name.size();
   while (first < last && isWhite(name[first])) ++first;
   while (last > first && isWhite(name[last - 1])) --last;
@@ -72,7 +74,7 @@ std::uint64_t endNameAfter(Chars in) {
   skipBlanks(in);
   if (in.atEnd() || in.peek() != U'{') return 0;
   in.advance();
-  char32_t name[256];
+  char32_t name[kLongTag];
   std::size_t length = 0;
   for (;; in.advance()) {
     if (in.atEnd() || length == std::size(name)) return endtexts::kNames;
@@ -222,8 +224,9 @@ std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
   }
 }
 
-LoopFacts loopFactsOf(MemoReader loop, TextView tag) {
-  const std::size_t tagHash = tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag);
+namespace {
+
+LoopFacts loopFactsWithHash(MemoReader loop, TextView tag, std::size_t tagHash) {
   std::uint64_t ownEnd = 0;
   switch (loop) {
     case MemoReader::EnvironmentItemsTex:
@@ -236,6 +239,43 @@ LoopFacts loopFactsOf(MemoReader loop, TextView tag) {
       break;
   }
   return LoopFacts{itemReaderOf(loop), ownEnd, (static_cast<std::uint64_t>(loop) + 1) * 0x9E3779B97F4A7C15ULL ^ tagHash};
+}
+
+constexpr std::uint64_t kTagPrime = (std::uint64_t{1} << 61) - 1;
+constexpr std::uint64_t kTagBase = 0x1F3D5B79A2C4E687ULL % kTagPrime;
+
+__extension__ typedef unsigned __int128 Wide;
+
+/// h * kTagBase + c modulo kTagPrime, for h below it.
+std::uint64_t tagStep(std::uint64_t h, char32_t c) {
+  const Wide p = static_cast<Wide>(h) * kTagBase + c;
+  std::uint64_t r = static_cast<std::uint64_t>(p & kTagPrime) + static_cast<std::uint64_t>(p >> 61);
+  if (r >= kTagPrime) r -= kTagPrime;
+  return r;
+}
+
+}  // namespace
+
+std::uint64_t longTagHash(TextView tag) {
+  std::uint64_t h = 0;
+  for (std::size_t i = tag.size(); i > 0; --i) h = tagStep(h, tag[i - 1]);
+  return h;
+}
+
+LoopFacts loopFactsOf(MemoReader loop, TextView tag) {
+  if (tag.size() >= kLongTag) return loopFactsWithHash(loop, tag, longTagHash(tag));
+  return loopFactsWithHash(loop, tag, tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag));
+}
+
+LoopFacts LoopFactsCache::longTagFacts(MemoReader loop, TextView tag) {
+  const char32_t* end = tag.data() + tag.size();
+  if (end != suffixEnd_) {
+    suffixEnd_ = end;
+    suffixHashes_.assign(1, 0);
+  }
+  for (std::size_t k = suffixHashes_.size(); k <= tag.size(); ++k)
+    suffixHashes_.push_back(tagStep(suffixHashes_.back(), end[-static_cast<std::ptrdiff_t>(k)]));
+  return loopFactsWithHash(loop, tag, suffixHashes_[tag.size()]);
 }
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
