@@ -110,6 +110,8 @@ NAMED = [
     # A user environment with an optional argument, its "[" left open after every opener.
     Shape('user-optional-argument-nested-open', lambda n: '\\newenvironment{e}[2][q]{(#1#2}{)}' + '\\begin{e}[' * n,
           600),
+    # Environment names that all run to one far "}".
+    Shape('begin-name-far-brace', lambda n: 'word \\begin{ more ' * n + '}' * n, 600),
     # Macros that leave a look-ahead opener unclosed.
     Shape('verb-in-macro-open', lambda n: '\\def\\x{\\verb|}' + '\\x a\n' * n, 2000),
     Shape('display-in-macro-open', lambda n: '\\def\\d{\\[}' + '\\d x ' * n, 1000),

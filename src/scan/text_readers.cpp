@@ -15,20 +15,27 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
 
 namespace {
 
+/// The characters from `at` up to `found`, an input that reading `at`
+/// reaches: in place where both lie in one text, else copied.
+TextView charsBefore(const Input& at, const Input& found, Env& env) {
+  if (found.segment() == at.segment()) return at.segmentRest().substr(0, found.offset() - at.offset());
+  std::u32string chars;
+  appendTextBetween(at, found, chars);
+  return Text::copy(chars, env.arena).view();
+}
+
+/// The cursor past the end text (of `endSize` characters) that begins at `found`.
+Cursor pastEndText(const Cursor& at, const Input& found, std::size_t endSize) {
+  Input next = found;
+  for (std::size_t i = 0; i < endSize; ++i) next.advance();
+  return Cursor{next, at.state};
+}
+
 /// The reply of a text read from `at` up to `found`, where its end text (of
 /// `endSize` characters) begins.
 Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize, Env& env) {
-  Text text;
-  if (found.segment() == at.input.segment()) {
-    text = Text::copy(at.input.segmentRest().substr(0, found.offset() - at.input.offset()), env.arena);
-  } else {
-    std::u32string chars;
-    appendTextBetween(at.input, found, chars);
-    text = Text::copy(chars, env.arena);
-  }
-  Input next = found;
-  for (std::size_t i = 0; i < endSize; ++i) next.advance();
-  return succeed(Cursor{next, at.state}, text, true, ParseError{});
+  const TextView chars = charsBefore(at.input, found, env);
+  return succeed(pastEndText(at, found, endSize), Text::copy(chars, env.arena), true, ParseError{});
 }
 
 }  // namespace
@@ -76,6 +83,18 @@ Reply<Unit> skipBracketedTextCommitted(const Cursor& at, Env& env) {
 Reply<Unit> skipBracketedText(const Cursor& at, Env& env) { return tentative(skipBracketedTextCommitted(at, env)); }
 
 Reply<Text> textToClosingBrace(const Cursor& at, Env& env) { return tentative(textUpToChar(at, env, U'}')); }
+
+Reply<TextView> charsToClosingBrace(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    const CharSearch found = env.searchInput(at.input, U'}');
+    if (found.end == CharSearch::End::Absent) return fail<TextView>(ParseError{}, false);
+    if (found.end == CharSearch::End::Found)
+      return succeed(pastEndText(at, found.at, 1), charsBefore(at.input, found.at, env), true, ParseError{});
+  }
+  auto text = textToClosingBrace(at, env);
+  if (!text.ok) return failAs<TextView>(text);
+  return succeed(text.next, text.value.view(), text.consumed, text.error);
+}
 
 Reply<Unit> fiKeyword(const Cursor& at, Env& env) { return controlWordKeyword(at, env, kCsFi.view()); }
 
