@@ -1,4 +1,4 @@
-#include "registers/register_primitives.hpp"
+#include "register_commands/register_primitives.hpp"
 
 #include "definitions/definition_arguments.hpp"
 #include "scan/blanks.hpp"

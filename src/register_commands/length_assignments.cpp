@@ -1,4 +1,4 @@
-#include "registers/length_assignments.hpp"
+#include "register_commands/length_assignments.hpp"
 
 #include "macros/control_sequence.hpp"
 #include "registers/values.hpp"

@@ -1,4 +1,4 @@
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 
 #include "macros/control_sequence.hpp"
 #include "registers/value_text.hpp"

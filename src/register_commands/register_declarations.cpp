@@ -1,4 +1,4 @@
-#include "registers/register_declarations.hpp"
+#include "register_commands/register_declarations.hpp"
 
 #include "definitions/macro_table.hpp"
 #include "macros/control_sequence.hpp"

@@ -3,7 +3,7 @@
 // declared or not), an optional "by" and the value. Nothing is computed.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 #include "registers/values.hpp"
 
 namespace morvane::registers {

@@ -1,4 +1,4 @@
-#include "registers/url_definitions.hpp"
+#include "register_commands/url_definitions.hpp"
 
 #include "definitions/definition_arguments.hpp"
 #include "definitions/macro_table.hpp"

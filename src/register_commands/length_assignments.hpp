@@ -3,7 +3,7 @@
 // declared register; nothing is looked up or stored.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
 namespace morvane::registers {
 

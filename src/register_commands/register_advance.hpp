@@ -3,7 +3,7 @@
 // an integer register's value takes no factor in front of a register name.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 #include "registers/values.hpp"
 
 namespace morvane::registers {

@@ -1,4 +1,4 @@
-#include "registers/length_assignments.hpp"
+#include "register_commands/length_assignments.hpp"
 
 #include <gtest/gtest.h>
 

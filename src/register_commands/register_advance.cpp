@@ -1,6 +1,6 @@
-#include "registers/register_advance.hpp"
+#include "register_commands/register_advance.hpp"
 
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 #include "scan/keywords.hpp"
 #include "scan/numbered_register.hpp"
 

@@ -1,4 +1,4 @@
-#include "registers/register_declarations.hpp"
+#include "register_commands/register_declarations.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "definitions/command_context.hpp"
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 #include "unit/definitions/level_runner.hpp"
 
 namespace morvane::registers::test {

@@ -5,7 +5,7 @@
 // and its text back into the input, to be read as if written there.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
 namespace morvane::registers {
 

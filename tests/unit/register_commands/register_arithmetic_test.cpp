@@ -1,10 +1,10 @@
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 
 #include <gtest/gtest.h>
 
 #include "register_level.hpp"
-#include "registers/register_advance.hpp"
-#include "registers/register_multiplication.hpp"
+#include "register_commands/register_advance.hpp"
+#include "register_commands/register_multiplication.hpp"
 #include "unit/macros/macro_fixture.hpp"
 
 namespace morvane::registers::test {

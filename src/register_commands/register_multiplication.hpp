@@ -3,7 +3,7 @@
 // always an integer-style value ("nostrech").
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
 namespace morvane::registers {
 

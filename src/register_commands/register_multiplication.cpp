@@ -1,6 +1,6 @@
-#include "registers/register_multiplication.hpp"
+#include "register_commands/register_multiplication.hpp"
 
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 
 namespace morvane::registers {
 namespace {

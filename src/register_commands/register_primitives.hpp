@@ -5,7 +5,7 @@
 // none changes the state.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
 namespace morvane::registers {
 

@@ -9,7 +9,7 @@
 // tentative as a whole: a failure consumes nothing and declares nothing.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
 namespace morvane::registers {
 
