@@ -4,7 +4,7 @@
 #include "scan/keywords.hpp"
 #include "scan/numbered_register.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// The mode of the value after a register: by the name of a numbered reference
@@ -29,4 +29,4 @@ Reply<const Tex*> advanceCommand(const Cursor& afterName, Env& env, const Regist
   return registerArithmetic(afterName, env, command, &operandMode);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -10,7 +10,7 @@
 #include "scan/keywords.hpp"
 #include "scan/single_chars.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// After "{": a control sequence, blanks and "}".
@@ -81,4 +81,4 @@ Reply<const Tex*> urldefCommand(const Cursor& afterName, Env& env, const Registe
   return then(text, definitions::storeMeaning(text.next, env, meaning, command.blankNode), env);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

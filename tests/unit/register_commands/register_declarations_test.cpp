@@ -4,7 +4,7 @@
 
 #include "register_level.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 using morvane::test::runLevelBoth;
@@ -82,4 +82,4 @@ TEST(Declaration, KeepsTheBlankBeforeIt) {
 }
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test

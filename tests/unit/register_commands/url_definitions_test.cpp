@@ -4,7 +4,7 @@
 
 #include "register_level.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 using morvane::test::runLevelBoth;
@@ -85,4 +85,4 @@ TEST(UrldefCommand, StoresLikeEveryDefinition) {
 }
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test
