@@ -120,6 +120,7 @@ NAMED = [
     Shape('iftrue-nested', lambda n: '\\iftrue a' * n + '\\fi' * n, 400),
     Shape('ifnum-nested', lambda n: '\\ifnum1<2 a' * n + '\\fi' * n, 4000),
     Shape('iftrue-group-nested', lambda n: '\\iftrue{' * n + '}\\fi' * n, 1600, avoids=RECURSION),
+    Shape('iftrue-letter-symbol-nested', lambda n: '\\iftrue\\ss a' * n + '\\fi' * n, 100, avoids=RECURSION),
     # Optional arguments of the boxes.
     Shape('parbox-optional-nested-open', lambda n: '\\parbox[' * n, 1250),
     Shape('parbox-optional-nested', lambda n: '\\parbox[' * n + ']' * n, 450),
