@@ -15,15 +15,6 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
 
 namespace {
 
-/// The characters from `at` up to `found`, an input that reading `at`
-/// reaches: in place where both lie in one text, else copied.
-TextView charsBefore(const Input& at, const Input& found, Env& env) {
-  if (found.segment() == at.segment()) return at.segmentRest().substr(0, found.offset() - at.offset());
-  std::u32string chars;
-  appendTextBetween(at, found, chars);
-  return Text::copy(chars, env.arena).view();
-}
-
 /// The cursor past the end text (of `endSize` characters) that begins at `found`.
 Cursor pastEndText(const Cursor& at, const Input& found, std::size_t endSize) {
   Input next = found;
@@ -34,19 +25,31 @@ Cursor pastEndText(const Cursor& at, const Input& found, std::size_t endSize) {
 /// The reply of a text read from `at` up to `found`, where its end text (of
 /// `endSize` characters) begins.
 Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize, Env& env) {
-  const TextView chars = charsBefore(at.input, found, env);
-  return succeed(pastEndText(at, found, endSize), Text::copy(chars, env.arena), true, ParseError{});
+  Text text;
+  if (found.segment() == at.input.segment()) {
+    text = Text::copy(at.input.segmentRest().substr(0, found.offset() - at.input.offset()), env.arena);
+  } else {
+    std::u32string chars;
+    appendTextBetween(at.input, found, chars);
+    text = Text::copy(chars, env.arena);
+  }
+  return succeed(pastEndText(at, found, endSize), text, true, ParseError{});
+}
+
+/// textUpToChar once its search for `c` was made (`found`; nullptr where
+/// errors are recorded and no search is made).
+Reply<Text> textUpToSearchedChar(const Cursor& at, Env& env, char32_t c, const CharSearch* found) {
+  if (found && found->end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
+  if (found && found->end == CharSearch::End::Found) return textBefore(at, found->at, 1, env);
+  return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
 }
 
 }  // namespace
 
 Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
-  if (!env.errors.on()) {
-    const CharSearch found = env.searchInput(at.input, c);
-    if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
-    if (found.end == CharSearch::End::Found) return textBefore(at, found.at, 1, env);
-  }
-  return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
+  if (env.errors.on()) return textUpToSearchedChar(at, env, c, nullptr);
+  const CharSearch found = env.searchInput(at.input, c);
+  return textUpToSearchedChar(at, env, c, &found);
 }
 
 Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText) {
@@ -85,13 +88,16 @@ Reply<Unit> skipBracketedText(const Cursor& at, Env& env) { return tentative(ski
 Reply<Text> textToClosingBrace(const Cursor& at, Env& env) { return tentative(textUpToChar(at, env, U'}')); }
 
 Reply<TextView> charsToClosingBrace(const Cursor& at, Env& env) {
+  CharSearch found{};
+  const CharSearch* searched = nullptr;
   if (!env.errors.on()) {
-    const CharSearch found = env.searchInput(at.input, U'}');
-    if (found.end == CharSearch::End::Absent) return fail<TextView>(ParseError{}, false);
-    if (found.end == CharSearch::End::Found)
-      return succeed(pastEndText(at, found.at, 1), charsBefore(at.input, found.at, env), true, ParseError{});
+    found = env.searchInput(at.input, U'}');
+    searched = &found;
+    if (found.end == CharSearch::End::Found && found.at.segment() == at.input.segment())
+      return succeed(pastEndText(at, found.at, 1), at.input.segmentRest().substr(0, found.at.offset() - at.input.offset()),
+                     true, ParseError{});
   }
-  auto text = textToClosingBrace(at, env);
+  auto text = tentative(textUpToSearchedChar(at, env, U'}', searched));
   if (!text.ok) return failAs<TextView>(text);
   return succeed(text.next, text.value.view(), text.consumed, text.error);
 }
