@@ -106,7 +106,9 @@ std::uint64_t longTagHash(TextView tag);
 /// again, and the tag's hash is then not made again. For long tags, the
 /// hashes of the texts that end where the last one ended: the names of many
 /// environments opened before one far "}" all run to it, and each would
-/// otherwise be hashed whole.
+/// otherwise be hashed whole. The hashes are known by where the texts end, so
+/// a long tag must lie where its characters stay until forget() is told (in
+/// the document or the conversion's arena), not in a temporary string.
 class LoopFactsCache {
  public:
   LoopFacts of(MemoReader loop, TextView tag) {
