@@ -66,7 +66,8 @@ struct Env {
   // The places of closing characters in long texts of the input, for the
   // scanners that read up to one.
   TextIndex textIndex;
-  // Where the conversion takes the document body's text as it is read, or nullptr.
+  // Which bodies are streamed, their items going to the conversion's sink as
+  // they are read; nullptr when the document is read whole.
   DocumentStream* documentStream = nullptr;
 
   explicit Env(Arena& a) : arena(a), memo(errors), commandNames(a) {}
