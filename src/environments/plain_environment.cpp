@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "combinators/remembered_loop.hpp"
+#include "environments/memo_kinds.hpp"
 #include "environments/user_environment.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
@@ -107,8 +108,8 @@ BodyStream bodyStreamOf(Env& env, Mode mode, const Text& name, Text blank, bool 
   return s;
 }
 
-MemoReader itemsKey(Mode mode) {
-  return mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
+const LoopKind& itemsKey(Mode mode) {
+  return mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex;
 }
 
 /// The items of the body from `from` up to its end marker, each rendered as
@@ -227,11 +228,11 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
                            start == env.documentStream->itemStart;
   const Tex* defined = name.next.state.environmentState.find(name.value.view());
   if (!defined) {
-    return env.memo.run<const Tex*>(MemoReader::PlainEnvironment, key, [&] {
+    return env.memo.run<const Tex*>(memo::kPlainEnvironment, key, [&] {
       return then(name, plainEnvironment(name.next, env, mode, name.value, start, blank, itemOffered), env);
     });
   }
-  return env.memo.run<const Tex*>(MemoReader::UserEnvironment, key, [&] {
+  return env.memo.run<const Tex*>(memo::kUserEnvironment, key, [&] {
     return then(name,
                 expandUserEnvironment(name.next, env, mode, defined->as<TexNewEnvironment>(), name.value, blank,
                                       at.input.nextFromDocument()),
