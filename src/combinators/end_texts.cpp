@@ -44,8 +44,8 @@ EndTexts::EndTexts(std::initializer_list<std::span<const EndText>> tables) {
   for (std::span<const EndText> table : tables) {
     for (const EndText& t : table) {
       if (count_ == kMostTexts) throw std::length_error("end texts: too many");
-      if (t.text.empty() || !ascii(t.text[0]) || (t.text.size() > 1 && !ascii(t.text[1])) ||
-          (t.named && t.text.size() < 2))
+      const auto asciiAt = [&t](std::size_t i) { return t.text.size() <= i || ascii(t.text[i]); };
+      if (t.text.empty() || !asciiAt(0) || !asciiAt(1) || !asciiAt(2) || (t.named && t.text.size() < 2))
         throw std::invalid_argument("end texts: a text that cannot be told by its first characters");
       const Texts self = static_cast<Texts>(1u << count_);
       std::uint64_t bit = 0;
@@ -60,6 +60,10 @@ EndTexts::EndTexts(std::initializer_list<std::span<const EndText>> tables) {
       } else {
         second_[t.text[1]] |= self;
         longer_ |= self;
+        if (t.text.size() == 2)
+          pairs_ |= self;
+        else
+          third_[t.text[2]] |= self;
       }
     }
   }
@@ -118,14 +122,15 @@ std::uint64_t EndTexts::endTextsAt(Chars in) const {
   if (in.atEnd() || !ascii(in.peek())) return 0;
   const char32_t c = in.peek();
   std::uint64_t bits = single_[c];
-  // The texts of two or more characters, told apart by their second one
-  // first: most control words share it with none of them.
+  // The texts of two or more characters, told apart by their second and
+  // third characters first: most control words share those with none of them.
   Texts longer = first_[c] & longer_;
   if (longer == 0) return bits;
   in.advance();
   if (in.atEnd() || !ascii(in.peek())) return bits;
   longer &= second_[in.peek()];
   in.advance();
+  if ((longer & ~pairs_) != 0) longer &= pairs_ | (in.atEnd() || !ascii(in.peek()) ? 0 : third_[in.peek()]);
   for (; longer != 0; longer &= longer - 1) {
     const Known& k = known_[std::countr_zero(longer)];
     Chars rest = in;
@@ -167,9 +172,14 @@ std::uint64_t EndTexts::atSlowly(const Input& in) const {
       return single_[c];
     case Start::Longer:
       // Where none of the longer texts that begin with the character goes on
-      // with the next one, within the same text, only a text of one
+      // with the next two, within the same text, only a text of one
       // character can be there.
-      if (rest.size() > i + 1 && (!ascii(rest[i + 1]) || (first_[c] & second_[rest[i + 1]]) == 0)) return single_[c];
+      if (rest.size() > i + 1) {
+        Texts longer = ascii(rest[i + 1]) ? first_[c] & second_[rest[i + 1]] : 0;
+        if ((longer & ~pairs_) != 0 && rest.size() > i + 2)
+          longer &= pairs_ | (ascii(rest[i + 2]) ? third_[rest[i + 2]] : 0);
+        if (longer == 0) return single_[c];
+      }
       break;
   }
   return atAfterBlanks(in);

@@ -19,7 +19,7 @@ namespace morvane {
 /// longer (a control word that begins with it counts as it). A `named` one
 /// is a control word that counts only as a whole word and ends a loop with
 /// the braced name after it (blanks may come between): each name is an end
-/// text of its own. One character, or two or more whose first two are ASCII;
+/// text of its own. One character, or more whose first three (or two) are ASCII;
 /// none begins with a blank (white space, '~' or '%').
 struct EndText {
   TextView text;
@@ -84,8 +84,10 @@ class EndTexts {
   std::size_t count_ = 0;
   Texts first_[128] = {};           // the texts that begin with the character
   Texts second_[128] = {};          // the texts of two or more characters whose second is the character
+  Texts third_[128] = {};           // the texts of three or more characters whose third is the character
   std::uint64_t single_[128] = {};  // the bits of the texts that are the character alone
   Texts longer_ = 0;                // the texts of two or more characters
+  Texts pairs_ = 0;                 // the texts of two characters
   unsigned fixedBits_ = 0;          // the bits of the texts that are not named, from the lowest
   std::uint64_t names_ = 0;
 };

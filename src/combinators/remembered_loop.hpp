@@ -114,7 +114,7 @@ class RememberedLoop {
   /// loops and rewrote nothing, so the place after it is a plain one.
   struct Boundary {
     RememberedLoop& loop;
-    bool operator()(const Cursor& c) const { return loop.passesPlain(c); }
+    [[gnu::always_inline]] bool operator()(const Cursor& c) const { return loop.passesPlain(c); }
   };
 
   static constexpr std::uint64_t kKeep = 16;
@@ -133,7 +133,7 @@ class RememberedLoop {
   }
 
   /// `passes` after an item read the cheap way.
-  bool passesPlain(const Cursor& c) {
+  [[gnu::always_inline]] bool passesPlain(const Cursor& c) {
     if (joined_ || env_.memo.findLoop(facts_.reader, c) != FailureMemo::kNoRecord) return passes(c);
     notePlace(c, false);
     countBoundary();
