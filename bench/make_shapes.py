@@ -115,6 +115,8 @@ NAMED = [
     # A user environment with an optional argument, its "[" left open after every opener.
     Shape('user-optional-argument-nested-open', lambda n: '\\newenvironment{e}[2][q]{(#1#2}{)}' + '\\begin{e}[' * n,
           600),
+    # Environment names that all run to one far "}".
+    Shape('begin-name-far-brace', lambda n: 'word \\begin{ more ' * n + '}' * n, 600),
     # Macros that leave a look-ahead opener unclosed.
     Shape('verb-in-macro-open', lambda n: '\\def\\x{\\verb|}' + '\\x a\n' * n, 2000),
     Shape('display-in-macro-open', lambda n: '\\def\\d{\\[}' + '\\d x ' * n, 1000),
@@ -123,6 +125,7 @@ NAMED = [
     Shape('iftrue-nested', lambda n: '\\iftrue a' * n + '\\fi' * n, 400),
     Shape('ifnum-nested', lambda n: '\\ifnum1<2 a' * n + '\\fi' * n, 4000),
     Shape('iftrue-group-nested', lambda n: '\\iftrue{' * n + '}\\fi' * n, 1600, avoids=RECURSION),
+    Shape('iftrue-letter-symbol-nested', lambda n: '\\iftrue\\ss a' * n + '\\fi' * n, 100, avoids=RECURSION),
     # Optional arguments of the boxes.
     Shape('parbox-optional-nested-open', lambda n: '\\parbox[' * n, 1250),
     Shape('parbox-optional-nested', lambda n: '\\parbox[' * n + ']' * n, 450),

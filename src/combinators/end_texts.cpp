@@ -88,6 +88,8 @@ std::uint64_t EndTexts::nameOfHash(std::size_t h) const {
 }
 
 std::uint64_t EndTexts::name(TextView name, const std::size_t* nameHash) const {
+  // The end texts after a name as long hold every name bit (see nameAfter).
+  if (name.size() >= kLongTag) return names_;
   std::size_t first = 0, last = name.size();
   while (first < last && isWhite(name[first])) ++first;
   while (last > first && isWhite(name[last - 1])) --last;
@@ -105,7 +107,7 @@ std::uint64_t EndTexts::nameAfter(Chars in) const {
   skipBlanks(in);
   if (in.atEnd() || in.peek() != U'{') return 0;
   in.advance();
-  char32_t name[256];
+  char32_t name[kLongTag];
   std::size_t length = 0;
   for (;; in.advance()) {
     if (in.atEnd() || length == std::size(name)) return names_;

@@ -26,6 +26,11 @@ struct EndText {
   bool named = false;
 };
 
+/// Names (and loop tags) of at least this many characters are long: the end
+/// texts after such a name hold every name bit, so no bit tells them apart,
+/// and a loop's long tag is hashed from its end (see LoopFactsCache).
+inline constexpr std::size_t kLongTag = 256;
+
 /// The end texts that can come up at an item boundary, as bits: one for each
 /// end text given that is not named, in the order given, and the rest for the
 /// names of the named ones, hashed. A bit is set wherever an end test that

@@ -54,6 +54,7 @@ void Env::endElement(const Cursor& next) {
     if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
     rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     textIndex.forget(arena, m);
+    loopFacts.forget(arena, m);
     segments.truncate(scope.segments);
     segments.adoptCopies();
     readings.truncate(scope.readings);

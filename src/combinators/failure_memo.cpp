@@ -15,8 +15,9 @@ const std::size_t kEmptyTagHash = std::hash<TextView>()(TextView());
 
 }  // namespace
 
-LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends) {
-  const std::size_t tagHash = tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag);
+namespace {
+
+LoopFacts loopFactsWithHash(const LoopKind& loop, TextView tag, std::size_t tagHash, const EndTexts& ends) {
   std::uint64_t ownEnd = 0;
   switch (loop.end) {
     case LoopEnd::Unknown:
@@ -33,6 +34,43 @@ LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends) 
   }
   return LoopFacts{loop.itemReader, ownEnd,
                    (static_cast<std::uint64_t>(loop.kind.id) + 1) * 0x9E3779B97F4A7C15ULL ^ tagHash};
+}
+
+constexpr std::uint64_t kTagPrime = (std::uint64_t{1} << 61) - 1;
+constexpr std::uint64_t kTagBase = 0x1F3D5B79A2C4E687ULL % kTagPrime;
+
+__extension__ typedef unsigned __int128 Wide;
+
+/// h * kTagBase + c modulo kTagPrime, for h below it.
+std::uint64_t tagStep(std::uint64_t h, char32_t c) {
+  const Wide p = static_cast<Wide>(h) * kTagBase + c;
+  std::uint64_t r = static_cast<std::uint64_t>(p & kTagPrime) + static_cast<std::uint64_t>(p >> 61);
+  if (r >= kTagPrime) r -= kTagPrime;
+  return r;
+}
+
+}  // namespace
+
+std::uint64_t longTagHash(TextView tag) {
+  std::uint64_t h = 0;
+  for (std::size_t i = tag.size(); i > 0; --i) h = tagStep(h, tag[i - 1]);
+  return h;
+}
+
+LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends) {
+  if (tag.size() >= kLongTag) return loopFactsWithHash(loop, tag, longTagHash(tag), ends);
+  return loopFactsWithHash(loop, tag, tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag), ends);
+}
+
+LoopFacts LoopFactsCache::longTagFacts(const LoopKind& loop, TextView tag, const EndTexts& ends) {
+  const char32_t* end = tag.data() + tag.size();
+  if (end != suffixEnd_) {
+    suffixEnd_ = end;
+    suffixHashes_.assign(1, 0);
+  }
+  for (std::size_t k = suffixHashes_.size(); k <= tag.size(); ++k)
+    suffixHashes_.push_back(tagStep(suffixHashes_.back(), end[-static_cast<std::ptrdiff_t>(k)]));
+  return loopFactsWithHash(loop, tag, suffixHashes_[tag.size()], ends);
 }
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {

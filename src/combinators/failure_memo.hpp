@@ -30,15 +30,27 @@ struct LoopFacts {
 };
 LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends);
 
+/// The hash of a long tag (see kLongTag), by its characters alone: the sum
+/// of each character times a power of a fixed base (the first character's
+/// power 0) modulo 2^61 - 1, so that the hash of a text follows in one step
+/// from that of the text without its first character.
+std::uint64_t longTagHash(TextView tag);
+
 /// The facts of the last loop of each kind with a short tag: most loops of
 /// one kind run with the same tag (none, or a formula's closer) again and
 /// again, and the tag's hash is then not made again. The end texts are the
-/// same for every loop of one conversion.
+/// same for every loop of one conversion. For long tags, the hashes of the
+/// texts that end where the last one ended: the names of many environments
+/// opened before one far "}" all run to it, and each would otherwise be
+/// hashed whole. The hashes are known by where the texts end, so a long tag
+/// must lie where its characters stay until forget() is told (in the
+/// document or the conversion's arena), not in a temporary string.
 class LoopFactsCache {
  public:
   LoopFacts of(const LoopKind& loop, TextView tag, const EndTexts& ends) {
     Entry& e = entries_[loop.kind.id];
     if (e.size == tag.size() && std::equal(tag.begin(), tag.end(), e.tag)) return e.facts;
+    if (tag.size() >= kLongTag) return longTagFacts(loop, tag, ends);
     const LoopFacts facts = loopFactsOf(loop, tag, ends);
     if (tag.size() <= kMaxTag) {
       e.facts = facts;
@@ -47,8 +59,17 @@ class LoopFactsCache {
     }
     return facts;
   }
+  /// Forgets the hashes of texts in memory handed out after `mark`, which is
+  /// given back: other characters can come to lie there.
+  void forget(const Arena& arena, const Arena::Mark& mark) {
+    if (suffixEnd_ && arena.allocatedSince(mark, suffixEnd_ - 1)) {
+      suffixEnd_ = nullptr;
+      suffixHashes_.clear();
+    }
+  }
 
  private:
+  LoopFacts longTagFacts(const LoopKind& loop, TextView tag, const EndTexts& ends);
   static constexpr std::size_t kMaxTag = 15;
   struct Entry {
     LoopFacts facts{};
@@ -56,6 +77,9 @@ class LoopFactsCache {
     char32_t tag[kMaxTag]{};
   };
   std::array<Entry, kMemoKindCount> entries_{};
+  // The hashes (longTagHash) of the texts of 0, 1, 2, ... characters that end at suffixEnd_.
+  const char32_t* suffixEnd_ = nullptr;
+  std::vector<std::uint64_t> suffixHashes_;
 };
 
 /// A stack of small values that grows and never gives its storage back:

@@ -86,7 +86,7 @@ struct BodyStream {
 
 /// The stream of the body of environment `name`, which takes the stream's
 /// offers that it can.
-BodyStream bodyStreamOf(Env& env, Mode mode, const Text& name, Text blank, bool itemOffered) {
+BodyStream bodyStreamOf(Env& env, Mode mode, TextView name, Text blank, bool itemOffered) {
   BodyStream s;
   s.stream = env.documentStream;
   const bool ordinary = mode == Mode::Tex && !env.errors.on();
@@ -97,7 +97,7 @@ BodyStream bodyStreamOf(Env& env, Mode mode, const Text& name, Text blank, bool 
     // items give theirs back one by one.
     env.keepElements();
   } else if (itemOffered && ordinary) {
-    s.body = s.stream->beginItemBody(name.view(), blank, s.start);
+    s.body = s.stream->beginItemBody(name, blank, s.start);
     if (s.body) env.keepElements();
   }
   return s;
@@ -166,7 +166,7 @@ Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView nam
 
 }  // namespace
 
-Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank,
+Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, TextView name, Point start, Text blank,
                                    bool itemOffered) {
   const BodyStream body = bodyStreamOf(env, mode, name, blank, itemOffered);
   // What the sink was given of a body that comes to nothing is taken back.
@@ -181,11 +181,11 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
                                : succeed(at, Unit{}, false, option.error);
 
   parser::ElementItems items;
-  auto read = body.streaming() ? streamedItems(afterOption.next, env, mode, name.view(), body)
-                               : collectedItems(afterOption.next, env, mode, name.view(), items);
+  auto read = body.streaming() ? streamedItems(afterOption.next, env, mode, name, body)
+                               : collectedItems(afterOption.next, env, mode, name, items);
   read = then(afterOption, read, env);
   if (!read.ok) return failed(read);
-  auto close = then(read, environmentEndMarker(read.next, env, name.view()), env);
+  auto close = then(read, environmentEndMarker(read.next, env, name), env);
   if (!close.ok) return failed(close);
 
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
@@ -204,7 +204,7 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
   auto blanks = then(begin, scan::parseBlanks(begin.next, env), env);
   auto open = then(blanks, scan::openBraceChar(blanks.next, env), env);
   if (!open.ok) return failAs<const Tex*>(open);
-  auto name = then(open, scan::textToClosingBrace(open.next, env), env);
+  auto name = then(open, scan::charsToClosingBrace(open.next, env), env);
   if (!name.ok) return failAs<const Tex*>(name);
 
   // The memo has one key per reader, and the outcome depends on the mode, so
@@ -218,7 +218,7 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
   // not. One that begins elsewhere than the item (in an argument, say) is
   // held by the item.
   const bool itemOffered = env.documentStream != nullptr && env.documentStream->takeItemOffer(start);
-  const Tex* defined = name.next.state.environmentState.find(name.value.view());
+  const Tex* defined = name.next.state.environmentState.find(name.value);
   if (!defined) {
     return env.memo.run<const Tex*>(memo::kPlainEnvironment, key, [&] {
       return then(name, plainEnvironment(name.next, env, mode, name.value, start, blank, itemOffered), env);

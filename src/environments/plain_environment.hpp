@@ -21,7 +21,7 @@ Reply<const Tex*> beginEnvironment(const Cursor& afterBlanks, Env& env, Mode mod
 /// the input is replaced by one line feed. With `itemOffered`, the
 /// environment is an element of the document or an item of a streamed body,
 /// whose own body may be streamed too.
-Reply<const Tex*> plainEnvironment(const Cursor& afterName, Env& env, Mode mode, Text name, Point elementStart,
+Reply<const Tex*> plainEnvironment(const Cursor& afterName, Env& env, Mode mode, TextView name, Point elementStart,
                                    Text blank, bool itemOffered = false);
 
 /// The two blank texts of an end marker: before "\end" and between "\end" and "{".

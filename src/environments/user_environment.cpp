@@ -175,25 +175,25 @@ Cursor userEnvironmentInput(const Cursor& rest, Env& env, Text blank, const User
   return rewriteLayers(rest, env, layers);
 }
 
-Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, Text name, Text blank,
+Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, TextView name, Text blank,
                                       const UserEnvironmentCode& code, bool bodyFromDocument) {
   // The same loop as a plain environment's body: its remembered failures serve both.
   std::vector<const Tex*> items;
   auto body = rememberedManyTillFold(
       at, env, mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex,
       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
-      [&](const Cursor& c) { return userEnvironmentEndAhead(c, env, name.view()); },
-      [&](const Tex* node) { items.push_back(node); }, name.view());
+      [&](const Cursor& c) { return userEnvironmentEndAhead(c, env, name); },
+      [&](const Tex* node) { items.push_back(node); }, name);
   if (!body.ok) return failAs<const Tex*>(body);
   // Both blank texts of the marker are dropped.
-  auto close = then(body, environmentEndMarker(body.next, env, name.view()), env);
+  auto close = then(body, environmentEndMarker(body.next, env, name), env);
   if (!close.ok) return failAs<const Tex*>(close);
   return succeed(userEnvironmentInput(close.next, env, blank, code, items, bodyFromDocument), emptyNode(), true,
                  close.error);
 }
 
 Reply<const Tex*> expandUserEnvironment(const Cursor& afterName, Env& env, Mode mode,
-                                        const TexNewEnvironment& definition, Text name, Text blank,
+                                        const TexNewEnvironment& definition, TextView name, Text blank,
                                         bool openedInDocument) {
   auto blanks = scan::parseBlanks(afterName, env);
   auto arguments = then(blanks,

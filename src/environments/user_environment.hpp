@@ -51,7 +51,7 @@ Cursor userEnvironmentInput(const Cursor& rest, Env& env, Text blank, const User
 /// The body up to the end marker of `name` (elements of `mode`, the marker
 /// looked for before each), the marker itself, and the rewritten input.
 /// Yields emptyNode; fails when the input ends before the marker.
-Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, Text name, Text blank,
+Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, TextView name, Text blank,
                                       const UserEnvironmentCode& code, bool bodyFromDocument);
 
 /// Expands the environment `name` by its `definition`, run just after the
@@ -62,7 +62,7 @@ Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, Tex
 /// begin code, a macro) is inserted text, so an environment that reopens
 /// itself always runs into the bound.
 Reply<const Tex*> expandUserEnvironment(const Cursor& afterName, Env& env, Mode mode,
-                                        const TexNewEnvironment& definition, Text name, Text blank,
+                                        const TexNewEnvironment& definition, TextView name, Text blank,
                                         bool openedInDocument);
 
 }  // namespace morvane::environments

@@ -26,8 +26,13 @@ class PersistentMap {
  public:
   PersistentMap() = default;
 
-  /// The node stored under an equal key, or nullptr.
-  const Tex* find(TextView key) const { return find(key, hashOf(key)); }
+  /// The node stored under an equal key, or nullptr. A key longer than every
+  /// key held is not hashed: a name read up to a far brace is not found at
+  /// once, however long it is.
+  const Tex* find(TextView key) const {
+    if (!root_ || key.size() > root_->longest) return nullptr;
+    return find(key, hashOf(key));
+  }
   /// find with `hash` = hashOf(key), worked out by the caller.
   const Tex* find(TextView key, std::uint64_t hash) const;
   /// The hash that orders the keys: hashName of the key.
@@ -55,6 +60,7 @@ class PersistentMap {
     const Node* left;
     const Node* right;
     std::int32_t height;
+    std::uint32_t longest;    // the length of the longest key in this subtree
     std::uint64_t valueHash;  // meaningHash of the value
     std::uint64_t content;    // the entries' hashes in this subtree, summed
     std::uint64_t version;    // the version of the map whose root this node is made as

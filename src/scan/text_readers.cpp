@@ -15,6 +15,13 @@ Reply<char32_t> fileNameChar(const Cursor& at, Env& env) {
 
 namespace {
 
+/// The cursor past the end text (of `endSize` characters) that begins at `found`.
+Cursor pastEndText(const Cursor& at, const Input& found, std::size_t endSize) {
+  Input next = found;
+  for (std::size_t i = 0; i < endSize; ++i) next.advance();
+  return Cursor{next, at.state};
+}
+
 /// The reply of a text read from `at` up to `found`, where its end text (of
 /// `endSize` characters) begins.
 Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize, Env& env) {
@@ -26,20 +33,23 @@ Reply<Text> textBefore(const Cursor& at, const Input& found, std::size_t endSize
     appendTextBetween(at.input, found, chars);
     text = Text::copy(chars, env.arena);
   }
-  Input next = found;
-  for (std::size_t i = 0; i < endSize; ++i) next.advance();
-  return succeed(Cursor{next, at.state}, text, true, ParseError{});
+  return succeed(pastEndText(at, found, endSize), text, true, ParseError{});
+}
+
+/// textUpToChar once its search for `c` was made (`found`; nullptr where
+/// errors are recorded and no search is made).
+Reply<Text> textUpToSearchedChar(const Cursor& at, Env& env, char32_t c, const CharSearch* found) {
+  if (found && found->end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
+  if (found && found->end == CharSearch::End::Found) return textBefore(at, found->at, 1, env);
+  return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
 }
 
 }  // namespace
 
 Reply<Text> textUpToChar(const Cursor& at, Env& env, char32_t c) {
-  if (!env.errors.on()) {
-    const CharSearch found = env.searchInput(at.input, c);
-    if (found.end == CharSearch::End::Absent) return fail<Text>(ParseError{}, !at.input.atEnd());
-    if (found.end == CharSearch::End::Found) return textBefore(at, found.at, 1, env);
-  }
-  return textUpTo(at, env, [&](const Cursor& d) { return charReader(d, env, c); });
+  if (env.errors.on()) return textUpToSearchedChar(at, env, c, nullptr);
+  const CharSearch found = env.searchInput(at.input, c);
+  return textUpToSearchedChar(at, env, c, &found);
 }
 
 Reply<Text> textUpToText(const Cursor& at, Env& env, TextView endText) {
@@ -76,6 +86,21 @@ Reply<Unit> skipBracketedTextCommitted(const Cursor& at, Env& env) {
 Reply<Unit> skipBracketedText(const Cursor& at, Env& env) { return tentative(skipBracketedTextCommitted(at, env)); }
 
 Reply<Text> textToClosingBrace(const Cursor& at, Env& env) { return tentative(textUpToChar(at, env, U'}')); }
+
+Reply<TextView> charsToClosingBrace(const Cursor& at, Env& env) {
+  CharSearch found{};
+  const CharSearch* searched = nullptr;
+  if (!env.errors.on()) {
+    found = env.searchInput(at.input, U'}');
+    searched = &found;
+    if (found.end == CharSearch::End::Found && found.at.segment() == at.input.segment())
+      return succeed(pastEndText(at, found.at, 1), at.input.segmentRest().substr(0, found.at.offset() - at.input.offset()),
+                     true, ParseError{});
+  }
+  auto text = tentative(textUpToSearchedChar(at, env, U'}', searched));
+  if (!text.ok) return failAs<TextView>(text);
+  return succeed(text.next, text.value.view(), text.consumed, text.error);
+}
 
 Reply<Unit> fiKeyword(const Cursor& at, Env& env) { return controlWordKeyword(at, env, kCsFi.view()); }
 

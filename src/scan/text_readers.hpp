@@ -19,6 +19,10 @@ Reply<Unit> skipBracketedTextCommitted(const Cursor& at, Env& env);
 /// Every character up to the first '}' (braces do not nest), which is consumed
 /// and dropped. Tentative: without a '}' it consumes nothing.
 Reply<Text> textToClosingBrace(const Cursor& at, Env& env);
+/// textToClosingBrace whose characters are left where they lie when they lie
+/// in one text of the input (else copied): a name that runs to a far brace
+/// is not copied for each of many openers before it.
+Reply<TextView> charsToClosingBrace(const Cursor& at, Env& env);
 
 /// "\fi" that no letter follows. Not tentative: "\else" and "\fix" fail after consuming input.
 Reply<Unit> fiKeyword(const Cursor& at, Env& env);

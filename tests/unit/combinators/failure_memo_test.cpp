@@ -277,5 +277,57 @@ TEST(RememberedLoops, DroppingRecordsRenumbersThoseRunningLoopsPassed) {
   EXPECT_NE(passed[1], FailureMemo::kNoRecord);
 }
 
+// The facts of a loop with a long tag (an environment's name that runs to a
+// far "}") depend on the tag's characters alone, wherever they lie: the names
+// of many openers that end at the same brace are suffixes of one text, whose
+// hashes are kept from one to the next.
+TEST(LoopFacts, LongTagsByTheirCharacters) {
+  const LoopKind named{test::kTestKinds[5], test::kItems, LoopEnd::NameTag};
+  const LoopKind other{test::kTestKinds[6], test::kItems, LoopEnd::NameTag};
+  std::u32string text;
+  for (std::size_t i = 0; i < 700; ++i) text.push_back(char32_t(U'a' + (i * 7 + i / 13) % 26));
+  const TextView all(text);
+  const auto expected = [&](TextView tag) {
+    const std::u32string copy(tag);  // the same characters elsewhere
+    return loopFactsOf(named, copy, ends());
+  };
+  LoopFactsCache cache;
+  // Longest first, then shorter ones, then longer ones again; a tag that ends
+  // elsewhere, and one with as many characters but another first one.
+  for (std::size_t from : {0, 100, 400, 300, 444, 50}) {
+    const TextView tag = all.substr(from);
+    SCOPED_TRACE(from);
+    const LoopFacts facts = cache.of(named, tag, ends());
+    EXPECT_EQ(facts.maker, expected(tag).maker);
+    EXPECT_EQ(facts.ownEnd, ends().names());
+    EXPECT_EQ(facts.reader, expected(tag).reader);
+  }
+  const TextView cut = all.substr(10, 600);
+  EXPECT_EQ(cache.of(named, cut, ends()).maker, expected(cut).maker);
+  std::u32string changed(all.substr(100));
+  changed[0] = changed[0] == U'a' ? U'b' : U'a';
+  EXPECT_NE(cache.of(named, changed, ends()).maker, cache.of(named, all.substr(100), ends()).maker);
+  // The kind tells loops with the same tag apart.
+  EXPECT_NE(cache.of(other, all, ends()).maker, cache.of(named, all, ends()).maker);
+}
+
+// A long tag in memory that is given back: another text that comes to lie at
+// the same place has facts of its own.
+TEST(LoopFacts, LongTagsInMemoryGivenBack) {
+  const LoopKind named{test::kTestKinds[5], test::kItems, LoopEnd::NameTag};
+  Arena arena;
+  LoopFactsCache cache;
+  const Arena::Mark mark = arena.mark();
+  const Text first = Text::copy(std::u32string(300, U'p'), arena);
+  const LoopFacts before = cache.of(named, first, ends());
+  cache.forget(arena, mark);
+  arena.release(mark);
+  const Text second = Text::copy(std::u32string(300, U'q'), arena);
+  ASSERT_EQ(second.data(), first.data());
+  const LoopFacts after = cache.of(named, second, ends());
+  EXPECT_NE(after.maker, before.maker);
+  EXPECT_EQ(after.maker, loopFactsOf(named, std::u32string(300, U'q'), ends()).maker);
+}
+
 }  // namespace
 }  // namespace morvane

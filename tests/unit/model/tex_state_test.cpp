@@ -60,6 +60,34 @@ TEST(PersistentMap, AgreesWithStdMapAndKeepsOldVersions) {
   }
 }
 
+// Keys of many lengths: a key longer than every key of a version is not in
+// it, and each version finds its own longest keys.
+TEST(PersistentMap, FindsKeysOfEveryLength) {
+  std::mt19937 rng(5);
+  Arena arena;
+  PersistentMap map;
+  std::map<std::u32string, const Tex*> model;
+  std::vector<std::pair<PersistentMap, std::map<std::u32string, const Tex*>>> versions;
+  const auto randomKey = [&] { return std::u32string(1 + rng() % 12, char32_t(U'a' + rng() % 3)); };
+  for (int i = 0; i < 300; ++i) {
+    const std::u32string key = randomKey();
+    const Tex* value = makeEmpty(arena, Text());
+    map = map.insert(Text::copy(key, arena), value, arena);
+    model[key] = value;
+    if (i % 30 == 0) versions.emplace_back(map, model);
+  }
+  versions.emplace_back(map, model);
+  for (auto& [version, contents] : versions) {
+    for (std::size_t length = 1; length <= 14; ++length) {
+      for (char32_t c : {U'a', U'b', U'c'}) {
+        const std::u32string key(length, c);
+        const auto it = contents.find(key);
+        EXPECT_EQ(version.find(key), it == contents.end() ? nullptr : it->second);
+      }
+    }
+  }
+}
+
 TEST(PersistentMap, VersionsAreNotToldApartByTheirMemory) {
   // A version made in memory that was given back takes the address of the
   // one made there before: its number still tells it apart.

@@ -111,6 +111,37 @@ TEST(TextToClosingBrace, ReachesATrapBeforeTheBrace) {
   }
 }
 
+// The name after "\begin": read as textToClosingBrace reads it, its
+// characters left in place where they lie in one text.
+TEST(CharsToClosingBrace, ReadsAsTextToClosingBrace) {
+  struct Case {
+    const char32_t* inserted;  // text put in front of the input, or nullptr
+    const char* input;
+  };
+  for (const Case& c : {Case{nullptr, "a{b}c}"}, Case{nullptr, "}x"}, Case{nullptr, "abc"}, Case{U"ab", "cd}e"},
+                        Case{U"ab", "cd"}, Case{U"a}", "b"}}) {
+    for (bool errorsOn : {true, false}) {
+      SCOPED_TRACE(std::string(c.input) + (c.inserted ? " after inserted text" : "") + (errorsOn ? ", errors" : ""));
+      Harness h(c.input, errorsOn);
+      const Cursor start = c.inserted ? h.env.rewrite(h.start(), TextView(c.inserted)) : h.start();
+      auto text = textToClosingBrace(start, h.env);
+      auto chars = charsToClosingBrace(start, h.env);
+      EXPECT_EQ(chars.ok, text.ok);
+      EXPECT_EQ(chars.consumed, text.consumed);
+      if (!text.ok || !chars.ok) continue;
+      EXPECT_EQ(chars.value, text.value.view());
+      EXPECT_EQ(Harness::rest(chars.next), Harness::rest(text.next));
+      EXPECT_EQ(chars.next.point(), text.next.point());
+    }
+  }
+  Harness h("name}x", false);
+  auto chars = charsToClosingBrace(h.start(), h.env);
+  ASSERT_TRUE(chars.ok);
+  EXPECT_EQ(chars.value.data(), h.start().input.segmentRest().data());
+  const InputPiece pieces[] = {{U"ab"}, {U"", "stopped"}};
+  EXPECT_THROW(charsToClosingBrace(h.env.rewrite(h.start(), pieces), h.env), Fatal);
+}
+
 TEST(FiKeyword, EndsWhereNoLetterFollows) {
   struct Case {
     const char* input;
