@@ -51,8 +51,6 @@ void Env::endElement(const Cursor& next) {
     if ((blankRuns.segment && arena.allocatedSince(m, blankRuns.segment)) ||
         (blankRuns.end.segment() && arena.allocatedSince(m, blankRuns.end.segment())))
       blankRuns = BlankRunCache{};
-    if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
-    rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
     textIndex.forget(arena, m);
     segments.truncate(scope.segments);
     segments.adoptCopies();

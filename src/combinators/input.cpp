@@ -1,6 +1,7 @@
 #include "combinators/input.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "model/fatal_messages.hpp"
@@ -8,11 +9,19 @@
 
 namespace morvane {
 
+namespace {
+/// The last text id given; conversions on several threads share it.
+std::atomic<std::uint64_t> lastTextId{0};
+}  // namespace
+
+std::uint64_t newTextId() { return lastTextId.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
   if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
   auto* seg = arena.make<Segment>(
-      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr});
+      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr,
+              newTextId()});
   return Input(seg, 0, Point{1, 1});
 }
 
@@ -47,9 +56,10 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
   DocumentAnchor anchor;
   if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
                                           : DocumentAnchor{below->anchor, below->anchorOffset};
-  const Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
-                       fromDocument, trap, anchor.segment, anchor.offset, note};
+  Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
+                 fromDocument, trap, anchor.segment, anchor.offset, note};
   if (table) return table->intern(wanted, arena);
+  wanted.id = newTextId();
   return arena.make<Segment>(wanted);
 }
 
@@ -81,7 +91,8 @@ bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
   if (auto it = segments_.find(&wanted); it != segments_.end()) return *it;
-  const Segment* made = arena.make<Segment>(wanted);
+  Segment* made = arena.make<Segment>(wanted);
+  made->id = newTextId();
   segments_.insert(made);
   made_.push_back(made);
   return made;
@@ -119,6 +130,9 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Segment* original = *it;
     Segment copy = *original;
+    // A copy is a text of its own: what is known of the original moves to
+    // it under its id only where it is moved on purpose.
+    copy.id = newTextId();
     copy.below = mapped(original->below);
     copy.anchor = mapped(original->anchor);
     if (copy.length > 0 && arena.allocatedSince(oldest, copy.data)) {

@@ -66,5 +66,22 @@ TEST_F(CacheKeysTest, TheMeaningOfACommandName) {
   EXPECT_EQ(record.meaningIn(second().macroState), emptyNodeOne());
 }
 
+// The count of a place left in memory given back is not taken for that of
+// new text at the same address: the place's segment has an id of its own.
+TEST(CacheKeys, TheRewriteBoundsPlaces) {
+  Arena arena;
+  RewriteBound bound;
+  const std::u32string doc = U"a";
+  const Input document = Input::document(doc, arena);
+  const Arena::Mark mark = arena.mark();
+  const Input first = document.pushFront(Text::copy(U"b", arena).view(), true, arena);
+  for (std::uint64_t i = 0; i < RewriteBound::kMaxRewrites; ++i) bound.count(first.documentAnchor(), 1);
+  bound.count(document.documentAnchor(), 1);  // leaves the place, at its bound
+  arena.release(mark);
+  const Input second = document.pushFront(Text::copy(U"c", arena).view(), true, arena);
+  ASSERT_EQ(second.segment(), first.segment());
+  EXPECT_NO_THROW(bound.count(second.documentAnchor(), 1));
+}
+
 }  // namespace
 }  // namespace morvane
