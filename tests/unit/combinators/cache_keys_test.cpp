@@ -1,6 +1,7 @@
 // What the caches keep under a state is not found under a later state that
 // a table version made in memory given back in the meantime: the later
-// version takes the address of the earlier one, not its number.
+// version takes the address of the earlier one, not its number. Nor is what
+// they keep at a segment found at a later segment made at its address.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,7 +55,7 @@ TEST_F(CacheKeysTest, TheDefinitionCache) {
 }
 
 TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
-  env.lastControlSequence.segment = at.input.segment();
+  env.lastControlSequence.segment = at.input.segmentId();
   env.lastControlSequence.reply = succeed(at, command, true, ParseError{});
   EXPECT_EQ(env.meaningOf(first, command), emptyNodeZero());
   EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
@@ -81,6 +82,30 @@ TEST(CacheKeys, TheRewriteBoundsPlaces) {
   const Input second = document.pushFront(Text::copy(U"c", arena).view(), true, arena);
   ASSERT_EQ(second.segment(), first.segment());
   EXPECT_NO_THROW(bound.count(second.documentAnchor(), 1));
+}
+
+// What the text index keeps of a segment given back is not taken for a new
+// segment at the same address over other characters at the same addresses.
+TEST(CacheKeys, TheTextIndex) {
+  Arena arena;
+  TextIndex index;
+  const Arena::Mark mark = arena.mark();
+  const auto inputWithBracketAt = [&arena](std::size_t at) {
+    std::u32string text(1000, U'a');
+    text.replace(at, 4, U"]end");
+    return Input::document(Text::copy(text, arena).view(), arena);
+  };
+  const Input first = inputWithBracketAt(900);
+  const Segment* firstSegment = first.segment();
+  const char32_t* firstData = first.segmentRest().data();
+  EXPECT_EQ(index.search(first, U']').at.offset(), 900u);
+  EXPECT_EQ(index.search(first, U"]end").at.offset(), 900u);
+  arena.release(mark);
+  const Input second = inputWithBracketAt(500);
+  ASSERT_EQ(second.segment(), firstSegment);
+  ASSERT_EQ(second.segmentRest().data(), firstData);
+  EXPECT_EQ(index.search(second, U']').at.offset(), 500u);
+  EXPECT_EQ(index.search(second, U"]end").at.offset(), 500u);
 }
 
 }  // namespace
