@@ -61,6 +61,15 @@ TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
   EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
 }
 
+TEST_F(CacheKeysTest, TheFailureMemo) {
+  env.errors.setOn(false);
+  env.memo.record(MemoReader::GroupArgTex, Cursor{at.input, first}, ParseError{}, true);
+  env.memo.recordLoop(MemoReader::ElementsTex, Cursor{at.input, first}, FailureMemo::LoopFailure{});
+  const TexState later = second();
+  EXPECT_EQ(env.memo.find(MemoReader::GroupArgTex, Cursor{at.input, later}), nullptr);
+  EXPECT_EQ(env.memo.findLoop(MemoReader::ElementsTex, Cursor{at.input, later}), FailureMemo::kNoRecord);
+}
+
 TEST_F(CacheKeysTest, TheMeaningOfACommandName) {
   const CommandName record{name, PersistentMap::hashOf(name.view())};
   EXPECT_EQ(record.meaningIn(first.macroState), emptyNodeZero());
@@ -82,6 +91,27 @@ TEST(CacheKeys, TheRewriteBoundsPlaces) {
   const Input second = document.pushFront(Text::copy(U"c", arena).view(), true, arena);
   ASSERT_EQ(second.segment(), first.segment());
   EXPECT_NO_THROW(bound.count(second.documentAnchor(), 1));
+}
+
+// A failure recorded at a segment given back is not found at a new segment
+// over other text at the same address.
+TEST(CacheKeys, TheFailureMemosPlaces) {
+  Arena arena;
+  Env env{arena};
+  env.errors.setOn(false);
+  const std::u32string doc = U"a";
+  const Input document = Input::document(doc, arena);
+  const TexState state = initialState();
+  const Arena::Mark mark = arena.mark();
+  const Cursor first{document.pushFront(Text::copy(U"{b", arena).view(), false, arena), state};
+  const Segment* firstSegment = first.input.segment();
+  env.memo.record(MemoReader::GroupArgTex, first, ParseError{}, true);
+  env.memo.recordLoop(MemoReader::ElementsTex, first, FailureMemo::LoopFailure{});
+  arena.release(mark);
+  const Cursor second{document.pushFront(Text::copy(U"{c", arena).view(), false, arena), state};
+  ASSERT_EQ(second.input.segment(), firstSegment);
+  EXPECT_EQ(env.memo.find(MemoReader::GroupArgTex, second), nullptr);
+  EXPECT_EQ(env.memo.findLoop(MemoReader::ElementsTex, second), FailureMemo::kNoRecord);
 }
 
 // What the text index keeps of a segment given back is not taken for a new
