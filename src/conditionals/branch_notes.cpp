@@ -5,8 +5,8 @@
 
 #include "macros/expand_macro.hpp"
 #include "model/chars.hpp"
+#include "model/letter_symbols.hpp"
 #include "parser/element.hpp"
-#include "render/vocabulary.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::conditionals {
@@ -92,7 +92,7 @@ RunItem argumentAt(TextView text, std::size_t i, RunKind kind, const Meanings& m
     if (k == 0 || isWhite(text[j + 1])) return noItemPast(text, j);
     const TextView name = text.substr(j + 1, k - j - 1);
     if ((name.starts_with(U"csname"sv) && (name.size() == 6 || !isLetter(name[6]))) || name.starts_with(U"fi"sv) ||
-        (kind == RunKind::ArgumentsToElse && name.starts_with(U"else"sv)) || render::isLetterSymbolName(name) ||
+        (kind == RunKind::ArgumentsToElse && name.starts_with(U"else"sv)) || isLetterSymbolName(name) ||
         macros::isMacroMeaning(m.state.macroState.find(text.substr(j, k - j))))
       return noItemPast(text, j);
     return {k, false, false};

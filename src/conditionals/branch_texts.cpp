@@ -2,7 +2,7 @@
 
 #include "macros/tex_as_txt.hpp"
 #include "model/chars.hpp"
-#include "render/vocabulary.hpp"
+#include "model/letter_symbols.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::conditionals {
@@ -17,7 +17,7 @@ bool endsWithLetterSymbol(TextView text) {
   if (!endsWithControlWord(text)) return false;
   std::size_t name = text.size();
   while (name > 0 && isNameChar(text[name - 1])) --name;
-  return render::isLetterSymbolName(text.substr(name));
+  return isLetterSymbolName(text.substr(name));
 }
 
 /// `item` with only the characters [from, to) of its run.

@@ -48,12 +48,4 @@ Reply<char32_t> charEquals(const Cursor& at, Env& env) {
   return tentative(afterBlanks(at, env, [&](const Cursor& c) { return scan::equalsChar(c, env); }));
 }
 
-Reply<Text> ruleOptionEnd(const Cursor& at, Env& env) {
-  return afterBlanks(at, env, [&](const Cursor& c) { return scan::closeBracketText(c, env); });
-}
-
-Reply<Text> parseMagstep(const Cursor& at, Env& env) {
-  return afterBlanks(at, env, [&](const Cursor& c) { return scan::magstepValue(c, env); });
-}
-
 }  // namespace morvane::conditionals

@@ -2,7 +2,7 @@
 // short value. The three markers ("\fi" with and without the letter test,
 // "\else") end the item loops of conditional bodies: they consume nothing when
 // they fail, so the loop reads the next item from the same place, its blanks
-// included. The other three are argument pieces of \char, \rule and \font.
+// included. The fourth, "=", is an argument piece of \char.
 #pragma once
 
 #include "combinators/primitives.hpp"
@@ -21,11 +21,5 @@ Reply<Text> parseElse(const Cursor& at, Env& env);
 
 /// Blanks and "="; tentative. Yields '='.
 Reply<char32_t> charEquals(const Cursor& at, Env& env);
-
-/// Blanks and "]"; not tentative: after blanks a missing "]" fails after consuming input.
-Reply<Text> ruleOptionEnd(const Cursor& at, Env& env);
-
-/// Blanks, then one or more digits (as read) or else "half"; not tentative.
-Reply<Text> parseMagstep(const Cursor& at, Env& env);
 
 }  // namespace morvane::conditionals

@@ -21,12 +21,12 @@
 #include "layout/titles.hpp"
 #include "math/ensuremath.hpp"
 #include "model/name_index.hpp"
-#include "registers/length_assignments.hpp"
-#include "registers/register_advance.hpp"
-#include "registers/register_declarations.hpp"
-#include "registers/register_multiplication.hpp"
-#include "registers/register_primitives.hpp"
-#include "registers/url_definitions.hpp"
+#include "register_commands/length_assignments.hpp"
+#include "register_commands/register_advance.hpp"
+#include "register_commands/register_declarations.hpp"
+#include "register_commands/register_multiplication.hpp"
+#include "register_commands/register_primitives.hpp"
+#include "register_commands/url_definitions.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 
@@ -70,16 +70,16 @@ Reply<const Tex*> definition(const Cursor& afterName, Env& env, const CommandCon
 }
 
 /// A register command, which keeps the command's blank text in the tree.
-registers::RegisterCommand registerCommandOf(const CommandContext& command, Env& env) {
+register_commands::RegisterCommand registerCommandOf(const CommandContext& command, Env& env) {
   return {command.mode, command.start, command.blank, blankNode(command, env)};
 }
-template <registers::RegisterCommandReader Read>
+template <register_commands::RegisterCommandReader Read>
 Reply<const Tex*> registerCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   return Read(afterName, env, registerCommandOf(command, env));
 }
 /// \wd, \dimen and the others read their value with the dispatch's value skipper.
 Reply<const Tex*> dimenRegister(const Cursor& afterName, Env& env, const CommandContext& command) {
-  return registers::dimenRegisterCommand(afterName, env, registerCommandOf(command, env), &skipRegisterValue);
+  return register_commands::dimenRegisterCommand(afterName, env, registerCommandOf(command, env), &skipRegisterValue);
 }
 
 /// A conditional, which takes the command's mode, name and blank, and the
@@ -178,21 +178,21 @@ constexpr ChainLevel kLevels[] = {
     named(Level::Newenvironment, "newenvironmentCommand", kNewenvironmentNames, kCommits, &definition<&definitions::newenvironmentCommand>),
     named(Level::Def, "defCommand", kDefNames, kCommits, &definition<&definitions::defCommand>),
     named(Level::Par, "parCommand", kParNames, kCommits, &parCommand),
-    named(Level::CountRegister, "countRegisterCommand", kCountNames, kCommits, &registerCommand<&registers::countRegisterCommand>),
+    named(Level::CountRegister, "countRegisterCommand", kCountNames, kCommits, &registerCommand<&register_commands::countRegisterCommand>),
     named(Level::DimenRegister, "dimenRegisterCommand", kDimenNames, kCommits, &dimenRegister),
-    named(Level::IgnoredPrefix, "ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&registers::ignoredPrefixCommand>),
-    named(Level::Advance, "advanceCommand", kAdvanceNames, kCommits, &registerCommand<&registers::advanceCommand>),
-    named(Level::Multiply, "multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&registers::multiplyCommand>),
+    named(Level::IgnoredPrefix, "ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&register_commands::ignoredPrefixCommand>),
+    named(Level::Advance, "advanceCommand", kAdvanceNames, kCommits, &registerCommand<&register_commands::advanceCommand>),
+    named(Level::Multiply, "multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&register_commands::multiplyCommand>),
     named(Level::Definecolor, "definecolorCommand", kDefinecolorNames, kCommits, &keepingBlank<&inMode<&layout::definecolorArguments>>),
     named(Level::Color, "colorCommand", kColorNames, kCommits, &keepingBlank<&inMode<&layout::colorArguments>>),
     named(Level::Textcolor, "textcolorCommand", kTextcolorNames, kCommits, &withParts<&layout::textcolorCommand>),
     named(Level::Fcolorbox, "fcolorboxCommand", kFcolorboxNames, kCommits, &withParts<&layout::fcolorboxCommand>),
-    named(Level::Setlength, "setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&registers::setlengthCommand>),
-    named(Level::Newcount, "newcountCommand", kNewcountNames, kCommits, &registerCommand<&registers::newcountCommand>),
-    named(Level::Newdimen, "newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&registers::newdimenCommand>),
-    named(Level::Newskip, "newskipCommand", kNewskipNames, kCommits, &registerCommand<&registers::newskipCommand>),
-    named(Level::Newtoks, "newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&registers::newtoksCommand>),
-    named(Level::Urldef, "urldefCommand", kUrldefNames, kCommits, &registerCommand<&registers::urldefCommand>),
+    named(Level::Setlength, "setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&register_commands::setlengthCommand>),
+    named(Level::Newcount, "newcountCommand", kNewcountNames, kCommits, &registerCommand<&register_commands::newcountCommand>),
+    named(Level::Newdimen, "newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&register_commands::newdimenCommand>),
+    named(Level::Newskip, "newskipCommand", kNewskipNames, kCommits, &registerCommand<&register_commands::newskipCommand>),
+    named(Level::Newtoks, "newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&register_commands::newtoksCommand>),
+    named(Level::Urldef, "urldefCommand", kUrldefNames, kCommits, &registerCommand<&register_commands::urldefCommand>),
     named(Level::LineBreak, "lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
     named(Level::Rule, "ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
     named(Level::Vrule, "vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),

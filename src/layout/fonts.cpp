@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "conditionals/markers.hpp"
 #include "layout/readers.hpp"
 #include "macros/control_sequence.hpp"
 #include "scan/blanks.hpp"
 #include "scan/keywords.hpp"
 #include "scan/single_chars.hpp"
+#include "scan/text_readers.hpp"
 
 namespace morvane::layout {
 namespace {
@@ -42,6 +42,11 @@ Reply<Text> glueValue(const Cursor& at, Env& env, Mode mode) {
 
 }  // namespace
 
+Reply<Text> parseMagstep(const Cursor& at, Env& env) {
+  auto blanks = scan::parseBlanks(at, env);
+  return then(blanks, scan::magstepValue(blanks.next, env), env);
+}
+
 Reply<Text> scaleFactor(const Cursor& at, Env& env, Mode mode) {
   Alternatives<Text> factor(at, env);
   if (factor.tried(tentative(oneOrMore(at, env, scan::digitChar)))) return factor.result();
@@ -50,7 +55,7 @@ Reply<Text> scaleFactor(const Cursor& at, Env& env, Mode mode) {
   const auto magstep = [&]() -> Reply<Text> {
     auto word = keyword(at, env, scan::kCsMagstep.view());
     if (!word.ok) return failAs<Text>(word);
-    return then(word, conditionals::parseMagstep(word.next, env), env);
+    return then(word, parseMagstep(word.next, env), env);
   };
   if (factor.tried(tentative(magstep()))) return factor.result();
   return factor.failed();

@@ -18,6 +18,11 @@ Reply<const Tex*> fontArguments(const Cursor& at, Env& env, Mode mode);
 /// or one without its value, fails after consuming input.
 Reply<const Tex*> fontSizeClause(const Cursor& at, Env& env, Mode mode);
 
+/// Blanks, then the argument of "\magstep": one or more digits (yielded as
+/// read) or else "half". Not tentative: a failure after blanks, or after part
+/// of "half", is one after consuming input.
+Reply<Text> parseMagstep(const Cursor& at, Env& env);
+
 /// Digits, or else a dimension, or else "\magstep" and its argument (digits
 /// or "half" after blanks); yields what it read. Each alternative is undone
 /// when it fails, so a failure consumes nothing.

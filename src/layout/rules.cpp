@@ -1,6 +1,5 @@
 #include "layout/rules.hpp"
 
-#include "conditionals/markers.hpp"
 #include "layout/readers.hpp"
 #include "registers/value_text.hpp"
 #include "scan/blanks.hpp"
@@ -8,6 +7,11 @@
 #include "scan/single_chars.hpp"
 
 namespace morvane::layout {
+
+Reply<Text> ruleOptionEnd(const Cursor& at, Env& env) {
+  auto blanks = scan::parseBlanks(at, env);
+  return then(blanks, scan::closeBracketText(blanks.next, env), env);
+}
 
 Reply<const Tex*> ruleArguments(const Cursor& at, Env& env, Mode mode) {
   auto blanks = scan::parseBlanks(at, env);
@@ -18,7 +22,7 @@ Reply<const Tex*> ruleArguments(const Cursor& at, Env& env, Mode mode) {
     if (!raise.ok) return tentative(failAs<const Tex*>(raise));
     auto value = then(raise, registerValue(raise.next, env, mode), env);
     if (!value.ok) return tentative(failAs<const Tex*>(value));
-    auto end = then(value, conditionals::ruleOptionEnd(value.next, env), env);
+    auto end = then(value, ruleOptionEnd(value.next, env), env);
     if (!end.ok) return tentative(failAs<const Tex*>(end));
     before = succeed(end.next, Unit{}, true, end.error);
   }

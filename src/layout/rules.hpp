@@ -14,6 +14,10 @@ namespace morvane::layout {
 /// whole.
 Reply<const Tex*> ruleArguments(const Cursor& at, Env& env, Mode mode);
 
+/// Blanks and "]", the end of \rule's raise; yields "]". Not tentative: after
+/// blanks a missing "]" fails after consuming input.
+Reply<Text> ruleOptionEnd(const Cursor& at, Env& env);
+
 /// Blanks, "height", "depth" or "width", and a value: a TexDimention holding
 /// the keyword and the value's text, from before the blanks to after the
 /// value. Tentative as a whole.

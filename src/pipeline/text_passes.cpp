@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "model/chars.hpp"
+#include "model/letter_symbols.hpp"
 #include "pipeline/latin1_output.hpp"
-#include "render/vocabulary.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,7 +37,7 @@ bool tiesStay(const Char* begin, const Char* runStart, const Char* runEnd, const
   for (const Char* b = name; b > begin && b[-1] == U'\\'; --b) ++backslashes;
   if (backslashes % 2 == 0) return false;
   const char32_t letters[2] = {name[0], length == 2 ? static_cast<char32_t>(name[1]) : U'\0'};
-  return render::isLetterSymbolName(TextView(letters, static_cast<std::size_t>(length)));
+  return isLetterSymbolName(TextView(letters, static_cast<std::size_t>(length)));
 }
 
 /// Where the run of blanks that holds `i` ends, and whether its ties stay.

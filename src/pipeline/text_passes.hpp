@@ -24,7 +24,7 @@ std::u32string replaceT(TextView text);
 /// stays, so that the accent command "\~" reaches the parser as itself, and
 /// so does a tie among the blanks between a letter symbol ("\ss", "\o", ...)
 /// and a letter or comment, where the other blanks do not end the symbol's
-/// word (see render::isLetterSymbolName).
+/// word (see isLetterSymbolName).
 std::u32string replaceTBeforeParsing(TextView text);
 
 /// Each run of spaces and line feeds becomes one space when it holds no line

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/letter_symbols.hpp"
 #include "model/tex.hpp"
 #include "render/vocabulary.hpp"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "model/letter_symbols.hpp"
 #include "render/name_table.hpp"
 
 namespace morvane::render {
@@ -143,28 +144,14 @@ static_assert([] {
 
 //=== letter symbols ===//
 
-// The names of the text symbols and two-character commands whose text is
-// letters: a word may go on after them.
-constexpr TextView kLetterSymbolNames[] = {U"ss", U"SS", U"ae", U"AE", U"oe", U"OE", U"o",  U"O",
-                                           U"aa", U"AA", U"l",  U"L",  U"i",  U"j",  U"th", U"TH",
-                                           U"dh", U"DH", U"ng", U"NG", U"dj", U"DJ"};
 static_assert([] {
   for (TextView name : kLetterSymbolNames) {
     bool symbol = false;
     for (const TextSymbol& pair : kTextSymbolPairs) symbol = symbol || pair.name == name;
-    if (!symbol || name.empty() || name.size() > 2 || name[0] >= 128 || (name.size() == 2 && name[1] >= 128))
-      return false;
+    if (!symbol) return false;
   }
   return true;
-}(), "every letter symbol is a text symbol of one or two ASCII characters");
-
-// The first characters of the letter symbols of one character (the first two
-// words) and of two characters (the last two), as bits.
-constexpr auto kLetterSymbolStarts = [] {
-  std::array<std::uint64_t, 4> bits{};
-  for (TextView name : kLetterSymbolNames) bits[(name.size() - 1) * 2 + name[0] / 64] |= std::uint64_t{1} << (name[0] % 64);
-  return bits;
-}();
+}(), "every letter symbol is a text symbol");
 
 //=== ding characters ===//
 
@@ -349,15 +336,6 @@ std::optional<TextView> textSymbolText(TextView name) {
 }
 
 bool isTextSymbolName(TextView name) { return textSymbolIndex().contains(name); }
-
-bool isLetterSymbolName(TextView name) {
-  if (name.empty() || name.size() > 2 || name[0] >= 128) return false;
-  // Most short names are no letter symbols: most start with a character that none of the same length starts with.
-  const char32_t first = name[0];
-  if ((kLetterSymbolStarts[(name.size() - 1) * 2 + first / 64] >> (first % 64) & 1) == 0) return false;
-  return std::find(std::begin(kLetterSymbolNames), std::end(kLetterSymbolNames), name) !=
-         std::end(kLetterSymbolNames);
-}
 
 std::optional<TextView> dingCharacter(TextView code) {
   // Keys are decimal numbers written without leading zeros.

@@ -24,9 +24,6 @@ std::span<const TextSymbol> textSymbolPairs();
 std::optional<TextView> textSymbolText(TextView name);
 /// Whether `name` (without its backslash) is a text-symbol name.
 bool isTextSymbolName(TextView name);
-/// Whether `name` (without its backslash) names a letter symbol: a text symbol
-/// or two-character command whose text is letters ("ss", "ae", "o", "i", ...).
-bool isLetterSymbolName(TextView name);
 
 /// The text printed by `\ding` for the decimal code text `code`.
 std::optional<TextView> dingCharacter(TextView code);

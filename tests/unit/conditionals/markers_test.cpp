@@ -35,14 +35,6 @@ Outcome equals(const Cursor& at, Env& env) {
   auto r = charEquals(at, env);
   return outcomeOf(r, std::string(1, static_cast<char>(r.value)));
 }
-Outcome ruleEnd(const Cursor& at, Env& env) {
-  auto r = ruleOptionEnd(at, env);
-  return outcomeOf(r, latin1(r.value));
-}
-Outcome magstep(const Cursor& at, Env& env) {
-  auto r = parseMagstep(at, env);
-  return outcomeOf(r, latin1(r.value));
-}
 
 struct MarkerCase {
   const char* name;
@@ -109,24 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"blanks_then_digit", equals, " 65", {false, false, "", ""}}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    RuleOptionEnd, Marker,
-    testing::Values(MarkerCase{"bracket", ruleEnd, "]x", {true, true, "]", "x"}},
-                    MarkerCase{"blank_and_bracket", ruleEnd, " ]", {true, true, "]", ""}},
-                    MarkerCase{"blank_then_letter", ruleEnd, " a]", {false, true, "", ""}},
-                    MarkerCase{"letter", ruleEnd, "a]", {false, false, "", ""}}),
-    test::caseName);
-
-INSTANTIATE_TEST_SUITE_P(
-    Magstep, Marker,
-    testing::Values(MarkerCase{"half", magstep, "half", {true, true, "half", ""}},
-                    MarkerCase{"half_and_letters", magstep, " halfway", {true, true, "half", "way"}},
-                    MarkerCase{"digits_as_read", magstep, "007 x", {true, true, "007", " x"}},
-                    MarkerCase{"part_of_half", magstep, "hat", {false, true, "", ""}},
-                    MarkerCase{"blank_then_neither", magstep, " x", {false, true, "", ""}},
-                    MarkerCase{"neither", magstep, "x", {false, false, "", ""}}),
-    test::caseName);
-
 TEST(Marker, FailureErrorsNameTheBlanksAndTheKeyword) {
   struct Row {
     ParseError (*run)(const Cursor&, Env&);
@@ -139,9 +113,6 @@ TEST(Marker, FailureErrorsNameTheBlanksAndTheKeyword) {
       {[](const Cursor& at, Env& env) { return parseElse(at, env).error; }, "x",
        "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting space, \"~\", \"\\t\", end of line, \"%\" or "
        "\"\\\\else\""},
-      {[](const Cursor& at, Env& env) { return parseMagstep(at, env).error; }, "x",
-       "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting space, \"~\", \"\\t\", end of line, \"%\", digit or "
-       "\"half\""},
   };
   for (const Row& row : rows) {
     Harness h(row.input, test::kRecordErrors);

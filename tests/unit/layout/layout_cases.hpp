@@ -62,6 +62,31 @@ inline void runCase(const CommandCase& c) {
   expectParsed(p, c.tree, c.rest);
 }
 
+/// A reader of one piece of a command's arguments, yielded as text: whether it
+/// succeeds and consumes input, and on success what it yields and the input
+/// it leaves.
+struct PieceCase {
+  const char* name;
+  std::string input;
+  bool ok;
+  bool consumed;
+  std::string value;
+  std::string rest;
+};
+inline void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+
+inline void runCase(Reply<Text> (*read)(const Cursor&, Env&), const PieceCase& c) {
+  for (bool errorsOn : {true, false}) {
+    morvane::test::Harness h(c.input, errorsOn);
+    auto r = read(h.start(), h.env);
+    EXPECT_EQ(r.ok, c.ok) << errorsOn;
+    EXPECT_EQ(r.consumed, c.consumed) << errorsOn;
+    if (!r.ok || !c.ok) continue;
+    EXPECT_EQ(latin1(r.value), c.value) << errorsOn;
+    EXPECT_EQ(morvane::test::Harness::rest(r.next), c.rest) << errorsOn;
+  }
+}
+
 /// The printed emptyNode.
 inline const std::string kEmpty = R"~(TexEmpty "")~";
 

@@ -5,6 +5,17 @@
 namespace morvane::layout::test {
 namespace {
 
+class RuleOptionEnd : public testing::TestWithParam<PieceCase> {};
+TEST_P(RuleOptionEnd, ReadsBlanksAndTheBracket) { runCase(ruleOptionEnd, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleOptionEnd,
+    testing::Values(PieceCase{"bracket", "]x", true, true, "]", "x"},
+                    PieceCase{"blank_and_bracket", " ]", true, true, "]", ""},
+                    PieceCase{"blank_then_letter", " a]", false, true, "", ""},
+                    PieceCase{"letter", "a]", false, false, "", ""}),
+    morvane::test::caseName);
+
 class Rule : public testing::TestWithParam<ReaderCase> {};
 TEST_P(Rule, ConsumesItsTwoValues) { runCase(GetParam()); }
 

@@ -1,11 +1,11 @@
-#include "registers/register_primitives.hpp"
+#include "register_commands/register_primitives.hpp"
 
 #include <gtest/gtest.h>
 
 #include "dispatch/mode_readers.hpp"
 #include "register_level.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 Reply<const Tex*> dimenWithSkipper(const Cursor& afterName, Env& env, const RegisterCommand& command) {
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(
     morvane::test::caseName);
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test

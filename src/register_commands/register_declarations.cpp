@@ -1,4 +1,4 @@
-#include "registers/register_declarations.hpp"
+#include "register_commands/register_declarations.hpp"
 
 #include "definitions/macro_table.hpp"
 #include "macros/control_sequence.hpp"
@@ -7,7 +7,7 @@
 #include "scan/keywords.hpp"
 #include "scan/single_chars.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// The reader of a declaration's initial value.
@@ -29,7 +29,7 @@ Reply<const Tex*> newRegisterCommand(const Cursor& afterName, Env& env, const Re
   auto name = then(before, macros::controlSequenceItem(before.next, env, command.mode), env);
   if (!name.ok) return tentative(failAs<const Tex*>(name));
   auto after = then(name, scan::parseBlanks(name.next, env), env);
-  auto value = then(after, initialValue(after.next, env, valueModeOf(command.mode), read), env);
+  auto value = then(after, initialValue(after.next, env, registers::valueModeOf(command.mode), read), env);
   if (!value.ok) return tentative(failAs<const Tex*>(value));
   const Tex* initial = value.value.empty() ? emptyNode() : makeEmpty(env.arena, value.value);
   const Tex* meaning =
@@ -40,19 +40,19 @@ Reply<const Tex*> newRegisterCommand(const Cursor& afterName, Env& env, const Re
 }  // namespace
 
 Reply<const Tex*> newcountCommand(const Cursor& afterName, Env& env, const RegisterCommand& command) {
-  return newRegisterCommand(afterName, env, command, &parseRegisterValue, scan::kCount.text());
+  return newRegisterCommand(afterName, env, command, &registers::parseRegisterValue, scan::kCount.text());
 }
 
 Reply<const Tex*> newdimenCommand(const Cursor& afterName, Env& env, const RegisterCommand& command) {
-  return newRegisterCommand(afterName, env, command, &parseRegisterValue, scan::kDimen.text());
+  return newRegisterCommand(afterName, env, command, &registers::parseRegisterValue, scan::kDimen.text());
 }
 
 Reply<const Tex*> newskipCommand(const Cursor& afterName, Env& env, const RegisterCommand& command) {
-  return newRegisterCommand(afterName, env, command, &parseRegisterValue, scan::kSkip.text());
+  return newRegisterCommand(afterName, env, command, &registers::parseRegisterValue, scan::kSkip.text());
 }
 
 Reply<const Tex*> newtoksCommand(const Cursor& afterName, Env& env, const RegisterCommand& command) {
-  return newRegisterCommand(afterName, env, command, &parseGlueValue, scan::kToken.text());
+  return newRegisterCommand(afterName, env, command, &registers::parseGlueValue, scan::kToken.text());
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -1,4 +1,4 @@
-#include "registers/url_definitions.hpp"
+#include "register_commands/url_definitions.hpp"
 
 #include "definitions/definition_arguments.hpp"
 #include "definitions/macro_table.hpp"
@@ -10,7 +10,7 @@
 #include "scan/keywords.hpp"
 #include "scan/single_chars.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// After "{": a control sequence, blanks and "}".
@@ -81,4 +81,4 @@ Reply<const Tex*> urldefCommand(const Cursor& afterName, Env& env, const Registe
   return then(text, definitions::storeMeaning(text.next, env, meaning, command.blankNode), env);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -3,10 +3,10 @@
 // an integer register's value takes no factor in front of a register name.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 #include "registers/values.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// The value mode of a register named by `command` (a TexCommand) in `state`:
 /// "strech" for a name without a meaning, "nostrech" for a register of kind
@@ -19,4 +19,4 @@ ValueMode advanceRegisterMode(const TexState& state, Env& env, const Tex* comman
 /// failure consumes nothing.
 Reply<const Tex*> advanceCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

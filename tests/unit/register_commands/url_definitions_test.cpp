@@ -1,10 +1,10 @@
-#include "registers/url_definitions.hpp"
+#include "register_commands/url_definitions.hpp"
 
 #include <gtest/gtest.h>
 
 #include "register_level.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 using morvane::test::runLevelBoth;
@@ -85,4 +85,4 @@ TEST(UrldefCommand, StoresLikeEveryDefinition) {
 }
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test

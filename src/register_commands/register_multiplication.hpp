@@ -3,12 +3,12 @@
 // always an integer-style value ("nostrech").
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// Blanks, the register (a numbered reference, else a control sequence), an
 /// optional "by" and the factor. Tentative as a whole: a failure consumes nothing.
 Reply<const Tex*> multiplyCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

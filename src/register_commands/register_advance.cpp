@@ -1,10 +1,10 @@
-#include "registers/register_advance.hpp"
+#include "register_commands/register_advance.hpp"
 
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 #include "scan/keywords.hpp"
 #include "scan/numbered_register.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// The mode of the value after a register: by the name of a numbered reference
@@ -29,4 +29,4 @@ Reply<const Tex*> advanceCommand(const Cursor& afterName, Env& env, const Regist
   return registerArithmetic(afterName, env, command, &operandMode);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -1,10 +1,10 @@
-#include "registers/register_declarations.hpp"
+#include "register_commands/register_declarations.hpp"
 
 #include <gtest/gtest.h>
 
 #include "register_level.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 using morvane::test::runLevelBoth;
@@ -82,4 +82,4 @@ TEST(Declaration, KeepsTheBlankBeforeIt) {
 }
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test

@@ -1,4 +1,4 @@
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 
 #include "macros/control_sequence.hpp"
 #include "registers/value_text.hpp"
@@ -6,13 +6,13 @@
 #include "scan/keywords.hpp"
 #include "scan/numbered_register.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// Blanks, an optional "by", blanks, all dropped.
 Reply<Unit> optionalBy(const Cursor& at, Env& env) {
   auto before = scan::parseBlanks(at, env);
-  auto by = then(before, optionalKeyword(before.next, env, scan::kBy.text()), env);
+  auto by = then(before, registers::optionalKeyword(before.next, env, scan::kBy.text()), env);
   if (!by.ok) return failAs<Unit>(by);
   auto after = then(by, scan::parseBlanks(by.next, env), env);
   return succeed(after.next, Unit{}, after.consumed, after.error);
@@ -35,9 +35,9 @@ Reply<const Tex*> registerArithmetic(const Cursor& afterName, Env& env, const Re
   if (!reg.ok) return tentative(failAs<const Tex*>(reg));
   auto by = then(reg, optionalBy(reg.next, env), env);
   if (!by.ok) return tentative(failAs<const Tex*>(by));
-  auto value = then(by, parseRegisterValue(by.next, env, modeOf(afterName, env, reg)), env);
+  auto value = then(by, registers::parseRegisterValue(by.next, env, modeOf(afterName, env, reg)), env);
   if (!value.ok) return tentative(failAs<const Tex*>(value));
   return succeed(value.next, command.blankNode, value.consumed, value.error);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "definitions/command_context.hpp"
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 #include "unit/definitions/level_runner.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 
 template <RegisterCommandReader Read>
 Reply<const Tex*> level(const Cursor& afterName, Env& env, const definitions::CommandContext& c) {
@@ -37,4 +37,4 @@ inline void expectRead(morvane::test::Level read, const ReadCase& c, Mode mode =
   EXPECT_TRUE(out.stateUnchanged);
 }
 
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test

@@ -1,8 +1,8 @@
-#include "registers/register_multiplication.hpp"
+#include "register_commands/register_multiplication.hpp"
 
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 ValueMode factorMode(const Cursor&, Env&, const Reply<RegisterOperand>&) { return ValueMode::Nostrech; }
@@ -13,4 +13,4 @@ Reply<const Tex*> multiplyCommand(const Cursor& afterName, Env& env, const Regis
   return registerArithmetic(afterName, env, command, &factorMode);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -5,9 +5,9 @@
 // none changes the state.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// \count, \language: blanks and one or more digits. No value is read after
 /// the digits ("\count255=7" leaves "=7"). Without a digit it fails, after
@@ -23,4 +23,4 @@ Reply<const Tex*> dimenRegisterCommand(const Cursor& afterName, Env& env, const 
 /// \global, \local, \obeylines: the blanks after the name, dropped. Never fails.
 Reply<const Tex*> ignoredPrefixCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

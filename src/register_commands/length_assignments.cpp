@@ -1,4 +1,4 @@
-#include "registers/length_assignments.hpp"
+#include "register_commands/length_assignments.hpp"
 
 #include "macros/control_sequence.hpp"
 #include "registers/values.hpp"
@@ -6,7 +6,7 @@
 #include "scan/char_readers.hpp"
 #include "scan/single_chars.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// Blanks, then `c` when it follows: whether it was read. Never fails.
@@ -36,7 +36,7 @@ Reply<Unit> assignment(const Cursor& afterName, Env& env, Mode mode) {
   if (!nameClose.ok) return nameClose;
   auto equals = then(nameClose, optionalCharAfterBlanks(nameClose.next, env, U'='), env);
   auto valueOpen = then(equals, optionalCharAfterBlanks(equals.next, env, U'{'), env);
-  auto value = then(valueOpen, parseRegisterValue(valueOpen.next, env, valueModeOf(mode)), env);
+  auto value = then(valueOpen, registers::parseRegisterValue(valueOpen.next, env, registers::valueModeOf(mode)), env);
   if (!value.ok) return failAs<Unit>(value);
   return then(value, closingBraceIf(value.next, env, valueOpen.value), env);
 }
@@ -49,4 +49,4 @@ Reply<const Tex*> setlengthCommand(const Cursor& afterName, Env& env, const Regi
   return succeed(read.next, command.blankNode, read.consumed, read.error);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -1,9 +1,9 @@
-#include "registers/register_primitives.hpp"
+#include "register_commands/register_primitives.hpp"
 
 #include "definitions/definition_arguments.hpp"
 #include "scan/blanks.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 namespace {
 
 /// The reply of a reader whose value is dropped, with the command's blank node as its value.
@@ -28,4 +28,4 @@ Reply<const Tex*> ignoredPrefixCommand(const Cursor& afterName, Env& env, const 
   return succeed(blanks.next, command.blankNode, blanks.consumed, blanks.error);
 }
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -5,9 +5,9 @@
 // and its text back into the input, to be read as if written there.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// One command argument of \urldef: a control sequence, else "{", a control
 /// sequence, blanks and "}". Read in `mode`, which expands a user macro met there.
@@ -23,4 +23,4 @@ Reply<NodeList> urldefUrlText(const Cursor& at, Env& env, Mode mode);
 /// Tentative as a whole: a failure consumes nothing and defines nothing.
 Reply<const Tex*> urldefCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

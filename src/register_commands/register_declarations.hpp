@@ -9,9 +9,9 @@
 // tentative as a whole: a failure consumes nothing and declares nothing.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// \newcount: kind "count".
 Reply<const Tex*> newcountCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
@@ -22,4 +22,4 @@ Reply<const Tex*> newskipCommand(const Cursor& afterName, Env& env, const Regist
 /// \newtoks: kind "token"; its initial value is a glue value.
 Reply<const Tex*> newtoksCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -3,9 +3,9 @@
 // declared register; nothing is looked up or stored.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// Blanks, an optional "{", blanks, the register's control sequence, blanks and
 /// "}" when the name was braced; blanks, an optional "=", blanks, an optional
@@ -13,4 +13,4 @@ namespace morvane::registers {
 /// whole: a failure consumes nothing.
 Reply<const Tex*> setlengthCommand(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

@@ -1,13 +1,13 @@
-#include "registers/register_arithmetic.hpp"
+#include "register_commands/register_arithmetic.hpp"
 
 #include <gtest/gtest.h>
 
 #include "register_level.hpp"
-#include "registers/register_advance.hpp"
-#include "registers/register_multiplication.hpp"
+#include "register_commands/register_advance.hpp"
+#include "register_commands/register_multiplication.hpp"
 #include "unit/macros/macro_fixture.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 // "by 2\parindent" tells the modes apart: only "nostrech" leaves the register
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Meanings, AdvanceRegisterMode,
                          morvane::test::caseName);
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test

@@ -6,8 +6,12 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "registers/values.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
+
+/// The modes of the value readers, in which the register commands read their values.
+using registers::ValueMode;
 
 struct RegisterCommand {
   Mode mode;              // the parse mode of the element parser that read the command
@@ -19,4 +23,4 @@ struct RegisterCommand {
 /// One register command of the keyword chain.
 using RegisterCommandReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, const RegisterCommand& command);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

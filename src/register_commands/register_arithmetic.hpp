@@ -3,10 +3,10 @@
 // declared or not), an optional "by" and the value. Nothing is computed.
 #pragma once
 
-#include "registers/register_command.hpp"
+#include "register_commands/register_command.hpp"
 #include "registers/values.hpp"
 
-namespace morvane::registers {
+namespace morvane::register_commands {
 
 /// A register as written: exactly one of the two is set.
 struct RegisterOperand {
@@ -27,4 +27,4 @@ using OperandMode = ValueMode (*)(const Cursor& afterName, Env& env, const Reply
 Reply<const Tex*> registerArithmetic(const Cursor& afterName, Env& env, const RegisterCommand& command,
                                      OperandMode modeOf);
 
-}  // namespace morvane::registers
+}  // namespace morvane::register_commands

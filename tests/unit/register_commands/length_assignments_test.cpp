@@ -1,10 +1,10 @@
-#include "registers/length_assignments.hpp"
+#include "register_commands/length_assignments.hpp"
 
 #include <gtest/gtest.h>
 
 #include "register_level.hpp"
 
-namespace morvane::registers::test {
+namespace morvane::register_commands::test {
 namespace {
 
 class SetlengthCommand : public testing::TestWithParam<ReadCase> {};
@@ -34,4 +34,4 @@ INSTANTIATE_TEST_SUITE_P(
     morvane::test::caseName);
 
 }  // namespace
-}  // namespace morvane::registers::test
+}  // namespace morvane::register_commands::test
