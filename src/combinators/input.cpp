@@ -19,9 +19,16 @@ std::uint64_t newTextId() { return lastTextId.fetch_add(1, std::memory_order_rel
 Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
   if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
-  auto* seg = arena.make<Segment>(
-      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr,
-              newTextId()});
+  auto* seg = arena.make<Segment>(Segment{.data = text.data(),
+                                          .below = nullptr,
+                                          .trap = nullptr,
+                                          .anchor = nullptr,
+                                          .note = nullptr,
+                                          .id = newTextId(),
+                                          .length = static_cast<std::uint32_t>(text.size()),
+                                          .belowOffset = 0,
+                                          .anchorOffset = 0,
+                                          .fromDocument = true});
   return Input(seg, 0, Point{1, 1});
 }
 
@@ -56,8 +63,16 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
   DocumentAnchor anchor;
   if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
                                           : DocumentAnchor{below->anchor, below->anchorOffset};
-  Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
-                 fromDocument, trap, anchor.segment, anchor.offset, note};
+  Segment wanted{.data = text.data(),
+                 .below = below,
+                 .trap = trap,
+                 .anchor = anchor.segment,
+                 .note = note,
+                 .id = 0,  // given once the segment is made
+                 .length = static_cast<std::uint32_t>(text.size()),
+                 .belowOffset = belowOffset,
+                 .anchorOffset = anchor.offset,
+                 .fromDocument = fromDocument};
   if (table) return table->intern(wanted, arena);
   wanted.id = newTextId();
   return arena.make<Segment>(wanted);

@@ -31,23 +31,24 @@ struct TextNote;
 /// that comes to lie where it lay.
 std::uint64_t newTextId();
 
+// The pointers first, then the offsets: a segment takes 64 bytes.
 struct Segment {
   const char32_t* data;
-  std::uint32_t length;
-  const Segment* below;       // what follows this text; nullptr at the end of the input
-  std::uint32_t belowOffset;  // where reading resumes in `below`
-  bool fromDocument;          // the characters are the document's own (not inserted text)
-  const char* trap;           // a fatal message raised when reading reaches this segment, or nullptr
+  const Segment* below;  // what follows this text; nullptr at the end of the input
+  const char* trap;      // a fatal message raised when reading reaches this segment, or nullptr
   // The next document character below this segment (for inserted text): where
   // reading of the document's own text resumes once the inserted text is read.
   const Segment* anchor;
-  std::uint32_t anchorOffset;
   // The note of the text, or nullptr. A segment with a note is told apart
   // from others by where its characters lie, not by what they are.
   const TextNote* note;
   // The segment's own id (newTextId), given when it is made: the caches key
   // by it, not by the segment's address, which later text can take.
   std::uint64_t id = 0;
+  std::uint32_t length;
+  std::uint32_t belowOffset;   // where reading resumes in `below`
+  std::uint32_t anchorOffset;  // where in `anchor`
+  bool fromDocument;           // the characters are the document's own (not inserted text)
 };
 
 /// A piece of text to put in front of the input: characters, or a trap that
