@@ -79,6 +79,11 @@ def let_chain(n):
             + name('m', n) + '\n')
 
 
+def let_chain_used(n):
+    """n \\let copies, each of the one before, each used in running text."""
+    return ''.join('\\let%s%s %s ' % (name('m', i + 1), name('m', i), name('m', i + 1)) for i in range(n))
+
+
 def doubling_chain(length, calls, word):
     """`length` macros each calling the next twice (the last: `word` alone),
     and `calls` calls of the first: each call expands 2^length - 1 macros."""
@@ -128,6 +133,7 @@ NAMED = [
     # \let chains, and \let of a macro redefined in terms of its copy.
     Shape('let-chain', let_chain, 1000),
     Shape('let-redefined', lambda n: '\\let\\b\\a\\def\\a{\\b x}' * n, 4000),
+    Shape('let-chain-used', let_chain_used, 1000),
     # Many definitions.
     Shape('def-delimited-repeated', lambda n: '\\def\\a#1#2.a ' * n, 40000),
     Shape('def-repeated', lambda n: '\\def\\a a ' * n, 31000),

@@ -53,6 +53,9 @@ struct Env {
   // The record of every command name read, which the command nodes refer
   // to: they live as long as the conversion.
   CommandNames commandNames;
+  // Whether a command name that begins with "\LET" was given a meaning in
+  // this conversion: until one is, no such name has a meaning in any state.
+  bool letPrefixedMeaning = false;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The nesting bound in force: kMaxNesting, or less where the conversion's
   // stack cannot hold that many levels.
@@ -66,7 +69,8 @@ struct Env {
   // The places of closing characters in long texts of the input, for the
   // scanners that read up to one.
   TextIndex textIndex;
-  // Where the conversion takes the document body's text as it is read, or nullptr.
+  // Which bodies are streamed, their items going to the conversion's sink as
+  // they are read; nullptr when the document is read whole.
   DocumentStream* documentStream = nullptr;
 
   explicit Env(Arena& a) : arena(a), memo(errors), commandNames(a) {}

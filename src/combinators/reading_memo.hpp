@@ -108,7 +108,7 @@ class ArgumentMemo {
   bool inUse() const { return logging_ || readings_.size() != 0; }
   /// The offers of the document stream `stream` (or nullptr) open now.
   static std::uint8_t offersOf(const DocumentStream* stream) {
-    return stream ? static_cast<std::uint8_t>(stream->open | stream->itemOpen << 1) : 0;
+    return stream ? stream->offers() : 0;
   }
   /// Logs the reply of group reader `reader` read at `at` at nesting depth
   /// `depth`, with the stream's `offers` open before and after it.

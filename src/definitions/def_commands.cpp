@@ -33,7 +33,7 @@ Reply<const Tex*> letTargetCommand(const Cursor& at, Env& env) {
 /// \let's second command: braced, bare, or any one character.
 Reply<const Tex*> letSourceCommand(const Cursor& at, Env& env, Mode mode) {
   auto braced = openedThen<const Tex*>(at, env, U'{', [&](const Cursor& c) { return letArguments(c, env, mode); });
-  auto bare = orElse(braced, env, [&] { return tentative(macros::controlSequenceItem(at, env, mode)); });
+  auto bare = orElse(braced, env, [&] { return tentative(macros::letSourceItem(at, env, mode)); });
   return orElse(bare, env, [&] { return tentative(scan::symbolToken(at, env)); });
 }
 
@@ -42,6 +42,30 @@ Reply<Unit> optionalEquals(const Cursor& at, Env& env) {
   auto equals = scan::equalsChar(at, env);
   if (equals.ok) return succeed(equals.next, Unit{}, true, equals.error);
   return succeed(at, Unit{}, false, equals.error);
+}
+
+/// The command of the marker that names `second`: "\LET" followed by its
+/// name without the backslash. The name is kept as a count of "LET" prefixes
+/// and the name without them, which it shares with `second`: a chain of
+/// \let copies adds one to the count at each copy instead of writing a name
+/// three characters longer each time.
+const Tex* markerCommand(Env& env, Point start, Point stop, const TexCommand& second) {
+  Text rest = second.commandName;
+  // A name written with the prefix goes in as its count too.
+  const std::size_t written = letPrefixesOf(rest.view());
+  const std::uint64_t prefixes = std::uint64_t{second.letPrefixes} + written + 1;
+  if (written != 0) {
+    std::u32string name = U"\\";
+    name += rest.view().substr(1 + 3 * written);
+    rest = Text::copy(name, env.arena);
+  }
+  if (prefixes <= kMaxLetPrefixes)
+    return makeLetPrefixedCommand(env.arena, start, stop, static_cast<std::uint32_t>(prefixes), rest,
+                                  second.blankBefore);
+  // Past what a node counts, the name is written out.
+  std::u32string name = U"\\LET";
+  name += TextView(writtenName(second)).substr(1);
+  return makeCommand(env.arena, start, stop, Text::copy(name, env.arena), NodeList(), second.blankBefore);
 }
 
 /// The meaning \let binds: a copy of \let's own macro meaning under the first
@@ -63,11 +87,8 @@ Reply<const Tex*> letMeaning(const Cursor& at, Env& env, const CommandContext& c
   const bool isCommand = source->kind == TexKind::Command && source->as<TexCommand>().commandName.view().starts_with(U"\\");
   if (!isCommand) return scan::failWith<const Tex*>(at, env, std::string(scan::kLetDefPatternMessage));
   const auto& second = source->as<TexCommand>();
-  std::u32string markerName = U"\\LET";
-  markerName.append(second.commandName.view().substr(1));
   const Point stop = at.point();
-  const Tex* marker = makeCommand(env.arena, command.start, stop, Text::copy(markerName, env.arena), NodeList(),
-                                  second.blankBefore);
+  const Tex* marker = markerCommand(env, command.start, stop, second);
   const Tex* meaning = makeDef(env.arena, command.start, stop, target, NodeList(),
                                NodeList::copy(std::span(&marker, 1), env.arena), second.blankBefore);
   return succeed(at, meaning, false, env.noError(at));

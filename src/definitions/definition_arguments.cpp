@@ -82,7 +82,7 @@ Reply<OptionalText> defaultArgumentOptionAfterBlanks(const Cursor& at, Env& env)
 }
 
 Reply<const Tex*> letArguments(const Cursor& at, Env& env, Mode mode) {
-  return commandThenBrace(at, env, [&](const Cursor& c) { return macros::controlSequenceItem(c, env, mode); });
+  return commandThenBrace(at, env, [&](const Cursor& c) { return macros::letSourceItem(c, env, mode); });
 }
 
 Reply<const Tex*> registerNumberAfterBlanks(const Cursor& at, Env& env) {

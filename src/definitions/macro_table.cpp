@@ -42,6 +42,9 @@ static_assert(std::size(kProtectedCommands) == 171);
 
 // No reader hands updateMacroList another kind of meaning or a name that is not
 // a command; reaching this is a fault of the program, not of the document.
+// The prefix of the names that \let's markers read (see letSourceItem).
+constexpr TextView kLetPrefix = U"\\LET";
+
 constexpr std::string_view kUpdateMacroListFault = "Internal error: updateMacroList met a meaning it cannot store.";
 
 constexpr bool byLengthThenText(TextView a, TextView b) {
@@ -88,6 +91,7 @@ TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
   const Tex* name = meaning && !environment ? nameNodeOf(*meaning) : nullptr;
   if (!environment && (!name || name->kind != TexKind::Command)) throw Fatal(std::string(kUpdateMacroListFault));
   const Text key = environment ? meaning->as<TexNewEnvironment>().environmentName : name->as<TexCommand>().commandName;
+  if (!environment && key.view().starts_with(kLetPrefix)) env.letPrefixedMeaning = true;
   // A meaning equal to the current one but for where it was read changes nothing.
   const Tex* current = (environment ? before.environmentState : before.macroState).find(key.view());
   if (current && sameMeaning(*current, *meaning)) return before;

@@ -168,7 +168,7 @@ constexpr bool kTentative = true;
 constexpr bool kCommits = false;
 
 // The order of the levels is the behaviour: the first level that takes a
-// command decides it. A null reader is an alternative not wired in yet.
+// command decides it.
 constexpr ChainLevel kLevels[] = {
     tested(Level::StarredMacro, "starredMacroCommand", EntryTest::StarredMacro, kCommits, &definition<&definitions::starredMacroCommand>),
     named(Level::Catcode, "catcodeCommand", kCatcodeNames, kTentative, &definition<&definitions::catcodeCommand>),
@@ -372,10 +372,6 @@ class ChainWalk {
   void skip() { merged_ = env_.merge(merged_, notTaken_); }
   /// Runs `level`, whose test passed, into `reply`; true when that decides the command.
   bool decides(const ChainLevel& level, Reply<const Tex*>& reply) {
-    if (!level.read) {
-      if (everyLevel_) skip();
-      return false;
-    }
     // The levels after this one may read the groups it read (the last is followed by none).
     ArgumentMemo::Reading reading(env_.arguments, level.level != Level::TableCommand);
     reply = level.read(afterName_, env_, command_);

@@ -34,7 +34,7 @@ struct ChainLevel {
   EntryTest test;
   std::span<const TextView> names;  // the names of an EntryTest::Names level
   bool tentative;                   // a failure after consuming input lets the chain go on
-  LevelReader read;                 // nullptr: the alternative is not there, the level always fails
+  LevelReader read;                 // the alternative's reader
 };
 
 /// The 66 levels, in chain order.

@@ -1,7 +1,6 @@
 #include "environments/plain_environment.hpp"
 
 #include <string>
-#include <utility>
 
 #include "combinators/remembered_loop.hpp"
 #include "environments/user_environment.hpp"
@@ -71,16 +70,16 @@ Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
 namespace {
 
 /// Where the body of a plain environment goes as it is read. The body of the
-/// document is rendered as it is read when the conversion asks for it: once
-/// per element, by the first "document" environment met. So is the body of
-/// an environment that is an element of the document or an item of a
-/// streamed body, when its text allows: once per item, by the first
-/// environment met. Any other body is made into the environment's node.
+/// document is streamed when the conversion asks for it: once per element,
+/// by the first "document" environment met. So is the body of an environment
+/// that is an element of the document or an item of a streamed body, when
+/// its text allows: once per item, by the first environment met. Any other
+/// body is made into the environment's node.
 struct BodyStream {
   DocumentStream* stream = nullptr;
   bool document = false;       // the document's body is streamed
   bool body = false;           // an item's body is streamed
-  DocumentStream::Mark start;  // where the rendered text stood before the body
+  DocumentStream::Mark start;  // where the sink stood before the body
   bool streaming() const { return document || body; }
 };
 
@@ -90,18 +89,14 @@ BodyStream bodyStreamOf(Env& env, Mode mode, const Text& name, Text blank, bool 
   BodyStream s;
   s.stream = env.documentStream;
   const bool ordinary = mode == Mode::Tex && !env.errors.on();
-  s.document = s.stream != nullptr && s.stream->open && ordinary && name == scan::kDocument.view();
+  s.document = s.stream != nullptr && ordinary && name == scan::kDocument.view() &&
+               s.stream->beginDocumentBody(blank, s.start);
   if (s.document) {
     // The memory of what was read before the body lives on: the body's
     // items give theirs back one by one.
     env.keepElements();
-    s.stream->open = false;
-    s.start = s.stream->mark();
-    s.stream->blank(blank);
   } else if (itemOffered && ordinary) {
-    s.start = s.stream->mark();
-    s.stream->itemMark = s.start;
-    s.body = s.stream->beginBody(name.view(), blank);
+    s.body = s.stream->beginItemBody(name.view(), blank, s.start);
     if (s.body) env.keepElements();
   }
   return s;
@@ -111,38 +106,39 @@ MemoReader itemsKey(Mode mode) {
   return mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
 }
 
-/// The items of the body from `from` up to its end marker, each rendered as
-/// it is read. A run of plain elements (what the element parser's first try
-/// reads, one after another) is rendered as it is read and passed on as one
-/// item (plainRunMarker()): no end marker can begin inside it. The run stops
-/// before "}" and "]": every place where the end text of a group or bracket
-/// could come up stays an item boundary.
+/// The items of the body from `from` up to its end marker, each handed to the
+/// sink as it is read. A run of plain elements (what the element parser's
+/// first try reads, one after another) goes to the sink as text and is passed
+/// on as one item (plainRunMarker()): no end marker can begin inside it. The
+/// run stops before "}" and "]": every place where the end text of a group or
+/// bracket could come up stays an item boundary.
 Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name, const BodyStream& body) {
   DocumentStream* stream = body.stream;
+  BodySink& sink = stream->sink();
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   Cursor afterItem;
   bool itemStreamed = false;  // the item read last streamed its own body
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < env.nestingBound) {
       const Input after = parser::plainRunText(
-          c.input, env, [&](TextView text) { stream->plainText(text); },
+          c.input, env, [&](TextView text) { sink.plainText(text); },
           [](char32_t ch) { return ch == U'}' || ch == U']'; });
       if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
     }
-    // Any other item is read as an element of its own: once rendered, its
+    // Any other item is read as an element of its own: once in the sink, its
     // memory is given back when nothing that lives on refers to it. It may
     // stream its own body.
     env.beginElement();
-    Reply<const Tex*> r = stream->offerBody(c.point(), [&] { return item(c); }, itemStreamed);
+    Reply<const Tex*> r = stream->readItem(c.point(), [&] { return item(c); }, itemStreamed);
     if (r.ok) afterItem = r.next;
     else env.keepElements();
     return r;
   };
   const auto streamedNode = [&](const Tex* node) {
-    // An empty node that an item yields (a definition's, say) is rendered:
-    // it takes an accent before it as its next node.
+    // An empty node that an item yields (a definition's, say) goes to the
+    // sink: it takes an accent before it as its next node.
     if (node == parser::plainRunMarker()) return;
-    if (!itemStreamed) stream->item(node);
+    if (!itemStreamed) sink.item(node);
     env.endElement(afterItem);
   };
   return rememberedManyTillFold(
@@ -150,7 +146,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
       streamedNode, name, [&](Cursor& c) {
         return parser::quickPlainElement(c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
           const char32_t text[2] = {U' ', ch};
-          stream->plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
+          sink.plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
         });
       });
 }
@@ -172,7 +168,7 @@ Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView nam
 Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text name, Point start, Text blank,
                                    bool itemOffered) {
   const BodyStream body = bodyStreamOf(env, mode, name, blank, itemOffered);
-  // What was rendered of a body that comes to nothing is taken back.
+  // What the sink was given of a body that comes to nothing is taken back.
   const auto failed = [&](const auto& reply) {
     if (body.streaming()) body.stream->takeBack(body.start);
     return failAs<const Tex*>(reply);
@@ -194,11 +190,8 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, Text n
   const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
                              markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
                              items.list(env), blank);
-  if (body.document) body.stream->streamed = node;
-  if (body.body) {
-    body.stream->endBody();
-    body.stream->itemStreamed = node;
-  }
+  if (body.document) body.stream->endDocumentBody(node);
+  if (body.body) body.stream->endItemBody(node);
   // Nothing after the end of the document is read.
   const Cursor next = name == scan::kDocument.view() ? inputAfterDocument(close.next, env) : close.next;
   return succeed(next, node, true, close.error);
@@ -223,8 +216,7 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
   // streamed body meets takes the offer to stream its body, whether it can or
   // not. One that begins elsewhere than the item (in an argument, say) is
   // held by the item.
-  const bool itemOffered = env.documentStream != nullptr && std::exchange(env.documentStream->itemOpen, false) &&
-                           start == env.documentStream->itemStart;
+  const bool itemOffered = env.documentStream != nullptr && env.documentStream->takeItemOffer(start);
   const Tex* defined = name.next.state.environmentState.find(name.value.view());
   if (!defined) {
     return env.memo.run<const Tex*>(MemoReader::PlainEnvironment, key, [&] {

@@ -1,5 +1,6 @@
 #include "macros/control_sequence.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -184,9 +185,39 @@ Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed) 
   return r;
 }
 
-}  // namespace
+/// The item that reading the expansion of `meaning`, the meaning of the
+/// command `item` read, gives when `meaning` is a \let marker: the marker's
+/// command, whose name is not written out (see TexCommand::letPrefixes).
+/// Put back and read again, that name would be read whole as one command
+/// without a meaning, at the place after the call and at the column its
+/// length leads to. Nothing where that reading could go another way: errors
+/// are recorded, the call or the marker's command has blanks, a name
+/// character follows the call (the name would run on, or "{}" come between),
+/// the input ends there, or a name with the prefix was ever given a meaning.
+std::optional<Reply<const Tex*>> markerItem(const Reply<const Tex*>& item, Env& env, const Tex* meaning) {
+  if (env.errors.on() || env.letPrefixedMeaning || meaning->kind != TexKind::Def) return std::nullopt;
+  const auto& def = meaning->as<TexDef>();
+  if (!def.parameterText.empty() || def.macroBody.size() != 1 || def.macroBody[0]->kind != TexKind::Command)
+    return std::nullopt;
+  const auto& marker = def.macroBody[0]->as<TexCommand>();
+  const Input& after = item.next.input;
+  if (marker.letPrefixes == 0 || !marker.commandArguments.empty() || !marker.blankBefore.empty() ||
+      !item.value->as<TexCommand>().blankBefore.empty() || after.atEnd() || isNameChar(after.peek()))
+    return std::nullopt;
+  // The rewrite counts as one prefix and the name: the characters of the
+  // other prefixes were put back when the marker they come from was read.
+  env.rewrites.count(after.documentAnchor(), marker.commandName.size() + 3);
+  const Point start = after.point();
+  const auto length = static_cast<std::uint32_t>(writtenNameLength(marker));
+  const Point stop{start.line, start.column + length};
+  const Tex* node = makeLetPrefixedCommand(env.arena, start, stop, marker.letPrefixes, marker.commandName, Text());
+  Input next = after;
+  next.skip(0, stop);  // the same remaining input, at the position after the name
+  return succeed(Cursor{next, item.next.state}, node, true, ParseError{});
+}
 
-Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
+/// controlSequenceItem, following \let markers when `followMarkers`.
+Reply<const Tex*> itemExpanding(const Cursor& at, Env& env, Mode mode, bool followMarkers) {
   // A call of a user macro is replaced by its expansion and the item is read
   // again, in a loop: the rewrite bound of Env::rewrite ends an expansion that
   // leads back to itself. When the expansion cannot be read, or the item read
@@ -210,6 +241,8 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
     const auto& command = item.value->as<TexCommand>();
     const Tex* meaning = env.meaningOf(item.next.state, item.value);
     if (!isMacroMeaning(meaning)) return item;
+    if (followMarkers)
+      if (auto marker = markerItem(item, env, meaning)) return *marker;
     auto expansion = expandMacro(item.next, env, Mode::Def, meaning);
     if (!expansion.ok) {
       item.error = env.merge(item.error, expansion.error);
@@ -220,5 +253,13 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
     cur = insertExpansion(expansion.next, env, command.blankBefore, expansion.value);
   }
 }
+
+}  // namespace
+
+Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
+  return itemExpanding(at, env, mode, false);
+}
+
+Reply<const Tex*> letSourceItem(const Cursor& at, Env& env, Mode mode) { return itemExpanding(at, env, mode, true); }
 
 }  // namespace morvane::macros

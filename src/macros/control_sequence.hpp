@@ -10,6 +10,11 @@ namespace morvane::macros {
 
 /// One control sequence in `mode`, as a TexCommand without arguments.
 Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode);
+/// controlSequenceItem for the second command of a \let: a \let marker met
+/// (a macro whose body is one command with "\LET" prefixes) is followed
+/// without its name being written out and read back. The command it gives
+/// is one with such prefixes, for the marker of the \let alone.
+Reply<const Tex*> letSourceItem(const Cursor& at, Env& env, Mode mode);
 /// controlSequenceItem in mode "def": never expands.
 inline Reply<const Tex*> defControlSequenceItem(const Cursor& at, Env& env) {
   return controlSequenceItem(at, env, Mode::Def);

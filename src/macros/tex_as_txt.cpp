@@ -125,7 +125,7 @@ void texAsTxt(const Tex& node, std::u32string& out) {
     case TexKind::Command: {
       const auto& n = node.as<TexCommand>();
       out += n.blankBefore.view();
-      out += n.commandName.view();
+      appendWrittenName(n, out);
       texListAsTxt(n.commandArguments, out);
       return;
     }

@@ -5,6 +5,27 @@
 namespace morvane {
 namespace {
 
+/// Character `i` of the name of `command` as written out (see TexCommand::letPrefixes).
+char32_t writtenNameChar(const TexCommand& command, std::size_t i) {
+  const std::size_t prefix = std::size_t{3} * command.letPrefixes;
+  if (i == 0 || prefix == 0) return command.commandName[i];
+  if (i <= prefix) return U"LET"[(i - 1) % 3];
+  return command.commandName[i - prefix];
+}
+
+/// The names of two commands as written out, compared as texts: -1, 0 or 1.
+int writtenNames(const TexCommand& a, const TexCommand& b) {
+  const std::size_t lengthA = writtenNameLength(a);
+  const std::size_t lengthB = writtenNameLength(b);
+  const std::size_t common = std::min(lengthA, lengthB);
+  for (std::size_t i = 0; i < common; ++i) {
+    const char32_t x = writtenNameChar(a, i);
+    const char32_t y = writtenNameChar(b, i);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return (lengthA > lengthB) - (lengthA < lengthB);
+}
+
 // One walk serves equality and order: results are -1, 0 or 1 (for equality
 // only "0 or not"). In equality mode texts and lists of different lengths are
 // unequal at once; the answer is the same as the order's, only cheaper.
@@ -23,6 +44,18 @@ struct Walk {
       const int c = a.compare(b);  // char32_t: codes compare as unsigned numbers
       return (c > 0) - (c < 0);
     }
+  }
+
+  // The same count of prefixes puts the same text before the rest of both names.
+  static int names(const TexCommand& a, const TexCommand& b) {
+    if (a.letPrefixes == b.letPrefixes) return texts(a.commandName, b.commandName);
+    if constexpr (kEqualityOnly) {
+      if (writtenNameLength(a) != writtenNameLength(b)) return 1;
+      // Nodes with prefixes keep the rest of their name without one (see
+      // markerCommand), so names with different counts differ.
+      if (a.letPrefixes != 0 && b.letPrefixes != 0) return 1;
+    }
+    return writtenNames(a, b);
   }
 
   static int points(Point a, Point b) {
@@ -150,7 +183,7 @@ struct Walk {
       case TexKind::Command: {
         const auto& x = a.as<TexCommand>();
         const auto& y = b.as<TexCommand>();
-        if ((r = span(x, y)) || (r = texts(x.commandName, y.commandName)) ||
+        if ((r = span(x, y)) || (r = names(x, y)) ||
             (r = lists(x.commandArguments, y.commandArguments)) || (r = texts(x.blankBefore, y.blankBefore)))
           return r;
         return 0;
@@ -220,6 +253,21 @@ struct MeaningHash {
     number(t.size());
     characters(t);
   }
+  /// A command's name as written out, without writing it: names that begin
+  /// with "\LET" go in as the count of such prefixes and the rest, so that
+  /// the markers of a \let chain hash at the cost of the name they began with.
+  void commandName(const TexCommand& x) {
+    const TextView name = x.commandName.view();
+    // Most names differ from the prefix at their second character.
+    const std::size_t written = name.size() >= 4 && name[1] == U'L' ? letPrefixesOf(name) : 0;
+    if (x.letPrefixes == 0 && written == 0) return text(name);
+    number(kLetPrefixed);
+    number(x.letPrefixes + written);
+    text(name.substr(1 + 3 * written));
+  }
+  // Told apart from the length that `text` mixes in first: no text is this long.
+  static constexpr std::uint64_t kLetPrefixed = ~std::uint64_t{0};
+
   void optional(const OptionalText& t) {
     number(t.present);
     if (t.present) text(t.text.view());
@@ -310,7 +358,7 @@ struct MeaningHash {
     switch (a.kind) {
       case TexKind::Command: {
         const auto& x = a.as<TexCommand>();
-        text(x.commandName.view());
+        commandName(x);
         list(x.commandArguments);
         text(x.blankBefore.view());
         return;

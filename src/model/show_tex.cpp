@@ -82,7 +82,9 @@ void showFields(const Tex& node, std::string& out) {
   switch (node.kind) {
     case TexKind::Command: {
       const auto& n = node.as<TexCommand>();
-      f.span(n.texStart, n.texStop).text(n.commandName).list(n.commandArguments).text(n.blankBefore);
+      const std::u32string written = n.letPrefixes == 0 ? std::u32string() : writtenName(n);
+      f.span(n.texStart, n.texStop).text(n.letPrefixes == 0 ? n.commandName.view() : TextView(written));
+      f.list(n.commandArguments).text(n.blankBefore);
       return;
     }
     case TexKind::NewCommand: {

@@ -33,22 +33,56 @@ const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text o
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, name, arguments, blank, nullptr});
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, 0, name, arguments, blank, nullptr});
+}
+
+const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name, Text blank) {
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, prefixes, name, NodeList(), blank, nullptr});
+}
+
+std::size_t letPrefixesOf(TextView name) {
+  constexpr TextView kLet = U"LET";
+  std::size_t prefixes = 0;
+  if (name.empty() || name[0] != U'\\') return 0;
+  for (TextView rest = name.substr(1); rest.starts_with(kLet); rest.remove_prefix(kLet.size())) ++prefixes;
+  return prefixes;
+}
+
+std::size_t writtenNameLength(const TexCommand& command) {
+  return command.commandName.size() + std::size_t{3} * command.letPrefixes;
+}
+
+void appendWrittenName(const TexCommand& command, std::u32string& out) {
+  const TextView name = command.commandName.view();
+  if (command.letPrefixes == 0) {
+    out += name;
+    return;
+  }
+  out.reserve(out.size() + writtenNameLength(command));
+  out += U'\\';
+  for (std::uint32_t i = 0; i < command.letPrefixes; ++i) out += U"LET";
+  out += name.substr(1);
+}
+
+std::u32string writtenName(const TexCommand& command) {
+  std::u32string name;
+  appendWrittenName(command, name);
+  return name;
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, name.text, arguments, blank, &name});
+  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, 0, name.text, arguments, blank, &name});
 }
 
 const Tex* makeReadCommand(Arena& a, Point start, Point stop, Text name, Text blank, bool textGoesOnAfterName) {
   return a.make<TexCommand>(
-      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, name, NodeList(), blank, nullptr});
+      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, 0, name, NodeList(), blank, nullptr});
 }
 
 const Tex* makeReadCommand(Arena& a, Point start, Point stop, const CommandName& name, Text blank,
                            bool textGoesOnAfterName) {
   return a.make<TexCommand>(
-      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, name.text, NodeList(), blank, &name});
+      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, 0, name.text, NodeList(), blank, &name});
 }
 
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,

@@ -108,6 +108,13 @@ struct TexCommand : Tex {
   // and for nodes that were not read from the input. No part of the node's
   // value (it takes the room the layout leaves before the texts).
   bool textGoesOnAfterName = false;
+  // How often "LET" stands between the backslash and the rest of
+  // `commandName`: the name is a backslash, "LET" that many times, then
+  // `commandName` without its backslash. Nonzero only in the marker bodies
+  // that \let makes: a chain of \let copies adds the prefix once per copy,
+  // and a name written out at each would cost the square of the chain's
+  // length. Every reader of such a body sees the name as written out.
+  std::uint32_t letPrefixes : 24 = 0;
   Text commandName;
   NodeList commandArguments;
   Text blankBefore;
@@ -212,6 +219,21 @@ inline const Tex* texMathDisp(Arena& a, Point s, Point e, Text o, Text c, NodeLi
 inline const Tex* texGroup(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Group, s, e, o, c, n, b); }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank);
+/// The most "LET" prefixes a command node counts (see TexCommand::letPrefixes).
+inline constexpr std::uint32_t kMaxLetPrefixes = (std::uint32_t{1} << 24) - 1;
+/// A command without arguments named by a backslash, "LET" `prefixes` times
+/// (at most kMaxLetPrefixes) and `name` without its backslash. The count
+/// holds every prefix: `name` does not begin with "\LET" itself, so that
+/// equal names have one form.
+const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name, Text blank);
+/// How often "LET" stands after the backslash at the start of `name` (a name
+/// with its backslash): the prefixes that \let's markers put before a name.
+std::size_t letPrefixesOf(TextView name);
+/// The name of `command` as written out, and its length.
+std::u32string writtenName(const TexCommand& command);
+std::size_t writtenNameLength(const TexCommand& command);
+/// Appends the name of `command` as written out.
+void appendWrittenName(const TexCommand& command, std::u32string& out);
 /// makeCommand named by the record `name`, which the node keeps.
 const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank);
 /// A command without arguments as read from the input: `textGoesOnAfterName`

@@ -1,5 +1,9 @@
-// The conversion pipeline: normalise the input, parse it, remove comments,
-// render the tree, tidy the text and drop its leading blanks.
+// The conversion pipeline: normalise the input; parse it, remove comments and
+// render, element by element: each element of the document goes to the
+// renderer (RenderedText) as soon as it is read, and the items of the
+// document's body one by one (DocumentStream); then tidy the text and drop
+// its leading blanks. A tree read whole (readExpr) has its elements rendered
+// by the same renderer (renderTree).
 #pragma once
 
 #include <cstdint>
@@ -19,8 +23,9 @@ const Grammar& morvaneGrammar();
 /// document's `Tex` node; stops the run with "No match: " when no element can be read.
 const Tex* readExpr(std::string_view sourceName, TextView text, Env& env);
 
-/// Comment removal, rendering, tidying and the drop of leading blanks of a parsed tree.
-std::u32string renderTree(const Tex* tree, Arena& arena);
+/// Comment removal, rendering, tidying and the drop of leading blanks of a
+/// document's node as readExpr yields it.
+std::u32string renderTree(const Tex* tree);
 
 /// True for a space, a line feed and a carriage return.
 inline bool leadingBlank(char32_t c) { return c == U' ' || c == U'\n' || c == U'\r'; }

@@ -56,7 +56,7 @@ std::string convert(std::string_view document) {
   env.grammar = &grammar;
   try {
     const Tex* tree = pipeline::readExpr("t", normalised, env);
-    return latin1(pipeline::renderTree(tree, arena)) + "\n";
+    return latin1(pipeline::renderTree(tree)) + "\n";
   } catch (const Fatal& stop) {
     return std::string("stop: ") + stop.what();
   }

@@ -174,6 +174,55 @@ TEST(LetCommand, SecondLetOfTheSameNameExpandsTheFirstMarker) {
   EXPECT_EQ(test::withoutPositions(shown), R"(TexDef (TexCommand "\\a" [] "") [] [TexCommand "\\LETLETa" [] ""] "")");
 }
 
+// Reads the \let commands of `input` one after the other, with or without
+// errors recorded: the meaning of `name` with its positions, and the place
+// and text where reading goes on.
+std::string afterLets(std::string_view input, int lets, const char32_t* name, bool errorsOn) {
+  test::Harness h(input, errorsOn);
+  Cursor at = h.start();
+  // \b calls \c.
+  at.state = test::withMeaning(h.env, at.state, test::newCommandMeaning(h.env, "\\b", 0, nullptr, "\\c x"));
+  for (int i = 0; i < lets; ++i) {
+    auto command = macros::defControlSequenceItem(at, h.env);
+    if (!command.ok) return "no command";
+    auto r = letCommand(command.next, h.env, commandContext(*command.value, at.point(), Mode::Tex));
+    if (!r.ok) return "no let";
+    at = r.next;
+  }
+  std::string shown;
+  showTexNode(0, *at.state.macroState.find(name), shown);
+  std::u32string rest;
+  for (Input in = at.input; !in.atEnd(); in.advance()) rest += in.peek();
+  return shown + " at " + std::to_string(at.point().line) + ":" + std::to_string(at.point().column) + " before \"" +
+         latin1(rest) + "\"";
+}
+
+TEST(LetCommand, ChainOfCopiesNamesEachMarkerAsWrittenOut) {
+  // Each copy of a marker puts "\LET" before the name again. Without errors
+  // recorded, a marker met as the second command is followed without its name
+  // being written out and read back; the meaning made, its positions and the
+  // place after it are those of the reading that writes the name out.
+  struct Case {
+    const char* input;
+    int lets;
+    const char32_t* name;
+    const char* marker;
+  };
+  for (const Case& c : {
+           Case{"\\let\\b\\a\\let\\c\\b\\let\\d\\c x", 3, U"\\d", "\\\\LETLETLETa"},
+           Case{"\\let\\b\\a\\let\\c = \\b  \\let{\\d}\\c x", 3, U"\\d", "\\\\LETLETLETa"},
+           Case{"\\let\\b\\a\\let\\c\\b\\let\\d{\\c}\\let\\e\\d.", 4, U"\\e", "\\\\LETLETLETLETa"},
+           // A name written with the prefix, and a copy of its marker.
+           Case{"\\let\\b\\LETLETa\\let\\c\\b x", 2, U"\\c", "\\\\LETLETLETLETa"},
+           // \b expands to text that begins with the marker's command \c.
+           Case{"\\let\\c\\a\\let\\d\\b y", 2, U"\\d", "\\\\LETLETa"},
+       }) {
+    const std::string exact = afterLets(c.input, c.lets, c.name, true);
+    EXPECT_EQ(afterLets(c.input, c.lets, c.name, false), exact) << c.input;
+    EXPECT_NE(exact.find(std::string("\"") + c.marker + "\" [] \"\"]"), std::string::npos) << exact;
+  }
+}
+
 //=== starred calls ===//
 
 // \x: no arguments; \o: one; \d: a default and two; \s: a command; \p: a \def

@@ -3,9 +3,7 @@
 // keyword level must belong to that level only.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "dispatch/keyword_chain.hpp"
 #include "dispatch_fixture.hpp"
@@ -15,13 +13,6 @@
 
 namespace morvane::dispatch::test {
 namespace {
-
-// Levels whose readers are not there yet: their rows are not
-// checked yet. A level listed here that has its reader fails the test, so
-// the list shrinks as the readers arrive; once they all have, it is {}.
-const std::vector<Level> kWaitingLevels = {};
-
-bool waiting(Level level) { return std::ranges::find(kWaitingLevels, level) != kWaitingLevels.end(); }
 
 struct LevelCase {
   Level level;
@@ -76,10 +67,6 @@ class ChainLevel : public testing::TestWithParam<LevelCase> {};
 TEST_P(ChainLevel, TakesItsOwnCommand) {
   const LevelCase& c = GetParam();
   const auto& level = chainLevel(c.level);
-  if (waiting(c.level)) {
-    ASSERT_EQ(level.read, nullptr) << level.alternative << " has its reader: take it off the waiting list";
-    GTEST_SKIP() << level.alternative << " waits for its reader";
-  }
   ASSERT_NE(level.read, nullptr) << level.alternative << " has no reader";
   // A level takes a command by yielding its node or by stopping the run.
   const Outcome alone = run(c, c.level, true);

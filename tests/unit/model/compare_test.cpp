@@ -211,6 +211,35 @@ TEST(OrderNodes, IsATotalOrderThatAgreesWithEquality) {
   }
 }
 
+TEST(OrderNodes, CommandNamesWithLetPrefixesCompareAndHashAsWrittenOut) {
+  // Names kept as a count of "LET" prefixes and the rest, among the same
+  // names written out: equality, order and the meaning hash are those of the
+  // written texts.
+  Nodes n;
+  const auto prefixed = [&](std::uint32_t count, std::u32string_view rest) {
+    return makeLetPrefixedCommand(n.arena, {1, 1}, {1, 3}, count, n.t(rest), Text());
+  };
+  const std::vector<const Tex*> pool = {
+      n.command(U"\\a"),        n.command(U"\\LETa"),   n.command(U"\\LETLETa"), n.command(U"\\LETb"),
+      n.command(U"\\LET"),      n.command(U"\\LETLET"), n.command(U"\\LE"),      n.command(U"\\LETLETLETa"),
+      n.command(U"\\LETLETaa"), prefixed(1, U"\\a"),    prefixed(2, U"\\a"),     prefixed(1, U"\\b"),
+      prefixed(1, U"\\"),       prefixed(2, U"\\"),     prefixed(3, U"\\a"),     prefixed(1, U"\\aa"),
+      prefixed(2, U"\\aa"),
+  };
+  for (const Tex* a : pool) {
+    for (const Tex* b : pool) {
+      const std::u32string x = writtenName(a->as<TexCommand>());
+      const std::u32string y = writtenName(b->as<TexCommand>());
+      EXPECT_EQ(*a == *b, x == y) << shown(*a) << " vs " << shown(*b);
+      EXPECT_EQ(compare(*a, *b), x <=> y) << shown(*a) << " vs " << shown(*b);
+      if (x == y) {
+        EXPECT_EQ(meaningHash(*a), meaningHash(*b)) << shown(*a);
+      }
+    }
+  }
+  EXPECT_EQ(shown(*prefixed(2, U"\\a")), shown(*n.command(U"\\LETLETa")));
+}
+
 TEST(OrderNodes, MaxReturnsTheSecondOfEqualsAndMinTheFirst) {
   Nodes n;
   const Tex& a = *n.token(U"x");
@@ -260,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Rnf, LooksAtNoField) {
   // Fields that would fault if they were read: rnf must only see the kind.
-  const TexCommand command{{TexKind::Command}, {}, {}, false, Text(), NodeList(nullptr, 3), Text()};
+  const TexCommand command{{TexKind::Command}, {}, {}, false, 0, Text(), NodeList(nullptr, 3), Text()};
   const TexNewCommand newCommand{{TexKind::NewCommand}, {}, {}, nullptr, 0, {}, NodeList(nullptr, 5), Text()};
   rnf(command);
   rnf(newCommand);

@@ -3,7 +3,8 @@
 // environment that is one of its items, is rendered as it is read, and runs
 // of plain elements between elements are rendered without their nodes; with
 // errors recorded every element is read and rendered whole. Both must print
-// the same bytes, or stop with the same message.
+// the same bytes, or stop with the same message; and so must the document
+// read whole as one tree whose elements are rendered afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "harness.hpp"
 #include "morvane/morvane.hpp"
 #include "pipeline/conversion.hpp"
+#include "pipeline/text_passes.hpp"
 
 namespace morvane::pipeline {
 namespace {
@@ -34,6 +36,15 @@ constexpr std::u32string_view kPieces[] = {
     U"\\textbf{t}", U"\\verb|v|", U"\\begin{verbatim}v\\end{verbatim}", U"\\begin{document}", U"\\end{document}",
     U"\\emph{", U"\\footnote{n}", U"\\label{l}", U"\\ss", U"\\\\"};
 
+/// Pieces, mostly with a "document" environment of pieces after them, and pieces.
+std::u32string generatedDocument(std::uint64_t seed) {
+  test::TextGenerator draw(seed);
+  std::u32string document = draw.pieces(kPieces, kMaxPieces);
+  if (draw.below(4) != 0) document += U"\\begin{document}" + draw.pieces(kPieces, kMaxPieces) + U"\\end{document}";
+  document += draw.pieces(kPieces, kMaxPieces);
+  return document;
+}
+
 /// The program's output for `document`, or its fatal stop.
 std::string converted(const std::u32string& document, ErrorRecording recording) {
   Latin1Document bytes(document.size());
@@ -47,14 +58,40 @@ std::string converted(const std::u32string& document, ErrorRecording recording) 
   }
 }
 
+/// The text of `document` read whole as a tree, then rendered, or its fatal stop.
+std::string renderedTree(const std::u32string& document) {
+  Arena arena;
+  Env env(arena);
+  env.grammar = &morvaneGrammar();
+  env.nestingBound = kDocumentNesting;
+  try {
+    return latin1(renderTree(readExpr("t", normaliseForParsing(document), env)));
+  } catch (const Fatal& stop) {
+    return std::string("stop: ") + stop.what();
+  }
+}
+
+/// The text of `document` rendered as it is read, or its fatal stop.
+std::string streamed(const std::u32string& document) {
+  try {
+    return latin1(convert(U"t", document, kDocumentNesting));
+  } catch (const Fatal& stop) {
+    return std::string("stop: ") + stop.what();
+  }
+}
+
 TEST(StreamedBodies, PrintWhatTheWholeTreePrints) {
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
-    test::TextGenerator draw(seed);
-    std::u32string document = draw.pieces(kPieces, kMaxPieces);
-    if (draw.below(4) != 0) document += U"\\begin{document}" + draw.pieces(kPieces, kMaxPieces) + U"\\end{document}";
-    document += draw.pieces(kPieces, kMaxPieces);
+    const std::u32string document = generatedDocument(seed);
     ASSERT_EQ(converted(document, ErrorRecording::ToReport), converted(document, ErrorRecording::Always))
         << "seed " << seed << ": " << test::shownText(document);
+  }
+}
+
+TEST(StreamedBodies, PrintWhatTheTreeReadFirstPrints) {
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const std::u32string document = generatedDocument(seed);
+    ASSERT_EQ(streamed(document), renderedTree(document)) << "seed " << seed << ": " << test::shownText(document);
   }
 }
 
