@@ -3,239 +3,36 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
-#include <iterator>
-#include <string_view>
 
 #include "combinators/hash_mix.hpp"
-#include "model/chars.hpp"
 
 namespace morvane {
 
-// View literals: their length is known when compiling, where a char32_t
-// literal made a view at run time is measured character by character.
-using namespace std::string_view_literals;
-
 namespace {
-
-// A text read character by character, like an Input.
-struct TextChars {
-  TextView text;
-  bool atEnd() const { return text.empty(); }
-  char32_t peek() const { return text.front(); }
-  void advance() { text.remove_prefix(1); }
-};
-
-// Whether a blank item can start with `c` (white space, '~' or '%').
-[[gnu::always_inline]] inline bool blankStart(char32_t c) { return isWhite(c) || c == U'~' || c == U'%'; }
-
-// Passes over everything a blank text can hold, and more: white space, '~'
-// and '%' comments to their line end. Where the blanks an end test reads stop
-// short of the place this stops at, that test meets a blank character and fails.
-template <class Chars>
-[[gnu::always_inline]] inline void skipBlanks(Chars& in) {
-  while (!in.atEnd() && blankStart(in.peek())) {
-    if (in.peek() == U'%') {
-      while (!in.atEnd() && in.peek() != U'\n' && in.peek() != U'\r') in.advance();
-    } else {
-      in.advance();
-    }
-  }
-}
-
-// The bit of the end name whose text hashes to `h`.
-std::uint64_t endNameOfHash(std::size_t h) {
-  const std::uint64_t mixed = h * 0x9E3779B97F4A7C15ULL;
-  return std::uint64_t{1} << (8 + (mixed >> 32) % 56);
-}
-
-// The bit of an environment name as the end tests compare it: without the
-// white space around it; every name bit where it holds a blank otherwise.
-// `nameHash`, where given, is the hash of all of `name`.
-std::uint64_t trimmedEndName(TextView name, const std::size_t* nameHash = nullptr) {
-  std::size_t first = 0, last = name.size();
-  while (first < last && isWhite(name[first])) ++first;
-  while (last > first && isWhite(name[last - 1])) --last;
-  const TextView trimmed = name.substr(first, last - first);
-  for (char32_t c : trimmed)
-    if (blankStart(c)) return endtexts::kNames;
-  if (nameHash && trimmed.size() == name.size()) return endNameOfHash(*nameHash);
-  return endtexts::endName(trimmed);
-}
 
 // The hash of the empty tag, which most loops have.
 const std::size_t kEmptyTagHash = std::hash<TextView>()(TextView());
 
-// The name of "\\end{name}" after "\\end": the text up to "}"; every name
-// bit where no "}" comes in time.
-template <class Chars>
-std::uint64_t endNameAfter(Chars in) {
-  skipBlanks(in);
-  if (in.atEnd() || in.peek() != U'{') return 0;
-  in.advance();
-  char32_t name[256];
-  std::size_t length = 0;
-  for (;; in.advance()) {
-    if (in.atEnd() || length == std::size(name)) return endtexts::kNames;
-    if (in.peek() == U'}') break;
-    name[length++] = in.peek();
-  }
-  return trimmedEndName(TextView(name, length));
-}
-
-template <class Chars>
-std::uint64_t endTextsAt(Chars in) {
-  if (in.atEnd()) return 0;
-  if (blankStart(in.peek())) skipBlanks(in);
-  if (in.atEnd()) return 0;
-  switch (in.peek()) {
-    case U'}': return endtexts::kBrace;
-    case U']': return endtexts::kBracket;
-    case U'$': return endtexts::kDollar;
-    case U'\\': break;
-    default: return 0;
-  }
-  in.advance();
-  if (in.atEnd()) return 0;
-  if (in.peek() == U']') return endtexts::kDisplayClose;
-  if (in.peek() == U')') return endtexts::kInlineClose;
-  // A control word: the words that end loops are matched as prefixes, so a
-  // longer word that begins with one counts as it; "end" counts only as a
-  // whole word. The words differ in their first letter, which most control
-  // words do not share with any of them.
-  const auto follows = [&in](std::u32string_view rest) {
-    for (char32_t c : rest) {
-      in.advance();
-      if (in.atEnd() || in.peek() != c) return false;
-    }
-    return true;
-  };
-  switch (in.peek()) {
-    case U'f': return follows(U"i"sv) ? endtexts::kFi : 0;
-    case U'o': return follows(U"r"sv) ? endtexts::kOr : 0;
-    case U'e': break;
-    default: return 0;
-  }
-  in.advance();
-  if (in.atEnd()) return 0;
-  if (in.peek() == U'l') return follows(U"se"sv) ? endtexts::kElse : 0;
-  if (in.peek() != U'n' || !follows(U"d"sv)) return 0;
-  in.advance();
-  return in.atEnd() || !isLetter(in.peek()) ? endNameAfter(in) : 0;
-}
-
 }  // namespace
 
-MemoReader itemReaderOf(MemoReader loop) {
-  switch (loop) {
-    case MemoReader::BraceItemsTex:
-    case MemoReader::BracketItemsTex:
-    case MemoReader::EnvironmentItemsTex:
-    case MemoReader::FiBodyItemsTex:
-      return MemoReader::ElementsTex;
-    case MemoReader::BraceItemsMath:
-    case MemoReader::EnvironmentItemsMath:
-    case MemoReader::FormulaItems:
-    case MemoReader::MathEnvironmentItems:
-    case MemoReader::FiBodyItemsMath:
-      return MemoReader::ElementsMath;
-    case MemoReader::ArgumentItemsTex:
-    case MemoReader::OptionalItemsTex:
-      return MemoReader::ArgumentsTex;
-    case MemoReader::ArgumentItemsMath:
-    case MemoReader::OptionalItemsMath:
-      return MemoReader::ArgumentsMath;
-    case MemoReader::ArgumentItemsDef:
-    case MemoReader::OptionalItemsDef:
-      return MemoReader::ArgumentsDef;
-    default:
-      return loop;
-  }
-}
-
-std::uint64_t endtexts::endName(TextView name) { return endNameOfHash(std::hash<TextView>()(name)); }
-
-std::uint64_t endtexts::atSlowly(const Input& in) {
-  if (in.atEnd()) return 0;
-  const TextView rest = in.segmentRest();
-  // One space before a character that begins no end text and no blank, within one text.
-  if (rest[0] == U' ' && rest.size() > 1 && beginsNoEndText(rest[1])) return 0;
-  // One space before any other character that begins no blank is passed
-  // over as the blanks would be.
-  const std::size_t i = rest[0] == U' ' && rest.size() > 1 && !blankStart(rest[1]) ? 1 : 0;
-  switch (rest[i]) {
-    // The end texts of one character, and "$$", which begins with "$".
-    case U'}': return kBrace;
-    case U']': return kBracket;
-    case U'$': return kDollar;
-    case U'\\':
-      // The closers, and a control sequence that begins none of the words:
-      // told by the character after the backslash, within the same text.
-      if (rest.size() > i + 1) {
-        switch (rest[i + 1]) {
-          case U']': return kDisplayClose;
-          case U')': return kInlineClose;
-          case U'f': case U'o': case U'e': break;
-          default: return 0;
-        }
-      }
-      break;
-    default:
-      if (!blankStart(rest[i])) return 0;
-      break;
-  }
-  // Where nothing lies below the current text, its characters are all there
-  // is to read: looked at in place, without moving an input's position.
-  if (in.restInOneText()) return endTextsAt(TextChars{in.segmentRest()});
-  return endTextsAt(in);
-}
-
-std::uint64_t endtexts::of(TextView text) { return endTextsAt(TextChars{text}); }
-
-std::uint64_t loopEndTexts(MemoReader loop, TextView tag) {
-  switch (loop) {
-    case MemoReader::BraceItemsTex:
-    case MemoReader::BraceItemsMath:
-    case MemoReader::ArgumentItemsTex:
-    case MemoReader::ArgumentItemsMath:
-    case MemoReader::ArgumentItemsDef:
-    case MemoReader::ContentsItemsTex:
-    case MemoReader::ContentsItemsMath:
-    case MemoReader::ContentsItemsDef:
-    case MemoReader::DefinitionBodyItems:
-      return endtexts::kBrace;
-    case MemoReader::BracketItemsTex:
-    case MemoReader::OptionalItemsTex:
-    case MemoReader::OptionalItemsMath:
-    case MemoReader::OptionalItemsDef:
-      return endtexts::kBracket;
-    case MemoReader::EnvironmentItemsTex:
-    case MemoReader::EnvironmentItemsMath:
-    case MemoReader::MathEnvironmentItems:
-      return trimmedEndName(tag);
-    case MemoReader::FormulaItems:
-      return endtexts::of(tag);
-    case MemoReader::FiBodyItemsTex:
-    case MemoReader::FiBodyItemsMath:
-      return endtexts::kFi;
-    default:
-      return 0;
-  }
-}
-
-LoopFacts loopFactsOf(MemoReader loop, TextView tag) {
+LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends) {
   const std::size_t tagHash = tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag);
   std::uint64_t ownEnd = 0;
-  switch (loop) {
-    case MemoReader::EnvironmentItemsTex:
-    case MemoReader::EnvironmentItemsMath:
-    case MemoReader::MathEnvironmentItems:
-      ownEnd = trimmedEndName(tag, &tagHash);
+  switch (loop.end) {
+    case LoopEnd::Unknown:
       break;
-    default:
-      ownEnd = loopEndTexts(loop, tag);
+    case LoopEnd::Text:
+      ownEnd = ends.of(loop.endText);
+      break;
+    case LoopEnd::Tag:
+      ownEnd = ends.of(tag);
+      break;
+    case LoopEnd::NameTag:
+      ownEnd = ends.name(tag, &tagHash);
       break;
   }
-  return LoopFacts{itemReaderOf(loop), ownEnd, (static_cast<std::uint64_t>(loop) + 1) * 0x9E3779B97F4A7C15ULL ^ tagHash};
+  return LoopFacts{loop.itemReader, ownEnd,
+                   (static_cast<std::uint64_t>(loop.kind.id) + 1) * 0x9E3779B97F4A7C15ULL ^ tagHash};
 }
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
@@ -246,19 +43,19 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
   mix(k.point.column);
   mix(std::hash<std::uint64_t>()(k.macros));
   mix(std::hash<std::uint64_t>()(k.environments));
-  mix(static_cast<std::size_t>(k.reader));
+  mix(k.reader.id);
   mix(std::hash<TextView>()(k.tag));
   return h;
 }
 
-FailureMemo::Key FailureMemo::keyOf(MemoReader reader, const Cursor& at, TextView tag) const {
+FailureMemo::Key FailureMemo::keyOf(MemoKind reader, const Cursor& at, TextView tag) const {
   // Line 0 names no position, so the keys of the two modes never meet.
   const Point point = errors_.on() ? at.point() : Point{0, 0};
   return Key{at.input.segmentId(), at.input.offset(), point, at.state.macroState.version(),
              at.state.environmentState.version(), reader, tag};
 }
 
-const FailureMemo::Failure* FailureMemo::findRecorded(MemoReader reader, const Cursor& at, TextView tag) const {
+const FailureMemo::Failure* FailureMemo::findRecorded(MemoKind reader, const Cursor& at, TextView tag) const {
   auto it = failures_.find(keyOf(reader, at, tag));
   return it == failures_.end() ? nullptr : &it->second;
 }
@@ -289,7 +86,7 @@ void FailureMemo::widenPlaces() {
 std::size_t FailureMemo::hashOf(const LoopKey& k) {
   std::size_t h = std::hash<std::uint64_t>()(k.segment);
   mixHash(h, k.offset);
-  mixHash(h, static_cast<std::size_t>(k.reader));
+  mixHash(h, k.reader.id);
   mixHash(h, std::hash<std::uint64_t>()(k.macros));
   mixHash(h, std::hash<std::uint64_t>()(k.environments));
   return h * 0x9E3779B97F4A7C15ULL;
@@ -319,7 +116,7 @@ void FailureMemo::rebuildSlots(std::size_t size) {
     if (loops_[r].live) insertSlot(r);
 }
 
-void FailureMemo::recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure) {
+void FailureMemo::recordLoop(MemoKind reader, const Cursor& at, const LoopFailure& failure) {
   const LoopKey key{at.input.segmentId(), at.input.offset(), reader, at.state.macroState.version(),
                     at.state.environmentState.version()};
   if (!loopSlots_.empty() && findLoopRecorded(key) != kNoRecord) return;
@@ -357,8 +154,7 @@ void FailureMemo::dropUnreachableSlowly(const Input& next, ValueStack<std::uint3
   dropAt_ = std::max<std::size_t>(4096, kept * 2);
 }
 
-void FailureMemo::record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed,
-                         TextView tag) {
+void FailureMemo::record(MemoKind reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag) {
   markPlace(at);
   const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
   if (added && logging_) log_.push_back(LoggedFailure{&it->first, Memory::of(at)});

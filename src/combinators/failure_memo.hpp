@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "combinators/end_texts.hpp"
 #include "combinators/input.hpp"
+#include "combinators/memo_kind.hpp"
 #include "combinators/parse_error.hpp"
 #include "combinators/reply.hpp"
 #include "model/arena.hpp"
@@ -17,89 +19,27 @@
 
 namespace morvane {
 
-/// Readers whose failures are remembered (an unclosed group would otherwise be
-/// re-read once for every enclosing alternative that falls back past it).
-enum class MemoReader : std::uint8_t {
-  GroupArgTex, GroupArgMath, OptionalArgTex, GroupItemTex, GroupItemMath, GroupItemDef,
-  BracedGroup, GroupContentsGroup, PlainEnvironment, UserEnvironment,
-  // The item loops of those readers, by the position a loop has reached.
-  BraceItemsTex, BraceItemsMath, BracketItemsTex, EnvironmentItemsTex, EnvironmentItemsMath,
-  FormulaItems, MathEnvironmentItems,
-  // The item loops of the macro readers' groups: argument items, and group contents.
-  ArgumentItemsTex, ArgumentItemsMath, ArgumentItemsDef, ContentsItemsTex, ContentsItemsMath, ContentsItemsDef,
-  // The item loops of a macro call's optional argument and delimited arguments,
-  // and of a definition's body.
-  OptionalItemsTex, OptionalItemsMath, OptionalItemsDef, DelimitedItems, DefinitionBodyItems,
-  // The item readers that loops of different kinds share, each with its mode:
-  // the element parser, and the macro readers' argument items.
-  ElementsTex, ElementsMath, ArgumentsTex, ArgumentsMath, ArgumentsDef,
-  // The conditionals that read their body as elements up to "\fi", run from
-  // the place after the command name, and the item loop they share.
-  IfcaseTex, IfcaseMath, IffalseTex, IffalseMath, IfnumTex, IfnumMath, IfmmodeTex, IfmmodeMath, IfxTex, IfxMath,
-  FiBodyItemsTex, FiBodyItemsMath,
-  // The item loops of \iftrue: the part up to an "\else", and the body up to "\fi".
-  IftrueOptionalItemsTex, IftrueOptionalItemsMath, IftrueItemsTex, IftrueItemsMath,
-  Count
-};
-
-/// The item reader (with its mode) with which the item loop `loop` reads its
-/// items. Loops that share one pass the same places from the same place and
-/// state, whatever ends them: the records of one serve all.
-MemoReader itemReaderOf(MemoReader loop);
-
-/// The end texts that can come up at an item boundary, as bits: "}", "]",
-/// "$" (and "$$"), the closers "\]" and "\)", the words \fi, \else and
-/// \or, and the names of "\end{...}" markers, hashed. A bit is set wherever
-/// an end test that looks for that text (after blanks) could match, and
-/// perhaps elsewhere too: a clear bit says for sure that the text is absent.
-namespace endtexts {
-inline constexpr std::uint64_t kBrace = 1, kBracket = 2, kDollar = 4, kDisplayClose = 8, kInlineClose = 16,
-                               kFi = 32, kElse = 64, kOr = 128;
-inline constexpr std::uint64_t kNames = ~std::uint64_t{0xFF};  // the bits of "\end{...}" names
-/// The bit of "\end{name}".
-std::uint64_t endName(TextView name);
-/// The end texts that can begin at `in`, after blanks.
-std::uint64_t atSlowly(const Input& in);
-/// The ASCII characters after '$' that begin no end text and no blank, as bits.
-inline constexpr std::uint64_t kQuietBits[2] = {
-    ~std::uint64_t{0} << 37 & ~(std::uint64_t{1} << U'%'),
-    ~std::uint64_t{0} & ~(std::uint64_t{1} << (U'\\' - 64)) & ~(std::uint64_t{1} << (U']' - 64)) &
-        ~(std::uint64_t{1} << (U'}' - 64)) & ~(std::uint64_t{1} << (U'~' - 64))};
-/// Whether `c` begins no end text and no blank.
-inline bool beginsNoEndText(char32_t c) { return c < 128 && (kQuietBits[c >> 6] >> (c & 63) & 1) != 0; }
-inline std::uint64_t at(const Input& in) {
-  // Most places start with a letter or another character that begins no end
-  // text and no blank (or with one space before one: see atSlowly).
-  if (in.atEnd() || beginsNoEndText(in.peek())) return 0;
-  return atSlowly(in);
-}
-/// The end texts `text` (an end marker as written, such as "\]") can match.
-std::uint64_t of(TextView text);
-}  // namespace endtexts
-
-/// The end texts that end the item loop `loop` with `tag` (0 when unknown;
-/// then only the records of loops of the same kind and tag tell that it fails).
-std::uint64_t loopEndTexts(MemoReader loop, TextView tag);
-
-/// What every item loop of one kind and tag shares: its item reader (see
-/// itemReaderOf), its end texts (see loopEndTexts), and the number that
-/// names loops of that kind and tag in the records.
+/// What every item loop of one kind and tag shares: its item reader (loops
+/// that share one share their records), its own end texts (0 when unknown;
+/// then only the records of loops of the same kind and tag tell that it
+/// fails), and the number that names loops of that kind and tag in the records.
 struct LoopFacts {
-  MemoReader reader;
+  MemoKind reader;
   std::uint64_t ownEnd;
   std::uint64_t maker;
 };
-LoopFacts loopFactsOf(MemoReader loop, TextView tag);
+LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends);
 
 /// The facts of the last loop of each kind with a short tag: most loops of
 /// one kind run with the same tag (none, or a formula's closer) again and
-/// again, and the tag's hash is then not made again.
+/// again, and the tag's hash is then not made again. The end texts are the
+/// same for every loop of one conversion.
 class LoopFactsCache {
  public:
-  LoopFacts of(MemoReader loop, TextView tag) {
-    Entry& e = entries_[static_cast<std::size_t>(loop)];
+  LoopFacts of(const LoopKind& loop, TextView tag, const EndTexts& ends) {
+    Entry& e = entries_[loop.kind.id];
     if (e.size == tag.size() && std::equal(tag.begin(), tag.end(), e.tag)) return e.facts;
-    const LoopFacts facts = loopFactsOf(loop, tag);
+    const LoopFacts facts = loopFactsOf(loop, tag, ends);
     if (tag.size() <= kMaxTag) {
       e.facts = facts;
       e.size = static_cast<std::uint32_t>(tag.size());
@@ -115,7 +55,7 @@ class LoopFactsCache {
     std::uint32_t size = UINT32_MAX;  // none yet
     char32_t tag[kMaxTag]{};
   };
-  std::array<Entry, static_cast<std::size_t>(MemoReader::Count)> entries_{};
+  std::array<Entry, kMemoKindCount> entries_{};
 };
 
 /// A stack of small values that grows and never gives its storage back:
@@ -177,14 +117,14 @@ class FailureMemo {
   };
   /// The recorded failure of `reader` at `at`, or nullptr. `tag` tells apart
   /// runs of one reader that depend on a text as well (an environment's name).
-  const Failure* find(MemoReader reader, const Cursor& at, TextView tag = {}) const {
+  const Failure* find(MemoKind reader, const Cursor& at, TextView tag = {}) const {
     // Asked before every item of a loop: mostly decided by the bit of the place.
     if (failures_.empty()) return nullptr;
     const std::size_t bit = placeBit(at);
     if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
     return findRecorded(reader, at, tag);
   }
-  void record(MemoReader reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
+  void record(MemoKind reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag = {});
 
   /// The failures recorded while logging is on are listed, for Env::endElement.
   void setLogging(bool on) {
@@ -238,10 +178,10 @@ class FailureMemo {
       failed[0] = loop;
     }
   };
-  /// The record of item reader `reader` (see itemReaderOf) at `at`, or
+  /// The record of item reader `reader` (see LoopKind) at `at`, or
   /// kNoRecord. A record's number stays until Env::endElement drops records.
   static constexpr std::uint32_t kNoRecord = UINT32_MAX;
-  [[gnu::always_inline]] std::uint32_t findLoop(MemoReader reader, const Cursor& at) const {
+  [[gnu::always_inline]] std::uint32_t findLoop(MemoKind reader, const Cursor& at) const {
     if (liveLoops_ == 0) return kNoRecord;
     const std::size_t bit = placeBit(at);
     if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
@@ -254,7 +194,7 @@ class FailureMemo {
     if (record != kNoRecord) loops_[record].failure.addFailed(loop);
   }
   /// Records `failure` at `at` unless a record is there already.
-  void recordLoop(MemoReader reader, const Cursor& at, const LoopFailure& failure);
+  void recordLoop(MemoKind reader, const Cursor& at, const LoopFailure& failure);
   /// Counts the item boundaries the remembered loops pass, at every depth.
   void passBoundary() { ++boundaries_; }
   std::uint64_t boundariesPassed() const { return boundaries_; }
@@ -274,7 +214,7 @@ class FailureMemo {
 
   /// Runs `reader` at `at` unless it is known to fail there; records a failure.
   template <class T, class F>
-  Reply<T> run(MemoReader key, const Cursor& at, F&& reader) {
+  Reply<T> run(MemoKind key, const Cursor& at, F&& reader) {
     if (const Failure* known = find(key, at)) return fail<T>(known->error, known->consumed);
     Reply<T> r = reader();
     if (!r.ok) record(key, at, r.error, r.consumed);
@@ -291,19 +231,19 @@ class FailureMemo {
     Point point;
     std::uint64_t macros;
     std::uint64_t environments;
-    MemoReader reader;
+    MemoKind reader;
     TextView tag;  // arena or static text, alive for the conversion
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
-  Key keyOf(MemoReader reader, const Cursor& at, TextView tag) const;
-  const Failure* findRecorded(MemoReader reader, const Cursor& at, TextView tag) const;
+  Key keyOf(MemoKind reader, const Cursor& at, TextView tag) const;
+  const Failure* findRecorded(MemoKind reader, const Cursor& at, TextView tag) const;
   struct LoopKey {
     std::uint64_t segment;
     std::uint32_t offset;
-    MemoReader reader;
+    MemoKind reader;
     std::uint64_t macros;
     std::uint64_t environments;
     bool operator==(const LoopKey&) const = default;

@@ -4,11 +4,13 @@
 // stand above the parser, so the parser reaches them through this table, which
 // the conversion fills once. A null entry is a reader that is not there: it
 // fails without consuming input, with an error at its start that holds no
-// message, and the element parser goes on to its next alternative.
+// message, and the element parser goes on to its next alternative. The table
+// also holds the end texts of the modules' item loops, for the failure memo.
 #pragma once
 
 #include <cstdint>
 
+#include "combinators/end_texts.hpp"
 #include "combinators/reply.hpp"
 
 namespace morvane {
@@ -45,6 +47,10 @@ struct Grammar {
   // nested material with them). Filled by the conversion with the parser's readers.
   NodeReader parseExpr = nullptr;
   NodeReader parseGroupArg = nullptr;
+
+  // The end texts of the modules' item loops, as the remembered loops note
+  // them (none: a loop is then known to fail only from records of its own kind).
+  EndTexts endTexts;
 };
 
 }  // namespace morvane

@@ -277,7 +277,7 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
 
 /// rememberedGroupReply where the argument memo is in use.
 template <class F>
-[[gnu::noinline]] Reply<const Tex*> askedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
+[[gnu::noinline]] Reply<const Tex*> askedGroupReply(const Cursor& at, Env& env, MemoKind reader, F&& read) {
   const std::uint8_t offers = ArgumentMemo::offersOf(env.documentStream);
   if (const Reply<const Tex*>* known = env.arguments.find(reader, at, offers, env.depth)) {
     env.memo.passBoundary();  // as the loop of the group read again would
@@ -297,7 +297,7 @@ template <class F>
 /// memo: a reply that a failed reading of a command kept there is handed
 /// back, and one read while such a reading runs is logged (see ArgumentMemo).
 template <class F>
-Reply<const Tex*> rememberedGroupReply(const Cursor& at, Env& env, MemoReader reader, F&& read) {
+Reply<const Tex*> rememberedGroupReply(const Cursor& at, Env& env, MemoKind reader, F&& read) {
   if (env.errors.on() || !env.arguments.inUse()) return read();
   return askedGroupReply(at, env, reader, read);
 }

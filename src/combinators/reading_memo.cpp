@@ -14,11 +14,11 @@ std::size_t ReadingMemo::KeyHash::operator()(const Key& k) const {
   mix(k.at.point.column);
   mix(k.macros);
   mix(k.environments);
-  mix(static_cast<std::size_t>(k.reader) << 8 | k.at.bits);
+  mix(static_cast<std::size_t>(k.reader.id) << 8 | k.at.bits);
   return h;
 }
 
-void ReadingMemo::record(MemoReader reader, const Place& at, const TexState& state, const void* reading) {
+void ReadingMemo::record(MemoKind reader, const Place& at, const TexState& state, const void* reading) {
   const Key key{at, state.macroState.version(), state.environmentState.version(), reader};
   if (readings_.try_emplace(key, reading).second) log_.push_back(key);
 }

@@ -35,13 +35,13 @@ class ReadingMemo {
     bool operator==(const Place&) const = default;
   };
   /// What `reader` read at `at` in `state`, or nullptr.
-  const void* find(MemoReader reader, const Place& at, const TexState& state) const {
+  const void* find(MemoKind reader, const Place& at, const TexState& state) const {
     if (readings_.empty()) return nullptr;
     const auto it = readings_.find(Key{at, state.macroState.version(), state.environmentState.version(), reader});
     return it == readings_.end() ? nullptr : it->second;
   }
   /// Keeps `reading` for `reader` at `at` in `state` (an earlier one stays).
-  void record(MemoReader reader, const Place& at, const TexState& state, const void* reading);
+  void record(MemoKind reader, const Place& at, const TexState& state, const void* reading);
   /// How many readings were kept so far.
   std::size_t size() const { return log_.size(); }
   /// Forgets the readings kept after the first `size` (their memory is given back).
@@ -54,7 +54,7 @@ class ReadingMemo {
     Place at;
     std::uint64_t macros;  // the tables' versions
     std::uint64_t environments;
-    MemoReader reader;
+    MemoKind reader;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -112,13 +112,13 @@ class ArgumentMemo {
   }
   /// Logs the reply of group reader `reader` read at `at` at nesting depth
   /// `depth`, with the stream's `offers` open before and after it.
-  void log(MemoReader reader, const Cursor& at, std::uint8_t offers, const Reply<const Tex*>& reply,
+  void log(MemoKind reader, const Cursor& at, std::uint8_t offers, const Reply<const Tex*>& reply,
            std::uint32_t depth) {
     log_.push_back(Logged{reader, at, offers, reply, depth});
   }
   /// The reply kept for group reader `reader` at `at` with the stream's
   /// `offers` open, read there at no more than `depth`, or nullptr.
-  const Reply<const Tex*>* find(MemoReader reader, const Cursor& at, std::uint8_t offers, std::uint32_t depth) const {
+  const Reply<const Tex*>* find(MemoKind reader, const Cursor& at, std::uint8_t offers, std::uint32_t depth) const {
     const auto* kept = static_cast<const Kept*>(readings_.find(reader, placeOf(at, offers), at.state));
     return kept && depth <= kept->depth ? &kept->reply : nullptr;
   }
@@ -129,7 +129,7 @@ class ArgumentMemo {
 
  private:
   struct Logged {
-    MemoReader reader;
+    MemoKind reader;
     Cursor at;
     std::uint8_t offers;
     Reply<const Tex*> reply;

@@ -17,7 +17,7 @@ void RememberedLoop::recordFailure(Reply<Unit>& r) {
     if (keptLast_)
       places_.back().consumed = false;
     else
-      places_.push_back(LoopPlace{last_, endtexts::at(last_.input), false});
+      places_.push_back(LoopPlace{last_, endTexts_.at(last_.input), false});
   }
   // Each kept place's record holds the end texts from it to where the reading stopped.
   std::uint64_t after = joined_ ? joinedEndTexts_ : 0;

@@ -29,9 +29,10 @@ struct QuickRun {
 /// inside an item leave the stacks as they found them.
 class RememberedLoop {
  public:
-  RememberedLoop(const Cursor& at, Env& env, MemoReader key, TextView tag)
+  RememberedLoop(const Cursor& at, Env& env, const LoopKind& key, TextView tag)
       : env_(env),
-        facts_(env.loopFacts.of(key, tag)),
+        endTexts_(env.grammar->endTexts),
+        facts_(env.loopFacts.of(key, tag, endTexts_)),
         places_(env.loopPlaces),
         passedRecords_(env.loopRecordsPassed),
         base_(places_.size()),
@@ -113,7 +114,7 @@ class RememberedLoop {
   /// loops and rewrote nothing, so the place after it is a plain one.
   struct Boundary {
     RememberedLoop& loop;
-    bool operator()(const Cursor& c) const { return loop.passesPlain(c); }
+    [[gnu::always_inline]] bool operator()(const Cursor& c) const { return loop.passesPlain(c); }
   };
 
   static constexpr std::uint64_t kKeep = 16;
@@ -132,7 +133,7 @@ class RememberedLoop {
   }
 
   /// `passes` after an item read the cheap way.
-  bool passesPlain(const Cursor& c) {
+  [[gnu::always_inline]] bool passesPlain(const Cursor& c) {
     if (joined_ || env_.memo.findLoop(facts_.reader, c) != FailureMemo::kNoRecord) return passes(c);
     notePlace(c, false);
     countBoundary();
@@ -168,7 +169,7 @@ class RememberedLoop {
     } else {
       keptLast_ = false;
     }
-    places_.back().endTexts |= endtexts::at(c.input);
+    places_.back().endTexts |= endTexts_.at(c.input);
   }
 
   [[gnu::always_inline]] void countBoundary() {
@@ -183,6 +184,7 @@ class RememberedLoop {
   void recordFailure(Reply<Unit>& r);
 
   Env& env_;
+  const EndTexts& endTexts_;
   const LoopFacts facts_;
   ValueStack<LoopPlace>& places_;  // this loop's from base_ on
   ValueStack<std::uint32_t>& passedRecords_;
@@ -208,14 +210,14 @@ class RememberedLoop {
 /// "X up to Y" whose failure is remembered for the places the loop passed.
 /// What a reading from a place meets depends only on the place, the state
 /// and the item reader (with its mode), not on which loop asked: loops that
-/// share an item reader (see itemReaderOf) share the records. A record holds
+/// share an item reader (see LoopKind) share the records. A record holds
 /// the end texts that came up at the item boundaries from its place to where
 /// the reading failed, so that an enclosing loop, of any kind, that reaches
 /// a recorded place fails there at once when its own end never came up.
 /// Where its end may have come up, it reads on as it would have. Used only
 /// where no errors are recorded: the remembered failure carries no error.
 /// `tag` tells the loop's end text apart where the key does not (an
-/// environment's name, a formula's closer; see loopEndTexts).
+/// environment's name, a formula's closer; see LoopEnd).
 /// `quick(cursor)` may read an item the cheap way: where it knows that `end`
 /// fails at the cursor without consuming input and can tell the item that
 /// `item` would read, it hands that to the loop's own `onItem`, moves the
@@ -227,7 +229,7 @@ class RememberedLoop {
 /// item, and says what it did as a QuickRun. The items it reads must not run
 /// loops of their own nor rewrite the input.
 template <class F, class E, class G, class Q>
-Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end,
+Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, const LoopKind& key, F&& item, E&& end,
                                                 G&& onItem, TextView tag, Q&& quick) {
   RememberedLoop loop(at, env, key, tag);
   Cursor from = at;
@@ -241,7 +243,7 @@ Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, Memo
 }
 
 template <class F, class E, class G, class Q = bool (*)(Cursor&)>
-Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, MemoReader key, F&& item, E&& end, G&& onItem,
+Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, const LoopKind& key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}, Q&& quick = nullptr) {
   if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
   return rememberedManyTillFoldWithoutErrors(at, env, key, item, end, onItem, tag, quick);

@@ -2,6 +2,7 @@
 
 #include "combinators/remembered_loop.hpp"
 #include "conditionals/markers.hpp"
+#include "conditionals/memo_kinds.hpp"
 #include "parser/element.hpp"
 
 namespace morvane::conditionals {
@@ -34,7 +35,7 @@ Reply<Unit> fiBodyItems(const Cursor& at, Env& env, Mode mode, BodyItems& items)
     return run.ok ? run : parser::tryExpr(c, env, mode);
   };
   auto body = rememberedManyTillFold(
-      at, env, mode == Mode::Math ? MemoReader::FiBodyItemsMath : MemoReader::FiBodyItemsTex, element,
+      at, env, mode == Mode::Math ? memo::kFiBodyItemsMath : memo::kFiBodyItemsTex, element,
       [&](const Cursor& c) { return parseFiEnd(c, env); }, [&](const Tex* node) { read.push_back(node); }, {},
       [&](Cursor& c, auto& boundary) {
         // A run where the loop begins is taken as its first item.

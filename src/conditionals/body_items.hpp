@@ -33,7 +33,7 @@ bool isRunMarker(const Tex* node);
 /// Runs `read`, a conditional whose body is read by fiBodyItems, at the place
 /// after its name unless it is known to fail there.
 template <class F>
-Reply<const Tex*> rememberedConditional(const Cursor& afterName, Env& env, Mode mode, MemoReader tex, MemoReader math,
+Reply<const Tex*> rememberedConditional(const Cursor& afterName, Env& env, Mode mode, MemoKind tex, MemoKind math,
                                         F&& read) {
   return env.memo.run<const Tex*>(mode == Mode::Math ? math : tex, afterName, std::forward<F>(read));
 }

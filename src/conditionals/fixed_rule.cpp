@@ -4,6 +4,7 @@
 #include "conditionals/branch_texts.hpp"
 #include "conditionals/conditionals.hpp"
 #include "conditionals/markers.hpp"
+#include "conditionals/memo_kinds.hpp"
 #include "macros/argument_item.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -26,7 +27,7 @@ Reply<const Tex*> yieldBlankNode(Reply<const Tex*> r, const ConditionalCommand& 
 /// bound's scanned characters: an \iftrue in a recursive macro reads its
 /// growing expansion again at each call.
 Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
-  const MemoReader loop = mode == Mode::Math ? MemoReader::IftrueOptionalItemsMath : MemoReader::IftrueOptionalItemsTex;
+  const LoopKind& loop = mode == Mode::Math ? memo::kIftrueOptionalItemsMath : memo::kIftrueOptionalItemsTex;
   BodyItems runs;  // passed over, and dropped with the rest
   auto part = rememberedManyTillFold(
       afterName, env, loop,
@@ -45,7 +46,7 @@ Cursor iftrueKeptPartStart(const Cursor& afterName, Env& env, Mode mode) {
 
 Reply<const Tex*> ifcaseCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIfcase.view()) return scan::emptyFailure<const Tex*>(afterName, env);
-  return rememberedConditional(afterName, env, command.mode, MemoReader::IfcaseTex, MemoReader::IfcaseMath, [&] {
+  return rememberedConditional(afterName, env, command.mode, memo::kIfcaseTex, memo::kIfcaseMath, [&] {
     BodyItems items;
     auto body = fiBodyItems(afterName, env, command.mode, items);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
@@ -55,7 +56,7 @@ Reply<const Tex*> ifcaseCommand(const Cursor& afterName, Env& env, const Conditi
 
 Reply<const Tex*> iffalseCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIffalse.view()) return scan::emptyFailure<const Tex*>(afterName, env);
-  return rememberedConditional(afterName, env, command.mode, MemoReader::IffalseTex, MemoReader::IffalseMath, [&] {
+  return rememberedConditional(afterName, env, command.mode, memo::kIffalseTex, memo::kIffalseMath, [&] {
     BodyItems items;
     auto body = fiBodyItems(afterName, env, command.mode, items);
     if (!body.ok) return tentative(failAs<const Tex*>(body));
@@ -71,7 +72,7 @@ Reply<const Tex*> iftrueCommand(const Cursor& afterName, Env& env, const Conditi
   // A brace group read where a branch holds its text goes back as that text.
   BodyItem lastGroup;
   auto body = rememberedManyTillFold(
-      start, env, command.mode == Mode::Math ? MemoReader::IftrueItemsMath : MemoReader::IftrueItemsTex,
+      start, env, command.mode == Mode::Math ? memo::kIftrueItemsMath : memo::kIftrueItemsTex,
       [&](const Cursor& c) {
         env.countScannedItem(c);
         if (auto run = takenRun(c, env, RunKind::ArgumentsToFi, runs); run.ok) return run;

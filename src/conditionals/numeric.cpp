@@ -5,6 +5,7 @@
 #include "conditionals/body_items.hpp"
 #include "conditionals/branch_texts.hpp"
 #include "conditionals/conditionals.hpp"
+#include "conditionals/memo_kinds.hpp"
 #include "macros/tex_as_txt.hpp"
 #include "parser/arguments.hpp"
 #include "scan/blanks.hpp"
@@ -65,7 +66,7 @@ Reply<const Tex*> chosenPartText(const Cursor& at, Env& env, Text blank, BodySpa
 Reply<const Tex*> ifnumCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIfnum.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   const Mode mode = command.mode;
-  return rememberedConditional(afterName, env, mode, MemoReader::IfnumTex, MemoReader::IfnumMath, [&] {
+  return rememberedConditional(afterName, env, mode, memo::kIfnumTex, memo::kIfnumMath, [&] {
     auto blanks = scan::parseBlanks(afterName, env);
     auto first = then(blanks, ifnumOperand(blanks.next, env, mode), env);
     if (!first.ok) return tentative(failAs<const Tex*>(first));
@@ -87,7 +88,7 @@ Reply<const Tex*> ifnumCommand(const Cursor& afterName, Env& env, const Conditio
 Reply<const Tex*> ifmmodeCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIfmmode.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   const Mode mode = command.mode;
-  return rememberedConditional(afterName, env, mode, MemoReader::IfmmodeTex, MemoReader::IfmmodeMath, [&] {
+  return rememberedConditional(afterName, env, mode, memo::kIfmmodeTex, memo::kIfmmodeMath, [&] {
     auto blanks = scan::parseBlanks(afterName, env);
     BodyItems items;
     auto body = then(blanks, fiBodyItems(blanks.next, env, mode, items), env);

@@ -3,6 +3,7 @@
 #include "conditionals/body_items.hpp"
 #include "conditionals/branch_texts.hpp"
 #include "conditionals/conditionals.hpp"
+#include "conditionals/memo_kinds.hpp"
 #include "macros/control_sequence.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
@@ -24,7 +25,7 @@ Reply<Unit> ifxToken(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> ifxCommand(const Cursor& afterName, Env& env, const ConditionalCommand& command) {
   if (command.name != scan::kIfx.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   const Mode mode = command.mode;
-  return rememberedConditional(afterName, env, mode, MemoReader::IfxTex, MemoReader::IfxMath, [&] {
+  return rememberedConditional(afterName, env, mode, memo::kIfxTex, memo::kIfxMath, [&] {
     auto first = ifxToken(afterName, env, mode);
     if (!first.ok) return tentative(failAs<const Tex*>(first));
     auto second = then(first, ifxToken(first.next, env, mode), env);

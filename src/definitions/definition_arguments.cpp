@@ -6,6 +6,7 @@
 #include "combinators/remembered_loop.hpp"
 #include "macros/argument_ends.hpp"
 #include "macros/control_sequence.hpp"
+#include "macros/memo_kinds.hpp"
 #include "macros/tex_as_txt.hpp"
 #include "registers/scanners.hpp"
 
@@ -69,7 +70,7 @@ Reply<OptionalText> defaultArgumentOption(const Cursor& at, Env& env) {
   // items and end), and remembered with it: an unclosed "[" before each of
   // many definitions would otherwise have each read the rest of the input.
   auto loop = rememberedManyTillFold(
-      at, env, MemoReader::OptionalItemsDef, [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
+      at, env, macros::memo::kOptionalItemsDef, [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
       [&](const Cursor& c) { return macros::optionalArgumentEnd(c, env); },
       [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return tentative(failAs<OptionalText>(loop));

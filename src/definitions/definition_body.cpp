@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "combinators/remembered_loop.hpp"
+#include "definitions/memo_kinds.hpp"
 #include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
@@ -47,7 +48,7 @@ Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env) {
   // Remembered: the body of each definition inside an unclosed body would
   // otherwise read the rest of the input again.
   auto loop = rememberedManyTillFold(
-      afterOpen, env, MemoReader::DefinitionBodyItems, [&](const Cursor& c) { return definitionBodyItem(c, env); },
+      afterOpen, env, memo::kDefinitionBodyItems, [&](const Cursor& c) { return definitionBodyItem(c, env); },
       [&](const Cursor& c) { return definitionBodyEnd(c, env); }, [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return failAs<NodeList>(loop);
   return succeed(loop.next, NodeList::copy(items, env.arena), loop.consumed, loop.error);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combinators/remembered_loop.hpp"
+#include "environments/memo_kinds.hpp"
 #include "environments/user_environment.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
@@ -102,8 +103,8 @@ BodyStream bodyStreamOf(Env& env, Mode mode, const Text& name, Text blank, bool 
   return s;
 }
 
-MemoReader itemsKey(Mode mode) {
-  return mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex;
+const LoopKind& itemsKey(Mode mode) {
+  return mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex;
 }
 
 /// The items of the body from `from` up to its end marker, each handed to the
@@ -219,11 +220,11 @@ Reply<const Tex*> beginEnvironment(const Cursor& at, Env& env, Mode mode, Point 
   const bool itemOffered = env.documentStream != nullptr && env.documentStream->takeItemOffer(start);
   const Tex* defined = name.next.state.environmentState.find(name.value.view());
   if (!defined) {
-    return env.memo.run<const Tex*>(MemoReader::PlainEnvironment, key, [&] {
+    return env.memo.run<const Tex*>(memo::kPlainEnvironment, key, [&] {
       return then(name, plainEnvironment(name.next, env, mode, name.value, start, blank, itemOffered), env);
     });
   }
-  return env.memo.run<const Tex*>(MemoReader::UserEnvironment, key, [&] {
+  return env.memo.run<const Tex*>(memo::kUserEnvironment, key, [&] {
     return then(name,
                 expandUserEnvironment(name.next, env, mode, defined->as<TexNewEnvironment>(), name.value, blank,
                                       at.input.nextFromDocument()),

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "combinators/remembered_loop.hpp"
+#include "environments/memo_kinds.hpp"
 #include "environments/plain_environment.hpp"
 #include "macros/argument_ends.hpp"
 #include "macros/argument_item.hpp"
+#include "macros/memo_kinds.hpp"
 #include "macros/tex_as_txt.hpp"
 #include "model/chars.hpp"
 #include "parser/element.hpp"
@@ -42,7 +44,7 @@ Reply<Text> optionalText(const Cursor& at, Env& env, Text defaultText) {
   if (!open.ok) return succeed(at, defaultText, false, open.error);
   std::vector<const Tex*> items;
   auto loop = rememberedManyTillFold(
-      open.next, env, MemoReader::OptionalItemsDef,
+      open.next, env, macros::memo::kOptionalItemsDef,
       [&](const Cursor& c) { return registers::defaultArgumentItem(c, env); },
       [&](const Cursor& c) { return macros::optionalArgumentEnd(c, env); },
       [&](const Tex* node) { items.push_back(node); });
@@ -178,7 +180,7 @@ Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, Tex
   // The same loop as a plain environment's body: its remembered failures serve both.
   std::vector<const Tex*> items;
   auto body = rememberedManyTillFold(
-      at, env, mode == Mode::Math ? MemoReader::EnvironmentItemsMath : MemoReader::EnvironmentItemsTex,
+      at, env, mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex,
       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
       [&](const Cursor& c) { return userEnvironmentEndAhead(c, env, name.view()); },
       [&](const Tex* node) { items.push_back(node); }, name.view());

@@ -6,6 +6,7 @@
 #include "macros/argument_ends.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
+#include "macros/memo_kinds.hpp"
 #include "macros/tex_as_txt.hpp"
 #include "model/chars.hpp"
 #include "scan/blanks.hpp"
@@ -16,8 +17,8 @@
 namespace morvane::macros {
 namespace {
 
-MemoReader bodyLoopOf(Mode mode) {
-  return memoForMode(mode, MemoReader::ArgumentItemsTex, MemoReader::ArgumentItemsMath, MemoReader::ArgumentItemsDef);
+const LoopKind& bodyLoopOf(Mode mode) {
+  return memoForMode(mode, memo::kArgumentItemsTex, memo::kArgumentItemsMath, memo::kArgumentItemsDef);
 }
 
 /// A group body read in a noted text (a conditional's branch, which is read
@@ -38,14 +39,14 @@ struct RememberedBody {
 /// The place of the character `at` of a noted text: its address.
 ReadingMemo::Place placeOf(const char32_t* at) { return ReadingMemo::Place{at}; }
 
-const RememberedBody* rememberedBodyAt(const char32_t* at, const TexState& state, Env& env, MemoReader loop) {
-  return static_cast<const RememberedBody*>(env.readings.find(loop, placeOf(at), state));
+const RememberedBody* rememberedBodyAt(const char32_t* at, const TexState& state, Env& env, const LoopKind& loop) {
+  return static_cast<const RememberedBody*>(env.readings.find(loop.kind, placeOf(at), state));
 }
 
 /// The body remembered at `afterOpen`, where it can be taken as read there:
 /// the segment holds all of it, its column after is known, and its groups
 /// nest no deeper than the nesting bound lets them.
-std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, MemoReader loop) {
+std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, const LoopKind& loop) {
   const TextView rest = afterOpen.input.segmentRest();
   const RememberedBody* known = rememberedBodyAt(rest.data(), afterOpen.state, env, loop);
   if (known == nullptr || known->length > rest.size() || (known->lines == 0 && known->tabOnLastLine) ||
@@ -69,7 +70,7 @@ std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, Mem
 /// that follow `afterOpen` in the same segment. A group among the items must
 /// have been kept itself (or be the lone "$" form); the constructed form,
 /// which reads on for its "\endcsname", keeps its body from being kept.
-void rememberBody(const Cursor& afterOpen, Env& env, MemoReader loop, const Reply<GroupBody>& body) {
+void rememberBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, const Reply<GroupBody>& body) {
   const TextView rest = afterOpen.input.segmentRest();
   std::size_t p = 0;
   bool tab = false;
@@ -116,10 +117,10 @@ void rememberBody(const Cursor& afterOpen, Env& env, MemoReader loop, const Repl
   const auto* kept = env.arena.make<RememberedBody>(
       RememberedBody{NodeList::copy(body.value.items, env.arena), body.value.closingBlanks,
                      static_cast<std::uint32_t>(p), lines, lines > 0 ? b.column : b.column - a.column, height, tab});
-  env.readings.record(loop, placeOf(rest.data()), afterOpen.state, kept);
+  env.readings.record(loop.kind, placeOf(rest.data()), afterOpen.state, kept);
 }
 
-Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, MemoReader loop) {
+Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, const LoopKind& loop) {
   // A plain character other than '}' is the item argumentItem takes at once.
   auto quick = [&](Cursor& c) -> const Tex* {
     if (!plainCharacterAt(c) || c.input.peek() == U'}') return nullptr;
@@ -132,7 +133,7 @@ Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, MemoRea
 }
 
 Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
-  const MemoReader loop = bodyLoopOf(mode);
+  const LoopKind& loop = bodyLoopOf(mode);
   const bool noted = afterOpen.input.note() != nullptr && !env.errors.on();
   if (noted) {
     if (auto taken = takenBody(afterOpen, env, loop)) return *std::move(taken);
@@ -216,8 +217,7 @@ Reply<const Tex*> bracedGroupBody(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (!braceAfterBlanks(at, env)) return groupForms(at, env, mode);
-  const MemoReader key =
-      memoForMode(mode, MemoReader::GroupItemTex, MemoReader::GroupItemMath, MemoReader::GroupItemDef);
+  const MemoKind key = memoForMode(mode, memo::kGroupItemTex, memo::kGroupItemMath, memo::kGroupItemDef);
   return rememberedGroupReply(at, env, key, [&] {
     return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
   });
@@ -257,7 +257,7 @@ Reply<const Tex*> bracedGroup(const Cursor& at, Env& env, Mode mode) {
   // The memo key does not tell the modes apart. Every mode but "def" reads a
   // group alike, and the group readers in "def" are not remembered.
   if (mode == Mode::Def || !braceAfterBlanks(at, env)) return bracedGroupBody(at, env, mode);
-  return env.memo.run<const Tex*>(MemoReader::BracedGroup, at, [&] { return bracedGroupBody(at, env, mode); });
+  return env.memo.run<const Tex*>(memo::kBracedGroup, at, [&] { return bracedGroupBody(at, env, mode); });
 }
 
 }  // namespace morvane::macros

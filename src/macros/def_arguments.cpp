@@ -8,6 +8,7 @@
 #include "combinators/remembered_loop.hpp"
 #include "macros/argument_item.hpp"
 #include "macros/control_word.hpp"
+#include "macros/memo_kinds.hpp"
 #include "scan/blanks.hpp"
 #include "scan/keywords.hpp"
 #include "scan/names.hpp"
@@ -139,7 +140,7 @@ Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, 
     tag = Text::copy(key, env.arena).view();
   }
   auto loop = rememberedManyTillFold(
-      at, env, MemoReader::DelimitedItems, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, end,
+      at, env, memo::kDelimitedItems, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); }, end,
       [&](const Tex* node) { items.push_back(node); }, tag);
   if (!loop.ok) return labelledStep(failAs<std::vector<const Tex*>>(loop), env);
   return labelledStep(succeed(loop.next, std::move(items), loop.consumed, loop.error), env);

@@ -8,6 +8,7 @@
 #include "macros/def_arguments.hpp"
 #include "macros/group_body.hpp"
 #include "macros/macro_arguments.hpp"
+#include "macros/memo_kinds.hpp"
 #include "macros/substitution.hpp"
 #include "macros/tex_as_txt.hpp"
 #include "scan/blanks.hpp"
@@ -35,11 +36,10 @@ Reply<Text> optionalArgumentText(const Cursor& at, Env& env, Mode mode, Text def
   std::vector<const Tex*> items;
   // Remembered like a group's items: an unclosed "[" before each of many calls
   // would otherwise have each call read the rest of the input.
-  const MemoReader memo =
-      memoForMode(mode, MemoReader::OptionalItemsTex, MemoReader::OptionalItemsMath, MemoReader::OptionalItemsDef);
+  const LoopKind& kind = memoForMode(mode, memo::kOptionalItemsTex, memo::kOptionalItemsMath, memo::kOptionalItemsDef);
   auto loop = then(open,
                    rememberedManyTillFold(
-                       open.next, env, memo, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); },
+                       open.next, env, kind, [&](const Cursor& c) { return tentative(argumentItem(c, env, mode)); },
                        [&](const Cursor& c) { return optionalArgumentEnd(c, env); },
                        [&](const Tex* node) { items.push_back(node); }),
                    env);

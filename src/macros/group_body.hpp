@@ -36,7 +36,8 @@ inline bool plainCharacterAt(const Cursor& at) {
 }
 
 /// The memo key of a reader that is remembered per mode.
-inline MemoReader memoForMode(Mode mode, MemoReader tex, MemoReader math, MemoReader def) {
+template <class Kind>
+const Kind& memoForMode(Mode mode, const Kind& tex, const Kind& math, const Kind& def) {
   switch (mode) {
     case Mode::Tex:
       return tex;
@@ -69,7 +70,8 @@ struct GroupBody {
 /// nor the '}' it may yield the item `item` would read there and move the
 /// cursor past it; else it yields nullptr and leaves the cursor.
 template <class Item, class Quick = std::nullptr_t>
-Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, MemoReader loop, Item&& item, Quick&& quick = nullptr) {
+Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, Item&& item,
+                           Quick&& quick = nullptr) {
   GroupBody body;
   auto onItem = [&](const Tex* node) { body.items.push_back(node); };
   auto end = [&](const Cursor& c) { return argumentGroupEndAhead(c, env); };

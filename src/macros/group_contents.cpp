@@ -3,6 +3,7 @@
 #include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
+#include "macros/memo_kinds.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -18,8 +19,7 @@ Reply<const Tex*> braceGroup(const Cursor& at, Env& env, Mode mode) {
   auto blanks = scan::parseBlanks(at, env);
   auto open = then(blanks, scan::openBraceChar(blanks.next, env), env);
   if (!open.ok) return failAs<const Tex*>(open);
-  const MemoReader loop =
-      memoForMode(mode, MemoReader::ContentsItemsTex, MemoReader::ContentsItemsMath, MemoReader::ContentsItemsDef);
+  const LoopKind& loop = memoForMode(mode, memo::kContentsItemsTex, memo::kContentsItemsMath, memo::kContentsItemsDef);
   auto item = [&](const Cursor& c) { return groupContents(c, env, mode); };
   auto body = then(open, groupBody(open.next, env, loop, item), env);
   if (!body.ok) return failAs<const Tex*>(body);
@@ -33,7 +33,7 @@ Reply<const Tex*> groupAlternative(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   // The memo key does not tell the modes apart; definition text is read in "def" only.
   if (mode != Mode::Def || !braceAfterBlanks(at, env)) return braceGroup(at, env, mode);
-  return env.memo.run<const Tex*>(MemoReader::GroupContentsGroup, at, [&] { return braceGroup(at, env, mode); });
+  return env.memo.run<const Tex*>(memo::kGroupContentsGroup, at, [&] { return braceGroup(at, env, mode); });
 }
 
 }  // namespace

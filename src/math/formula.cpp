@@ -6,6 +6,7 @@
 #include "math/end_markers.hpp"
 #include "math/ensuremath.hpp"
 #include "math/math_environments.hpp"
+#include "math/memo_kinds.hpp"
 #include "parser/element.hpp"
 #include "scan/blanks.hpp"
 #include "scan/keywords.hpp"
@@ -54,7 +55,7 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
     if (rest[closeAt + k] != close[k]) return {};
   if (env.memo.loopRecords() != 0) {
     // The boundaries: before the first element and after each.
-    const MemoReader reader = itemReaderOf(MemoReader::FormulaItems);
+    const MemoKind reader = memo::kFormulaItems.itemReader;
     Cursor place = at;
     if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
     for (std::size_t i = 0; i < length;) {
@@ -89,7 +90,7 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   const TextView closeText = d.close.view();
   auto end = [closeText](const Cursor& c, Env& e) { return formulaEndAhead(c, e, closeText); };
   Reply<NodeList> contents =
-      formulaContents(open.next, env, runMathExpr, end, MemoReader::FormulaItems, closeText, closeText.front());
+      formulaContents(open.next, env, runMathExpr, end, &memo::kFormulaItems, closeText, closeText.front());
   thenInPlace(open, contents, env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   Reply<Text> close = closingText(contents.next, env, d.close);

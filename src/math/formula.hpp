@@ -37,8 +37,8 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 /// of formulas and `end` blanks and then a marker beginning with that
 /// character, so that plain elements are read the quick way.
 template <class Item, class End>
-Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end,
-                                MemoReader loop = MemoReader::Count, TextView tag = {}, char32_t markerFirst = 0) {
+Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end, const LoopKind* loop = nullptr,
+                                TextView tag = {}, char32_t markerFirst = 0) {
   parser::ElementItems nodes;
   auto itemAt = [&](const Cursor& c) {
     if (markerFirst == 0) return item(c, env);
@@ -52,8 +52,8 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
     if (markerFirst == 0) return QuickRun{false, false};
     return parser::quickPlainItems(c, env, markerFirst, nodes, boundary);
   };
-  auto r = loop == MemoReader::Count ? manyTillFold(at, env, itemAt, endAt, collect)
-                                     : rememberedManyTillFold(at, env, loop, itemAt, endAt, collect, tag, quick);
+  auto r = loop == nullptr ? manyTillFold(at, env, itemAt, endAt, collect)
+                           : rememberedManyTillFold(at, env, *loop, itemAt, endAt, collect, tag, quick);
   if (!r.ok) return failAs<NodeList>(r);
   return succeed(r.next, nodes.list(env), r.consumed, r.error);
 }

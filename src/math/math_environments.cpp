@@ -4,6 +4,7 @@
 
 #include "macros/argument_ends.hpp"
 #include "math/formula.hpp"
+#include "math/memo_kinds.hpp"
 #include "model/chars.hpp"
 #include "registers/scanners.hpp"
 #include "scan/blanks.hpp"
@@ -100,7 +101,7 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
                        formulaContents(
                            name.next, env, runMathExpr,
                            [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
-                           MemoReader::MathEnvironmentItems, word, U'\\'),
+                           &memo::kMathEnvironmentItems, word, U'\\'),
                        env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);

@@ -4,6 +4,7 @@
 #include "model/node_buffer.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
+#include "parser/memo_kinds.hpp"
 #include "scan/blanks.hpp"
 #include "scan/single_chars.hpp"
 #include "scan/text_joiner.hpp"
@@ -21,7 +22,7 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   auto inner = then(open, scan::parseBlanks(open.next, env), env);
   NodeBuffer items;
   auto body = rememberedManyTillFold(
-      inner.next, env, MemoReader::BracketItemsTex, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
+      inner.next, env, memo::kBracketItemsTex, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
       [&](const Cursor& c) { return closingBracketAhead(c, env); }, [&](const Tex* node) { items.push_back(node); });
   auto loop = then(inner, body, env);
   if (!loop.ok) return failAs<const Tex*>(loop);
@@ -67,7 +68,7 @@ Reply<const Tex*> parseOptionalArg(const Cursor& at, Env& env, Mode mode) {
     const auto blanks = scan::parseBlanks(at, env);
     if (blanks.next.input.atEnd() || blanks.next.input.peek() != U'[') return fail<const Tex*>({}, blanks.consumed);
   }
-  return env.memo.run<const Tex*>(MemoReader::OptionalArgTex, at, [&] { return bracketGroup(at, env); });
+  return env.memo.run<const Tex*>(memo::kOptionalArgTex, at, [&] { return bracketGroup(at, env); });
 }
 
 Reply<const Tex*> parseNonEmpty(const Cursor& at, Env& env, Mode mode) {

@@ -8,6 +8,7 @@
 #include "macros/tex_as_txt.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/element.hpp"
+#include "parser/memo_kinds.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/text_readers.hpp"
@@ -145,7 +146,7 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
   if (!open.ok) return failAs<const Tex*>(open);
   ElementItems items;
   auto body = rememberedManyTillFold(
-      open.next, env, mode == Mode::Math ? MemoReader::BraceItemsMath : MemoReader::BraceItemsTex,
+      open.next, env, mode == Mode::Math ? memo::kBraceItemsMath : memo::kBraceItemsTex,
       [&](const Cursor& c) { return plainRunOrElement(c, env, mode, U'}', items); },
       [&](const Cursor& c) { return macros::argumentGroupEndAhead(c, env); },
       [&](const Tex* node) {
@@ -178,7 +179,7 @@ Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
-  const MemoReader key = mode == Mode::Math ? MemoReader::GroupArgMath : MemoReader::GroupArgTex;
+  const MemoKind key = mode == Mode::Math ? memo::kGroupArgMath : memo::kGroupArgTex;
   // Where no opener follows the blanks the reader fails at once: nothing to remember.
   const bool opener =
       !blanks.next.input.atEnd() &&

@@ -4,12 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "conditionals/memo_kinds.hpp"
+#include "definitions/memo_kinds.hpp"
 #include "dispatch/install.hpp"
 #include "environments/install.hpp"
+#include "environments/memo_kinds.hpp"
+#include "macros/memo_kinds.hpp"
 #include "math/install.hpp"
+#include "math/memo_kinds.hpp"
 #include "morvane/morvane.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
+#include "parser/memo_kinds.hpp"
 #include "pipeline/large_stack.hpp"
 #include "pipeline/read_document.hpp"
 #include "pipeline/read_text_file.hpp"
@@ -19,6 +25,10 @@
 
 namespace morvane::pipeline {
 
+// Every module's memo kinds take numbers of its own.
+static_assert(rangesApart({macros::memo::kKinds, parser::memo::kKinds, math::memo::kKinds, environments::memo::kKinds,
+                           definitions::memo::kKinds, conditionals::memo::kKinds}));
+
 const Grammar& morvaneGrammar() {
   static const Grammar grammar = [] {
     Grammar g;
@@ -27,6 +37,8 @@ const Grammar& morvaneGrammar() {
     dispatch::install(g);
     environments::install(g);
     math::install(g);
+    g.endTexts = EndTexts(
+        {macros::memo::kEndTexts, math::memo::kEndTexts, conditionals::memo::kEndTexts, environments::memo::kEndTexts});
     return g;
   }();
   return grammar;

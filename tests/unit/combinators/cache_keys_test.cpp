@@ -9,6 +9,7 @@
 #include "combinators/env.hpp"
 #include "model/command_names.hpp"
 #include "model/tex_state.hpp"
+#include "test_kinds.hpp"
 
 namespace morvane {
 namespace {
@@ -45,8 +46,8 @@ class CacheKeysTest : public testing::Test {
 TEST_F(CacheKeysTest, TheReadingMemo) {
   const int reading = 0;
   const ReadingMemo::Place place{&reading, 0, {}, 0};
-  env.readings.record(MemoReader::GroupArgTex, place, first, &reading);
-  EXPECT_EQ(env.readings.find(MemoReader::GroupArgTex, place, second()), nullptr);
+  env.readings.record(test::kReader, place, first, &reading);
+  EXPECT_EQ(env.readings.find(test::kReader, place, second()), nullptr);
 }
 
 TEST_F(CacheKeysTest, TheDefinitionCache) {

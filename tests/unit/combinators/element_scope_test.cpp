@@ -7,6 +7,7 @@
 #include "combinators/env.hpp"
 #include "model/tex_state.hpp"
 #include "harness.hpp"
+#include "test_kinds.hpp"
 
 namespace morvane {
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         KeptCase{"failure_on_lasting_text_tagged_with_a_new_text",
                  [](Reading& r) {
-                   r.env.memo.record(MemoReader::UserEnvironment, r.start, ParseError{}, false,
+                   r.env.memo.record(test::kOtherReader, r.start, ParseError{}, false,
                                      Text::copy(U"env", r.arena));
                    return r.start;
                  }}),
@@ -136,16 +137,16 @@ TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
   Reading r;
   r.env.beginElement();
   const Cursor inserted = r.env.rewrite(r.start, Text::copy(U"XY", r.arena));
-  r.env.memo.record(MemoReader::GroupItemTex, inserted, ParseError{}, true);
-  r.env.memo.record(MemoReader::GroupItemTex, r.start, ParseError{}, true);  // the document's own text
+  r.env.memo.record(test::kReader, inserted, ParseError{}, true);
+  r.env.memo.record(test::kReader, r.start, ParseError{}, true);  // the document's own text
   r.env.endElement(r.start);
 
   // Other text put in front lands where the old text lay, with the same offset
   // and state: the failure remembered there belonged to text that is gone.
   const Cursor other = r.env.rewrite(r.start, Text::copy(U"XZ", r.arena));
   ASSERT_EQ(other.input.segment(), inserted.input.segment());
-  EXPECT_EQ(r.env.memo.find(MemoReader::GroupItemTex, other), nullptr);
-  EXPECT_NE(r.env.memo.find(MemoReader::GroupItemTex, r.start), nullptr);
+  EXPECT_EQ(r.env.memo.find(test::kReader, other), nullptr);
+  EXPECT_NE(r.env.memo.find(test::kReader, r.start), nullptr);
 }
 
 // A failure at inserted text, when the element's memory is given back: the
@@ -164,12 +165,12 @@ TEST_P(FailureOnTextPutBack, IsFoundWhereItCanBeReadAgain) {
   const KeptFailureCase& c = GetParam();
   Reading r;
   const auto record = [&](const Cursor& at) {
-    if (c.loopRecord) r.env.memo.recordLoop(MemoReader::ElementsTex, at, FailureMemo::LoopFailure{0, {1}, true});
-    else r.env.memo.record(MemoReader::GroupItemTex, at, ParseError{}, true);
+    if (c.loopRecord) r.env.memo.recordLoop(test::kItems, at, FailureMemo::LoopFailure{0, {1}, true});
+    else r.env.memo.record(test::kReader, at, ParseError{}, true);
   };
   const auto find = [&](const Cursor& at) {
-    if (c.loopRecord) return r.env.memo.findLoop(MemoReader::ElementsTex, at) != FailureMemo::kNoRecord;
-    return r.env.memo.find(MemoReader::GroupItemTex, at) != nullptr;
+    if (c.loopRecord) return r.env.memo.findLoop(test::kItems, at) != FailureMemo::kNoRecord;
+    return r.env.memo.find(test::kReader, at) != nullptr;
   };
   const std::size_t before = r.arena.reserved();
   r.env.beginElement();
@@ -210,27 +211,25 @@ TEST(ElementScope, AFailureOnTextOverTextOfAnOpenElementIsForgotten) {
   r.env.endElement(outer);  // open while its text is read
   r.env.beginElement();
   const Cursor inner = r.env.rewrite(outer, Text::copy(U"XY", r.arena));
-  r.env.memo.record(MemoReader::GroupItemTex, inner, ParseError{}, true);
+  r.env.memo.record(test::kReader, inner, ParseError{}, true);
   r.env.endElement(outer);
   ASSERT_EQ(r.env.openElements.size(), 1u);
-  EXPECT_EQ(r.env.memo.find(MemoReader::GroupItemTex, r.env.rewrite(outer, Text::copy(U"XY", r.arena))), nullptr);
+  EXPECT_EQ(r.env.memo.find(test::kReader, r.env.rewrite(outer, Text::copy(U"XY", r.arena))), nullptr);
 }
 
 TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
   Reading r;
   const int kept = 0;
-  r.env.readings.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{r.doc.data()}, r.start.state, &kept);
+  r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{r.doc.data()}, r.start.state, &kept);
   r.env.made.add(MadeTexts::Parts{nullptr, 0, r.doc, {}, 0}, &kept);
   r.env.beginElement();
   const Text inserted = Text::copy(U"XY", r.arena);
-  r.env.readings.record(MemoReader::ArgumentItemsTex, ReadingMemo::Place{inserted.data()}, r.start.state,
-                        inserted.data());
+  r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{inserted.data()}, r.start.state, inserted.data());
   r.env.made.add(MadeTexts::Parts{nullptr, 0, inserted, {}, 0}, inserted.data());
   r.env.endElement(r.start);
-  EXPECT_EQ(r.env.readings.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{inserted.data()}, r.start.state),
-            nullptr);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, ReadingMemo::Place{inserted.data()}, r.start.state), nullptr);
   EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, U"XY", {}, 0}), nullptr);
-  EXPECT_EQ(r.env.readings.find(MemoReader::ArgumentItemsTex, ReadingMemo::Place{r.doc.data()}, r.start.state), &kept);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, ReadingMemo::Place{r.doc.data()}, r.start.state), &kept);
   EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, r.doc, {}, 0}), &kept);
 }
 

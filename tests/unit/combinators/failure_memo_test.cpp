@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 #include <tuple>
+#include <vector>
 
 #include "combinators/env.hpp"
 #include "combinators/primitives.hpp"
 #include "combinators/remembered_loop.hpp"
 #include "harness.hpp"
 #include "model/tex_state.hpp"
+#include "test_kinds.hpp"
 
 namespace morvane {
 namespace {
@@ -32,24 +33,24 @@ TEST_F(FailureMemoTest, WithoutErrorsAFailureIsRememberedWhereverItsTextIsReache
   env.errors.setOn(false);
   const Cursor shifted = reachedThroughInsertion();
   ASSERT_FALSE(shifted.input.sameAs(direct.input));  // the same text at another column
-  env.memo.record(MemoReader::GroupItemTex, direct, ParseError{}, true);
-  const auto* known = env.memo.find(MemoReader::GroupItemTex, shifted);
+  env.memo.record(test::kReader, direct, ParseError{}, true);
+  const auto* known = env.memo.find(test::kReader, shifted);
   ASSERT_NE(known, nullptr);
   EXPECT_TRUE(known->consumed);
-  EXPECT_EQ(env.memo.find(MemoReader::GroupItemMath, shifted), nullptr);
+  EXPECT_EQ(env.memo.find(test::kOtherReader, shifted), nullptr);
 }
 
 TEST_F(FailureMemoTest, WithErrorsTheRememberedErrorKeepsItsPosition) {
   env.errors.setOn(true);
   const Cursor shifted = reachedThroughInsertion();
-  env.memo.record(MemoReader::GroupItemTex, direct, env.noError(direct), false);
-  EXPECT_NE(env.memo.find(MemoReader::GroupItemTex, direct), nullptr);
-  EXPECT_EQ(env.memo.find(MemoReader::GroupItemTex, shifted), nullptr);
+  env.memo.record(test::kReader, direct, env.noError(direct), false);
+  EXPECT_NE(env.memo.find(test::kReader, direct), nullptr);
+  EXPECT_EQ(env.memo.find(test::kReader, shifted), nullptr);
   // A failure remembered while errors were off carries no error: never found with errors on.
   env.errors.setOn(false);
-  env.memo.record(MemoReader::GroupItemMath, direct, ParseError{}, true);
+  env.memo.record(test::kOtherReader, direct, ParseError{}, true);
   env.errors.setOn(true);
-  EXPECT_EQ(env.memo.find(MemoReader::GroupItemMath, direct), nullptr);
+  EXPECT_EQ(env.memo.find(test::kOtherReader, direct), nullptr);
 }
 
 // The end texts that can begin at a place, after blanks: every place where
@@ -62,47 +63,99 @@ struct EndTextsCase {
 void PrintTo(const EndTextsCase& c, std::ostream* os) { *os << c.name; }
 class EndTextsAt : public testing::TestWithParam<EndTextsCase> {};
 
+const EndTexts& ends() { return test::testGrammar().endTexts; }
+constexpr std::uint64_t kNamed = ~std::uint64_t{0} << 6;  // the bits after the six texts that are not named
+using test::endTextBit;
+
 TEST_P(EndTextsAt, NamesTheEndTextsThatCanBeginThere) {
   Arena arena;
   const std::u32string text = fromLatin1(GetParam().text);
-  EXPECT_EQ(endtexts::at(Input::document(text, arena)), GetParam().bits);
+  const Input in = Input::document(text, arena);
+  EXPECT_EQ(ends().at(in), GetParam().bits);
+  // The same text read through a piece put in front of it: the place then
+  // lies across two texts.
+  if (!text.empty()) {
+    const Input split = in.next().pushFront(TextView(text).substr(0, 1), false, arena);
+    EXPECT_EQ(ends().at(split), GetParam().bits);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndTextsAt,
-    testing::Values(EndTextsCase{"letter", "a}", 0}, EndTextsCase{"brace_after_blanks", " \t\n }", endtexts::kBrace},
-                    EndTextsCase{"brace_after_a_comment", "%}\n}", endtexts::kBrace},
-                    EndTextsCase{"brace_after_a_blank_line", " \n\n}", endtexts::kBrace},
-                    EndTextsCase{"bracket_after_a_tie", "~]", endtexts::kBracket},
-                    EndTextsCase{"dollars", "$$", endtexts::kDollar},
-                    EndTextsCase{"display_close", "\\]", endtexts::kDisplayClose},
-                    EndTextsCase{"inline_close", "\\)", endtexts::kInlineClose},
-                    EndTextsCase{"fi", "\\fi", endtexts::kFi}, EndTextsCase{"longer_word", "\\fifty", endtexts::kFi},
-                    EndTextsCase{"else_or", " \\else", endtexts::kElse}, EndTextsCase{"or", "\\or", endtexts::kOr},
-                    EndTextsCase{"other_word", "\\foo}", 0},
-                    EndTextsCase{"longer_or", "\\order", endtexts::kOr},
-                    EndTextsCase{"else_cut_short", "\\els}", 0}, EndTextsCase{"end_cut_short", "\\en", 0},
-                    EndTextsCase{"first_letter_only", "\\f", 0},
-                    EndTextsCase{"end_name", "\\end{abc}", endtexts::endName(U"abc")},
-                    EndTextsCase{"end_name_spaced", "\\end %\n { abc }", endtexts::endName(U"abc")},
-                    EndTextsCase{"end_name_with_a_comment", "\\end{%\nabc}", endtexts::kNames},
-                    EndTextsCase{"end_without_brace", "\\end x", 0},
-                    EndTextsCase{"longer_word_than_end", "\\endgroup{abc}", 0},
-                    EndTextsCase{"end_never_closed", "\\end{abc", endtexts::kNames},
-                    EndTextsCase{"end_of_input", "", 0}),
+    testing::Values(EndTextsCase{"letter", "a}", 0}, EndTextsCase{"brace_after_blanks", " \t\n }", endTextBit(0)},
+                    EndTextsCase{"brace_after_a_comment", "%}\n}", endTextBit(0)},
+                    EndTextsCase{"brace_after_a_blank_line", " \n\n}", endTextBit(0)},
+                    EndTextsCase{"bracket_after_a_tie", "~]", endTextBit(1)},
+                    EndTextsCase{"a_text_that_begins_longer_ones", "$$", endTextBit(2)},
+                    EndTextsCase{"closer", "\\]", endTextBit(3)},
+                    EndTextsCase{"closer_after_a_space", " \\]", endTextBit(3)},
+                    EndTextsCase{"word", "\\fi", endTextBit(4)}, EndTextsCase{"longer_word", "\\fifty", endTextBit(4)},
+                    EndTextsCase{"word_after_a_space", " \\else", endTextBit(5)},
+                    EndTextsCase{"other_word", "\\foo}", 0}, EndTextsCase{"other_closer", "\\)", 0},
+                    EndTextsCase{"word_cut_short", "\\els}", 0}, EndTextsCase{"named_cut_short", "\\en", 0},
+                    EndTextsCase{"first_letter_only", "\\f", 0}, EndTextsCase{"backslash_only", "\\", 0},
+                    EndTextsCase{"beyond_ascii", "\xe9}", 0}, EndTextsCase{"named", "\\end{abc}", ends().name(U"abc")},
+                    EndTextsCase{"named_spaced", "\\end %\n { abc }", ends().name(U"abc")},
+                    EndTextsCase{"name_with_a_comment", "\\end{%\nabc}", kNamed},
+                    EndTextsCase{"named_without_brace", "\\end x", 0},
+                    EndTextsCase{"longer_word_than_named", "\\endgroup{abc}", 0},
+                    EndTextsCase{"name_never_closed", "\\end{abc", kNamed}, EndTextsCase{"end_of_input", "", 0}),
     test::caseName);
 
-// A loop's own end texts, from its kind and tag, meet the places' bits.
-TEST(LoopEndTexts, ByKindAndTag) {
-  EXPECT_EQ(loopEndTexts(MemoReader::BraceItemsTex, {}), endtexts::kBrace);
-  EXPECT_EQ(loopEndTexts(MemoReader::OptionalItemsMath, {}), endtexts::kBracket);
-  EXPECT_EQ(loopEndTexts(MemoReader::EnvironmentItemsTex, U"abc"), endtexts::endName(U"abc"));
-  EXPECT_EQ(loopEndTexts(MemoReader::MathEnvironmentItems, U"align"), endtexts::endName(U"align"));
-  EXPECT_EQ(loopEndTexts(MemoReader::FormulaItems, U"$$"), endtexts::kDollar);
-  EXPECT_EQ(loopEndTexts(MemoReader::FormulaItems, U"\\)"), endtexts::kInlineClose);
-  EXPECT_EQ(loopEndTexts(MemoReader::DelimitedItems, U"."), 0u);
-  EXPECT_NE(endtexts::endName(U"abc") & endtexts::kNames, 0u);
+TEST(EndTextTable, NamesTakeTheBitsLeftAndNoTableKnowsNone) {
+  EXPECT_EQ(ends().names(), kNamed);
+  EXPECT_NE(ends().name(U"abc") & kNamed, 0u);
+  EXPECT_EQ(ends().name(U" abc "), ends().name(U"abc"));
+  EXPECT_EQ(ends().of(U"\\fi"), endTextBit(4));
+  Arena arena;
+  const std::u32string text = U" }\\end{abc}";
+  const EndTexts none;
+  EXPECT_EQ(none.at(Input::document(text, arena)), 0u);
+  EXPECT_EQ(none.name(U"abc"), 0u);
+  // Without a named text every bit is one of a text given.
+  const EndText closers[] = {{U"}"}};
+  const EndTexts unnamed({closers});
+  EXPECT_EQ(unnamed.names(), 0u);
+  EXPECT_EQ(unnamed.at(Input::document(text, arena)), endTextBit(0));
 }
+
+TEST(EndTextTable, TextsThatCannotBeToldApartAreRefused) {
+  const EndText nonAscii[] = {{U"\u00e9t\u00e9"}};
+  const EndText shortNamed[] = {{U"x", true}};
+  const EndText empty[] = {{U""}};
+  const EndText blank[] = {{U"~x"}};
+  EXPECT_THROW((void)EndTexts({nonAscii}), std::invalid_argument);
+  EXPECT_THROW((void)EndTexts({shortNamed}), std::invalid_argument);
+  EXPECT_THROW((void)EndTexts({empty}), std::invalid_argument);
+  EXPECT_THROW((void)EndTexts({blank}), std::invalid_argument);
+  const EndText many[] = {{U"a"}, {U"b"}, {U"c"}, {U"d"}, {U"e"}, {U"f"}, {U"g"}, {U"h"}, {U"i"}};
+  EXPECT_THROW((void)EndTexts({many, many}), std::length_error);
+}
+
+// A loop's own end texts, from its kind and tag, meet the places' bits.
+TEST(LoopFacts, OwnEndByKindAndTag) {
+  using test::kTestKinds;
+  const LoopKind named{kTestKinds[5], test::kItems, LoopEnd::NameTag};
+  const LoopKind tagged{kTestKinds[6], test::kItems, LoopEnd::Tag};
+  const LoopKind unknown{kTestKinds[7], test::kItems};
+  const LoopKind notGiven{kTestKinds[7], test::kItems, LoopEnd::Text, U"\\or"};
+  EXPECT_EQ(loopFactsOf(test::kBraceLoop, {}, ends()).ownEnd, endTextBit(0));
+  EXPECT_EQ(loopFactsOf(named, U"abc", ends()).ownEnd, ends().name(U"abc"));
+  EXPECT_EQ(loopFactsOf(tagged, U"$$", ends()).ownEnd, endTextBit(2));
+  EXPECT_EQ(loopFactsOf(tagged, U"\\]", ends()).ownEnd, endTextBit(3));
+  EXPECT_EQ(loopFactsOf(unknown, U".", ends()).ownEnd, 0u);
+  EXPECT_EQ(loopFactsOf(notGiven, {}, ends()).ownEnd, 0u);
+  EXPECT_EQ(loopFactsOf(test::kBraceLoop, {}, EndTexts()).ownEnd, 0u);
+  // Loops of one kind with other tags, and of other kinds, are named apart in the records.
+  EXPECT_NE(loopFactsOf(named, U"abc", ends()).maker, loopFactsOf(named, U"abd", ends()).maker);
+  EXPECT_NE(loopFactsOf(test::kBraceLoop, {}, ends()).maker, loopFactsOf(test::kBracketLoop, {}, ends()).maker);
+  EXPECT_EQ(loopFactsOf(test::kBracketLoop, {}, ends()).reader, test::kItems);
+}
+
+static_assert(rangesApart({{0, 4}, {4, 2}, {60, 4}}));
+static_assert(!rangesApart({{0, 4}, {3, 2}}));
+static_assert(!rangesApart({{3, 2}, {0, 4}}));
+static_assert(!rangesApart({{60, 5}}));
 
 // "a"s up to ";", remembered: a loop begun where an earlier loop failed fails
 // as that loop would, with consumed input exactly when it read an "a" first.
@@ -120,7 +173,7 @@ Reply<Unit> aUpToSemicolon(const Cursor& at, Env& env, bool remembered) {
   auto item = [&](const Cursor& c) { return charReader(c, env, U'a'); };
   auto end = [&](const Cursor& c) { return charReader(c, env, U';'); };
   if (!remembered) return manyTillFold(at, env, item, end, [](char32_t) {});
-  return rememberedManyTillFold(at, env, MemoReader::BraceItemsTex, item, end, [](char32_t) {});
+  return rememberedManyTillFold(at, env, test::kBraceLoop, item, end, [](char32_t) {});
 }
 
 TEST_P(RememberedLoop, FailsAsTheLoopWouldWithErrorsShown) {
@@ -145,7 +198,7 @@ TEST_P(RememberedLoop, FailsAsTheLoopWouldWithErrorsShown) {
   ASSERT_FALSE(aUpToSemicolon(first, quiet, true).ok);
   Cursor second = first;
   for (int i = c.firstFrom; i < c.secondFrom; ++i) second.input.advance();
-  ASSERT_NE(quiet.memo.findLoop(itemReaderOf(MemoReader::BraceItemsTex), first), FailureMemo::kNoRecord);
+  ASSERT_NE(quiet.memo.findLoop(test::kBraceLoop.itemReader, first), FailureMemo::kNoRecord);
   const auto known = aUpToSemicolon(second, quiet, true);
   EXPECT_FALSE(known.ok);
   EXPECT_EQ(known.consumed, c.secondConsumed);
@@ -163,18 +216,18 @@ INSTANTIATE_TEST_SUITE_P(
 // with one reader, so the records of each serve the other, and the stack of
 // places is left as it was.
 int itemsRead = 0;
-Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close);
+Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, const LoopKind& key, char32_t close);
 Reply<char32_t> itemOrBracket(const Cursor& at, Env& env) {
   ++itemsRead;
   auto a = charReader(at, env, U'a');
   if (a.ok || a.consumed) return a;
   auto open = charReader(at, env, U'[');
   if (!open.ok) return open;
-  auto inner = itemsUpToClose(open.next, env, MemoReader::BracketItemsTex, U']');
+  auto inner = itemsUpToClose(open.next, env, test::kBracketLoop, U']');
   if (!inner.ok) return fail<char32_t>(inner.error, true);
   return succeed(inner.next, U'[', true, inner.error);
 }
-Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t close) {
+Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, const LoopKind& key, char32_t close) {
   return rememberedManyTillFold(
       at, env, key, [&](const Cursor& c) { return itemOrBracket(c, env); },
       [&](const Cursor& c) { return charReader(c, env, close); }, [](char32_t) {}, {});
@@ -183,20 +236,21 @@ Reply<Unit> itemsUpToClose(const Cursor& at, Env& env, MemoReader key, char32_t 
 TEST(RememberedLoops, LoopsOfOneItemReaderShareTheirRecords) {
   Arena arena;
   Env env{arena};
+  env.grammar = &test::testGrammar();
   env.errors.setOn(false);
   const std::u32string doc = U"a[aa";
   std::vector<Cursor> at{Cursor{Input::document(doc, arena), initialState()}};
   for (int i = 0; i < 3; ++i) at.push_back(Cursor{at.back().input.next(), at.back().state});
-  ASSERT_FALSE(itemsUpToClose(at[0], env, MemoReader::BraceItemsTex, U'}').ok);
+  ASSERT_FALSE(itemsUpToClose(at[0], env, test::kBraceLoop, U'}').ok);
   EXPECT_TRUE(env.loopPlaces.empty());
   // Neither "}" nor "]" comes up after the places where the loops began: a
   // loop of the other kind fails there at once, as it would after reading.
-  for (const auto& [place, key, consumed] : {std::tuple{0, MemoReader::BracketItemsTex, true},
-                                             std::tuple{2, MemoReader::BraceItemsTex, true}}) {
+  for (const auto& [place, key, close] :
+       {std::tuple{0, test::kBracketLoop, U']'}, std::tuple{2, test::kBraceLoop, U'}'}}) {
     itemsRead = 0;
-    const auto again = itemsUpToClose(at[place], env, key, key == MemoReader::BraceItemsTex ? U'}' : U']');
+    const auto again = itemsUpToClose(at[place], env, key, close);
     EXPECT_FALSE(again.ok) << place;
-    EXPECT_EQ(again.consumed, consumed) << place;
+    EXPECT_TRUE(again.consumed) << place;
     EXPECT_EQ(itemsRead, 0) << place;
   }
 }
@@ -210,7 +264,7 @@ TEST(RememberedLoops, DroppingRecordsRenumbersThoseRunningLoopsPassed) {
   const std::u32string doc(5000, U'a');
   std::vector<Cursor> at{Cursor{Input::document(doc, arena), initialState()}};
   for (std::size_t i = 1; i < doc.size(); ++i) at.push_back(Cursor{at.back().input.next(), at.back().state});
-  const MemoReader reader = itemReaderOf(MemoReader::BraceItemsTex);
+  const MemoKind reader = test::kBraceLoop.itemReader;
   for (const Cursor& c : at) env.memo.recordLoop(reader, c, FailureMemo::LoopFailure{0, {1}, true});
   ValueStack<std::uint32_t> passed;
   passed.push_back(env.memo.findLoop(reader, at[10]));

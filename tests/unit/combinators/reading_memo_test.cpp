@@ -4,6 +4,7 @@
 
 #include "combinators/env.hpp"
 #include "model/tex_state.hpp"
+#include "test_kinds.hpp"
 
 namespace morvane {
 namespace {
@@ -13,20 +14,20 @@ TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
   const TexState state = initialState();
   const int first = 1, second = 2, other = 3;
   const ReadingMemo::Place at{&first, 4, {1, 5}, 0};
-  memo.record(MemoReader::GroupArgTex, at, state, &first);
-  memo.record(MemoReader::GroupArgTex, at, state, &second);  // an earlier one stays
-  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
-  EXPECT_EQ(memo.find(MemoReader::GroupItemDef, at, state), nullptr);
-  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, ReadingMemo::Place{&first, 4, {1, 5}, 1}, state), nullptr);
+  memo.record(test::kReader, at, state, &first);
+  memo.record(test::kReader, at, state, &second);  // an earlier one stays
+  EXPECT_EQ(memo.find(test::kReader, at, state), &first);
+  EXPECT_EQ(memo.find(test::kOtherReader, at, state), nullptr);
+  EXPECT_EQ(memo.find(test::kReader, ReadingMemo::Place{&first, 4, {1, 5}, 1}, state), nullptr);
   Arena arena;
   const TexState defined = state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena);
-  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, defined), nullptr);  // another state
+  EXPECT_EQ(memo.find(test::kReader, at, defined), nullptr);  // another state
   const std::size_t size = memo.size();
   const ReadingMemo::Place later{&other, 0, {}, 0};
-  memo.record(MemoReader::GroupArgTex, later, state, &other);
+  memo.record(test::kReader, later, state, &other);
   memo.truncate(size);
-  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, later, state), nullptr);
-  EXPECT_EQ(memo.find(MemoReader::GroupArgTex, at, state), &first);
+  EXPECT_EQ(memo.find(test::kReader, later, state), nullptr);
+  EXPECT_EQ(memo.find(test::kReader, at, state), &first);
 }
 
 TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
@@ -60,7 +61,7 @@ class ArgumentMemoTest : public testing::Test {
   Cursor b{a.input.next(), initialState()};
 };
 
-constexpr MemoReader kGroup = MemoReader::GroupArgTex;
+constexpr MemoKind kGroup = test::kReader;
 
 TEST_F(ArgumentMemoTest, OnlyTheGroupsOfAFailedReadingAreHandedBack) {
   const auto group = replyAt(b);
@@ -93,7 +94,7 @@ TEST_F(ArgumentMemoTest, AReplyIsHandedBackOnlyWhereItWasRead) {
   }
   EXPECT_NE(memo.find(kGroup, a, 0, 2), nullptr);
   EXPECT_EQ(memo.find(kGroup, a, 0, 4), nullptr);                    // deeper than it came: the nesting stop may come
-  EXPECT_EQ(memo.find(MemoReader::GroupArgMath, a, 0, 3), nullptr);  // another reader
+  EXPECT_EQ(memo.find(test::kOtherReader, a, 0, 3), nullptr);        // another reader
   EXPECT_EQ(memo.find(kGroup, a, 2, 3), nullptr);                    // the document stream makes other offers
   const Cursor defined{a.input, a.state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena)};
   EXPECT_EQ(memo.find(kGroup, defined, 0, 3), nullptr);  // another state

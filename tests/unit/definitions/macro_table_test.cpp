@@ -10,6 +10,7 @@
 #include "definitions/newcommand_commands.hpp"
 #include "harness.hpp"
 #include "level_runner.hpp"
+#include "parser/memo_kinds.hpp"
 #include "scan/blanks.hpp"
 #include "unit/macros/macro_fixture.hpp"
 
@@ -166,7 +167,7 @@ TEST(StoreDefinition, RememberedFailuresFollowTheTablesContent) {
   auto loop = [&](const TexState& state) {
     itemsRead = 0;
     return rememberedManyTillFold(
-        Cursor{text, state}, h.env, MemoReader::BraceItemsTex,
+        Cursor{text, state}, h.env, parser::memo::kBraceItemsTex,
         [&](const Cursor& c) {
           ++itemsRead;
           return charReader(c, h.env, U'a');

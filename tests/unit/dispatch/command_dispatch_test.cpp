@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dispatch_fixture.hpp"
+#include "macros/memo_kinds.hpp"
 #include "parser/element.hpp"
 #include "model/fatal_messages.hpp"
 #include "scan/keywords.hpp"
@@ -119,10 +120,10 @@ TEST(MacroBranch, TheGroupsOfArgumentsThatFailAreKept) {
   Cursor group = definition.next;
   group.input.advance();
   group.input.advance();  // the group after "\x"
-  EXPECT_EQ(h.env.arguments.find(MemoReader::GroupItemDef, group, 0, 0), nullptr);
+  EXPECT_EQ(h.env.arguments.find(macros::memo::kGroupItemDef, group, 0, 0), nullptr);
   const auto call = parser::parseExpr(definition.next, h.env, Mode::Tex);
   ASSERT_TRUE(call.ok);
-  EXPECT_NE(h.env.arguments.find(MemoReader::GroupItemDef, group, 0, 0), nullptr);
+  EXPECT_NE(h.env.arguments.find(macros::memo::kGroupItemDef, group, 0, 0), nullptr);
 }
 
 }  // namespace

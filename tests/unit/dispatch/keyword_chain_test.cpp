@@ -6,6 +6,7 @@
 
 #include "dispatch_fixture.hpp"
 #include "macros/control_sequence.hpp"
+#include "parser/memo_kinds.hpp"
 #include "print_level.hpp"
 
 namespace morvane::dispatch::test {
@@ -254,7 +255,7 @@ TEST(ChainArguments, AGroupAFailedLevelReadIsHandedToTheNextLevels) {
   ASSERT_TRUE(d.reply.ok);
   const auto& command = d.reply.value->as<TexCommand>();
   ASSERT_EQ(command.commandArguments.size(), 1u);
-  const Reply<const Tex*>* kept = d.h.env.arguments.find(MemoReader::GroupArgTex, d.afterName, 0, d.h.env.depth);
+  const Reply<const Tex*>* kept = d.h.env.arguments.find(parser::memo::kGroupArgTex, d.afterName, 0, d.h.env.depth);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(command.commandArguments[0], kept->value);
 }
@@ -262,7 +263,7 @@ TEST(ChainArguments, AGroupAFailedLevelReadIsHandedToTheNextLevels) {
 TEST(ChainArguments, AGroupWhoseReadingRewroteTheInputIsReadAgain) {
   HandedBack d("\\textcolor{\\x}!");  // \x expands: the reading counts towards the rewrite bound
   ASSERT_TRUE(d.reply.ok);
-  EXPECT_EQ(d.h.env.arguments.find(MemoReader::GroupArgTex, d.afterName, 0, d.h.env.depth), nullptr);
+  EXPECT_EQ(d.h.env.arguments.find(parser::memo::kGroupArgTex, d.afterName, 0, d.h.env.depth), nullptr);
 }
 
 }  // namespace
