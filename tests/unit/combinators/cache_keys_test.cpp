@@ -64,11 +64,11 @@ TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
 
 TEST_F(CacheKeysTest, TheFailureMemo) {
   env.errors.setOn(false);
-  env.memo.record(MemoReader::GroupArgTex, Cursor{at.input, first}, ParseError{}, true);
-  env.memo.recordLoop(MemoReader::ElementsTex, Cursor{at.input, first}, FailureMemo::LoopFailure{});
+  env.memo.record(test::kReader, Cursor{at.input, first}, ParseError{}, true);
+  env.memo.recordLoop(test::kItems, Cursor{at.input, first}, FailureMemo::LoopFailure{});
   const TexState later = second();
-  EXPECT_EQ(env.memo.find(MemoReader::GroupArgTex, Cursor{at.input, later}), nullptr);
-  EXPECT_EQ(env.memo.findLoop(MemoReader::ElementsTex, Cursor{at.input, later}), FailureMemo::kNoRecord);
+  EXPECT_EQ(env.memo.find(test::kReader, Cursor{at.input, later}), nullptr);
+  EXPECT_EQ(env.memo.findLoop(test::kItems, Cursor{at.input, later}), FailureMemo::kNoRecord);
 }
 
 TEST_F(CacheKeysTest, TheMeaningOfACommandName) {
@@ -106,13 +106,13 @@ TEST(CacheKeys, TheFailureMemosPlaces) {
   const Arena::Mark mark = arena.mark();
   const Cursor first{document.pushFront(Text::copy(U"{b", arena).view(), false, arena), state};
   const Segment* firstSegment = first.input.segment();
-  env.memo.record(MemoReader::GroupArgTex, first, ParseError{}, true);
-  env.memo.recordLoop(MemoReader::ElementsTex, first, FailureMemo::LoopFailure{});
+  env.memo.record(test::kReader, first, ParseError{}, true);
+  env.memo.recordLoop(test::kItems, first, FailureMemo::LoopFailure{});
   arena.release(mark);
   const Cursor second{document.pushFront(Text::copy(U"{c", arena).view(), false, arena), state};
   ASSERT_EQ(second.input.segment(), firstSegment);
-  EXPECT_EQ(env.memo.find(MemoReader::GroupArgTex, second), nullptr);
-  EXPECT_EQ(env.memo.findLoop(MemoReader::ElementsTex, second), FailureMemo::kNoRecord);
+  EXPECT_EQ(env.memo.find(test::kReader, second), nullptr);
+  EXPECT_EQ(env.memo.findLoop(test::kItems, second), FailureMemo::kNoRecord);
 }
 
 // What the text index keeps of a segment given back is not taken for a new
