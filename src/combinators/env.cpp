@@ -19,6 +19,24 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
   }
 }
 
+void Env::forgetLastReads(const Arena::Mark& m) {
+  // The caches of the last reads key by segment ids, which no later text
+  // has: none is cleared for its key's sake. The node of the last control
+  // sequence and the text of the last blank run are made in the arena after
+  // the segment they were read in: where that is memory given back, they go
+  // with it (the element's last look-ahead mostly read them at the place
+  // after it, in text that lives on). A record whose node or text lives on
+  // has its segment, and the input after it, living on too.
+  if (lastControlSequence.segment != 0 && arena.allocatedSince(m, lastControlSequence.reply.value))
+    lastControlSequence = ControlSequenceCache{};
+  if (lastBlankRun.segment != 0 && arena.allocatedSince(m, lastBlankRun.text.data())) lastBlankRun = LastBlankRun{};
+  // Only to save memory: the run with comments holds its own text, and is
+  // never asked for again once the segment it ends in (the first boundary's
+  // or one below it) is given back.
+  if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
+    blankRuns = BlankRunCache{};
+}
+
 void Env::endElement(const Cursor& next) {
   // Between elements no loop runs: the records behind the reading can go.
   if (openElements.empty()) return memo.dropUnreachable(next.input, loopRecordsPassed);
@@ -43,16 +61,7 @@ void Env::endElement(const Cursor& next) {
       return abandon();
     memo.forgetLogged(arena, m, scope.log, next.input, segments, openElements.front().mark);
     keepPlaces(scope, next.input);
-    // The caches of the last control sequence and blank runs read: the last
-    // control sequence and the last run are never used without their segment.
-    lastControlSequence.segment = nullptr;
-    lastBlankRun.at = Input{};
-    // No memory is at the null address: mostly these caches hold nothing.
-    if ((blankRuns.segment && arena.allocatedSince(m, blankRuns.segment)) ||
-        (blankRuns.end.segment() && arena.allocatedSince(m, blankRuns.end.segment())))
-      blankRuns = BlankRunCache{};
-    if (rewrites.lastSegment() && arena.allocatedSince(m, rewrites.lastSegment())) rewrites.forgetLastSegment();
-    rewrites.forgetPlacesLeftIn(arena, m, openElements.size() == 1);
+    forgetLastReads(m);
     textIndex.forget(arena, m);
     loopFacts.forget(arena, m);
     segments.truncate(scope.segments);

@@ -181,6 +181,9 @@ struct Env {
   /// longer recorded when their state goes too or reading from `next` never
   /// comes back to them.
   void keepPlaces(const ElementScope& scope, const Input& next);
+  /// Before the memory after `m` is given back: drops the last reads whose
+  /// node or text lies there.
+  void forgetLastReads(const Arena::Mark& m);
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

@@ -74,13 +74,13 @@ LoopFacts LoopFactsCache::longTagFacts(const LoopKind& loop, TextView tag, const
 }
 
 std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<const void*>()(k.segment);
+  std::size_t h = std::hash<std::uint64_t>()(k.segment);
   auto mix = [&h](std::size_t v) { mixHash(h, v); };
   mix(k.offset);
   mix(k.point.line);
   mix(k.point.column);
-  mix(std::hash<const void*>()(k.macros));
-  mix(std::hash<const void*>()(k.environments));
+  mix(std::hash<std::uint64_t>()(k.macros));
+  mix(std::hash<std::uint64_t>()(k.environments));
   mix(k.reader.id);
   mix(std::hash<TextView>()(k.tag));
   return h;
@@ -89,8 +89,8 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
 FailureMemo::Key FailureMemo::keyOf(MemoKind reader, const Cursor& at, TextView tag) const {
   // Line 0 names no position, so the keys of the two modes never meet.
   const Point point = errors_.on() ? at.point() : Point{0, 0};
-  return Key{at.input.segment(), at.input.offset(), point, at.state.macroState.identity(),
-             at.state.environmentState.identity(), reader, tag};
+  return Key{at.input.segmentId(), at.input.offset(), point, at.state.macroState.version(),
+             at.state.environmentState.version(), reader, tag};
 }
 
 const FailureMemo::Failure* FailureMemo::findRecorded(MemoKind reader, const Cursor& at, TextView tag) const {
@@ -98,7 +98,7 @@ const FailureMemo::Failure* FailureMemo::findRecorded(MemoKind reader, const Cur
   return it == failures_.end() ? nullptr : &it->second;
 }
 
-void FailureMemo::markPlace(const void* segment, std::uint32_t offset) {
+void FailureMemo::markPlace(std::uint64_t segment, std::uint32_t offset) {
   if (places_.empty()) places_.assign((std::size_t{1} << placeBits_) / 64, 0);
   // At most one place marked per eight bits, so that few lookups at places
   // without a record get past the bit.
@@ -122,11 +122,11 @@ void FailureMemo::widenPlaces() {
 }
 
 std::size_t FailureMemo::hashOf(const LoopKey& k) {
-  std::size_t h = std::hash<const void*>()(k.segment);
+  std::size_t h = std::hash<std::uint64_t>()(k.segment);
   mixHash(h, k.offset);
   mixHash(h, k.reader.id);
-  mixHash(h, std::hash<const void*>()(k.macros));
-  mixHash(h, std::hash<const void*>()(k.environments));
+  mixHash(h, std::hash<std::uint64_t>()(k.macros));
+  mixHash(h, std::hash<std::uint64_t>()(k.environments));
   return h * 0x9E3779B97F4A7C15ULL;
 }
 
@@ -155,16 +155,16 @@ void FailureMemo::rebuildSlots(std::size_t size) {
 }
 
 void FailureMemo::recordLoop(MemoKind reader, const Cursor& at, const LoopFailure& failure) {
-  const LoopKey key{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
-                    at.state.environmentState.identity()};
+  const LoopKey key{at.input.segmentId(), at.input.offset(), reader, at.state.macroState.version(),
+                    at.state.environmentState.version()};
   if (!loopSlots_.empty() && findLoopRecorded(key) != kNoRecord) return;
   markPlace(at);
-  loops_.push_back(LoopRecord{key, failure, true});
+  loops_.push_back(LoopRecord{key, failure, true, at.input.segment()});
   ++liveLoops_;
   // At most half the slots are taken, forgotten and moved records included.
   if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size()) rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
   else insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
-  if (logging_) loopLog_.push_back(static_cast<std::uint32_t>(loops_.size() - 1));
+  if (logging_) loopLog_.push_back(LoggedLoop{static_cast<std::uint32_t>(loops_.size() - 1), Memory::of(at)});
 }
 
 bool liesBehind(const void* segment, std::uint32_t offset, const DocumentAnchor& reading) {
@@ -180,7 +180,7 @@ void FailureMemo::dropUnreachableSlowly(const Input& next, ValueStack<std::uint3
   std::size_t kept = 0;
   for (std::size_t i = 0; i < loops_.size(); ++i) {
     const LoopRecord& r = loops_[i];
-    if (!r.live || liesBehind(r.key.segment, r.key.offset, reading)) continue;
+    if (!r.live || liesBehind(r.segment, r.key.offset, reading)) continue;
     renumbered[i] = static_cast<std::uint32_t>(kept);
     loops_[kept++] = r;
   }
@@ -195,14 +195,14 @@ void FailureMemo::dropUnreachableSlowly(const Input& next, ValueStack<std::uint3
 void FailureMemo::record(MemoKind reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag) {
   markPlace(at);
   const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
-  if (added && logging_) log_.push_back(&it->first);
+  if (added && logging_) log_.push_back(LoggedFailure{&it->first, Memory::of(at)});
 }
 
 namespace {
-bool unreachableAfterRelease(const Arena& arena, const Arena::Mark& mark, const void* segment, const void* macros,
-                             const void* environments) {
-  return arena.allocatedSince(mark, segment) || arena.allocatedSince(mark, macros) ||
-         arena.allocatedSince(mark, environments);
+template <class Memory>
+bool unreachableAfterRelease(const Arena& arena, const Arena::Mark& mark, const Memory& m) {
+  return arena.allocatedSince(mark, m.segment) || arena.allocatedSince(mark, m.macros) ||
+         arena.allocatedSince(mark, m.environments);
 }
 }  // namespace
 
@@ -210,9 +210,9 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
   // A failure at a place that lives on, tagged with a text that does not,
   // would keep a dangling tag. The loop records hold no text.
   for (std::size_t i = from.failures; i < log_.size(); ++i) {
-    const Key* k = log_[i];
+    const Key* k = log_[i].key;
     if (!k->tag.empty() && arena.allocatedSince(mark, k->tag.data()) &&
-        !unreachableAfterRelease(arena, mark, k->segment, k->macros, k->environments))
+        !unreachableAfterRelease(arena, mark, log_[i].memory))
       return false;
   }
   return true;
@@ -225,55 +225,59 @@ void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, cons
   const DocumentAnchor reading = next.documentAnchor();
   // Where a record at `segment` and `offset` lives on: the same segment, a
   // copy of it, or nowhere (nullptr).
-  const auto livesOn = [&](const void* segment, std::uint32_t offset, const void* macros, const void* environments,
-                           TextView tag) -> const void* {
-    if (!unreachableAfterRelease(arena, mark, segment, macros, environments)) return segment;
-    if (!arena.allocatedSince(mark, segment) || arena.allocatedSince(mark, macros) ||
-        arena.allocatedSince(mark, environments))
+  const auto livesOn = [&](const Memory& m, std::uint32_t offset, TextView tag) -> const Segment* {
+    if (!unreachableAfterRelease(arena, mark, m)) return m.segment;
+    if (!arena.allocatedSince(mark, m.segment) || arena.allocatedSince(mark, m.macros) ||
+        arena.allocatedSince(mark, m.environments))
       return nullptr;
     // A tag that a later release could give back would hold that release up.
     if (!tag.empty() && arena.allocatedSince(oldest, tag.data())) return nullptr;
-    if (liesBehind(segment, offset, reading)) return nullptr;
-    return segments.keep(static_cast<const Segment*>(segment), arena, mark, oldest);
+    if (liesBehind(m.segment, offset, reading)) return nullptr;
+    return segments.keep(m.segment, arena, mark, oldest);
   };
   std::size_t keptLoops = from.loops;
   for (std::size_t i = from.loops; i < loopLog_.size(); ++i) {
-    LoopRecord& r = loops_[loopLog_[i]];
-    const void* segment = livesOn(r.key.segment, r.key.offset, r.key.macros, r.key.environments, TextView());
+    LoggedLoop& logged = loopLog_[i];
+    LoopRecord& r = loops_[logged.record];
+    const Segment* segment = livesOn(logged.memory, r.key.offset, TextView());
     if (segment == nullptr) {
       // Forgotten: its slot stays taken until the slots are made again.
       if (r.live) --liveLoops_;
       r.live = false;
       continue;
     }
-    if (segment != r.key.segment && r.live) {
+    if (segment != logged.memory.segment && r.live) {
       // Its old slot stays taken too, and matches no key any more.
-      r.key.segment = segment;
-      markPlace(segment, r.key.offset);
+      r.key.segment = segment->id;
+      r.segment = segment;
+      logged.memory.segment = segment;
+      markPlace(segment->id, r.key.offset);
       ++movedLoops_;
       if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size()) rebuildSlots(loopSlots_.size() * 2);
-      else insertSlot(loopLog_[i]);
+      else insertSlot(logged.record);
     }
-    loopLog_[keptLoops++] = loopLog_[i];  // still listed for the elements still open
+    loopLog_[keptLoops++] = logged;  // still listed for the elements still open
   }
   loopLog_.resize(keptLoops);
   std::size_t kept = from.failures;
   for (std::size_t i = from.failures; i < log_.size(); ++i) {
-    const Key* k = log_[i];
-    const void* segment = livesOn(k->segment, k->offset, k->macros, k->environments, k->tag);
+    LoggedFailure& logged = log_[i];
+    const Key* k = logged.key;
+    const Segment* segment = livesOn(logged.memory, k->offset, k->tag);
     if (segment == nullptr) {
       const Key key = *k;
       failures_.erase(key);
       continue;
     }
-    if (segment != k->segment) {
+    if (segment != logged.memory.segment) {
       // The node keeps its place in memory, so the listed key stays valid.
       auto node = failures_.extract(*k);
-      node.key().segment = segment;
-      markPlace(segment, k->offset);
+      node.key().segment = segment->id;
+      logged.memory.segment = segment;
+      markPlace(segment->id, k->offset);
       if (!failures_.insert(std::move(node)).inserted) continue;
     }
-    log_[kept++] = k;  // still listed for the elements still open
+    log_[kept++] = logged;  // still listed for the elements still open
   }
   log_.resize(kept);
 }

@@ -170,8 +170,10 @@ class FailureMemo {
   bool logReleasable(const Arena& arena, const Arena::Mark& mark, const LogMark& from) const;
   /// Forgets the failures listed from `from` on that name an input or a state
   /// allocated after `mark`: once that memory is given back nothing can reach
-  /// them again, and their keys could name new text at the same address.
-  /// Those that only their segment ties to that memory, at places that
+  /// them again. Their keys, by the segment's id and the tables' version
+  /// numbers, can name no new text: they are forgotten to save memory, and
+  /// so that no segment in that memory is kept for the checks of a later
+  /// release. Those that only their segment ties to that memory, at places that
   /// reading from `next` on can come to again, are kept instead on a copy
   /// of the segment (SegmentTable::keep, with `oldest`): text put in front of
   /// the input again, by a reading after this one, finds them. An opener
@@ -207,8 +209,8 @@ class FailureMemo {
     if (liveLoops_ == 0) return kNoRecord;
     const std::size_t bit = placeBit(at);
     if ((places_[bit / 64] & (std::uint64_t{1} << (bit % 64))) == 0) return kNoRecord;
-    return findLoopRecorded(LoopKey{at.input.segment(), at.input.offset(), reader, at.state.macroState.identity(),
-                                    at.state.environmentState.identity()});
+    return findLoopRecorded(LoopKey{at.input.segmentId(), at.input.offset(), reader, at.state.macroState.version(),
+                                    at.state.environmentState.version()});
   }
   const LoopFailure& loopRecord(std::uint32_t record) const { return loops_[record].failure; }
   /// Notes that the loop `loop` read on from the record's place without meeting its end.
@@ -244,12 +246,15 @@ class FailureMemo {
   }
 
  private:
+  // The keys name the segment by its id and the tables by their version
+  // numbers, which no later text or version takes: a record is never found
+  // for new text or a new table in memory given back.
   struct Key {
-    const void* segment;
+    std::uint64_t segment;
     std::uint32_t offset;
     Point point;
-    const void* macros;
-    const void* environments;
+    std::uint64_t macros;
+    std::uint64_t environments;
     MemoKind reader;
     TextView tag;  // arena or static text, alive for the conversion
     bool operator==(const Key&) const = default;
@@ -260,11 +265,11 @@ class FailureMemo {
   Key keyOf(MemoKind reader, const Cursor& at, TextView tag) const;
   const Failure* findRecorded(MemoKind reader, const Cursor& at, TextView tag) const;
   struct LoopKey {
-    const void* segment;
+    std::uint64_t segment;
     std::uint32_t offset;
     MemoKind reader;
-    const void* macros;
-    const void* environments;
+    std::uint64_t macros;
+    std::uint64_t environments;
     bool operator==(const LoopKey&) const = default;
   };
   static std::size_t hashOf(const LoopKey& k);
@@ -275,12 +280,30 @@ class FailureMemo {
     LoopKey key;
     LoopFailure failure;
     bool live;  // false once forgotten; dropped with the next rebuild
+    const Segment* segment;  // the key's segment, while live: where its place is read on from
+  };
+  // What a release asks of a record listed: where its segment and tables lie.
+  struct Memory {
+    const Segment* segment;
+    const void* macros;
+    const void* environments;
+    static Memory of(const Cursor& at) {
+      return {at.input.segment(), at.state.macroState.identity(), at.state.environmentState.identity()};
+    }
+  };
+  struct LoggedFailure {
+    const Key* key;
+    Memory memory;
+  };
+  struct LoggedLoop {
+    std::uint32_t record;
+    Memory memory;
   };
   void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
-  void markPlace(const Cursor& at) { markPlace(at.input.segment(), at.input.offset()); }
-  void markPlace(const void* segment, std::uint32_t offset);
+  void markPlace(const Cursor& at) { markPlace(at.input.segmentId(), at.input.offset()); }
+  void markPlace(std::uint64_t segment, std::uint32_t offset);
   void setPlace(std::size_t bit) { places_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
   void widenPlaces();
   // A bit per hashed input place where some failure was recorded: most
@@ -290,12 +313,11 @@ class FailureMemo {
   // widening marking the places of the records kept.
   static constexpr unsigned kFirstPlaceBits = 14;
   static constexpr unsigned kMostPlaceBits = 20;
-  std::size_t placeBit(const void* segment, std::uint32_t offset) const {
-    const auto seg = reinterpret_cast<std::uintptr_t>(segment);
-    const std::uint64_t h = (seg * 0x9E3779B97F4A7C15ULL) ^ (offset * 0xC2B2AE3D27D4EB4FULL);
+  std::size_t placeBit(std::uint64_t segment, std::uint32_t offset) const {
+    const std::uint64_t h = (segment * 0x9E3779B97F4A7C15ULL) ^ (offset * 0xC2B2AE3D27D4EB4FULL);
     return static_cast<std::size_t>((h * 0xD6E8FEB86659FD93ULL) >> (64 - placeBits_));
   }
-  std::size_t placeBit(const Cursor& at) const { return placeBit(at.input.segment(), at.input.offset()); }
+  std::size_t placeBit(const Cursor& at) const { return placeBit(at.input.segmentId(), at.input.offset()); }
   const ErrorArena& errors_;
   std::vector<std::uint64_t> places_;
   unsigned placeBits_ = kFirstPlaceBits;
@@ -307,8 +329,8 @@ class FailureMemo {
   std::size_t movedLoops_ = 0;  // slots taken by records moved to another key since the slots were made
   std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
   bool logging_ = false;
-  std::vector<const Key*> log_;
-  std::vector<std::uint32_t> loopLog_;
+  std::vector<LoggedFailure> log_;
+  std::vector<LoggedLoop> loopLog_;
   std::uint64_t boundaries_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "combinators/input.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "model/fatal_messages.hpp"
@@ -8,11 +9,26 @@
 
 namespace morvane {
 
+namespace {
+/// The last text id given; conversions on several threads share it.
+std::atomic<std::uint64_t> lastTextId{0};
+}  // namespace
+
+std::uint64_t newTextId() { return lastTextId.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Input Input::document(TextView text, Arena& arena) {
   if (text.empty()) return Input(nullptr, 0, Point{1, 1});
   if (text.size() > kMaxDocumentCharacters) throw Fatal(messages::documentTooLarge(kMaxDocumentCharacters));
-  auto* seg = arena.make<Segment>(
-      Segment{text.data(), static_cast<std::uint32_t>(text.size()), nullptr, 0, true, nullptr, nullptr, 0, nullptr});
+  auto* seg = arena.make<Segment>(Segment{.data = text.data(),
+                                          .below = nullptr,
+                                          .trap = nullptr,
+                                          .anchor = nullptr,
+                                          .note = nullptr,
+                                          .id = newTextId(),
+                                          .length = static_cast<std::uint32_t>(text.size()),
+                                          .belowOffset = 0,
+                                          .anchorOffset = 0,
+                                          .fromDocument = true});
   return Input(seg, 0, Point{1, 1});
 }
 
@@ -47,9 +63,18 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
   DocumentAnchor anchor;
   if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
                                           : DocumentAnchor{below->anchor, below->anchorOffset};
-  const Segment wanted{text.data(), static_cast<std::uint32_t>(text.size()), below, belowOffset,
-                       fromDocument, trap, anchor.segment, anchor.offset, note};
+  Segment wanted{.data = text.data(),
+                 .below = below,
+                 .trap = trap,
+                 .anchor = anchor.segment,
+                 .note = note,
+                 .id = 0,  // given once the segment is made
+                 .length = static_cast<std::uint32_t>(text.size()),
+                 .belowOffset = belowOffset,
+                 .anchorOffset = anchor.offset,
+                 .fromDocument = fromDocument};
   if (table) return table->intern(wanted, arena);
+  wanted.id = newTextId();
   return arena.make<Segment>(wanted);
 }
 
@@ -81,7 +106,8 @@ bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
   if (auto it = segments_.find(&wanted); it != segments_.end()) return *it;
-  const Segment* made = arena.make<Segment>(wanted);
+  Segment* made = arena.make<Segment>(wanted);
+  made->id = newTextId();
   segments_.insert(made);
   made_.push_back(made);
   return made;
@@ -119,6 +145,9 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Segment* original = *it;
     Segment copy = *original;
+    // A copy is a text of its own: what is known of the original moves to
+    // it under its id only where it is moved on purpose.
+    copy.id = newTextId();
     copy.below = mapped(original->below);
     copy.anchor = mapped(original->anchor);
     if (copy.length > 0 && arena.allocatedSince(oldest, copy.data)) {

@@ -25,20 +25,30 @@ inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
 /// Every segment over such a text points to it.
 struct TextNote;
 
+/// A number for a text of the input that no other text has had or will have
+/// in this run of the program, on any thread (0 names none): what is
+/// remembered about a text under its id cannot be taken for a later text
+/// that comes to lie where it lay.
+std::uint64_t newTextId();
+
+// The pointers first, then the offsets: a segment takes 64 bytes.
 struct Segment {
   const char32_t* data;
-  std::uint32_t length;
-  const Segment* below;       // what follows this text; nullptr at the end of the input
-  std::uint32_t belowOffset;  // where reading resumes in `below`
-  bool fromDocument;          // the characters are the document's own (not inserted text)
-  const char* trap;           // a fatal message raised when reading reaches this segment, or nullptr
+  const Segment* below;  // what follows this text; nullptr at the end of the input
+  const char* trap;      // a fatal message raised when reading reaches this segment, or nullptr
   // The next document character below this segment (for inserted text): where
   // reading of the document's own text resumes once the inserted text is read.
   const Segment* anchor;
-  std::uint32_t anchorOffset;
   // The note of the text, or nullptr. A segment with a note is told apart
   // from others by where its characters lie, not by what they are.
   const TextNote* note;
+  // The segment's own id (newTextId), given when it is made: the caches key
+  // by it, not by the segment's address, which later text can take.
+  std::uint64_t id = 0;
+  std::uint32_t length;
+  std::uint32_t belowOffset;   // where reading resumes in `below`
+  std::uint32_t anchorOffset;  // where in `anchor`
+  bool fromDocument;           // the characters are the document's own (not inserted text)
 };
 
 /// A piece of text to put in front of the input: characters, or a trap that
@@ -60,6 +70,8 @@ struct DocumentAnchor {
   const Segment* segment = nullptr;
   std::uint32_t offset = 0;
   friend bool operator==(const DocumentAnchor&, const DocumentAnchor&) = default;
+  /// The id of the segment (0 for none).
+  std::uint64_t segmentId() const { return segment ? segment->id : 0; }
 };
 
 /// The segments put in front of the input so far, by what they hold and what
@@ -192,6 +204,10 @@ class Input {
   bool nextInserted() const { return seg_ != nullptr && !seg_->fromDocument; }
   /// Identity of the remaining input: equal identities mean the same remaining characters.
   const Segment* segment() const { return seg_; }
+  /// The id of the current segment (0 at the end of the input): equal ids
+  /// and offsets mean the same remaining characters, for as long as the run
+  /// lasts. What is remembered of a place keys by it.
+  std::uint64_t segmentId() const { return seg_ ? seg_->id : 0; }
   std::uint32_t offset() const { return off_; }
   /// Same remaining text and position.
   bool sameAs(const Input& o) const { return seg_ == o.seg_ && off_ == o.off_ && pos_ == o.pos_; }

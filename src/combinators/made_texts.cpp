@@ -14,7 +14,7 @@ std::size_t MadeTexts::PartsHash::operator()(const Parts& p) const {
   for (char32_t c : p.after) h = (h ^ c) * 1099511628211ull;
   h ^= reinterpret_cast<std::uintptr_t>(p.inner) * 0x9E3779B97F4A7C15ull;
   h ^= p.innerSize * 0xC2B2AE3D27D4EB4Full;
-  h ^= reinterpret_cast<std::uintptr_t>(p.context) * 0x165667B19E3779F9ull;
+  h ^= p.context * 0x165667B19E3779F9ull;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace morvane {
 /// a noted text by where it lies: a text made again from the same parts must
 /// be the same text, not an equal copy, for what was remembered about reading
 /// it to be found again. The parts are a part of a text made before (or none)
-/// and the characters written before and after it, in a context (the state
-/// the maker told its text in). What is made is the maker's own, in the arena.
+/// and the characters written before and after it, in a context (the version
+/// number of the table the maker told its text in, which no later table
+/// takes). What is made is the maker's own, in the arena.
 class MadeTexts {
  public:
   struct Parts {
@@ -24,7 +26,7 @@ class MadeTexts {
     std::size_t innerSize = 0;
     TextView before;
     TextView after;
-    const void* context = nullptr;
+    std::uint64_t context = 0;
     bool operator==(const Parts& o) const {
       return inner == o.inner && innerSize == o.innerSize && context == o.context && sameText(before, o.before) &&
              sameText(after, o.after);

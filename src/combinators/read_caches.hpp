@@ -1,5 +1,9 @@
 // Caches of the last reads: the last run of blank items with comments, the
-// last run of blanks scanned and the last control sequence read.
+// last run of blanks scanned and the last control sequence read. Each keys by
+// the id of the segment read (Segment::id), which no later text has: memory
+// given back clears none of them for their keys' sake. The last run of
+// blanks and the last control sequence keep a text or a node made in the
+// arena, which Env::endElement drops with the memory it lies in.
 #pragma once
 
 #include <cstddef>
@@ -23,21 +27,24 @@ struct BlankRunCache {
     std::uint32_t textOffset;  // where the run's text from this boundary begins
   };
   struct Key {
-    const Segment* segment;
+    std::uint64_t segment;  // the segment's id
     std::uint32_t offset;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.segment) ^ (static_cast<std::size_t>(k.offset) * 0x9e3779b97f4a7c15ULL);
+      return std::hash<std::uint64_t>()(k.segment) ^ (static_cast<std::size_t>(k.offset) * 0x9e3779b97f4a7c15ULL);
     }
   };
   std::unordered_map<Key, Entry, KeyHash> boundaries;
+  // The run's text, held here: it lives as long as the cache.
   std::u32string text;
+  // Where the run ends: in the first boundary's segment or one below it,
+  // which lives at least as long as that segment.
   Input end;
-  // The first boundary's segment and the offsets of the boundaries there: a
-  // cheap test before the map is asked.
-  const Segment* segment = nullptr;
+  // The first boundary's segment (its id; 0 for none) and the offsets of the
+  // boundaries there: a cheap test before the map is asked.
+  std::uint64_t segment = 0;
   std::uint32_t first = 0;
   std::uint32_t last = 0;
 };
@@ -46,17 +53,28 @@ struct BlankRunCache {
 /// reader that looks ahead past blanks (an end marker, an argument) and the
 /// item reader after it often read the same blanks again at the same place.
 struct LastBlankRun {
-  Input at;  // where the run starts; nothing remembered while segment() is nullptr
+  // Where the run starts: the segment's id (0: nothing remembered), the
+  // offset and the position.
+  std::uint64_t segment = 0;
+  std::uint32_t offset = 0;
+  Point point{};
+  // Where it ends (in that segment or one below it, which lives as long),
+  // and its text, made in the arena after that segment.
   Input end;
   Text text;
   bool consumed = false;
+  bool startsAt(const Input& in) const {
+    return segment != 0 && segment == in.segmentId() && offset == in.offset() && point == in.point();
+  }
 };
 
 /// The last control sequence read without expansion: readers that try one
 /// alternative after another often read the same control sequence again.
 struct ControlSequenceCache {
-  const Segment* segment = nullptr;
+  std::uint64_t segment = 0;  // the id of the segment read (0: nothing remembered)
   std::uint32_t offset = 0;
+  // The reply: its node is made in the arena after that segment, and the
+  // input after it lies in that segment or one below it.
   Reply<const Tex*> reply;
   bool constructed = false;
   // The meaning of that control sequence in one macro table, once looked up.

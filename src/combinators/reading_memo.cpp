@@ -42,7 +42,7 @@ void ArgumentMemo::keepLogged(std::size_t mark) {
 }
 
 std::size_t TextLoopRun::PlaceHash::operator()(const Place& p) const {
-  std::size_t h = std::hash<const void*>()(p.segment);
+  std::size_t h = std::hash<std::uint64_t>()(p.segment);
   mixHash(h, p.offset);
   return h;
 }
@@ -53,7 +53,7 @@ void TextLoopRun::keep(NodeList items, const Input& end, std::vector<bool> verdi
   places_.clear();
   points_.clear();
   for (std::uint32_t i = 0; i < starts_.size(); ++i) {
-    places_.try_emplace(Place{starts_[i].segment(), starts_[i].offset()}, i);
+    places_.try_emplace(Place{starts_[i].segmentId(), starts_[i].offset()}, i);
     points_.push_back(starts_[i].point());
   }
   items_ = items;
@@ -61,7 +61,7 @@ void TextLoopRun::keep(NodeList items, const Input& end, std::vector<bool> verdi
 }
 
 bool TextLoopRun::restSlowly(const Input& at, Rest& out) const {
-  const auto it = places_.find(Place{at.segment(), at.offset()});
+  const auto it = places_.find(Place{at.segmentId(), at.offset()});
   // The same characters from a place reached at another position make items
   // with other positions.
   if (it == places_.end() || points_[it->second] != at.point()) return false;

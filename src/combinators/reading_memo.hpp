@@ -194,7 +194,7 @@ class TextLoopRun {
 
  private:
   struct Place {
-    const Segment* segment;
+    std::uint64_t segment;  // the segment's id
     std::uint32_t offset;
     bool operator==(const Place&) const = default;
   };

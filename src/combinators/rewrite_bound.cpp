@@ -8,17 +8,15 @@
 namespace morvane {
 
 void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters) {
-  if (!started_ || !(anchor == last_)) {
+  const Place place{anchor.segmentId(), anchor.offset};
+  if (!started_ || !(place == last_)) {
     // A document character was consumed since the last rewrite (or this is
     // the first), or the reading came back to a place it had left.
-    if (started_) {
-      left_[slotOf(last_)] = Left{last_, rewrites_};
-      leftStored_ = true;
-    }
-    const Left& back = left_[slotOf(anchor)];
+    if (started_) left_[slotOf(last_)] = Left{last_, rewrites_};
+    const Left& back = left_[slotOf(place)];
     started_ = true;
-    last_ = anchor;
-    rewrites_ = back.anchor == anchor ? back.rewrites : 0;
+    last_ = place;
+    rewrites_ = back.place == place ? back.rewrites : 0;
     characters_ = 0;
   }
   ++rewrites_;
@@ -30,18 +28,5 @@ void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters)
 }
 
 void RewriteBound::stop() { throw Fatal(std::string(messages::kTooManyExpansions)); }
-
-void RewriteBound::forgetPlacesLeftIn(const Arena& arena, const Arena::Mark& mark, bool lastMark) {
-  if (!leftStored_) return;
-  if (lastMark) leftStored_ = false;
-  for (Left& left : left_)
-    if (left.anchor.segment && arena.allocatedSince(mark, left.anchor.segment)) left = Left{};
-}
-
-void RewriteBound::forgetLastSegment() {
-  // An address no segment can have: the next anchor differs from it.
-  static const Segment kGone{};
-  last_.segment = &kGone;
-}
 
 }  // namespace morvane

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "combinators/input.hpp"
-#include "model/arena.hpp"
 
 namespace morvane {
 
@@ -66,30 +65,27 @@ class RewriteBound {
   std::uint64_t scanned() const { return scanned_; }
   /// The rewrites counted in all.
   std::uint64_t total() const { return total_; }
-  /// The anchor of the last rewrite, when one was counted.
-  const Segment* lastSegment() const { return started_ ? last_.segment : nullptr; }
-  /// Makes the last anchor one that no input can have again (its segment is
-  /// given back): the next rewrite starts a new count, as it would have.
-  void forgetLastSegment();
-  /// Forgets the counts of the places left in memory allocated after `mark`,
-  /// which is given back: their addresses can name new text. `lastMark`: no
-  /// older mark is left whose memory could be given back later.
-  void forgetPlacesLeftIn(const Arena& arena, const Arena::Mark& mark, bool lastMark);
 
  private:
+  /// A place of the document by its segment's id, which no later text has:
+  /// the count of a place whose memory is given back is never taken for that
+  /// of new text at the same address, and nothing is forgotten by hand.
+  struct Place {
+    std::uint64_t segment = 0;
+    std::uint32_t offset = 0;
+    bool operator==(const Place&) const = default;
+  };
   /// The rewrite count of a place left, in a slot chosen by the place.
   struct Left {
-    DocumentAnchor anchor;
+    Place place;
     std::uint64_t rewrites = 0;
   };
   static constexpr std::size_t kLeftSlots = 64;
-  static std::size_t slotOf(const DocumentAnchor& a) {
-    const auto seg = reinterpret_cast<std::uintptr_t>(a.segment);
-    return static_cast<std::size_t>(((seg >> 4) ^ (a.offset * 0x9E3779B1u)) % kLeftSlots);
+  static std::size_t slotOf(const Place& p) {
+    return static_cast<std::size_t>((p.segment * 0x9E3779B97F4A7C15ull ^ (p.offset * 0x9E3779B1u)) % kLeftSlots);
   }
   std::array<Left, kLeftSlots> left_{};
-  bool leftStored_ = false;  // places were left since all memory given back was checked
-  DocumentAnchor last_{};
+  Place last_{};
   bool started_ = false;
   std::uint64_t rewrites_ = 0;
   std::uint64_t total_ = 0;

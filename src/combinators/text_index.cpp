@@ -32,15 +32,15 @@ std::size_t firstFrom(const std::vector<std::uint32_t>& offsets, std::size_t fro
 }  // namespace
 
 std::size_t TextIndex::KeyHash::operator()(const Key& k) const {
-  return std::hash<const void*>()(k.data) ^ (static_cast<std::size_t>(k.length) * 0x9E3779B97F4A7C15ULL) ^
-         (static_cast<std::size_t>(k.c) << 40);
+  return static_cast<std::size_t>(k.segment * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::size_t>(k.c) << 40);
 }
 
-const TextIndex::Places& TextIndex::placesOf(TextView text, char32_t c) {
-  const Key key{text.data(), static_cast<std::uint32_t>(text.size()), c};
-  auto [it, made] = places_.try_emplace(key);
+const TextIndex::Places& TextIndex::placesOf(const Segment* segment, char32_t c) {
+  auto [it, made] = places_.try_emplace(Key{segment->id, c});
   Places& places = it->second;
   if (!made) return places;
+  places.segment = segment;
+  const TextView text(segment->data, segment->length);
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == c) places.offsets.push_back(static_cast<std::uint32_t>(i));
   if (c == U'\t') {
@@ -57,20 +57,21 @@ const TextIndex::Places& TextIndex::placesOf(TextView text, char32_t c) {
   return places;
 }
 
-std::size_t TextIndex::find(TextView text, std::size_t from, char32_t c) {
+std::size_t TextIndex::find(const Segment* segment, std::size_t from, char32_t c) {
+  const TextView text(segment->data, segment->length);
   const std::size_t near = std::min(text.size(), from + kDirect);
   for (std::size_t i = from; i < near; ++i)
     if (text[i] == c) return i;
   if (near == text.size()) return near;
-  const Places& places = placesOf(text, c);
+  const Places& places = placesOf(segment, c);
   const std::size_t i = firstFrom(places.offsets, near);
   return i < places.offsets.size() ? places.offsets[i] : text.size();
 }
 
-Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point p) {
-  if (to - from <= kDirect) return advanceDirectly(text.substr(from, to - from), p);
+Point TextIndex::advance(const Segment* segment, std::size_t from, std::size_t to, Point p) {
+  if (to - from <= kDirect) return advanceDirectly(TextView(segment->data + from, to - from), p);
   // After the last line feed passed, the column starts again at 1.
-  const Places& lines = placesOf(text, U'\n');
+  const Places& lines = placesOf(segment, U'\n');
   const std::size_t firstLine = firstFrom(lines.offsets, from);
   const std::size_t lastLine = firstFrom(lines.offsets, to);
   std::size_t start = from;
@@ -80,7 +81,7 @@ Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point 
     start = lines.offsets[lastLine - 1] + 1;
   }
   // From `start` on no line feed comes before `to`: the tabs of one line.
-  const Places& tabs = placesOf(text, U'\t');
+  const Places& tabs = placesOf(segment, U'\t');
   const std::size_t firstTab = firstFrom(tabs.offsets, start);
   const std::size_t endTab = firstFrom(tabs.offsets, to);
   if (firstTab == endTab) {
@@ -95,18 +96,20 @@ Point TextIndex::advance(TextView text, std::size_t from, std::size_t to, Point 
 
 void TextIndex::forget(const Arena& arena, const Arena::Mark& mark) {
   if (!places_.empty())
-    std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.first.data); });
+    std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.second.segment); });
   if (needleUses_ == 0) return;
+  // A search whose segment goes is never asked for again: dropped, so that
+  // no pointer into the memory given back is kept.
   for (NeedleSearch& s : needleSearches_)
-    if (s.segment != nullptr &&
-        (arena.allocatedSince(mark, s.segment) ||
-         (s.foundSegment != nullptr && arena.allocatedSince(mark, s.foundSegment))))
+    if (s.id != 0 && arena.allocatedSince(mark, s.segment)) {
+      s.id = 0;
       s.segment = nullptr;
+    }
 }
 
 std::size_t TextIndex::needlesRemembered() const {
   return static_cast<std::size_t>(
-      std::count_if(needleSearches_.begin(), needleSearches_.end(), [](const NeedleSearch& s) { return s.segment; }));
+      std::count_if(needleSearches_.begin(), needleSearches_.end(), [](const NeedleSearch& s) { return s.id != 0; }));
 }
 
 CharSearch TextIndex::search(const Input& from, char32_t c) {
@@ -116,14 +119,14 @@ CharSearch TextIndex::search(const Input& from, char32_t c) {
   std::uint64_t inserted = 0;
   while (seg) {
     const TextView text(seg->data, seg->length);
-    const std::size_t found = find(text, off, c);
+    const std::size_t found = find(seg, off, c);
     if (!seg->fromDocument) inserted += found - off;
     if (found < text.size())
-      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(text, off, found, pos)),
+      return {CharSearch::End::Found, Input(seg, static_cast<std::uint32_t>(found), advance(seg, off, found, pos)),
               inserted};
     // Reading on past the end of this text is where a trap raises its stop.
     if (seg->trap) return {CharSearch::End::Trapped, from, inserted};
-    pos = advance(text, off, text.size(), pos);
+    pos = advance(seg, off, text.size(), pos);
     off = seg->belowOffset;
     seg = seg->below;
   }
@@ -154,7 +157,7 @@ Match matchAt(const Segment* seg, std::uint32_t off, TextView needle) {
 
 const TextIndex::NeedleSearch* TextIndex::remembered(const Segment* segment, std::uint32_t from, TextView needle) {
   for (NeedleSearch& s : needleSearches_) {
-    if (s.segment != segment || s.needleText() != needle) continue;
+    if (s.id != segment->id || s.needleText() != needle) continue;
     s.lastUse = ++needleUses_;
     // Every search from further on up to the place found meets the same.
     const bool foundBefore = s.end == CharSearch::End::Found && s.foundSegment == segment && s.found < from;
@@ -169,12 +172,13 @@ void TextIndex::remember(const Segment* segment, std::uint32_t from, TextView ne
   // without one, the search used least lately.
   NeedleSearch* replaced = &needleSearches_[0];
   for (NeedleSearch& s : needleSearches_) {
-    if (s.segment == segment && s.needleText() == needle) {
+    if (s.id == segment->id && s.needleText() == needle) {
       replaced = &s;
       break;
     }
     if (s.lastUse < replaced->lastUse) replaced = &s;
   }
+  replaced->id = segment->id;
   replaced->segment = segment;
   replaced->from = from;
   replaced->end = end;
@@ -253,7 +257,7 @@ Input TextIndex::reach(const Input& from, const Segment* segment, std::uint32_t 
   Point pos = from.pos_;
   const auto moved = [&](std::size_t to) {
     const TextView text(seg->data, seg->length);
-    return direct ? advanceDirectly(text.substr(off, to - off), pos) : advance(text, off, to, pos);
+    return direct ? advanceDirectly(text.substr(off, to - off), pos) : advance(seg, off, to, pos);
   };
   while (seg != segment) {
     pos = moved(seg->length);

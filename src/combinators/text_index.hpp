@@ -46,12 +46,14 @@ class TextIndex {
   /// many readers left open (a verbatim environment that a macro opens) would
   /// otherwise look through the rest of the input again.
   CharSearch search(const Input& from, TextView needle);
-  /// The offset of the first `c` in `text` from `from` on, or text.size().
-  std::size_t find(TextView text, std::size_t from, char32_t c);
-  /// `p` moved over text[from, to), as Input::advance moves it.
-  Point advance(TextView text, std::size_t from, std::size_t to, Point p);
-  /// Forgets the offsets of texts in memory handed out after `mark`, which is
-  /// given back: new text can come to lie at their addresses.
+  /// The offset of the first `c` in the text of `segment` from `from` on, or
+  /// the text's length.
+  std::size_t find(const Segment* segment, std::size_t from, char32_t c);
+  /// `p` moved over the characters [from, to) of `segment`, as Input::advance moves it.
+  Point advance(const Segment* segment, std::size_t from, std::size_t to, Point p);
+  /// Forgets the offsets of segments in memory handed out after `mark`, which
+  /// is given back. Only to save memory: they are kept by the segments' ids,
+  /// which no later text has.
   void forget(const Arena& arena, const Arena::Mark& mark);
   /// The number of texts indexed, for the tests.
   std::size_t indexed() const { return places_.size(); }
@@ -63,8 +65,7 @@ class TextIndex {
   // most closers stand near their opener, and short texts are never indexed.
   static constexpr std::size_t kDirect = 256;
   struct Key {
-    const char32_t* data;
-    std::uint32_t length;
+    std::uint64_t segment;  // the segment's id
     char32_t c;
     bool operator==(const Key&) const = default;
   };
@@ -78,16 +79,20 @@ class TextIndex {
   struct Places {
     std::vector<std::uint32_t> offsets;
     std::vector<std::uint32_t> tabColumns;
+    const Segment* segment = nullptr;  // where the segment lies, for `forget`
   };
-  const Places& placesOf(TextView text, char32_t c);
+  const Places& placesOf(const Segment* segment, char32_t c);
   std::unordered_map<Key, Places, KeyHash> places_;
 
   // What a search for a needle from `from` in `segment` met (the needle at
   // `found` of `foundSegment`, the end, or a trap): every search from further
   // on in that segment, up to `found` where the needle was found there,
-  // meets the same. Longer needles are not remembered.
+  // meets the same. Longer needles are not remembered. A search is found
+  // again by the segment's id; `foundSegment` is that segment or one below
+  // it, which lives at least as long.
   static constexpr std::size_t kLongestNeedle = 24;
   struct NeedleSearch {
+    std::uint64_t id = 0;  // the segment's id; 0 for none
     const Segment* segment = nullptr;
     std::uint32_t from = 0;
     CharSearch::End end = CharSearch::End::Absent;

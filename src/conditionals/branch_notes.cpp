@@ -215,21 +215,23 @@ void tellGrownRuns(const TextNote& note, const char32_t* oldBegin, const char32_
 
 BranchText newBranch(TextView chars, const TexState& state, Env& env) {
   const void* macros = state.macroState.identity();
-  if (const void* made = env.made.find(MadeTexts::Parts{nullptr, 0, chars, {}, macros}))
+  const std::uint64_t version = state.macroState.version();
+  if (const void* made = env.made.find(MadeTexts::Parts{nullptr, 0, chars, {}, version}))
     return *static_cast<const BranchText*>(made);
   TextNote* note = regionWith(chars.size(), 0, macros, env);
   std::copy(chars.begin(), chars.end(), note->begin);
   note->end = note->begin + chars.size();
   tellRuns(*note, state);
   const auto* made = env.arena.make<BranchText>(BranchText{note, TextView(note->begin, chars.size())});
-  env.made.add(MadeTexts::Parts{nullptr, 0, made->chars, {}, macros}, made);
+  env.made.add(MadeTexts::Parts{nullptr, 0, made->chars, {}, version}, made);
   return *made;
 }
 
 BranchText grownBranch(const TextNote& note, TextView before, TextView inner, TextView after, const TexState& state,
                        Env& env) {
   const void* macros = state.macroState.identity();
-  if (const void* made = env.made.find(MadeTexts::Parts{inner.data(), inner.size(), before, after, macros}))
+  const std::uint64_t version = state.macroState.version();
+  if (const void* made = env.made.find(MadeTexts::Parts{inner.data(), inner.size(), before, after, version}))
     return *static_cast<const BranchText*>(made);
   const bool reachesEnds =
       (before.empty() || inner.data() == note.begin) && (after.empty() || inner.data() + inner.size() == note.end);
@@ -267,7 +269,7 @@ BranchText grownBranch(const TextNote& note, TextView before, TextView inner, Te
   }
   const auto* made = env.arena.make<BranchText>(result);
   env.made.add(MadeTexts::Parts{inner.data(), inner.size(), result.chars.substr(0, before.size()),
-                                result.chars.substr(before.size() + inner.size()), macros},
+                                result.chars.substr(before.size() + inner.size()), version},
                made);
   return result;
 }

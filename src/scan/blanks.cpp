@@ -66,7 +66,7 @@ Input skipComment(Input in, std::u32string* text) {
   bool comments = false;
   while (!in.atEnd()) {
     const char32_t c = in.peek();
-    const BlankRunCache::Key here{in.segment(), in.offset()};
+    const BlankRunCache::Key here{in.segmentId(), in.offset()};
     if (isInlineBlankChar(c)) {
       text.push_back(c);
       in.advance();
@@ -120,9 +120,9 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     }
   }
   const BlankRunCache& cache = env.blankRuns;
-  if (cache.segment == at.input.segment() && at.input.offset() >= cache.first && at.input.offset() <= cache.last &&
-      !cache.boundaries.empty()) {
-    const auto known = cache.boundaries.find({at.input.segment(), at.input.offset()});
+  if (cache.segment == at.input.segmentId() && at.input.offset() >= cache.first &&
+      at.input.offset() <= cache.last && !cache.boundaries.empty()) {
+    const auto known = cache.boundaries.find({at.input.segmentId(), at.input.offset()});
     if (known != cache.boundaries.end()) {
       const TextView text = TextView(cache.text).substr(known->second.textOffset);
       const bool consumed = !cache.end.sameAs(at.input);
@@ -392,10 +392,9 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
   if (!env.errors.on()) {
     if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
     LastBlankRun& last = env.lastBlankRun;
-    if (last.at.segment() != nullptr && last.at.sameAs(at.input))
-      return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
+    if (last.startsAt(at.input)) return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
     Reply<Text> r = scanBlanks(at, env);
-    last = LastBlankRun{at.input, r.next.input, r.value, r.consumed};
+    last = LastBlankRun{at.input.segmentId(), at.input.offset(), at.point(), r.next.input, r.value, r.consumed};
     return r;
   }
   Reply<Text> r = scanBlanks(at, env);

@@ -1,6 +1,7 @@
 // What the caches keep under a state is not found under a later state that
 // a table version made in memory given back in the meantime: the later
-// version takes the address of the earlier one, not its number.
+// version takes the address of the earlier one, not its number. Nor is what
+// they keep at a segment found at a later segment made at its address.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,16 +56,87 @@ TEST_F(CacheKeysTest, TheDefinitionCache) {
 }
 
 TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
-  env.lastControlSequence.segment = at.input.segment();
+  env.lastControlSequence.segment = at.input.segmentId();
   env.lastControlSequence.reply = succeed(at, command, true, ParseError{});
   EXPECT_EQ(env.meaningOf(first, command), emptyNodeZero());
   EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
+}
+
+TEST_F(CacheKeysTest, TheFailureMemo) {
+  env.errors.setOn(false);
+  env.memo.record(test::kReader, Cursor{at.input, first}, ParseError{}, true);
+  env.memo.recordLoop(test::kItems, Cursor{at.input, first}, FailureMemo::LoopFailure{});
+  const TexState later = second();
+  EXPECT_EQ(env.memo.find(test::kReader, Cursor{at.input, later}), nullptr);
+  EXPECT_EQ(env.memo.findLoop(test::kItems, Cursor{at.input, later}), FailureMemo::kNoRecord);
 }
 
 TEST_F(CacheKeysTest, TheMeaningOfACommandName) {
   const CommandName record{name, PersistentMap::hashOf(name.view())};
   EXPECT_EQ(record.meaningIn(first.macroState), emptyNodeZero());
   EXPECT_EQ(record.meaningIn(second().macroState), emptyNodeOne());
+}
+
+// The count of a place left in memory given back is not taken for that of
+// new text at the same address: the place's segment has an id of its own.
+TEST(CacheKeys, TheRewriteBoundsPlaces) {
+  Arena arena;
+  RewriteBound bound;
+  const std::u32string doc = U"a";
+  const Input document = Input::document(doc, arena);
+  const Arena::Mark mark = arena.mark();
+  const Input first = document.pushFront(Text::copy(U"b", arena).view(), true, arena);
+  for (std::uint64_t i = 0; i < RewriteBound::kMaxRewrites; ++i) bound.count(first.documentAnchor(), 1);
+  bound.count(document.documentAnchor(), 1);  // leaves the place, at its bound
+  arena.release(mark);
+  const Input second = document.pushFront(Text::copy(U"c", arena).view(), true, arena);
+  ASSERT_EQ(second.segment(), first.segment());
+  EXPECT_NO_THROW(bound.count(second.documentAnchor(), 1));
+}
+
+// A failure recorded at a segment given back is not found at a new segment
+// over other text at the same address.
+TEST(CacheKeys, TheFailureMemosPlaces) {
+  Arena arena;
+  Env env{arena};
+  env.errors.setOn(false);
+  const std::u32string doc = U"a";
+  const Input document = Input::document(doc, arena);
+  const TexState state = initialState();
+  const Arena::Mark mark = arena.mark();
+  const Cursor first{document.pushFront(Text::copy(U"{b", arena).view(), false, arena), state};
+  const Segment* firstSegment = first.input.segment();
+  env.memo.record(test::kReader, first, ParseError{}, true);
+  env.memo.recordLoop(test::kItems, first, FailureMemo::LoopFailure{});
+  arena.release(mark);
+  const Cursor second{document.pushFront(Text::copy(U"{c", arena).view(), false, arena), state};
+  ASSERT_EQ(second.input.segment(), firstSegment);
+  EXPECT_EQ(env.memo.find(test::kReader, second), nullptr);
+  EXPECT_EQ(env.memo.findLoop(test::kItems, second), FailureMemo::kNoRecord);
+}
+
+// What the text index keeps of a segment given back is not taken for a new
+// segment at the same address over other characters at the same addresses.
+TEST(CacheKeys, TheTextIndex) {
+  Arena arena;
+  TextIndex index;
+  const Arena::Mark mark = arena.mark();
+  const auto inputWithBracketAt = [&arena](std::size_t at) {
+    std::u32string text(1000, U'a');
+    text.replace(at, 4, U"]end");
+    return Input::document(Text::copy(text, arena).view(), arena);
+  };
+  const Input first = inputWithBracketAt(900);
+  const Segment* firstSegment = first.segment();
+  const char32_t* firstData = first.segmentRest().data();
+  EXPECT_EQ(index.search(first, U']').at.offset(), 900u);
+  EXPECT_EQ(index.search(first, U"]end").at.offset(), 900u);
+  arena.release(mark);
+  const Input second = inputWithBracketAt(500);
+  ASSERT_EQ(second.segment(), firstSegment);
+  ASSERT_EQ(second.segmentRest().data(), firstData);
+  EXPECT_EQ(index.search(second, U']').at.offset(), 500u);
+  EXPECT_EQ(index.search(second, U"]end").at.offset(), 500u);
 }
 
 }  // namespace

@@ -221,16 +221,16 @@ TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
   Reading r;
   const int kept = 0;
   r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{r.doc.data()}, r.start.state, &kept);
-  r.env.made.add(MadeTexts::Parts{nullptr, 0, r.doc, {}, nullptr}, &kept);
+  r.env.made.add(MadeTexts::Parts{nullptr, 0, r.doc, {}, 0}, &kept);
   r.env.beginElement();
   const Text inserted = Text::copy(U"XY", r.arena);
   r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{inserted.data()}, r.start.state, inserted.data());
-  r.env.made.add(MadeTexts::Parts{nullptr, 0, inserted, {}, nullptr}, inserted.data());
+  r.env.made.add(MadeTexts::Parts{nullptr, 0, inserted, {}, 0}, inserted.data());
   r.env.endElement(r.start);
   EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, ReadingMemo::Place{inserted.data()}, r.start.state), nullptr);
-  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, U"XY", {}, nullptr}), nullptr);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, U"XY", {}, 0}), nullptr);
   EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, ReadingMemo::Place{r.doc.data()}, r.start.state), &kept);
-  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, r.doc, {}, nullptr}), &kept);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, r.doc, {}, 0}), &kept);
 }
 
 TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {

@@ -35,16 +35,16 @@ TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
   const std::u32string inner = U"inner";
   const std::u32string written = U"ab";
   const std::u32string equal = U"ab";  // the same characters, another copy
-  const int context = 0;
+  const std::uint64_t context = 7;  // a table's version
   const int text = 0;
-  made.add(MadeTexts::Parts{inner.data(), inner.size(), written, U"z", &context}, &text);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", &context}), &text);
+  made.add(MadeTexts::Parts{inner.data(), inner.size(), written, U"z", context}, &text);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", context}), &text);
   // Anything that differs is another text: the part, what is written around it, the context.
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), 4, equal, U"z", &context}), nullptr);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), U"z", U"ab", &context}), nullptr);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", nullptr}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), 4, equal, U"z", context}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), U"z", U"ab", context}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", 8}), nullptr);
   made.truncate(0);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", &context}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", context}), nullptr);
 }
 
 // Groups at "a" and "b" of one document; a reply is told by its node.

@@ -124,11 +124,13 @@ TEST(TextIndex, MovesOverLinesAndTabsAsReadingDoes) {
   for (int i = 0; i < 300; ++i) text += U"w";
   text += U"\t!";
   TextIndex index;
+  Arena arena;
+  const Segment* segment = Input::document(text, arena).segment();
   for (std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{517}}) {
     const Point start{7, 13};  // a column that inserted text read before left
     Point expected = start;
     for (std::size_t to = from; to <= text.size(); ++to) {
-      EXPECT_EQ(index.advance(text, from, to, start), expected) << from << ".." << to;
+      EXPECT_EQ(index.advance(segment, from, to, start), expected) << from << ".." << to;
       if (to == text.size()) break;
       const char32_t c = text[to];
       expected = c == U'\n'   ? Point{expected.line + 1, 1}
@@ -142,10 +144,10 @@ TEST(TextIndex, ForgetsTheTextsOfMemoryGivenBack) {
   Arena arena;
   TextIndex index;
   const std::u32string doc(1000, U'a');
-  EXPECT_EQ(index.find(doc, 0, U']'), doc.size());
+  EXPECT_EQ(index.find(Input::document(doc, arena).segment(), 0, U']'), doc.size());
   const Arena::Mark mark = arena.mark();
   const TextView inserted = Text::copy(std::u32string(1000, U'b') + U"]", arena).view();
-  EXPECT_EQ(index.find(inserted, 0, U']'), 1000u);
+  EXPECT_EQ(index.find(Input::document(inserted, arena).segment(), 0, U']'), 1000u);
   EXPECT_EQ(index.indexed(), 2u);
   index.forget(arena, mark);
   EXPECT_EQ(index.indexed(), 1u);  // the document's text lives on

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "macros/argument_ends.hpp"
 #include "macro_fixture.hpp"
 #include "parse_case.hpp"
@@ -287,6 +289,21 @@ TEST(ControlSequenceExpansion, SelfCallingMacroMeetsTheRewriteBound) {
   } catch (const Fatal& stop) {
     EXPECT_EQ(std::string(stop.what()), "Too many macro expansions. Probably a recursive definition.");
   }
+}
+
+// An element's look-ahead reads the control sequence after it, in text that
+// lives on. Once the element's memory is given back and handed out again,
+// reading there again must not hand back the node made in that memory.
+TEST(ControlSequence, ReadAgainAfterTheElementsMemoryIsGivenBack) {
+  test::Harness h("\\section", false);
+  const Cursor at = h.start();
+  h.env.beginElement();
+  ASSERT_TRUE(controlSequenceItem(at, h.env, Mode::Def).ok);
+  h.env.endElement(at);
+  for (int i = 0; i < 64; ++i) std::fill_n(h.arena.array<char>(256), 256, 'Z');
+  const auto again = controlSequenceItem(at, h.env, Mode::Def);
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(latin1(again.value->as<TexCommand>().commandName.view()), "\\section");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.hpp"
 
 namespace morvane::scan {
@@ -237,6 +239,19 @@ TEST(EndOfLine, ReadsEachFormAsOneLineEnd) {
   auto la = lineEndAhead(ahead.start(), ahead.env);
   EXPECT_TRUE(la.ok);
   EXPECT_FALSE(la.consumed);
+}
+
+// An element's look-ahead reads the blanks after it, in text that lives on.
+// Once the element's memory is given back and handed out again, reading
+// there again must not hand back the text made in that memory.
+TEST(ParseBlanks, ReadAgainAfterTheElementsMemoryIsGivenBack) {
+  Harness h("   x", false);
+  const Cursor at = h.start();
+  h.env.beginElement();
+  ASSERT_EQ(latin1(parseBlanks(at, h.env).value), "   ");
+  h.env.endElement(at);
+  for (int i = 0; i < 64; ++i) std::fill_n(h.arena.array<char>(256), 256, 'Z');
+  EXPECT_EQ(latin1(parseBlanks(at, h.env).value), "   ");
 }
 
 }  // namespace
