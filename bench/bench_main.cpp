@@ -44,24 +44,29 @@ void convertSample(benchmark::State& state, const char* sample) {
   for (auto _ : state) benchmark::DoNotOptimize(morvane::morvane(U"bench", doc));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(doc.size()));
 }
-BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")->Arg(1 << 20)->Arg(5 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convertSample, prose, "prose.tex")
+    ->Arg(1 << 20)
+    ->Arg(5 << 20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // Commands, formulas, environments and the document's own macros.
 BENCHMARK_CAPTURE(convertSample, chapter, "chapter.tex")->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The name tables every command is looked up in: keyword levels, argument
 // counts, text symbols and the renderer's commands; hits and misses.
 void commandNameLookups(benchmark::State& state) {
-  static const TextView kNames[] = {U"section", U"label", U"emph", U"textbf", U"cite", U"ref", U"item",
-                                    U"centering", U"toprule", U"newcommand", U"myOwnMacro", U"alpha", U"ss",
-                                    U"footnote", U"url", U"noindent"};
-  static const TextView kFullNames[] = {U"\\section", U"\\label", U"\\emph", U"\\textbf", U"\\cite", U"\\ref",
-                                        U"\\item", U"\\centering", U"\\toprule", U"\\newcommand", U"\\myOwnMacro",
-                                        U"\\alpha", U"\\ss", U"\\footnote", U"\\url", U"\\noindent"};
+  static const TextView kNames[] = {U"section", U"label",     U"emph",    U"textbf",     U"cite",       U"ref",
+                                    U"item",    U"centering", U"toprule", U"newcommand", U"myOwnMacro", U"alpha",
+                                    U"ss",      U"footnote",  U"url",     U"noindent"};
+  static const TextView kFullNames[] = {
+      U"\\section", U"\\label",      U"\\emph",       U"\\textbf", U"\\cite", U"\\ref",      U"\\item", U"\\centering",
+      U"\\toprule", U"\\newcommand", U"\\myOwnMacro", U"\\alpha",  U"\\ss",   U"\\footnote", U"\\url",  U"\\noindent"};
   for (auto _ : state) {
     int found = 0;
     for (std::size_t i = 0; i < std::size(kNames); ++i) {
       found += dispatch::keywordLevelOf(kNames[i]) != dispatch::Level::None;
-      found += dispatch::commandArgumentCount(kNames[i]).value_or(0) + dispatch::commandOptionCount(kNames[i]).value_or(0);
+      found +=
+          dispatch::commandArgumentCount(kNames[i]).value_or(0) + dispatch::commandOptionCount(kNames[i]).value_or(0);
       found += render::isTextSymbolName(kNames[i]) + render::isFontSwitchName(kNames[i]);
       found += render::isRendererCommandName(kFullNames[i]);
     }
@@ -73,7 +78,8 @@ BENCHMARK(commandNameLookups);
 
 // Unclosed openers before a long text: each must cost one reading of the text.
 void unclosedBraces(benchmark::State& state) {
-  const std::u32string doc = std::u32string(static_cast<std::size_t>(state.range(0)), U'{') + std::u32string(100000, U'x');
+  const std::u32string doc =
+      std::u32string(static_cast<std::size_t>(state.range(0)), U'{') + std::u32string(100000, U'x');
   for (auto _ : state) benchmark::DoNotOptimize(morvane::morvane(U"bench", doc));
   state.SetComplexityN(state.range(0));
 }

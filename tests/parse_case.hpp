@@ -13,10 +13,10 @@ namespace morvane::test {
 struct Parsed {
   bool ok = false;
   bool consumed = false;
-  std::string tree;  // the printed form of the node, without positions
-  std::string full;  // the printed form with positions
-  std::string rest;  // the input left after a success
-  std::string error; // the written error of a failure
+  std::string tree;   // the printed form of the node, without positions
+  std::string full;   // the printed form with positions
+  std::string rest;   // the input left after a success
+  std::string error;  // the written error of a failure
 };
 
 /// The printed form with every "(Start l c) " and "(Stop l c) " removed.

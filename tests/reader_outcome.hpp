@@ -18,9 +18,9 @@ namespace morvane::test {
 struct Outcome {
   bool ok = false;
   bool consumed = false;
-  std::string value;   // the printed node, positions included
-  Point after{};       // where the input is left
-  std::u32string rest; // the input left
+  std::string value;    // the printed node, positions included
+  Point after{};        // where the input is left
+  std::u32string rest;  // the input left
   // The state left, by the content of its tables (values without positions).
   std::uint64_t macros = 0;
   std::uint64_t environments = 0;
@@ -33,8 +33,8 @@ inline void PrintTo(const Outcome& o, std::ostream* os) {
     *os << "fatal: " << o.fatal;
     return;
   }
-  *os << (o.ok ? "ok" : "failed") << (o.consumed ? " consumed" : "") << ' ' << o.value << " at " << o.after.line
-      << ':' << o.after.column << " before " << shownText(o.rest) << " state " << o.macros << '/' << o.environments;
+  *os << (o.ok ? "ok" : "failed") << (o.consumed ? " consumed" : "") << ' ' << o.value << " at " << o.after.line << ':'
+      << o.after.column << " before " << shownText(o.rest) << " state " << o.macros << '/' << o.environments;
 }
 
 /// The input after `at`, as characters.

@@ -61,8 +61,10 @@ class DocumentStream {
     bool ownBody = false;
     auto r = readItem(start, read, ownBody);
     open_ = false;
-    if (streamed_ != nullptr) how = r.ok && r.value == streamed_ ? Element::Streamed : Element::NotItsBody;
-    else how = ownBody ? Element::Streamed : Element::Whole;
+    if (streamed_ != nullptr)
+      how = r.ok && r.value == streamed_ ? Element::Streamed : Element::NotItsBody;
+    else
+      how = ownBody ? Element::Streamed : Element::Whole;
     return r;
   }
 

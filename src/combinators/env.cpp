@@ -14,8 +14,10 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
     const Segment* copy = stateGoes || liesBehind(segment, place.at.input.offset(), next.documentAnchor())
                               ? nullptr
                               : segments.keep(segment, arena, m, openElements.front().mark);
-    if (copy != nullptr) place.at.input = place.at.input.inCopy(copy);
-    else place.live = false;
+    if (copy != nullptr)
+      place.at.input = place.at.input.inCopy(copy);
+    else
+      place.live = false;
   }
 }
 

@@ -166,12 +166,12 @@ struct Env {
   /// The top-level elements whose memory is not given back yet, oldest first.
   struct ElementScope {
     Arena::Mark mark;
-    std::size_t definitions;  // definitions recorded before the element
+    std::size_t definitions;   // definitions recorded before the element
     FailureMemo::LogMark log;  // failures listed before the element
-    std::size_t segments;     // segments made before the element
-    std::size_t readings;     // readings kept before the element
-    std::size_t made;         // texts made before the element
-    std::size_t places;       // places of the running loops kept before the element
+    std::size_t segments;      // segments made before the element
+    std::size_t readings;      // readings kept before the element
+    std::size_t made;          // texts made before the element
+    std::size_t places;        // places of the running loops kept before the element
   };
   std::vector<ElementScope> openElements;
 

@@ -89,8 +89,13 @@ std::size_t FailureMemo::KeyHash::operator()(const Key& k) const {
 FailureMemo::Key FailureMemo::keyOf(MemoKind reader, const Cursor& at, TextView tag) const {
   // Line 0 names no position, so the keys of the two modes never meet.
   const Point point = errors_.on() ? at.point() : Point{0, 0};
-  return Key{at.input.segmentId(), at.input.offset(), point, at.state.macroState.version(),
-             at.state.environmentState.version(), reader, tag};
+  return Key{at.input.segmentId(),
+             at.input.offset(),
+             point,
+             at.state.macroState.version(),
+             at.state.environmentState.version(),
+             reader,
+             tag};
 }
 
 const FailureMemo::Failure* FailureMemo::findRecorded(MemoKind reader, const Cursor& at, TextView tag) const {
@@ -162,15 +167,18 @@ void FailureMemo::recordLoop(MemoKind reader, const Cursor& at, const LoopFailur
   loops_.push_back(LoopRecord{key, failure, true, at.input.segment()});
   ++liveLoops_;
   // At most half the slots are taken, forgotten and moved records included.
-  if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size()) rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
-  else insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
+  if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size())
+    rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
+  else
+    insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
   if (logging_) loopLog_.push_back(LoggedLoop{static_cast<std::uint32_t>(loops_.size() - 1), Memory::of(at)});
 }
 
 bool liesBehind(const void* segment, std::uint32_t offset, const DocumentAnchor& reading) {
   const auto* s = static_cast<const Segment*>(segment);
   if (s == nullptr) return false;
-  const DocumentAnchor anchor = s->fromDocument ? DocumentAnchor{s, offset} : DocumentAnchor{s->anchor, s->anchorOffset};
+  const DocumentAnchor anchor =
+      s->fromDocument ? DocumentAnchor{s, offset} : DocumentAnchor{s->anchor, s->anchorOffset};
   return anchor.segment == reading.segment && anchor.offset < reading.offset;
 }
 
@@ -253,8 +261,10 @@ void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, cons
       logged.memory.segment = segment;
       markPlace(segment->id, r.key.offset);
       ++movedLoops_;
-      if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size()) rebuildSlots(loopSlots_.size() * 2);
-      else insertSlot(logged.record);
+      if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size())
+        rebuildSlots(loopSlots_.size() * 2);
+      else
+        insertSlot(logged.record);
     }
     loopLog_[keptLoops++] = logged;  // still listed for the elements still open
   }

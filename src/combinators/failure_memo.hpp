@@ -279,7 +279,7 @@ class FailureMemo {
   struct LoopRecord {
     LoopKey key;
     LoopFailure failure;
-    bool live;  // false once forgotten; dropped with the next rebuild
+    bool live;               // false once forgotten; dropped with the next rebuild
     const Segment* segment;  // the key's segment, while live: where its place is read on from
   };
   // What a release asks of a record listed: where its segment and tables lie.
@@ -327,7 +327,7 @@ class FailureMemo {
   std::vector<std::uint32_t> loopSlots_;
   std::size_t liveLoops_ = 0;
   std::size_t movedLoops_ = 0;  // slots taken by records moved to another key since the slots were made
-  std::size_t dropAt_ = 4096;  // the number of records at which the next drop is tried
+  std::size_t dropAt_ = 4096;   // the number of records at which the next drop is tried
   bool logging_ = false;
   std::vector<LoggedFailure> log_;
   std::vector<LoggedLoop> loopLog_;

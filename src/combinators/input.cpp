@@ -61,8 +61,9 @@ namespace {
 const Segment* stack(TextView text, const char* trap, const Segment* below, std::uint32_t belowOffset,
                      bool fromDocument, Arena& arena, SegmentTable* table = nullptr, const TextNote* note = nullptr) {
   DocumentAnchor anchor;
-  if (below) anchor = below->fromDocument ? DocumentAnchor{below, belowOffset}
-                                          : DocumentAnchor{below->anchor, below->anchorOffset};
+  if (below)
+    anchor =
+        below->fromDocument ? DocumentAnchor{below, belowOffset} : DocumentAnchor{below->anchor, below->anchorOffset};
   Segment wanted{.data = text.data(),
                  .below = below,
                  .trap = trap,

@@ -113,8 +113,7 @@ std::string showMany(std::string_view prefix, const std::vector<std::string>& te
 
 std::string formatParseError(const ParseError& e, const ErrorArena& arena, std::string_view sourceName) {
   std::string out;
-  const std::string place =
-      "(line " + std::to_string(e.at.line) + ", column " + std::to_string(e.at.column) + ")";
+  const std::string place = "(line " + std::to_string(e.at.line) + ", column " + std::to_string(e.at.column) + ")";
   if (sourceName.empty()) {
     out = place;
   } else {

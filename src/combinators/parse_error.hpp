@@ -48,9 +48,7 @@ class ErrorArena {
   /// The merge rule: messages win over none; else the later position; at one position both, e1's first.
   ParseError merge(const ParseError& e1, const ParseError& e2) { return on_ ? recordMerge(e1, e2) : ParseError{}; }
   /// An expectation label: every expecting message removed, `label` put first.
-  ParseError label(const ParseError& e, std::string_view label) {
-    return on_ ? recordLabel(e, label) : ParseError{};
-  }
+  ParseError label(const ParseError& e, std::string_view label) { return on_ ? recordLabel(e, label) : ParseError{}; }
   /// Adds a message to an existing error, at its position.
   ParseError add(const ParseError& e, MessageKind kind, std::string text) {
     return on_ ? recordAdd(e, kind, std::move(text)) : ParseError{};

@@ -133,8 +133,7 @@ Reply<TextView> keywordFailure(const Cursor& at, Env& env, TextView t, const Inp
 /// after consuming when a later one is; either error stands at the keyword's start.
 inline Reply<TextView> keyword(const Cursor& at, Env& env, TextView t) {
   // Most keywords are asked where their first character is not next.
-  if (!t.empty() && !env.errors.on() && (at.input.atEnd() || at.input.peek() != t[0]))
-    return fail<TextView>({}, false);
+  if (!t.empty() && !env.errors.on() && (at.input.atEnd() || at.input.peek() != t[0])) return fail<TextView>({}, false);
   Input in = at.input;
   std::size_t matched = 0;
   if (!takeText(in, t, matched)) return keywordFailure(at, env, t, in, matched);

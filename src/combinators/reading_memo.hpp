@@ -107,9 +107,7 @@ class ArgumentMemo {
   /// Whether groups are logged or readings kept: otherwise nothing is asked.
   bool inUse() const { return logging_ || readings_.size() != 0; }
   /// The offers of the document stream `stream` (or nullptr) open now.
-  static std::uint8_t offersOf(const DocumentStream* stream) {
-    return stream ? stream->offers() : 0;
-  }
+  static std::uint8_t offersOf(const DocumentStream* stream) { return stream ? stream->offers() : 0; }
   /// Logs the reply of group reader `reader` read at `at` at nesting depth
   /// `depth`, with the stream's `offers` open before and after it.
   void log(MemoKind reader, const Cursor& at, std::uint8_t offers, const Reply<const Tex*>& reply,

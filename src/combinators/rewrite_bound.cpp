@@ -23,8 +23,7 @@ void RewriteBound::count(const DocumentAnchor& anchor, std::uint64_t characters)
   ++total_;
   characters_ += characters;
   putBack_ += characters;
-  if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_ || total_ > maxTotal_ || putBack_ > maxPutBack_)
-    stop();
+  if (rewrites_ > kMaxRewrites || characters_ > maxCharacters_ || total_ > maxTotal_ || putBack_ > maxPutBack_) stop();
 }
 
 void RewriteBound::stop() { throw Fatal(std::string(messages::kTooManyExpansions)); }

@@ -58,7 +58,8 @@ class RewriteBound {
   /// for every such character.
   void countScanned(std::uint64_t characters) {
     scanned_ += characters;
-    if (scanned_ > maxScanned_) [[unlikely]] stop();
+    if (scanned_ > maxScanned_) [[unlikely]]
+      stop();
   }
   /// The run's totals: the characters put back and those scanned in them.
   std::uint64_t putBack() const { return putBack_; }

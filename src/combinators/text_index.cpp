@@ -203,7 +203,7 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
   CharSearch::End end = CharSearch::End::Absent;
   const Segment* foundSegment = nullptr;
   std::uint32_t found = 0;
-  bool answered = false;  // by a search remembered
+  bool answered = false;       // by a search remembered
   std::uint64_t inserted = 0;  // characters of text put back looked through
   while (seg != nullptr) {
     const TextView text(seg->data, seg->length);

@@ -88,8 +88,8 @@ class BranchBuilder {
 
   std::u32string chars_;
   std::vector<Chunk> chunks_;
-  bool cutAtEnd_ = false;       // the last item was a command
-  bool jointPending_ = false;   // and its piece ends with a control word
+  bool cutAtEnd_ = false;      // the last item was a command
+  bool jointPending_ = false;  // and its piece ends with a control word
   // A command item ends with a letter symbol's name (`\ss`, `\o`, ...): read
   // again with text after it in the same piece, the symbol would join the
   // word after it (see render::continuesItsWord), which it does not where

@@ -40,8 +40,7 @@ Reply<Text> parseFi(const Cursor& at, Env& env) {
 
 Reply<Text> parseElse(const Cursor& at, Env& env) {
   if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Text>(ParseError{}, false);
-  return tentative(
-      afterBlanks(at, env, [&](const Cursor& c) { return keywordText(c, env, scan::elseKeywordText); }));
+  return tentative(afterBlanks(at, env, [&](const Cursor& c) { return keywordText(c, env, scan::elseKeywordText); }));
 }
 
 Reply<char32_t> charEquals(const Cursor& at, Env& env) {

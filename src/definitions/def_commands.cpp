@@ -76,15 +76,17 @@ Reply<const Tex*> letMeaning(const Cursor& at, Env& env, const CommandContext& c
   if (macros::isMacroMeaning(own)) {
     if (own->kind == TexKind::NewCommand) {
       const auto& m = own->as<TexNewCommand>();
-      return succeed(at, makeNewCommand(env.arena, m.texStart, m.texStop, target, m.argumentCount,
-                                        m.defaultArgument, m.macroBody, m.blankBefore),
+      return succeed(at,
+                     makeNewCommand(env.arena, m.texStart, m.texStop, target, m.argumentCount, m.defaultArgument,
+                                    m.macroBody, m.blankBefore),
                      false, env.noError(at));
     }
     const auto& m = own->as<TexDef>();
     return succeed(at, makeDef(env.arena, m.texStart, m.texStop, target, m.parameterText, m.macroBody, m.blankBefore),
                    false, env.noError(at));
   }
-  const bool isCommand = source->kind == TexKind::Command && source->as<TexCommand>().commandName.view().starts_with(U"\\");
+  const bool isCommand =
+      source->kind == TexKind::Command && source->as<TexCommand>().commandName.view().starts_with(U"\\");
   if (!isCommand) return scan::failWith<const Tex*>(at, env, std::string(scan::kLetDefPatternMessage));
   const auto& second = source->as<TexCommand>();
   const Point stop = at.point();

@@ -6,8 +6,8 @@
 // kLet and kDefCommandNames below.
 #pragma once
 
-#include "definitions/command_context.hpp"
 #include "combinators/primitives.hpp"
+#include "definitions/command_context.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::definitions {

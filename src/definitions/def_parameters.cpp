@@ -40,9 +40,11 @@ Reply<const Tex*> hashBraceMarker(const Cursor& at, Env& env) {
 Reply<const Tex*> inlineBlankRun(const Cursor& at, Env& env) {
   auto first = scan::inlineBlankChar(at, env);
   if (!first.ok) return failAs<const Tex*>(first);
-  auto rest = then(first, manyFold(first.next, env, [&](const Cursor& c) { return scan::inlineBlankChar(c, env); },
-                                   [](char32_t) {}),
-                   env);
+  auto rest =
+      then(first,
+           manyFold(
+               first.next, env, [&](const Cursor& c) { return scan::inlineBlankChar(c, env); }, [](char32_t) {}),
+           env);
   if (!rest.ok) return failAs<const Tex*>(rest);
   return succeed(rest.next, makeDefArg(env.arena, at.point(), rest.next.point(), scan::kSpace.text()), true,
                  rest.error);
@@ -122,7 +124,8 @@ Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
         if (run) run->starts().push_back(c.input);
         return parseDefParameters(c, env);
       },
-      [&](const Cursor& c) { return macros::bracedBodyStart(c, env); }, [&](const Tex* node) { items.push_back(node); });
+      [&](const Cursor& c) { return macros::bracedBodyStart(c, env); },
+      [&](const Tex* node) { items.push_back(node); });
   if (!loop.ok) return failAs<NodeList>(loop);
   const NodeList list = NodeList::copy(items, env.arena);
   if (run && list.size() >= TextLoopRun::kLongRun) run->keep(list, loop.next.input, inOrderFromEach(list));

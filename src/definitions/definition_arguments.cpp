@@ -34,7 +34,10 @@ Reply<Unit> digits(const Cursor& at, Env& env, F&& keep) {
   auto first = scan::digitChar(at, env);
   if (!first.ok) return failAs<Unit>(first);
   keep(first.value);
-  return then(first, manyFold(first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, keep), env);
+  return then(first,
+              manyFold(
+                  first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, keep),
+              env);
 }
 
 }  // namespace

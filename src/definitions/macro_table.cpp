@@ -11,6 +11,7 @@ namespace morvane::definitions {
 namespace {
 
 // Kept in the order in which they are listed; membership alone matters.
+// clang-format off
 constexpr TextView kProtectedCommands[] = {
     U"\\vskip", U"\\wordbreak", U"\\break", U"\\lq", U"\\rq", U"\\char", U"\\ding", U"\\and", U"\\ref",
     U"\\reftext", U"\\interref", U"\\multiref", U"\\pageref", U"\\vref", U"\\eref", U"\\secref", U"\\tt",
@@ -38,6 +39,7 @@ constexpr TextView kProtectedCommands[] = {
     U"\\underline", U"\\text", U"\\newline", U"\\centerline", U"\\leftline", U"\\rightline", U"\\llap",
     U"\\rlap", U"\\clap", U"\\item", U"\\url", U"\\path",
 };
+// clang-format on
 static_assert(std::size(kProtectedCommands) == 171);
 
 // No reader hands updateMacroList another kind of meaning or a name that is not
@@ -47,9 +49,7 @@ constexpr TextView kLetPrefix = U"\\LET";
 
 constexpr std::string_view kUpdateMacroListFault = "Internal error: updateMacroList met a meaning it cannot store.";
 
-constexpr bool byLengthThenText(TextView a, TextView b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
+constexpr bool byLengthThenText(TextView a, TextView b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
 // The same names sorted by length first (which tells most names apart without
 // looking at their characters), for the lookup made at every definition stored.
@@ -63,10 +63,14 @@ constexpr auto kSortedProtected = [] {
 /// The name node of a meaning, or nullptr for a kind that has none.
 const Tex* nameNodeOf(const Tex& meaning) {
   switch (meaning.kind) {
-    case TexKind::NewCommand: return meaning.as<TexNewCommand>().macroName;
-    case TexKind::Def: return meaning.as<TexDef>().macroName;
-    case TexKind::Registry: return meaning.as<TexRegistry>().registerName;
-    default: return nullptr;
+    case TexKind::NewCommand:
+      return meaning.as<TexNewCommand>().macroName;
+    case TexKind::Def:
+      return meaning.as<TexDef>().macroName;
+    case TexKind::Registry:
+      return meaning.as<TexRegistry>().registerName;
+    default:
+      return nullptr;
   }
 }
 
@@ -97,8 +101,8 @@ TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
   if (current && sameMeaning(*current, *meaning)) return before;
   // A definition read again makes the state it made before (see DefinitionCache).
   if (const TexState* known = env.definitions.find(before, key.view(), *meaning)) return *known;
-  const TexState after = env.definitions.canonical(
-      environment ? before.withEnvironment(key, meaning, env.arena) : updateMacroList(meaning, before, env.arena));
+  const TexState after = env.definitions.canonical(environment ? before.withEnvironment(key, meaning, env.arena)
+                                                               : updateMacroList(meaning, before, env.arena));
   env.definitions.record(before, key.view(), meaning, after);
   return after;
 }

@@ -26,8 +26,7 @@ Reply<const Tex*> definedCommand(const Cursor& at, Env& env) {
 /// '[' and a count, else "0".
 template <class F>
 Reply<Text> countPart(const Cursor& at, Env& env, F&& count) {
-  return optionalPart(at, scan::kZero.text(),
-                      [&](const Cursor& c) { return openedThen<Text>(c, env, U'[', count); });
+  return optionalPart(at, scan::kZero.text(), [&](const Cursor& c) { return openedThen<Text>(c, env, U'[', count); });
 }
 
 /// '[' and a default, else none.
@@ -56,9 +55,9 @@ Reply<const Tex*> commandDefinition(const Cursor& afterName, Env& env, const Com
     return defaultPart(c, env, [&](const Cursor& d) { return defaultArgumentOption(d, env); });
   });
   auto body = afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env); });
-  const Tex* meaning = makeNewCommand(env.arena, command.start, body.next.point(), name.value,
-                                      countValue(count.value.view()), defaultArgument.value, body.value,
-                                      command.blankBefore);
+  const Tex* meaning =
+      makeNewCommand(env.arena, command.start, body.next.point(), name.value, countValue(count.value.view()),
+                     defaultArgument.value, body.value, command.blankBefore);
   return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
 }
 
@@ -90,10 +89,12 @@ Reply<const Tex*> newenvironmentCommand(const Cursor& afterName, Env& env, const
   });
   auto beginCode = afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env); });
   // The blanks before the end code are read only together with it.
-  auto endCode = then(beginCode, optionalPart(beginCode.next, NodeList(), [&](const Cursor& c) {
-                        auto blanks = scan::parseBlanks(c, env);
-                        return then(blanks, environmentCode(blanks.next, env), env);
-                      }),
+  auto endCode = then(beginCode,
+                      optionalPart(beginCode.next, NodeList(),
+                                   [&](const Cursor& c) {
+                                     auto blanks = scan::parseBlanks(c, env);
+                                     return then(blanks, environmentCode(blanks.next, env), env);
+                                   }),
                       env);
   const Tex* definition =
       makeNewEnvironment(env.arena, command.start, endCode.next.point(), name.value, countValue(count.value.view()),

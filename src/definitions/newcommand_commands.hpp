@@ -7,8 +7,8 @@
 // takes its empty value and gives its input back.
 #pragma once
 
-#include "definitions/command_context.hpp"
 #include "combinators/primitives.hpp"
+#include "definitions/command_context.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::definitions {

@@ -9,13 +9,12 @@ namespace morvane::dispatch {
 namespace {
 
 // The control symbols, each with count 0 in both tables.
-constexpr std::array<TextView, 22> kOneCharacterNames{U",", U".", U";", U":", U"!", U"#", U"$", U"%",
-                                                      U"&", U"-", U"_", U"+", U"=", U"*", U"?", U"/",
-                                                      U"<", U">", U"~", U"`", U"{", U"}"};
+constexpr std::array<TextView, 22> kOneCharacterNames{U",", U".", U";", U":", U"!", U"#", U"$", U"%", U"&", U"-", U"_",
+                                                      U"+", U"=", U"*", U"?", U"/", U"<", U">", U"~", U"`", U"{", U"}"};
 
 template <std::size_t N, std::size_t M>
 constexpr std::array<ArgumentCount, N + M> join(const std::array<ArgumentCount, N>& a,
-                                               const std::array<ArgumentCount, M>& b) {
+                                                const std::array<ArgumentCount, M>& b) {
   std::array<ArgumentCount, N + M> out{};
   for (std::size_t i = 0; i < N; ++i) out[i] = a[i];
   for (std::size_t i = 0; i < M; ++i) out[N + i] = b[i];
@@ -28,6 +27,7 @@ constexpr std::array<ArgumentCount, kOneCharacterNames.size()> kOneCharacterRows
   return rows;
 }();
 
+// clang-format off
 constexpr std::array<ArgumentCount, 60> kNamedOptionCounts{{
     {U"lstinline", 1}, {U"title", 1}, {U"tsub", 1}, {U"tsup", 1}, {U"object", 1}, {U"color", 1},
     {U"objectname", 1}, {U"section", 1}, {U"section*", 1}, {U"subsection", 1}, {U"subsection*", 1},
@@ -58,6 +58,7 @@ constexpr std::array<ArgumentCount, 70> kNamedArgumentCounts{{
     {U"sffamily", 0}, {U"ttfamily", 0}, {U"upshape", 0}, {U"itshape", 0}, {U"slshape", 0}, {U"scshape", 0},
     {U"bfseries", 0}, {U"mdseries", 0}, {U"lfseries", 0}, {U"normalem", 0},
 }};
+// clang-format on
 
 // The markers of the conditionals take nothing, so that "\else", "\fi" and
 // "\or" stay bare commands whatever follows them and the branches keep their text.

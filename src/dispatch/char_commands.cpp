@@ -33,8 +33,9 @@ Reply<Text> decimalCode(const Cursor& at, Env& env) {
   auto first = scan::digitChar(at, env);
   if (!first.ok) return failAs<Text>(first);
   std::u32string digits(1, first.value);
-  auto more = manyFold(first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); },
-                       [&](char32_t c) { digits.push_back(c); });
+  auto more = manyFold(
+      first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); },
+      [&](char32_t c) { digits.push_back(c); });
   auto r = then(first, more, env);
   if (!r.ok) return failAs<Text>(r);
   return succeed(r.next, digits.size() == 1 ? Text::single(first.value, env.arena) : Text::copy(digits, env.arena),
@@ -49,9 +50,8 @@ Reply<Text> characterCode(const Cursor& at, Env& env) {
 }
 
 Reply<Text> charCode(const Cursor& at, Env& env) {
-  return orElse(hexadecimalCode(at, env), env, [&] {
-    return orElse(decimalCode(at, env), env, [&] { return characterCode(at, env); });
-  });
+  return orElse(hexadecimalCode(at, env), env,
+                [&] { return orElse(decimalCode(at, env), env, [&] { return characterCode(at, env); }); });
 }
 
 }  // namespace
@@ -59,8 +59,7 @@ Reply<Text> charCode(const Cursor& at, Env& env) {
 Reply<const Tex*> parCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   auto blanks = scan::parseBlanks(afterName, env);
   if (!blanks.ok) return tentative(failAs<const Tex*>(blanks));
-  const Tex* node =
-      texPar(env.arena, command.start, blanks.next.point(), scan::kParagraphText.text(), command.blank);
+  const Tex* node = texPar(env.arena, command.start, blanks.next.point(), scan::kParagraphText.text(), command.blank);
   return succeed(blanks.next, node, blanks.consumed, blanks.error);
 }
 
@@ -85,9 +84,8 @@ Reply<const Tex*> charCommand(const Cursor& afterName, Env& env, const CommandCo
   text.append(blanks.value);
   text.append(code.value);
   const Tex* token = texToken(env.arena, tokenStart, stop, text.text(), Text());
-  const Tex* node =
-      makeCommand(env.arena, command.start, stop, command.fullName, NodeList::copy({&token, 1}, env.arena),
-                  command.blank);
+  const Tex* node = makeCommand(env.arena, command.start, stop, command.fullName,
+                                NodeList::copy({&token, 1}, env.arena), command.blank);
   return succeed(code.next, node, true, code.error);
 }
 

@@ -25,11 +25,11 @@ inline constexpr DispatchServices kDispatchServices{&registers::parseRegisterVal
 
 /// The command being dispatched, fixed for every level of the chain.
 struct CommandContext {
-  Mode mode;          // the parse mode of the element parser that read the command
-  Point start;        // the element start, before the blanks in front of the backslash
-  Text fullName;      // the name with its backslash ("\section", "\\" for the line break)
-  TextView name;      // the name without its backslash ("section", "\")
-  Text blank;         // the command's blankBefore
+  Mode mode;      // the parse mode of the element parser that read the command
+  Point start;    // the element start, before the blanks in front of the backslash
+  Text fullName;  // the name with its backslash ("\section", "\\" for the line break)
+  TextView name;  // the name without its backslash ("section", "\")
+  Text blank;     // the command's blankBefore
   const DispatchServices* services;
   const CommandFacts* facts = nullptr;  // the facts of `name` once looked up, or nullptr
   const TexCommand* read = nullptr;     // the command as read, without arguments, or nullptr

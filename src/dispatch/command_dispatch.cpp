@@ -27,8 +27,10 @@ Reply<const Tex*> macroCall(const Cursor& afterName, Env& env, const CommandCont
     // The chain's levels read the call's groups again when its arguments fail.
     ArgumentMemo::Reading reading(env.arguments, true);
     auto r = command.services->expandMacro(afterName, env, Mode::Def, meaning);
-    if (r.ok) reading.succeeded();
-    else reading.failed();
+    if (r.ok)
+      reading.succeeded();
+    else
+      reading.failed();
     return r;
   }();
   if (!expansion.ok) return commandAlternatives(afterName, env, command, expansion.error);
@@ -64,8 +66,9 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   const CommandName* record = node.nameRecord;
   const std::uint64_t hash = record ? record->hash : PersistentMap::hashOf(full);
   const CommandFacts facts = record ? commandNameFacts(*record) : fullNameFacts(full, hash);
-  const CommandContext context{mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1),
-                               node.blankBefore, &services, &facts, &node};
+  const CommandContext context{
+      mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1), node.blankBefore, &services,
+      &facts, &node};
   const Tex* meaning =
       record ? record->meaningIn(afterName.state.macroState) : afterName.state.macroState.find(full, hash);
   if (meaning && meaning->kind == TexKind::Registry)

@@ -11,8 +11,7 @@ namespace morvane::dispatch {
 
 /// Dispatches `command` (a TexCommand read in mode "def") on the cursor right
 /// after its name, for an element of `mode` that began at `elementStart`.
-Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
-                                  const Tex* command);
+Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, Point elementStart, const Tex* command);
 /// commandDispatch with the register, glue and macro readers of `services`.
 Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
                                       const Tex* command, const DispatchServices& services);

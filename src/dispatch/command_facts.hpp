@@ -19,13 +19,13 @@ namespace morvane::dispatch {
 struct CommandFacts {
   static constexpr std::int8_t kNoCount = -1;
 
-  Level keywordLevel = Level::None;     // the keyword level that lists the name, if any
-  std::int8_t optionCount = kNoCount;   // the option-count table's entry, or kNoCount
-  std::int8_t argumentCount = kNoCount; // the argument-count table's entry, or kNoCount
-  bool textSymbol = false;              // a text-symbol name
-  bool fontSwitch = false;              // a font or size switch
-  bool rendererCommand = false;         // one of the renderer's named commands (with the backslash)
-  bool boxCommand = false;              // a box command name, which the box level takes
+  Level keywordLevel = Level::None;      // the keyword level that lists the name, if any
+  std::int8_t optionCount = kNoCount;    // the option-count table's entry, or kNoCount
+  std::int8_t argumentCount = kNoCount;  // the argument-count table's entry, or kNoCount
+  bool textSymbol = false;               // a text-symbol name
+  bool fontSwitch = false;               // a font or size switch
+  bool rendererCommand = false;          // one of the renderer's named commands (with the backslash)
+  bool boxCommand = false;               // a box command name, which the box level takes
 
   bool hasOptionCount() const { return optionCount != kNoCount; }
   bool hasArgumentCount() const { return argumentCount != kNoCount; }

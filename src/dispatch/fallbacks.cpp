@@ -31,7 +31,8 @@ const Tex* commandNode(Env& env, const CommandContext& command, Point stop, Node
 
 /// Digits right after the name (dropped), then a dimension argument; tentative.
 Reply<const Tex*> valuePath(const Cursor& afterName, Env& env, const CommandContext& command) {
-  auto digits = manyFold(afterName, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, [](char32_t) {});
+  auto digits = manyFold(
+      afterName, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, [](char32_t) {});
   if (!digits.ok) return tentative(failAs<const Tex*>(digits));
   return tentative(then(digits, dimensionArgument(digits.next, env, command), env));
 }
@@ -45,9 +46,7 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
 
 }  // namespace
 
-bool takesValueArgument(const CommandContext& command) {
-  return takesValueArgument(command, factsOf(command));
-}
+bool takesValueArgument(const CommandContext& command) { return takesValueArgument(command, factsOf(command)); }
 
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts) {
   return command.mode != Mode::Math && !facts.hasArgumentCount() && !facts.hasOptionCount() && !facts.fontSwitch &&
@@ -57,10 +56,9 @@ bool takesValueArgument(const CommandContext& command, const CommandFacts& facts
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command) {
   const Point start = at.point();
   auto blanks = scan::parseBlanks(at, env);
-  auto value = then(blanks,
-                    command.services->registerValue(blanks.next, env, registers::valueModeOf(command.mode),
-                                                    kGuessedValueEnds),
-                    env);
+  auto value = then(
+      blanks,
+      command.services->registerValue(blanks.next, env, registers::valueModeOf(command.mode), kGuessedValueEnds), env);
   if (!value.ok) return failAs<const Tex*>(value);
   const Tex* node = texDimention(env.arena, start, value.next.point(), value.value, blanks.value);
   return succeed(value.next, node, value.consumed, value.error);
@@ -75,11 +73,9 @@ Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandCon
 }
 
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command) {
-  auto argument =
-      orElse(valuePath(afterName, env, command), env, [&] { return gluePath(afterName, env, command); });
+  auto argument = orElse(valuePath(afterName, env, command), env, [&] { return gluePath(afterName, env, command); });
   if (!argument.ok) return tentative(argument);
-  const Tex* node =
-      commandNode(env, command, argument.next.point(), NodeList::copy({&argument.value, 1}, env.arena));
+  const Tex* node = commandNode(env, command, argument.next.point(), NodeList::copy({&argument.value, 1}, env.arena));
   return succeed(argument.next, node, argument.consumed, argument.error);
 }
 
@@ -113,9 +109,8 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
     if (c != U'{' && c != U'<' && c != U'>' && c != U'[') return fail<const Tex*>({}, false);
   }
   auto group = tentative(then(blanks, parser::parseGroupArg(blanks.next, env, mode), env));
-  return orElse(group, env, [&] {
-    return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env));
-  });
+  return orElse(group, env,
+                [&] { return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env)); });
 }
 
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
@@ -140,8 +135,9 @@ Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandC
     }
     read = elements;
   } else {
-    auto generic = manyFold(read.next, env, [&](const Cursor& c) { return genericArgument(c, env, command.mode); },
-                            [&](const Tex* node) { arguments.push_back(node); });
+    auto generic = manyFold(
+        read.next, env, [&](const Cursor& c) { return genericArgument(c, env, command.mode); },
+        [&](const Tex* node) { arguments.push_back(node); });
     read = then(read, generic, env);
   }
 

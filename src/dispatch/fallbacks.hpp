@@ -24,8 +24,7 @@ bool takesValueArgument(const CommandContext& command, const CommandFacts& facts
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command);
 /// A glue value whose keywords end at word ends, after the blanks `blank`
 /// read from `start`, as a TexToken.
-Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandContext& command, Point start,
-                                    Text blank);
+Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandContext& command, Point start, Text blank);
 /// Digits (dropped) and a dimension argument, else blanks and a glue value;
 /// yields the command with that one argument. Never fails after consuming input.
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command);

@@ -4,12 +4,12 @@
 #include <array>
 
 #include "conditionals/conditionals.hpp"
+#include "definitions/def_commands.hpp"
+#include "definitions/newcommand_commands.hpp"
 #include "dispatch/char_commands.hpp"
 #include "dispatch/command_facts.hpp"
 #include "dispatch/fallbacks.hpp"
 #include "dispatch/mode_readers.hpp"
-#include "definitions/def_commands.hpp"
-#include "definitions/newcommand_commands.hpp"
 #include "layout/box_registers.hpp"
 #include "layout/boxes.hpp"
 #include "layout/fonts.hpp"
@@ -36,8 +36,8 @@ namespace {
 using namespace morvane::scan;  // the keyword pool
 
 /// A command reader of another module, which takes the command's parts.
-using PartsReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
-                                          Text blank, TextView name);
+using PartsReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode, Point elementStart, Text blank,
+                                          TextView name);
 template <PartsReader Read>
 Reply<const Tex*> withParts(const Cursor& afterName, Env& env, const CommandContext& command) {
   return Read(afterName, env, command.mode, command.start, command.blank, command.name);
@@ -99,8 +99,8 @@ constexpr TextView kCatcodeNames[] = {kCatcode.view()};
 constexpr TextView kLetNames[] = {kLet.view()};
 // The definition commands' names are the definitions' own lists.
 using definitions::kNewcommandNames;
-using definitions::kRenewcommandNames;
 using definitions::kNewenvironmentNames;
+using definitions::kRenewcommandNames;
 constexpr const auto& kDefNames = definitions::kDefCommandNames;
 constexpr TextView kParNames[] = {kPar.view()};
 constexpr TextView kCountNames[] = {kCount.view(), kLanguage.view()};
@@ -155,8 +155,8 @@ constexpr TextView kInputNames[] = {kInput.view()};
 constexpr TextView kTikzstyleNames[] = {kTikzstyle.view()};
 constexpr TextView kCharNames[] = {kChar.view()};
 
-constexpr ChainLevel named(Level level, std::string_view alternative, std::span<const TextView> names,
-                           bool tentative, LevelReader read) {
+constexpr ChainLevel named(Level level, std::string_view alternative, std::span<const TextView> names, bool tentative,
+                           LevelReader read) {
   return {level, alternative, EntryTest::Names, names, tentative, read};
 }
 constexpr ChainLevel tested(Level level, std::string_view alternative, EntryTest test, bool tentative,
@@ -170,37 +170,53 @@ constexpr bool kCommits = false;
 // The order of the levels is the behaviour: the first level that takes a
 // command decides it.
 constexpr ChainLevel kLevels[] = {
-    tested(Level::StarredMacro, "starredMacroCommand", EntryTest::StarredMacro, kCommits, &definition<&definitions::starredMacroCommand>),
+    tested(Level::StarredMacro, "starredMacroCommand", EntryTest::StarredMacro, kCommits,
+           &definition<&definitions::starredMacroCommand>),
     named(Level::Catcode, "catcodeCommand", kCatcodeNames, kTentative, &definition<&definitions::catcodeCommand>),
     named(Level::Let, "letCommand", kLetNames, kTentative, &definition<&definitions::letCommand>),
-    named(Level::Newcommand, "newcommandCommand", kNewcommandNames, kTentative, &definition<&definitions::newcommandCommand>),
-    named(Level::Renewcommand, "renewcommandCommand", kRenewcommandNames, kCommits, &definition<&definitions::renewcommandCommand>),
-    named(Level::Newenvironment, "newenvironmentCommand", kNewenvironmentNames, kCommits, &definition<&definitions::newenvironmentCommand>),
+    named(Level::Newcommand, "newcommandCommand", kNewcommandNames, kTentative,
+          &definition<&definitions::newcommandCommand>),
+    named(Level::Renewcommand, "renewcommandCommand", kRenewcommandNames, kCommits,
+          &definition<&definitions::renewcommandCommand>),
+    named(Level::Newenvironment, "newenvironmentCommand", kNewenvironmentNames, kCommits,
+          &definition<&definitions::newenvironmentCommand>),
     named(Level::Def, "defCommand", kDefNames, kCommits, &definition<&definitions::defCommand>),
     named(Level::Par, "parCommand", kParNames, kCommits, &parCommand),
-    named(Level::CountRegister, "countRegisterCommand", kCountNames, kCommits, &registerCommand<&register_commands::countRegisterCommand>),
+    named(Level::CountRegister, "countRegisterCommand", kCountNames, kCommits,
+          &registerCommand<&register_commands::countRegisterCommand>),
     named(Level::DimenRegister, "dimenRegisterCommand", kDimenNames, kCommits, &dimenRegister),
-    named(Level::IgnoredPrefix, "ignoredPrefixCommand", kPrefixNames, kCommits, &registerCommand<&register_commands::ignoredPrefixCommand>),
-    named(Level::Advance, "advanceCommand", kAdvanceNames, kCommits, &registerCommand<&register_commands::advanceCommand>),
-    named(Level::Multiply, "multiplyCommand", kMultiplyNames, kCommits, &registerCommand<&register_commands::multiplyCommand>),
-    named(Level::Definecolor, "definecolorCommand", kDefinecolorNames, kCommits, &keepingBlank<&inMode<&layout::definecolorArguments>>),
+    named(Level::IgnoredPrefix, "ignoredPrefixCommand", kPrefixNames, kCommits,
+          &registerCommand<&register_commands::ignoredPrefixCommand>),
+    named(Level::Advance, "advanceCommand", kAdvanceNames, kCommits,
+          &registerCommand<&register_commands::advanceCommand>),
+    named(Level::Multiply, "multiplyCommand", kMultiplyNames, kCommits,
+          &registerCommand<&register_commands::multiplyCommand>),
+    named(Level::Definecolor, "definecolorCommand", kDefinecolorNames, kCommits,
+          &keepingBlank<&inMode<&layout::definecolorArguments>>),
     named(Level::Color, "colorCommand", kColorNames, kCommits, &keepingBlank<&inMode<&layout::colorArguments>>),
     named(Level::Textcolor, "textcolorCommand", kTextcolorNames, kCommits, &withParts<&layout::textcolorCommand>),
     named(Level::Fcolorbox, "fcolorboxCommand", kFcolorboxNames, kCommits, &withParts<&layout::fcolorboxCommand>),
-    named(Level::Setlength, "setlengthCommand", kSetlengthNames, kCommits, &registerCommand<&register_commands::setlengthCommand>),
-    named(Level::Newcount, "newcountCommand", kNewcountNames, kCommits, &registerCommand<&register_commands::newcountCommand>),
-    named(Level::Newdimen, "newdimenCommand", kNewdimenNames, kCommits, &registerCommand<&register_commands::newdimenCommand>),
-    named(Level::Newskip, "newskipCommand", kNewskipNames, kCommits, &registerCommand<&register_commands::newskipCommand>),
-    named(Level::Newtoks, "newtoksCommand", kNewtoksNames, kCommits, &registerCommand<&register_commands::newtoksCommand>),
+    named(Level::Setlength, "setlengthCommand", kSetlengthNames, kCommits,
+          &registerCommand<&register_commands::setlengthCommand>),
+    named(Level::Newcount, "newcountCommand", kNewcountNames, kCommits,
+          &registerCommand<&register_commands::newcountCommand>),
+    named(Level::Newdimen, "newdimenCommand", kNewdimenNames, kCommits,
+          &registerCommand<&register_commands::newdimenCommand>),
+    named(Level::Newskip, "newskipCommand", kNewskipNames, kCommits,
+          &registerCommand<&register_commands::newskipCommand>),
+    named(Level::Newtoks, "newtoksCommand", kNewtoksNames, kCommits,
+          &registerCommand<&register_commands::newtoksCommand>),
     named(Level::Urldef, "urldefCommand", kUrldefNames, kCommits, &registerCommand<&register_commands::urldefCommand>),
     named(Level::LineBreak, "lineBreakCommand", kLineBreakNames, kCommits, &withParts<&layout::lineBreakCommand>),
     named(Level::Rule, "ruleCommand", kRuleNames, kCommits, &keepingBlank<&inMode<&layout::ruleArguments>>),
     named(Level::Vrule, "vruleCommand", kVruleNames, kCommits, &keepingBlank<&inMode<&layout::ruleSpecification>>),
     named(Level::Ensuremath, "ensuremathCommand", kEnsuremathNames, kCommits, &withParts<&math::ensuremathCommand>),
-    named(Level::Ifthenelse, "ifthenelseCommand", kIfthenelseNames, kCommits, &conditional<&conditionals::ifthenelseCommand>),
+    named(Level::Ifthenelse, "ifthenelseCommand", kIfthenelseNames, kCommits,
+          &conditional<&conditionals::ifthenelseCommand>),
     named(Level::Ifcase, "ifcaseCommand", kIfcaseNames, kCommits, &conditional<&conditionals::ifcaseCommand>),
     named(Level::Iffalse, "iffalseCommand", kIffalseNames, kCommits, &conditional<&conditionals::iffalseCommand>),
-    named(Level::Ifnextchar, "ifnextcharCommand", kIfnextcharNames, kCommits, &conditional<&conditionals::ifnextcharCommand>),
+    named(Level::Ifnextchar, "ifnextcharCommand", kIfnextcharNames, kCommits,
+          &conditional<&conditionals::ifnextcharCommand>),
     named(Level::Ifstar, "ifstarCommand", kIfstarNames, kCommits, &conditional<&conditionals::ifstarCommand>),
     named(Level::Ifmmode, "ifmmodeCommand", kIfmmodeNames, kCommits, &conditional<&conditionals::ifmmodeCommand>),
     named(Level::Ifnum, "ifnumCommand", kIfnumNames, kCommits, &conditional<&conditionals::ifnumCommand>),
@@ -210,9 +226,11 @@ constexpr ChainLevel kLevels[] = {
     named(Level::BoxRegister, "boxRegisterCommand", kBoxNames, kCommits, &keepingBlank<&inMode<&layout::boxNumber>>),
     named(Level::Setbox, "setboxCommand", kSetboxNames, kCommits, &keepingBlank<&withParts<&layout::setboxCommand>>),
     named(Level::Font, "fontCommand", kFontNames, kCommits, &keepingBlank<&inMode<&layout::fontArguments>>),
-    named(Level::Newarrow, "newarrowCommand", kNewarrowNames, kCommits, &keepingBlank<&inMode<&layout::newarrowArguments>>),
+    named(Level::Newarrow, "newarrowCommand", kNewarrowNames, kCommits,
+          &keepingBlank<&inMode<&layout::newarrowArguments>>),
     named(Level::Vskip, "vskipCommand", kVerticalSkipNames, kCommits, &inMode<&layout::vskipArguments>),
-    named(Level::Hspace, "hspaceCommand", kHorizontalSkipNames, kCommits, &keepingBlank<&inMode<&layout::hspaceArguments>>),
+    named(Level::Hspace, "hspaceCommand", kHorizontalSkipNames, kCommits,
+          &keepingBlank<&inMode<&layout::hspaceArguments>>),
     named(Level::Qbezier, "qbezierCommand", kQbezierNames, kCommits, &withParts<&layout::qbezierCommand>),
     named(Level::Line, "lineCommand", kLineNames, kCommits, &withParts<&layout::lineCommand>),
     named(Level::Circle, "circleCommand", kCircleNames, kCommits, &withParts<&layout::circleCommand>),
@@ -225,15 +243,20 @@ constexpr ChainLevel kLevels[] = {
     named(Level::Parbox, "parboxCommand", kParboxNames, kCommits, &withParts<&layout::parboxCommand>),
     named(Level::Kern, "kernCommand", kKernNames, kCommits, &keepingBlank<&inMode<&layout::kernArguments>>),
     named(Level::Label, "labelCommand", kLabelNames, kCommits, &keepingBlank<&inMode<&layout::labelArguments>>),
-    named(Level::Titleformat, "titleformatCommand", kTitleformatNames, kCommits, &keepingBlank<&inMode<&layout::titleformatArguments>>),
-    named(Level::TitleformatStar, "titleformatStarCommand", kTitleformatStarNames, kCommits, &keepingBlank<&inMode<&layout::titleformatStarArguments>>),
-    named(Level::Titlespacing, "titlespacingCommand", kTitlespacingNames, kCommits, &keepingBlank<&inMode<&layout::titlespacingArguments>>),
+    named(Level::Titleformat, "titleformatCommand", kTitleformatNames, kCommits,
+          &keepingBlank<&inMode<&layout::titleformatArguments>>),
+    named(Level::TitleformatStar, "titleformatStarCommand", kTitleformatStarNames, kCommits,
+          &keepingBlank<&inMode<&layout::titleformatStarArguments>>),
+    named(Level::Titlespacing, "titlespacingCommand", kTitlespacingNames, kCommits,
+          &keepingBlank<&inMode<&layout::titlespacingArguments>>),
     named(Level::Input, "inputCommand", kInputNames, kCommits, &keepingBlank<&inMode<&layout::inputArguments>>),
-    named(Level::Tikzstyle, "tikzstyleCommand", kTikzstyleNames, kCommits, &keepingBlank<&inMode<&layout::tikzstyleArguments>>),
+    named(Level::Tikzstyle, "tikzstyleCommand", kTikzstyleNames, kCommits,
+          &keepingBlank<&inMode<&layout::tikzstyleArguments>>),
     tested(Level::TextSymbol, "textSymbolCommand", EntryTest::TextSymbol, kCommits, &textSymbolCommand),
     named(Level::Char, "charCommand", kCharNames, kCommits, &charCommand),
     tested(Level::ValueFallback, "valueCommandFallback", EntryTest::ValueFallback, kCommits, &valueCommandFallback),
-    tested(Level::BoxCommand, "boxCommandAlternative", EntryTest::BoxNames, kTentative, &withParts<&layout::boxCommandAlternative>),
+    tested(Level::BoxCommand, "boxCommandAlternative", EntryTest::BoxNames, kTentative,
+           &withParts<&layout::boxCommandAlternative>),
     tested(Level::PlainCommand, "plainCommand", EntryTest::MathMode, kTentative, &plainCommand),
     tested(Level::TableCommand, "tableCommand", EntryTest::Always, kTentative, &tableCommand),
 };
@@ -351,18 +374,25 @@ class ChainWalk {
   }
   bool everyName(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
     for (std::size_t place = from; place < to; ++place) {
-      if (place != owner_) skip();
-      else if (decides(kLevels[place], reply)) return true;
+      if (place != owner_)
+        skip();
+      else if (decides(kLevels[place], reply))
+        return true;
     }
     return false;
   }
   template <EntryTest Test>
   bool passes() const {
-    if constexpr (Test == EntryTest::StarredMacro) return starredMacroName(afterName_, command_);
-    else if constexpr (Test == EntryTest::TextSymbol) return facts_.textSymbol;
-    else if constexpr (Test == EntryTest::ValueFallback) return takesValueArgument(command_, facts_);
-    else if constexpr (Test == EntryTest::BoxNames) return facts_.boxCommand;
-    else if constexpr (Test == EntryTest::MathMode) return command_.mode == Mode::Math;
+    if constexpr (Test == EntryTest::StarredMacro)
+      return starredMacroName(afterName_, command_);
+    else if constexpr (Test == EntryTest::TextSymbol)
+      return facts_.textSymbol;
+    else if constexpr (Test == EntryTest::ValueFallback)
+      return takesValueArgument(command_, facts_);
+    else if constexpr (Test == EntryTest::BoxNames)
+      return facts_.boxCommand;
+    else if constexpr (Test == EntryTest::MathMode)
+      return command_.mode == Mode::Math;
     else {
       static_assert(Test == EntryTest::Always, "a level taken by its names has no test of its own");
       return true;

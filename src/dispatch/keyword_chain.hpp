@@ -29,8 +29,8 @@ enum class EntryTest : std::uint8_t {
 };
 
 struct ChainLevel {
-  Level level;                      // the level of this row
-  std::string_view alternative;     // the alternative's name
+  Level level;                   // the level of this row
+  std::string_view alternative;  // the alternative's name
   EntryTest test;
   std::span<const TextView> names;  // the names of an EntryTest::Names level
   bool tentative;                   // a failure after consuming input lets the chain go on

@@ -90,8 +90,8 @@ BodyStream bodyStreamOf(Env& env, Mode mode, TextView name, Text blank, bool ite
   BodyStream s;
   s.stream = env.documentStream;
   const bool ordinary = mode == Mode::Tex && !env.errors.on();
-  s.document = s.stream != nullptr && ordinary && name == scan::kDocument.view() &&
-               s.stream->beginDocumentBody(blank, s.start);
+  s.document =
+      s.stream != nullptr && ordinary && name == scan::kDocument.view() && s.stream->beginDocumentBody(blank, s.start);
   if (s.document) {
     // The memory of what was read before the body lives on: the body's
     // items give theirs back one by one.
@@ -130,9 +130,12 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
     // memory is given back when nothing that lives on refers to it. It may
     // stream its own body.
     env.beginElement();
-    Reply<const Tex*> r = stream->readItem(c.point(), [&] { return item(c); }, itemStreamed);
-    if (r.ok) afterItem = r.next;
-    else env.keepElements();
+    Reply<const Tex*> r = stream->readItem(
+        c.point(), [&] { return item(c); }, itemStreamed);
+    if (r.ok)
+      afterItem = r.next;
+    else
+      env.keepElements();
     return r;
   };
   const auto streamedNode = [&](const Tex* node) {
@@ -144,7 +147,8 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   };
   return rememberedManyTillFold(
       from, env, itemsKey(mode), streamedItem, [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
-      streamedNode, name, [&](Cursor& c) {
+      streamedNode, name,
+      [&](Cursor& c) {
         return parser::quickPlainElement(c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
           const char32_t text[2] = {U' ', ch};
           sink.plainText(space ? TextView(text, 2) : TextView(text + 1, 1));
@@ -155,8 +159,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
 /// The items of the body from `from` up to its end marker, collected in `items`.
 Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView name, parser::ElementItems& items) {
   return rememberedManyTillFold(
-      from, env, itemsKey(mode),
-      [&](const Cursor& c) { return parser::plainRunOrElement(c, env, mode, U'\\', items); },
+      from, env, itemsKey(mode), [&](const Cursor& c) { return parser::plainRunOrElement(c, env, mode, U'\\', items); },
       [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
       [&](const Tex* node) {
         if (node != parser::plainRunMarker()) items.push_back(node);
@@ -177,8 +180,8 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, TextVi
 
   // The optional argument is read and dropped; what it defined stays in force.
   auto option = parser::tryOptionalArg(at, env, mode);
-  auto afterOption = option.ok ? succeed(option.next, Unit{}, true, option.error)
-                               : succeed(at, Unit{}, false, option.error);
+  auto afterOption =
+      option.ok ? succeed(option.next, Unit{}, true, option.error) : succeed(at, Unit{}, false, option.error);
 
   parser::ElementItems items;
   auto read = body.streaming() ? streamedItems(afterOption.next, env, mode, name, body)
@@ -188,9 +191,9 @@ Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, TextVi
   auto close = then(read, environmentEndMarker(read.next, env, name), env);
   if (!close.ok) return failed(close);
 
-  const Tex* node = texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
-                             markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env),
-                             items.list(env), blank);
+  const Tex* node =
+      texGroup(env.arena, start, close.next.point(), markerText(U"", scan::kCsBegin.view(), name, env),
+               markerText(close.value.leading.view(), scan::kCsEnd.view(), name, env), items.list(env), blank);
   if (body.document) body.stream->endDocumentBody(node);
   if (body.body) body.stream->endItemBody(node);
   // Nothing after the end of the document is read.

@@ -66,8 +66,8 @@ Reply<macros::MacroArguments> argumentsWithDefault(const Cursor& at, Env& env, M
   auto after = then(optional, scan::parseBlanks(optional.next, env), env);
   // The count less the optional argument, wrapping like the count itself.
   const auto rest = static_cast<std::int64_t>(static_cast<std::uint64_t>(argumentCount) - 1);
-  auto items = argumentItems(succeed(after.next, Unit{}, after.consumed, after.error), env, mode, rest,
-                             arguments.nodes);
+  auto items =
+      argumentItems(succeed(after.next, Unit{}, after.consumed, after.error), env, mode, rest, arguments.nodes);
   if (!items.ok) return failAs<macros::MacroArguments>(items);
   return succeed(items.next, std::move(arguments), items.consumed, items.error);
 }
@@ -138,8 +138,8 @@ Reply<macros::MacroArguments> userEnvironmentArguments(const Cursor& at, Env& en
   return succeed(items.next, std::move(arguments), items.consumed, items.error);
 }
 
-UserEnvironmentCode userEnvironmentCode(const macros::MacroArguments& arguments, NodeList beginCode,
-                                        NodeList endCode, Arena& arena) {
+UserEnvironmentCode userEnvironmentCode(const macros::MacroArguments& arguments, NodeList beginCode, NodeList endCode,
+                                        Arena& arena) {
   UserEnvironmentCode code{codeText(arguments, beginCode, arena), codeText(arguments, endCode, arena)};
   // One test on the begin text decides the space of both texts.
   if (startsWithLetter(code.begin)) {
@@ -196,10 +196,9 @@ Reply<const Tex*> expandUserEnvironment(const Cursor& afterName, Env& env, Mode 
                                         const TexNewEnvironment& definition, TextView name, Text blank,
                                         bool openedInDocument) {
   auto blanks = scan::parseBlanks(afterName, env);
-  auto arguments = then(blanks,
-                        userEnvironmentArguments(blanks.next, env, mode, definition.defaultArgument,
-                                                 definition.argumentCount),
-                        env);
+  auto arguments =
+      then(blanks,
+           userEnvironmentArguments(blanks.next, env, mode, definition.defaultArgument, definition.argumentCount), env);
   if (!arguments.ok) return failAs<const Tex*>(arguments);
   const UserEnvironmentCode code =
       userEnvironmentCode(arguments.value, definition.beginCode, definition.endCode, env.arena);

@@ -25,8 +25,7 @@ namespace morvane::environments {
 /// optional text in brackets read in mode "def" (or the default), as one
 /// TexToken placed just behind it, blanks, then `argumentCount` - 1 items.
 Reply<macros::MacroArguments> userEnvironmentArguments(const Cursor& at, Env& env, Mode mode,
-                                                       const OptionalText& defaultArgument,
-                                                       std::int64_t argumentCount);
+                                                       const OptionalText& defaultArgument, std::int64_t argumentCount);
 
 /// The texts that stand for the opening and the closing marker.
 struct UserEnvironmentCode {
@@ -38,8 +37,8 @@ struct UserEnvironmentCode {
 /// starts with a letter, each text gets one space in front. A reference that
 /// names no argument becomes a trap, which stops the run only when reading
 /// reaches its place.
-UserEnvironmentCode userEnvironmentCode(const macros::MacroArguments& arguments, NodeList beginCode,
-                                        NodeList endCode, Arena& arena);
+UserEnvironmentCode userEnvironmentCode(const macros::MacroArguments& arguments, NodeList beginCode, NodeList endCode,
+                                        Arena& arena);
 
 /// `rest` with the blanks before "\begin", the begin text, the text of `body`
 /// and the end text in front of it, at the same position and with the same

@@ -20,8 +20,7 @@ Reply<Text> verbCommand(const Cursor& at, Env& env);
 /// Alternative 2: "\begin{alltt}" up to "\end{alltt}", as a TexVerbatimAllTT.
 Reply<const Tex*> allttEnvironment(const Cursor& afterBlanks, Env& env, Mode mode, Point elementStart, Text blank);
 /// Alternative 3: "\begin{lstlisting}" up to "\end{lstlisting}", as a TexVerbatimListing.
-Reply<const Tex*> lstlistingEnvironment(const Cursor& afterBlanks, Env& env, Mode mode, Point elementStart,
-                                        Text blank);
+Reply<const Tex*> lstlistingEnvironment(const Cursor& afterBlanks, Env& env, Mode mode, Point elementStart, Text blank);
 /// Alternatives 4 and 5 open with the end text itself: a stray
 /// "\end{algorithmic}" (or "\end{algorithm2e}") takes everything up to the
 /// next one, as a TexVerbatimListing.

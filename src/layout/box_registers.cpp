@@ -24,8 +24,9 @@ Reply<const Tex*> boxRegister(const Cursor& at, Env& env, Mode mode) {
 /// The name of the box after its backslash: name characters, or else any one character.
 Reply<Text> boxName(const Cursor& at, Env& env) {
   std::u32string name;
-  auto chars = manyFold(at, env, [&](const Cursor& c) { return registers::boxRegisterNameChar(c, env); },
-                        [&](char32_t c) { name.push_back(c); });
+  auto chars = manyFold(
+      at, env, [&](const Cursor& c) { return registers::boxRegisterNameChar(c, env); },
+      [&](char32_t c) { name.push_back(c); });
   if (chars.consumed) return succeed(chars.next, Text::copy(name, env.arena), true, chars.error);
   auto one = orElse(failAs<char32_t>(chars), env, [&] { return scan::anyCharacter(at, env); });
   if (!one.ok) return failAs<Text>(one);

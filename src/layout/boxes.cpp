@@ -77,11 +77,11 @@ Reply<const Tex*> boxCommand(const Cursor& at, Env& env, Mode mode, Point start,
   auto blanks = scan::parseBlanks(at, env);
   auto size = then(blanks, optionally(blanks.next, boxSizeSpecification(blanks.next, env, mode)), env);
   auto value = then(size, optionally(size.next, tentative(registerValue(size.next, env, mode))), env);
-  auto options = then(value,
-                      manyFold(
-                          value.next, env, [&](const Cursor& c) { return parser::tryOptionalArg(c, env, mode); },
-                          [](const Tex*) {}),
-                      env);
+  auto options = then(
+      value,
+      manyFold(
+          value.next, env, [&](const Cursor& c) { return parser::tryOptionalArg(c, env, mode); }, [](const Tex*) {}),
+      env);
   // The text of a box is running text, also inside a formula.
   auto group = tentative(parser::parseTexGroupArg(options.next, env));
   auto read = then(options, optionally(options.next, group), env);
@@ -156,24 +156,20 @@ Reply<const Tex*> makeboxCommand(const Cursor& at, Env& env, Mode mode, Point, T
   return standingFor(at, env, name == scan::kMakebox.view(), blank, [&] { return makeboxArguments(at, env, mode); });
 }
 Reply<const Tex*> frameboxCommand(const Cursor& at, Env& env, Mode mode, Point, Text blank, TextView name) {
-  return standingFor(at, env, name == scan::kFramebox.view(), blank,
-                     [&] { return frameboxArguments(at, env, mode); });
+  return standingFor(at, env, name == scan::kFramebox.view(), blank, [&] { return frameboxArguments(at, env, mode); });
 }
 Reply<const Tex*> raiseboxCommand(const Cursor& at, Env& env, Mode mode, Point, Text blank, TextView name) {
-  return standingFor(at, env, name == scan::kRaisebox.view(), blank,
-                     [&] { return raiseboxArguments(at, env, mode); });
+  return standingFor(at, env, name == scan::kRaisebox.view(), blank, [&] { return raiseboxArguments(at, env, mode); });
 }
 Reply<const Tex*> resizeboxCommand(const Cursor& at, Env& env, Mode mode, Point, Text blank, TextView name) {
   return standingFor(at, env, name == scan::kResizebox.view(), blank,
                      [&] { return resizeboxArguments(at, env, mode); });
 }
 Reply<const Tex*> scaleboxCommand(const Cursor& at, Env& env, Mode mode, Point, Text blank, TextView name) {
-  return standingFor(at, env, name == scan::kScalebox.view(), blank,
-                     [&] { return scaleboxArguments(at, env, mode); });
+  return standingFor(at, env, name == scan::kScalebox.view(), blank, [&] { return scaleboxArguments(at, env, mode); });
 }
 
-Reply<const Tex*> boxCommandAlternative(const Cursor& at, Env& env, Mode mode, Point start, Text blank,
-                                        TextView name) {
+Reply<const Tex*> boxCommandAlternative(const Cursor& at, Env& env, Mode mode, Point start, Text blank, TextView name) {
   return tentative(boxCommand(at, env, mode, start, blank, name));
 }
 

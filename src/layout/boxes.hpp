@@ -16,10 +16,12 @@
 namespace morvane::layout {
 
 /// The 17 box command names, without backslash; only membership counts.
-inline constexpr TextView boxCommandNames[] = {
-    U"vtop",     U"mbox",         U"vbox",            U"hbox",      U"fbox",     U"scalebox",
-    U"framebox", U"splittextbox", U"stopririzovibox", U"rotatebox", U"raisebox", U"reflectbox",
-    U"parbox",   U"ovalbox",      U"boxed",           U"doublebox", U"shadowbox"};
+inline constexpr TextView boxCommandNames[] = {U"vtop",      U"mbox",         U"vbox",
+                                               U"hbox",      U"fbox",         U"scalebox",
+                                               U"framebox",  U"splittextbox", U"stopririzovibox",
+                                               U"rotatebox", U"raisebox",     U"reflectbox",
+                                               U"parbox",    U"ovalbox",      U"boxed",
+                                               U"doublebox", U"shadowbox"};
 /// Whether `name` (without backslash) is one of `boxCommandNames`.
 bool isBoxCommandName(TextView name);
 

@@ -18,9 +18,11 @@ Reply<Text> oneOrMore(const Cursor& at, Env& env, Read&& read) {
   auto first = read(at, env);
   if (!first.ok) return failAs<Text>(first);
   std::u32string text(1, first.value);
-  auto rest = then(first, manyFold(first.next, env, [&](const Cursor& c) { return read(c, env); },
-                                   [&](char32_t c) { text.push_back(c); }),
-                   env);
+  auto rest =
+      then(first,
+           manyFold(
+               first.next, env, [&](const Cursor& c) { return read(c, env); }, [&](char32_t c) { text.push_back(c); }),
+           env);
   return succeed(rest.next, Text::copy(text, env.arena), true, rest.error);
 }
 

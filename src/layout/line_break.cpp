@@ -19,7 +19,8 @@ Reply<const Tex*> lineBreakArguments(const Cursor& at, Env& env, Mode mode, Poin
   auto blanks = then(value, scan::parseBlanks(value.next, env), env);
   auto close = then(blanks, scan::closeBracketChar(blanks.next, env), env);
   if (!close.ok) return tentative(failAs<const Tex*>(close));
-  const Text text = registers::joinTexts(env.arena, {scan::kOpenBracket.text(), value.value, scan::kCloseBracket.text()});
+  const Text text =
+      registers::joinTexts(env.arena, {scan::kOpenBracket.text(), value.value, scan::kCloseBracket.text()});
   const Tex* node = makeTextNode(env.arena, TexKind::Dimention, elementStart, close.next.point(), text, Text());
   return succeed(close.next, node, true, close.error);
 }

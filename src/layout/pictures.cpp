@@ -34,8 +34,8 @@ Reply<Text> qbezierArguments(const Cursor& at, Env& env, Mode mode) { return bra
 Reply<const Tex*> qbezierCurveArguments(const Cursor& at, Env& env, Mode mode) {
   // An unmatched count leaves the position where it was.
   auto count = qbezierArguments(at, env, mode);
-  Reply<Unit> read = count.ok ? succeed(count.next, Unit{}, true, count.error)
-                              : succeed(at, Unit{}, false, count.error);
+  Reply<Unit> read =
+      count.ok ? succeed(count.next, Unit{}, true, count.error) : succeed(at, Unit{}, false, count.error);
   for (int point = 0; point < 3; ++point) {
     read = then(read, coordinatePair(read.next, env, mode), env);
     if (!read.ok) return tentative(failAs<const Tex*>(read));
@@ -48,7 +48,8 @@ Reply<const Tex*> qbezierCommand(const Cursor& at, Env& env, Mode mode, Point st
   Reply<const Tex*> read = qbezierCurveArguments(at, env, mode);
   if (!read.ok) return read;
   // The numbers are gone: every curve carries the same fixed argument.
-  read.value = makeCommand(env.arena, start, read.next.point(), commandNameText(name, env), scan::qbezierPointsNode(), blank);
+  read.value =
+      makeCommand(env.arena, start, read.next.point(), commandNameText(name, env), scan::qbezierPointsNode(), blank);
   return read;
 }
 

@@ -51,7 +51,8 @@ Reply<const Tex*> ruleKeywordValue(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> ruleSpecification(const Cursor& at, Env& env, Mode mode) {
-  auto items = manyFold(at, env, [&](const Cursor& c) { return ruleKeywordValue(c, env, mode); }, [](const Tex*) {});
+  auto items = manyFold(
+      at, env, [&](const Cursor& c) { return ruleKeywordValue(c, env, mode); }, [](const Tex*) {});
   return succeed(items.next, emptyNode(), items.consumed, items.error);
 }
 

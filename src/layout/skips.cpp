@@ -33,8 +33,8 @@ Reply<const Tex*> colouredText(const Reply<const Tex*>& colours, Env& env, Mode 
   if (!colours.ok) return tentative(colours);
   auto text = then(colours, blanksAndGroup(colours.next, env, mode), env);
   if (!text.ok) return tentative(text);
-  const Tex* node =
-      makeCommand(env.arena, start, text.next.point(), name, NodeList::copy(std::span(&text.value, 1), env.arena), blank);
+  const Tex* node = makeCommand(env.arena, start, text.next.point(), name,
+                                NodeList::copy(std::span(&text.value, 1), env.arena), blank);
   return succeed(text.next, node, true, text.error);
 }
 

@@ -25,7 +25,8 @@ Reply<const Tex*> groupOrControlSequence(const Cursor& at, Env& env, Mode mode) 
 
 /// Every brace group that follows, blanks between them allowed; none is fine.
 Reply<Unit> moreGroups(const Cursor& at, Env& env, Mode mode) {
-  return manyFold(at, env, [&](const Cursor& c) { return macros::groupItem(c, env, mode); }, [](const Tex*) {});
+  return manyFold(
+      at, env, [&](const Cursor& c) { return macros::groupItem(c, env, mode); }, [](const Tex*) {});
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ Reply<const Tex*> titleformatArguments(const Cursor& at, Env& env, Mode mode) {
   auto shape = parser::parseOptionalArg(command.next, env, mode);
   if (!shape.ok && shape.consumed) return dropped(then(command, shape, env));
   const Cursor& afterShape = shape.ok ? shape.next : command.next;
-  Reply<Unit> shaped = shape.ok ? succeed(shape.next, Unit{}, true, shape.error)
-                                : succeed(afterShape, Unit{}, false, shape.error);
+  Reply<Unit> shaped =
+      shape.ok ? succeed(shape.next, Unit{}, true, shape.error) : succeed(afterShape, Unit{}, false, shape.error);
   auto first = then(command, then(shaped, macros::groupItem(afterShape, env, mode), env), env);
   if (!first.ok) return dropped(first);
   return dropped(then(first, moreGroups(first.next, env, mode), env));
@@ -72,7 +73,8 @@ Reply<const Tex*> inputArguments(const Cursor& at, Env& env, Mode mode) {
   auto blanks = scan::parseBlanks(at, env);
   auto first = then(blanks, scan::fileNameChar(blanks.next, env), env);
   if (!first.ok) return dropped(first);
-  auto name = manyFold(first.next, env, [&](const Cursor& c) { return scan::fileNameChar(c, env); }, [](char32_t) {});
+  auto name = manyFold(
+      first.next, env, [&](const Cursor& c) { return scan::fileNameChar(c, env); }, [](char32_t) {});
   return dropped(then(first, name, env));
 }
 

@@ -42,7 +42,8 @@ Reply<char32_t> argumentGroupEndAhead(const Cursor& at, Env& env) {
 Reply<TextView> blanksBeforeBrace(const Cursor& at, Env& env) {
   auto first = scan::blankItem(at, env);
   if (!first.ok) return failAs<TextView>(first);
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return scan::blankItem(c, env); }, [](const Text&) {});
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return scan::blankItem(c, env); }, [](const Text&) {});
   auto blanks = then(first, rest, env);
   auto brace = lookAhead(blanks.next, env, keyword(blanks.next, env, U"{"));
   return then(blanks, brace, env);
@@ -54,9 +55,7 @@ Reply<ArgumentLists> defArgumentsScanFailure(const Cursor& at, Env& env) {
   return labelled(failAs<ArgumentLists>(ahead), env, defArgumentsErrorMessage());
 }
 
-ArgumentLists emptyArgumentLists(std::int64_t n) {
-  return ArgumentLists(n <= 1 ? 1 : static_cast<std::size_t>(n));
-}
+ArgumentLists emptyArgumentLists(std::int64_t n) { return ArgumentLists(n <= 1 ? 1 : static_cast<std::size_t>(n)); }
 
 std::string_view defArgumentsErrorMessage() {
   static const std::string text = std::string(messages::kDefArguments) + "\n";

@@ -218,9 +218,8 @@ Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (!braceAfterBlanks(at, env)) return groupForms(at, env, mode);
   const MemoKind key = memoForMode(mode, memo::kGroupItemTex, memo::kGroupItemMath, memo::kGroupItemDef);
-  return rememberedGroupReply(at, env, key, [&] {
-    return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); });
-  });
+  return rememberedGroupReply(
+      at, env, key, [&] { return env.memo.run<const Tex*>(key, at, [&] { return groupForms(at, env, mode); }); });
 }
 
 Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {

@@ -39,8 +39,8 @@ bool sameTextGoesOn(const Input& name, const Input& after) {
 /// The name after the backslash: one or more name characters, or else any one character.
 Reply<Text> controlName(const Cursor& at, Env& env) {
   std::u32string name;
-  auto word = manyFold(at, env, [&](const Cursor& c) { return controlWordName(c, env); },
-                       [&](char32_t c) { name.push_back(c); });
+  auto word = manyFold(
+      at, env, [&](const Cursor& c) { return controlWordName(c, env); }, [&](char32_t c) { name.push_back(c); });
   if (word.consumed) return succeed(word.next, Text::copy(name, env.arena), true, word.error);
   auto one = orElse(failAs<char32_t>(word), env, [&] { return scan::anyCharacter(at, env); });
   if (!one.ok) return failAs<Text>(one);

@@ -14,9 +14,7 @@ Reply<char32_t> controlWordName(const Cursor& at, Env& env) {
   return orElse(r, env, [&] { return scan::letterChar(at, env); });
 }
 
-Reply<char32_t> openBraceAhead(const Cursor& at, Env& env) {
-  return lookAhead(at, env, scan::openBraceChar(at, env));
-}
+Reply<char32_t> openBraceAhead(const Cursor& at, Env& env) { return lookAhead(at, env, scan::openBraceChar(at, env)); }
 
 Reply<TextView> openBraceKeyword(const Cursor& at, Env& env) { return keyword(at, env, U"{"); }
 

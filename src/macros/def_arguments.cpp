@@ -83,7 +83,8 @@ Reply<TextView> delimiterMatch(const Cursor& at, Env& env, TextView d, bool para
 Reply<Unit> blankDelimiter(const Cursor& at, Env& env) {
   auto first = scan::blankItem(at, env);
   if (!first.ok) return tentative(failAs<Unit>(first));
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return scan::blankItem(c, env); }, [](const Text&) {});
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return scan::blankItem(c, env); }, [](const Text&) {});
   return tentative(then(first, rest, env));
 }
 
@@ -119,8 +120,10 @@ Reply<std::vector<const Tex*>> itemsUpTo(const Cursor& at, Env& env, Mode mode, 
         auto r = blanksBeforeBrace(c, env);
         return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
       }
-      case EndTest::DelimiterBeforeBrace: return delimiterBeforeBrace(c, env, d, paragraphs);
-      case EndTest::BlankDelimiter: return blankDelimiter(c, env);
+      case EndTest::DelimiterBeforeBrace:
+        return delimiterBeforeBrace(c, env, d, paragraphs);
+      case EndTest::BlankDelimiter:
+        return blankDelimiter(c, env);
       case EndTest::Delimiter: {
         auto r = tentative(delimiterMatch(c, env, d, paragraphs));
         return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);

@@ -65,11 +65,11 @@ Reply<Unit> argumentsWithDefault(const Cursor& at, Env& env, Mode mode, const Te
 Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, const TexNewCommand& meaning) {
   auto blanks = blankRule(afterName, env, meaning.argumentCount != 0, meaning.macroBody);
   MacroArguments arguments;
-  auto read = then(blanks,
-                   meaning.defaultArgument.present
-                       ? argumentsWithDefault(blanks.next, env, mode, meaning, arguments)
-                       : macroArguments(blanks.next, env, meaning.argumentCount, mode, arguments),
-                   env);
+  auto read =
+      then(blanks,
+           meaning.defaultArgument.present ? argumentsWithDefault(blanks.next, env, mode, meaning, arguments)
+                                           : macroArguments(blanks.next, env, meaning.argumentCount, mode, arguments),
+           env);
   if (!read.ok) return failAs<Expansion>(read);
   ExpansionBuilder out(env.arena);
   for (const Tex* node : meaning.macroBody) substituteArguments(arguments, *node, out);
@@ -78,8 +78,8 @@ Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, 
 
 Reply<Expansion> expandDef(const Cursor& afterName, Env& env, Mode mode, const TexDef& meaning) {
   auto blanks = blankRule(afterName, env, defParameterCount(meaning.parameterText) != 0, meaning.macroBody);
-  auto arguments = labelled(defArgumentParser(blanks.next, env, mode, meaning.parameterText), env,
-                            scan::kArgumentsExpectation);
+  auto arguments =
+      labelled(defArgumentParser(blanks.next, env, mode, meaning.parameterText), env, scan::kArgumentsExpectation);
   auto read = then(blanks, std::move(arguments), env);
   if (!read.ok) return failAs<Expansion>(read);
   ExpansionBuilder out(env.arena);

@@ -23,9 +23,9 @@ Reply<const Tex*> braceGroup(const Cursor& at, Env& env, Mode mode) {
   auto item = [&](const Cursor& c) { return groupContents(c, env, mode); };
   auto body = then(open, groupBody(open.next, env, loop, item), env);
   if (!body.ok) return failAs<const Tex*>(body);
-  const Tex* group = texBraces(env.arena, start, body.next.point(), scan::kOpenBrace.text(),
-                               body.value.closeText(env.arena), NodeList::copy(body.value.items, env.arena),
-                               blanks.value);
+  const Tex* group =
+      texBraces(env.arena, start, body.next.point(), scan::kOpenBrace.text(), body.value.closeText(env.arena),
+                NodeList::copy(body.value.items, env.arena), blanks.value);
   return succeed(body.next, group, true, body.error);
 }
 

@@ -49,15 +49,22 @@ void appendTextNode(const TexTextNode& n, std::u32string& out) {
   if (!n.blankBefore.empty()) out += n.blankBefore.view();
   const Wrapper* wrapper = nullptr;
   switch (n.kind) {
-    case TexKind::Verbatim: wrapper = &kVerbatim; break;
-    case TexKind::VerbatimAllTT: wrapper = &kAllTT; break;
-    case TexKind::VerbatimListing: wrapper = &kListing; break;
+    case TexKind::Verbatim:
+      wrapper = &kVerbatim;
+      break;
+    case TexKind::VerbatimAllTT:
+      wrapper = &kAllTT;
+      break;
+    case TexKind::VerbatimListing:
+      wrapper = &kListing;
+      break;
     case TexKind::Par:
       // The blank scanner's break node holds "\par" whatever the break looked
       // like; its blank text is the break itself and reads again as it.
       if (n.texText.view() != kParText) out += n.texText.view();
       return;
-    default: break;
+    default:
+      break;
   }
   if (wrapper != nullptr) out += wrapper->open;
   if (n.texText.size() == 1) {

@@ -39,8 +39,7 @@ Reply<const Tex*> ensuremathAlternative(const Cursor& at, Env& env, Point start,
   return then(word, ensuremathArgument(word.next, env, start, blank, runMathExpr), env);
 }
 
-Reply<const Tex*> ensuremathCommand(const Cursor& afterName, Env& env, Mode, Point start, Text blank,
-                                    TextView name) {
+Reply<const Tex*> ensuremathCommand(const Cursor& afterName, Env& env, Mode, Point start, Text blank, TextView name) {
   if (name != scan::kEnsuremath.view()) return scan::emptyFailure<const Tex*>(afterName, env);
   return tentative(ensuremathArgument(afterName, env, start, blank, runMathExpr));
 }

@@ -48,7 +48,8 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   const TextView close = d.close.view();
   std::size_t elements = 0;
   // The characters of the elements read, then the closer with at most one space before it.
-  const std::size_t length = parser::plainSpan(rest, [&](char32_t c) { return c == close[0]; }, elements);
+  const std::size_t length = parser::plainSpan(
+      rest, [&](char32_t c) { return c == close[0]; }, elements);
   const std::size_t closeAt = length < rest.size() && rest[length] == U' ' ? length + 1 : length;
   if (elements == 0 || closeAt >= rest.size() || rest.size() - closeAt < close.size()) return {};
   for (std::size_t k = 0; k < close.size(); ++k)
@@ -85,7 +86,7 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
 // from delimitedFormula: most formulas never come here, and the item loop
 // with its end test inlined would make every formula pay for its frame.
 [[gnu::noinline]] Reply<const Tex*> formulaByItems(const Reply<TextView>& open, Env& env, Point start, Text blank,
-                                                       const Delimiters& d) {
+                                                   const Delimiters& d) {
   // Remembered by the closing delimiter: unclosed openers read what follows them once.
   const TextView closeText = d.close.view();
   auto end = [closeText](const Cursor& c, Env& e) { return formulaEndAhead(c, e, closeText); };
@@ -96,7 +97,8 @@ Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text bla
   Reply<Text> close = closingText(contents.next, env, d.close);
   thenInPlace(contents, close, env);
   if (!close.ok) return failAs<const Tex*>(close);
-  const Tex* node = makeDelimited(env.arena, d.kind, start, close.next.point(), d.open, close.value, contents.value, blank);
+  const Tex* node =
+      makeDelimited(env.arena, d.kind, start, close.next.point(), d.open, close.value, contents.value, blank);
   return succeed(close.next, node, true, close.error);
 }
 
@@ -112,7 +114,9 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 
 }  // namespace
 
-[[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) { return parser::tryExpr(at, env, Mode::Math); }
+[[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) {
+  return parser::tryExpr(at, env, Mode::Math);
+}
 
 Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
   if (!env.errors.on() && delimiterAhead(at.input, delimiter.view()) == DelimiterAhead::Here) {
@@ -133,17 +137,15 @@ Reply<const Tex*> displayDollarsMath(const Cursor& at, Env& env, Point start, Te
                           {scan::kDoubleDollar.text(), scan::kDoubleDollar.text(), TexKind::MathDisp});
 }
 Reply<const Tex*> displayBracketMath(const Cursor& at, Env& env, Point start, Text blank) {
-  return delimitedFormula(
-      at, env, start, blank,
-      {scan::kDisplayMathOpen.text(), scan::kDisplayMathClose.text(), TexKind::MathDisp});
+  return delimitedFormula(at, env, start, blank,
+                          {scan::kDisplayMathOpen.text(), scan::kDisplayMathClose.text(), TexKind::MathDisp});
 }
 Reply<const Tex*> inlineParenMath(const Cursor& at, Env& env, Point start, Text blank) {
   return delimitedFormula(at, env, start, blank,
                           {scan::kInlineMathOpen.text(), scan::kInlineMathClose.text(), TexKind::Math});
 }
 Reply<const Tex*> inlineDollarMath(const Cursor& at, Env& env, Point start, Text blank) {
-  return delimitedFormula(at, env, start, blank,
-                          {scan::kDollar.text(), scan::kDollar.text(), TexKind::Math});
+  return delimitedFormula(at, env, start, blank, {scan::kDollar.text(), scan::kDollar.text(), TexKind::Math});
 }
 
 Reply<const Tex*> mathAlternative(const Cursor& at, Env& env, Mode, Point start, Text blank) {
@@ -173,11 +175,16 @@ Reply<const Tex*> mathAlternative(const Cursor& at, Env& env, Mode, Point start,
     }
     if (first != U'\\') return fail<const Tex*>(ParseError{}, false);
     switch (second) {
-      case U'[': return tentative(displayBracketMath(at, env, start, blank));
-      case U'b': return tentative(mathEnvironmentAlternative(at, env, start, blank));
-      case U'e': return tentative(ensuremathAlternative(at, env, start, blank));
-      case U'(': return tentative(inlineParenMath(at, env, start, blank));
-      default: return fail<const Tex*>(ParseError{}, false);
+      case U'[':
+        return tentative(displayBracketMath(at, env, start, blank));
+      case U'b':
+        return tentative(mathEnvironmentAlternative(at, env, start, blank));
+      case U'e':
+        return tentative(ensuremathAlternative(at, env, start, blank));
+      case U'(':
+        return tentative(inlineParenMath(at, env, start, blank));
+      default:
+        return fail<const Tex*>(ParseError{}, false);
     }
   }
 

@@ -75,8 +75,9 @@ Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
   if (!first.ok) return failAs<Text>(first);
   std::u32string name(1, first.value);
   auto rest = then(first,
-                   manyFold(first.next, env, [&](const Cursor& c) { return registers::environmentNameChar(c, env); },
-                            [&](char32_t c) { name.push_back(c); }),
+                   manyFold(
+                       first.next, env, [&](const Cursor& c) { return registers::environmentNameChar(c, env); },
+                       [&](char32_t c) { name.push_back(c); }),
                    env);
   return closedName(rest, name, env);
 }
@@ -97,12 +98,12 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
   auto name = then(open, mathEnvironmentName(open.next, env), env);
   if (!name.ok) return failAs<const Tex*>(name);
   const TextView word = name.value.view();
-  auto contents = then(name,
-                       formulaContents(
-                           name.next, env, runMathExpr,
-                           [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
-                           &memo::kMathEnvironmentItems, word, U'\\'),
-                       env);
+  auto contents = then(
+      name,
+      formulaContents(
+          name.next, env, runMathExpr, [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
+          &memo::kMathEnvironmentItems, word, U'\\'),
+      env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);
   auto close = then(closing, endOfName(closing.next, env, word), env);

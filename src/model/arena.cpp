@@ -1,7 +1,6 @@
 #include "model/arena.hpp"
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <new>
 

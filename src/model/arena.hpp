@@ -92,9 +92,7 @@ class Arena {
   std::uintptr_t chunkBegin(std::size_t i) const { return reinterpret_cast<std::uintptr_t>(chunks_[i].memory.get()); }
   std::uintptr_t chunkLimit(std::size_t i) const { return chunkBegin(i) + chunks_[i].size; }
   /// The end of the memory handed out from while `chunks` chunks are in use.
-  std::uintptr_t limitBefore(std::size_t chunks) const {
-    return chunks == 0 ? bufferLimit_ : chunkLimit(chunks - 1);
-  }
+  std::uintptr_t limitBefore(std::size_t chunks) const { return chunks == 0 ? bufferLimit_ : chunkLimit(chunks - 1); }
 
   struct FreeChunk {
     void operator()(std::byte* p) const;

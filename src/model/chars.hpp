@@ -8,11 +8,11 @@
 namespace morvane {
 
 namespace charbits {
-inline constexpr std::uint8_t kLetter = 1;   // Unicode categories Lu, Ll, Lt, Lm, Lo
-inline constexpr std::uint8_t kDigit = 2;    // '0' to '9' only
-inline constexpr std::uint8_t kWhite = 4;    // white space (tab to carriage return, space, no-break space, ...)
-inline constexpr std::uint8_t kUpper = 8;    // Unicode categories Lu, Lt
-inline constexpr std::uint8_t kHex = 16;     // 0-9, a-f, A-F
+inline constexpr std::uint8_t kLetter = 1;     // Unicode categories Lu, Ll, Lt, Lm, Lo
+inline constexpr std::uint8_t kDigit = 2;      // '0' to '9' only
+inline constexpr std::uint8_t kWhite = 4;      // white space (tab to carriage return, space, no-break space, ...)
+inline constexpr std::uint8_t kUpper = 8;      // Unicode categories Lu, Lt
+inline constexpr std::uint8_t kHex = 16;       // 0-9, a-f, A-F
 inline constexpr std::uint8_t kNameChar = 32;  // letter, '*' or '@'
 }  // namespace charbits
 
@@ -21,8 +21,8 @@ struct Latin1Classes {
   constexpr Latin1Classes() : bits{} {
     for (int c = 0; c < 256; ++c) {
       std::uint8_t b = 0;
-      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xAA || c == 0xB5 ||
-                          c == 0xBA || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xAA || c == 0xB5 || c == 0xBA ||
+                          (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || c >= 0xF8;
       if (letter) b |= charbits::kLetter | charbits::kNameChar;
       if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDE)) b |= charbits::kUpper;
       if (c >= '0' && c <= '9') b |= charbits::kDigit | charbits::kHex;

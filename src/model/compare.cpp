@@ -167,8 +167,7 @@ struct Walk {
     if (isTextKind(a.kind)) {
       const auto& x = a.as<TexTextNode>();
       const auto& y = b.as<TexTextNode>();
-      if ((r = span(x, y)) || (r = texts(x.texText, y.texText)) || (r = texts(x.blankBefore, y.blankBefore)))
-        return r;
+      if ((r = span(x, y)) || (r = texts(x.texText, y.texText)) || (r = texts(x.blankBefore, y.blankBefore))) return r;
       return 0;
     }
     if (isDelimitedKind(a.kind)) {
@@ -183,8 +182,8 @@ struct Walk {
       case TexKind::Command: {
         const auto& x = a.as<TexCommand>();
         const auto& y = b.as<TexCommand>();
-        if ((r = span(x, y)) || (r = names(x, y)) ||
-            (r = lists(x.commandArguments, y.commandArguments)) || (r = texts(x.blankBefore, y.blankBefore)))
+        if ((r = span(x, y)) || (r = names(x, y)) || (r = lists(x.commandArguments, y.commandArguments)) ||
+            (r = texts(x.blankBefore, y.blankBefore)))
           return r;
         return 0;
       }

@@ -211,13 +211,13 @@ struct BuiltInTable {
   BuiltInTable() {
     for (const RegisterEntry& row : kRegisters) {
       Text name = Text::copy(asciiText(row.name), arena);
-      const Tex* value = row.value.empty() ? emptyNode()
+      const Tex* value = row.value.empty()  ? emptyNode()
                          : row.value == "0" ? emptyNodeZero()
                          : row.value == "1" ? emptyNodeOne()
                                             : makeEmpty(arena, Text::copy(asciiText(row.value), arena));
       const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, name, NodeList(), Text());
-      const Tex* registry = makeRegistry(arena, kEmptyPoint, kEmptyPoint, command,
-                                         Text::copy(asciiText(row.kind), arena), value, Text());
+      const Tex* registry =
+          makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(asciiText(row.kind), arena), value, Text());
       map = map.insert(name, registry, arena);
     }
   }

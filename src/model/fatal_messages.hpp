@@ -14,8 +14,7 @@ inline constexpr std::string_view kIndexTooLarge =
     "Index too large. Probaly, an error in the deffinition of the macro!!!";
 inline constexpr std::string_view kIncremental = "Sorry. Incremetal arguments are not implemented yet!!!";
 inline constexpr std::string_view kDefArguments = "Error in scaning \\def argmuments!!!!";
-inline constexpr std::string_view kTooManyExpansions =
-    "Too many macro expansions. Probably a recursive definition.";
+inline constexpr std::string_view kTooManyExpansions = "Too many macro expansions. Probably a recursive definition.";
 // "Nesting too deep: more than 5000 nested groups, arguments or environments."
 // with the nesting bound in force.
 inline constexpr std::string_view kNestingTooDeepBefore = "Nesting too deep: more than ";

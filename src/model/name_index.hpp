@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <string>
-#include <utility>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/text.hpp"
@@ -162,8 +162,9 @@ class NameRecords {
   NameRecords(std::vector<TextView> names, FactsOf factsOf)
       : names_(std::move(names)),
         factsOf_(factsOf),
-        index_(std::span<const TextView>(names_), [](TextView name) { return name; },
-               [](TextView name) { return hashName(BackslashedName(name).view()); }),
+        index_(
+            std::span<const TextView>(names_), [](TextView name) { return name; },
+            [](TextView name) { return hashName(BackslashedName(name).view()); }),
         records_(std::make_unique<std::atomic<const Facts*>[]>(names_.size())) {}
   NameRecords(const NameRecords&) = delete;
   NameRecords& operator=(const NameRecords&) = delete;
@@ -200,7 +201,7 @@ class NameRecords {
 
   std::vector<TextView> names_;
   FactsOf factsOf_;
-  NameIndex<TextView> index_;  // a name that comes again is found at its first place
+  NameIndex<TextView> index_;                             // a name that comes again is found at its first place
   std::unique_ptr<std::atomic<const Facts*>[]> records_;  // by place; nullptr until worked out
 };
 

@@ -82,10 +82,10 @@ const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left,
   // Each insertion makes a new root: a node's number is that of the version
   // it is the root of, where it is one.
   const std::uint64_t version = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
-  const std::uint32_t longest = std::max({static_cast<std::uint32_t>(e.key.size()), left ? left->longest : 0,
-                                           right ? right->longest : 0});
-  return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)),
-                               longest, e.valueHash, content, version});
+  const std::uint32_t longest =
+      std::max({static_cast<std::uint32_t>(e.key.size()), left ? left->longest : 0, right ? right->longest : 0});
+  return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)), longest,
+                               e.valueHash, content, version});
 }
 
 const PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {

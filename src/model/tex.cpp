@@ -7,12 +7,31 @@
 namespace morvane {
 
 std::string_view texKindName(TexKind kind) {
-  static constexpr std::string_view kNames[kTexKindCount] = {
-      "TexComment", "TexCommand", "TexNewCommand", "TexNewEnvironment", "TexNewCommandArg",
-      "TexNewCommandArgExp", "TexDef", "TexDefArg", "TexDefArgExp", "TexToken", "TexDimention",
-      "TexDigit", "TexSymbol", "TexVerbatim", "TexVerbatimAllTT", "TexVerbatimListing", "Tex",
-      "TexSpace", "TexPar", "TexBraces", "TexMath", "TexMathDisp", "TexGroup", "TexEmpty",
-      "TexRegistry"};
+  static constexpr std::string_view kNames[kTexKindCount] = {"TexComment",
+                                                             "TexCommand",
+                                                             "TexNewCommand",
+                                                             "TexNewEnvironment",
+                                                             "TexNewCommandArg",
+                                                             "TexNewCommandArgExp",
+                                                             "TexDef",
+                                                             "TexDefArg",
+                                                             "TexDefArgExp",
+                                                             "TexToken",
+                                                             "TexDimention",
+                                                             "TexDigit",
+                                                             "TexSymbol",
+                                                             "TexVerbatim",
+                                                             "TexVerbatimAllTT",
+                                                             "TexVerbatimListing",
+                                                             "Tex",
+                                                             "TexSpace",
+                                                             "TexPar",
+                                                             "TexBraces",
+                                                             "TexMath",
+                                                             "TexMathDisp",
+                                                             "TexGroup",
+                                                             "TexEmpty",
+                                                             "TexRegistry"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -27,8 +46,8 @@ const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text te
   return a.make<TexTextNode>(TexTextNode{{kind}, start, stop, text, blank});
 }
 
-const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close,
-                         NodeList contents, Text blank) {
+const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close, NodeList contents,
+                         Text blank) {
   return a.make<TexDelimited>(TexDelimited{{kind}, start, stop, open, close, contents, blank});
 }
 
@@ -37,7 +56,8 @@ const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList ar
 }
 
 const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, prefixes, name, NodeList(), blank, nullptr});
+  return a.make<TexCommand>(
+      TexCommand{{TexKind::Command}, start, stop, false, prefixes, name, NodeList(), blank, nullptr});
 }
 
 std::size_t letPrefixesOf(TextView name) {
@@ -92,23 +112,20 @@ const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, st
 }
 
 const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,
-                              OptionalText defaultArgument, NodeList beginCode, NodeList endCode,
-                              Text blank) {
-  return a.make<TexNewEnvironment>(TexNewEnvironment{{TexKind::NewEnvironment}, start, stop, name,
-                                                     count, defaultArgument, beginCode, endCode, blank});
+                              OptionalText defaultArgument, NodeList beginCode, NodeList endCode, Text blank) {
+  return a.make<TexNewEnvironment>(TexNewEnvironment{
+      {TexKind::NewEnvironment}, start, stop, name, count, defaultArgument, beginCode, endCode, blank});
 }
 
 const Tex* makeNewCommandArg(Arena& a, Point start, Point stop, std::int64_t number, Text marker, Text blank) {
-  return a.make<TexNewCommandArg>(
-      TexNewCommandArg{{TexKind::NewCommandArg}, start, stop, number, marker, blank});
+  return a.make<TexNewCommandArg>(TexNewCommandArg{{TexKind::NewCommandArg}, start, stop, number, marker, blank});
 }
 
 const Tex* makeNewCommandArgExp(Arena& a, Point start, Point stop, std::int64_t number) {
   return a.make<TexNewCommandArgExp>(TexNewCommandArgExp{{TexKind::NewCommandArgExp}, start, stop, number});
 }
 
-const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters,
-                   NodeList body, Text blank) {
+const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters, NodeList body, Text blank) {
   return a.make<TexDef>(TexDef{{TexKind::Def}, start, stop, name, parameters, body, blank});
 }
 
@@ -126,8 +143,7 @@ const Tex* makeRoot(Arena& a, Point start, Point stop, NodeList contents) {
 
 const Tex* makeEmpty(Arena& a, Text text) { return a.make<TexEmpty>(TexEmpty{{TexKind::Empty}, text}); }
 
-const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind,
-                        const Tex* value, Text blank) {
+const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind, const Tex* value, Text blank) {
   return a.make<TexRegistry>(TexRegistry{{TexKind::Registry}, start, stop, name, kind, value, blank});
 }
 

@@ -14,12 +14,14 @@
 namespace morvane {
 
 /// The 25 node kinds, in declaration order: the order is part of a node's value.
+// clang-format off
 enum class TexKind : std::uint8_t {
   Comment, Command, NewCommand, NewEnvironment, NewCommandArg, NewCommandArgExp,
   Def, DefArg, DefArgExp, Token, Dimention, Digit, Symbol, Verbatim,
   VerbatimAllTT, VerbatimListing, Tex, Space, Par, Braces, Math, MathDisp,
   Group, Empty, Registry,
 };
+// clang-format on
 inline constexpr int kTexKindCount = 25;
 static_assert(static_cast<int>(TexKind::Registry) + 1 == kTexKindCount);
 
@@ -172,8 +174,8 @@ struct TexEmpty : Tex {
 };
 struct TexRegistry : Tex {
   Point texStart, texStop;
-  const Tex* registerName;  // a TexCommand without arguments
-  Text registerKind;        // "count", "dimen", "skip" or "token"
+  const Tex* registerName;   // a TexCommand without arguments
+  Text registerKind;         // "count", "dimen", "skip" or "token"
   const Tex* registerValue;  // a TexEmpty holding the value text
   Text blankBefore;
 };
@@ -186,9 +188,16 @@ static_assert(sizeof(TexCommand) <= 64, "the command node's flag takes room the 
 
 inline bool isTextKind(TexKind k) {
   switch (k) {
-    case TexKind::Comment: case TexKind::Token: case TexKind::Dimention: case TexKind::Digit:
-    case TexKind::Symbol: case TexKind::Verbatim: case TexKind::VerbatimAllTT:
-    case TexKind::VerbatimListing: case TexKind::Space: case TexKind::Par:
+    case TexKind::Comment:
+    case TexKind::Token:
+    case TexKind::Dimention:
+    case TexKind::Digit:
+    case TexKind::Symbol:
+    case TexKind::Verbatim:
+    case TexKind::VerbatimAllTT:
+    case TexKind::VerbatimListing:
+    case TexKind::Space:
+    case TexKind::Par:
       return true;
     default:
       return false;
@@ -201,6 +210,7 @@ inline bool isDelimitedKind(TexKind k) {
 //=== constructors: one per kind, fields in declaration order ===//
 
 const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text text, Text blank);
+// clang-format off
 inline const Tex* texComment(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Comment, s, e, t, b); }
 inline const Tex* texToken(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Token, s, e, t, b); }
 inline const Tex* texDimention(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Dimention, s, e, t, b); }
@@ -210,13 +220,16 @@ inline const Tex* texVerbatimAllTT(Arena& a, Point s, Point e, Text t, Text b) {
 inline const Tex* texVerbatimListing(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::VerbatimListing, s, e, t, b); }
 inline const Tex* texSpace(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Space, s, e, t, b); }
 inline const Tex* texPar(Arena& a, Point s, Point e, Text t, Text b) { return makeTextNode(a, TexKind::Par, s, e, t, b); }
+// clang-format on
 
-const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close,
-                         NodeList contents, Text blank);
+const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close, NodeList contents,
+                         Text blank);
+// clang-format off
 inline const Tex* texBraces(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Braces, s, e, o, c, n, b); }
 inline const Tex* texMath(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Math, s, e, o, c, n, b); }
 inline const Tex* texMathDisp(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::MathDisp, s, e, o, c, n, b); }
 inline const Tex* texGroup(Arena& a, Point s, Point e, Text o, Text c, NodeList n, Text b) { return makeDelimited(a, TexKind::Group, s, e, o, c, n, b); }
+// clang-format on
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank);
 /// The most "LET" prefixes a command node counts (see TexCommand::letPrefixes).
@@ -244,18 +257,15 @@ const Tex* makeReadCommand(Arena& a, Point start, Point stop, const CommandName&
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,
                           OptionalText defaultArgument, NodeList body, Text blank);
 const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,
-                              OptionalText defaultArgument, NodeList beginCode, NodeList endCode,
-                              Text blank);
+                              OptionalText defaultArgument, NodeList beginCode, NodeList endCode, Text blank);
 const Tex* makeNewCommandArg(Arena& a, Point start, Point stop, std::int64_t number, Text marker, Text blank);
 const Tex* makeNewCommandArgExp(Arena& a, Point start, Point stop, std::int64_t number);
-const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters,
-                   NodeList body, Text blank);
+const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters, NodeList body, Text blank);
 const Tex* makeDefArg(Arena& a, Point start, Point stop, Text delimiter);
 const Tex* makeDefArgExp(Arena& a, Point start, Point stop, std::int64_t number);
 const Tex* makeRoot(Arena& a, Point start, Point stop, NodeList contents);
 const Tex* makeEmpty(Arena& a, Text text);
-const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind,
-                        const Tex* value, Text blank);
+const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind, const Tex* value, Text blank);
 
 /// The shared `TexEmpty` with the empty text (`emptyNode`).
 const Tex* emptyNode();

@@ -113,8 +113,7 @@ const Tex* plainNodeAt(const Input& from, std::size_t characters, Arena& arena) 
   return makePlainNode(arena.array<TexTextNode>(1), p, position, arena);
 }
 
-const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out,
-                           Env& env) {
+const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out, Env& env) {
   auto* node = env.arena.array<TexTextNode>(elements);
   const TextView rest = from.segmentRest();
   if (rest.size() >= characters) {
@@ -232,8 +231,15 @@ struct NameKinds {
   // none of the texts, and their names need not be read.
   if (const TextView rest = backslash.segmentRest(); rest.size() >= 2) {
     switch (rest[1]) {
-      case U'b': case U'v': case U'e': case U'p': case U'[': case U'(': break;
-      default: return NameKinds{};
+      case U'b':
+      case U'v':
+      case U'e':
+      case U'p':
+      case U'[':
+      case U'(':
+        break;
+      default:
+        return NameKinds{};
     }
   }
   const NameStart name(backslash);
@@ -242,15 +248,25 @@ struct NameKinds {
   // Most names differ from every prefix at their first character.
   if (n.empty()) return kinds;
   switch (n[0]) {
-    case U'b': kinds.begin = kinds.verbatim = kinds.math = name.startsWith(U"begin"sv); break;
-    case U'v': kinds.verbatim = name.startsWith(U"verb"sv); break;
+    case U'b':
+      kinds.begin = kinds.verbatim = kinds.math = name.startsWith(U"begin"sv);
+      break;
+    case U'v':
+      kinds.verbatim = name.startsWith(U"verb"sv);
+      break;
     case U'e':
       kinds.verbatim = name.startsWith(U"end"sv);
       kinds.math = name.startsWith(U"ensuremath"sv);
       break;
-    case U'p': kinds.par = name.startsWith(U"par"sv); break;
-    case U'[': case U'(': kinds.math = n.size() == 1; break;
-    default: break;
+    case U'p':
+      kinds.par = name.startsWith(U"par"sv);
+      break;
+    case U'[':
+    case U'(':
+      kinds.math = n.size() == 1;
+      break;
+    default:
+      break;
   }
   return kinds;
 }
@@ -384,10 +400,11 @@ class ElementAlternatives {
   /// 7: a group argument, which reads its own blanks. Without errors a group
   /// read before every alternative stands for this one.
   bool group(Reply<const Tex*>& r) {
-    if (!open_.exact && (open_.atEnd || (open_.next != U'{' && open_.next != U'<' && open_.next != U'>')))
-      return false;
-    if (open_.exact) r = parseGroupArg(at_, env_, mode_);
-    else if (!groupTried_) r = groupArgAfterBlanks(at_, blanks_, env_, mode_);
+    if (!open_.exact && (open_.atEnd || (open_.next != U'{' && open_.next != U'<' && open_.next != U'>'))) return false;
+    if (open_.exact)
+      r = parseGroupArg(at_, env_, mode_);
+    else if (!groupTried_)
+      r = groupArgAfterBlanks(at_, blanks_, env_, mode_);
     return decided(r);
   }
   /// 8: a formula; never started inside a formula.
@@ -489,16 +506,15 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   // Without errors, a brace after the blanks (and no comment at the start)
   // is tried by no alternative before the group's: a group read is the
   // element, and the one that fails stands for that alternative below.
-  const bool groupFirst = !env.errors.on() && !blanks.next.input.atEnd() && blanks.next.input.peek() == U'{' &&
-                          at.input.peek() != U'%';
+  const bool groupFirst =
+      !env.errors.on() && !blanks.next.input.atEnd() && blanks.next.input.peek() == U'{' && at.input.peek() != U'%';
   if (groupFirst) {
     r = groupArgAfterBlanks(at, blanks, env, mode);
     if (r.ok) return r;
   }
   ElementAlternatives alternatives(at, blanks, env, mode, groupFirst);
   if (alternatives.verbatimForms(r) || alternatives.comment(r) || alternatives.group(r) || alternatives.formula(r) ||
-      alternatives.environment(r) || alternatives.paragraph(r) || alternatives.command(r) ||
-      alternatives.characters(r))
+      alternatives.environment(r) || alternatives.paragraph(r) || alternatives.command(r) || alternatives.characters(r))
     return r;
   return fail<const Tex*>(alternatives.failures(), false);
 }

@@ -42,9 +42,16 @@ inline DirectElement directElementAt(const Input& in, Mode mode) {
   if (rest.size() > i + 1) {
     // Most names differ from all those texts at their first character.
     switch (rest[i + 1]) {
-      case U'b': case U'v': case U'e': case U'p': break;
-      case U'[': case U'(': return DirectElement::None;
-      default: return DirectElement::Command;
+      case U'b':
+      case U'v':
+      case U'e':
+      case U'p':
+        break;
+      case U'[':
+      case U'(':
+        return DirectElement::None;
+      default:
+        return DirectElement::Command;
     }
   }
   return commandAheadSlowly(in);
@@ -78,12 +85,15 @@ inline TexKind plainKind(char32_t c) {
     constexpr Table() : kinds{} {
       for (int ch = 0; ch < 256; ++ch) {
         const auto bits = kLatin1Classes.bits[ch];
-        if (bits & charbits::kLetter) kinds[ch] = TexKind::Token;
-        else if (bits & charbits::kDigit) kinds[ch] = TexKind::Digit;
+        if (bits & charbits::kLetter)
+          kinds[ch] = TexKind::Token;
+        else if (bits & charbits::kDigit)
+          kinds[ch] = TexKind::Digit;
         else if ((bits & charbits::kWhite) || ch == '\\' || ch == '%' || ch == '{' || ch == '<' || ch == '>' ||
                  ch == '$' || ch == '~')
           kinds[ch] = TexKind::Empty;
-        else kinds[ch] = TexKind::Symbol;
+        else
+          kinds[ch] = TexKind::Symbol;
       }
     }
   };
@@ -150,8 +160,10 @@ std::size_t plainSpan(TextView text, S&& stopAt, std::size_t& elements) {
 template <class F, class S>
 Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
   const auto piece = [&](TextView text, std::size_t elements) {
-    if constexpr (std::is_invocable_v<F&, TextView, std::size_t>) onText(text, elements);
-    else onText(text);
+    if constexpr (std::is_invocable_v<F&, TextView, std::size_t>)
+      onText(text, elements);
+    else
+      onText(text);
   };
   for (;;) {
     const TextView rest = in.segmentRest();
@@ -300,8 +312,7 @@ class ElementItems {
 /// The nodes of a run of `elements` plain elements, `characters` characters
 /// of input from `from` (as plainRun reads them), made into `out`; returns
 /// the end of what it filled.
-const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out,
-                           Env& env);
+const Tex** makePlainNodes(const Input& from, std::size_t elements, std::size_t characters, const Tex** out, Env& env);
 /// Those nodes as a list of their own.
 NodeList plainRunList(const Input& from, std::size_t elements, std::size_t characters, Env& env);
 
@@ -345,9 +356,7 @@ QuickRun quickPlainItems(Cursor& at, Env& env, char32_t markerFirst, ElementItem
 
 /// Where a run of plain elements of an element loop whose end marker begins
 /// with `markerFirst` stops: before that character, "}" and "]".
-inline bool plainRunStop(char32_t c, char32_t markerFirst) {
-  return c == markerFirst || c == U'}' || c == U']';
-}
+inline bool plainRunStop(char32_t c, char32_t markerFirst) { return c == markerFirst || c == U'}' || c == U']'; }
 
 /// An item of an element loop in `mode`, run with errors off, whose end
 /// marker begins, after blanks, with `markerFirst`: a run of plain elements

@@ -86,7 +86,8 @@ const Tex* plainBraceGroup(const Input& inner, Env& env, Point groupStart, Text 
   if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;
   const TextView rest = inner.segmentRest();
   std::size_t elements = 0;
-  const std::size_t n = plainSpan(rest, [](char32_t c) { return c == U'}'; }, elements);
+  const std::size_t n = plainSpan(
+      rest, [](char32_t c) { return c == U'}'; }, elements);
   if (n >= rest.size() || rest[n] != U'}') return nullptr;
   // As the loop's item boundaries would, for the loops around this one.
   env.memo.passBoundary();
@@ -152,8 +153,7 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
       [&](const Tex* node) {
         if (node != plainRunMarker()) items.push_back(node);
       },
-      {},
-      [&](Cursor& c, auto& boundary) { return quickPlainItems(c, env, U'}', items, boundary); });
+      {}, [&](Cursor& c, auto& boundary) { return quickPlainItems(c, env, U'}', items, boundary); });
   Reply<Unit>& loop = body;
   thenInPlace(open, loop, env);
   if (!loop.ok) return failAs<const Tex*>(loop);

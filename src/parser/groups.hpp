@@ -19,8 +19,7 @@ Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blank
 inline Reply<const Tex*> parseTexGroupArg(const Cursor& at, Env& env) { return parseGroupArg(at, env, Mode::Tex); }
 
 /// '{', blanks, the shift ("$" or "$$"), blanks, '}': one TexSymbol in a TexBraces.
-Reply<const Tex*> loneMathShiftGroup(const Cursor& afterBlanks, Env& env, Point groupStart, Text blank,
-                                     TextView shift);
+Reply<const Tex*> loneMathShiftGroup(const Cursor& afterBlanks, Env& env, Point groupStart, Text blank, TextView shift);
 /// '<' or '>', then a brace group of exactly one control sequence or "$".
 Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank);
 /// '{', elements of `mode` up to blanks and '}', the closing brace.

@@ -144,7 +144,8 @@ void streamDocument(const Cursor& start, Env& env, DocumentStream& stream, std::
     env.beginElement();
     const BodySink::Mark before = sink.mark();
     DocumentStream::Element how = DocumentStream::Element::Whole;
-    auto element = stream.readElement(at.point(), [&] { return parser::texExpr(at, env); }, how);
+    auto element = stream.readElement(
+        at.point(), [&] { return parser::texExpr(at, env); }, how);
     if (!element.ok) {
       if (first) firstElement(start, env, latin1(sourceName));
       sink.takeBack(before);

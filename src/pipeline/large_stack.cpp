@@ -90,8 +90,8 @@ std::size_t callerStackLeft() {
   void* lowest = nullptr;
   std::size_t size = 0;
   std::size_t guard = 0;
-  const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0 &&
-                     pthread_attr_getguardsize(&attributes, &guard) == 0;
+  const bool known =
+      pthread_attr_getstack(&attributes, &lowest, &size) == 0 && pthread_attr_getguardsize(&attributes, &guard) == 0;
   pthread_attr_destroy(&attributes);
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   const auto bottom = reinterpret_cast<std::uintptr_t>(lowest) + guard;
@@ -146,8 +146,8 @@ void runOnOwnStack(void* raw) {
 bool runOnStackOf(std::size_t bytes, Job& job) {
   const std::size_t guard = pageBytes();
   const std::size_t size = bytes + guard;
-  void* const mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  void* const mapped =
+      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (mapped == MAP_FAILED) return false;
   auto* const bottom = static_cast<char*>(mapped);
   // The lowest page stays unmapped for reading and writing: running past the

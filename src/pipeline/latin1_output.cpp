@@ -6,11 +6,24 @@ namespace {
 /// What a reader of ISO 8859-1 reads for `c` (above U+00FF); empty when nothing fits.
 std::string_view transliteration(char32_t c) {
   switch (c) {
-    case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2015':
+    case U'\u2010':
+    case U'\u2011':
+    case U'\u2012':
+    case U'\u2013':
+    case U'\u2014':
+    case U'\u2015':
       return "-";
-    case U'\u2018': case U'\u2019': case U'\u201A': case U'\u201B': case U'\u2032':
+    case U'\u2018':
+    case U'\u2019':
+    case U'\u201A':
+    case U'\u201B':
+    case U'\u2032':
       return "'";
-    case U'\u201C': case U'\u201D': case U'\u201E': case U'\u201F': case U'\u2033':
+    case U'\u201C':
+    case U'\u201D':
+    case U'\u201E':
+    case U'\u201F':
+    case U'\u2033':
       return "\"";
     case U'\u2026':
       return "...";
@@ -24,7 +37,11 @@ std::string_view transliteration(char32_t c) {
       return "OE";
     case U'\u0153':
       return "oe";
-    case U'\u2002': case U'\u2003': case U'\u2009': case U'\u200A': case U'\u202F':
+    case U'\u2002':
+    case U'\u2003':
+    case U'\u2009':
+    case U'\u200A':
+    case U'\u202F':
       return " ";
     default:
       return {};

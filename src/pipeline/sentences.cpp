@@ -48,9 +48,7 @@ class Splitter {
 
  private:
   // Rule 2 applies: a full stop, a blank and at least one more character.
-  bool atFullStopAndBlank(std::size_t p) const {
-    return s_[p] == U'.' && p + 2 < s_.size() && s_[p + 1] == U' ';
-  }
+  bool atFullStopAndBlank(std::size_t p) const { return s_[p] == U'.' && p + 2 < s_.size() && s_[p + 1] == U' '; }
 
   std::size_t fullStop(std::size_t p) {
     const std::size_t c = p + 2;

@@ -21,8 +21,8 @@ inline constexpr std::u32string_view kTitleAbbreviations[] = {
 
 /// Abbreviations, in lower case, matched against the lowered text. Tried in this order.
 inline constexpr std::u32string_view kSentenceAbbreviations[] = {
-    U"cf.",   U"eg.",  U"ie.",  U"i.e.", U"e.g.", U"vs.",  U"etc.", U"no.",  U"esp.", U"inc.", U"ltd.", U"co.",
-    U"corp.", U"dept.", U"univ.", U"assn", U"bross", U"col.", U"gen.", U"lt.",  U"adm.", U"viz.", U"et al.",
+    U"cf.",   U"eg.",   U"ie.",   U"i.e.", U"e.g.",  U"vs.",  U"etc.", U"no.", U"esp.", U"inc.", U"ltd.",   U"co.",
+    U"corp.", U"dept.", U"univ.", U"assn", U"bross", U"col.", U"gen.", U"lt.", U"adm.", U"viz.", U"et al.",
 };
 
 /// Length of the first of `words` that `text` begins with (exact characters); 0 when none.

@@ -146,8 +146,10 @@ void putBlanksAroundTies(const Char* r, const Char* const end, Sink& sink) {
         ++r;
       }
     }
-    if (lineFeeds == 0) sink.put(U' ');
-    else sink.lineFeeds(lineFeeds);
+    if (lineFeeds == 0)
+      sink.put(U' ');
+    else
+      sink.lineFeeds(lineFeeds);
   }
 }
 
@@ -385,8 +387,7 @@ template <class Char, class Sink>
 // feed before another blank, or (when narrowing) a character beyond ISO
 // 8859-1; what lies before it is written as it is.
 template <class Char, class Sink>
-void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool beforeParsing,
-                      bool keepEveryLineFeed) {
+void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool beforeParsing, bool keepEveryLineFeed) {
   const Char* const begin = r;
   // Here the character before `r`, if any, is no blank.
   while (r < end) {
@@ -399,8 +400,7 @@ void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool bef
 }
 
 template <class Char>
-std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool beforeParsing,
-                                    bool keepEveryLineFeed) {
+std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool beforeParsing, bool keepEveryLineFeed) {
   std::u32string out(size, U'\0');
   WideSink sink(out.data());
   replaceAndShrink(text, text + size, sink, beforeParsing, keepEveryLineFeed);

@@ -14,10 +14,10 @@ namespace morvane::register_commands {
 using registers::ValueMode;
 
 struct RegisterCommand {
-  Mode mode;              // the parse mode of the element parser that read the command
-  Point start;            // where the element began, before the blanks before the backslash
-  Text blank;             // the command's blankBefore
-  const Tex* blankNode;   // a TexEmpty holding `blank`: what a register command leaves in the tree
+  Mode mode;             // the parse mode of the element parser that read the command
+  Point start;           // where the element began, before the blanks before the backslash
+  Text blank;            // the command's blankBefore
+  const Tex* blankNode;  // a TexEmpty holding `blank`: what a register command leaves in the tree
 };
 
 /// One register command of the keyword chain.

@@ -32,7 +32,8 @@ Reply<Text> countRegisterName(const Cursor& at, Env& env, ValueMode mode) {
   if (!item.ok) return failAs<Text>(item);
   const auto& cs = item.value->as<TexCommand>();
   const Tex* meaning = env.meaningOf(item.next.state, item.value);
-  if (!meaning || meaning->kind != TexKind::Registry || meaning->as<TexRegistry>().registerKind != scan::kCount.view()) {
+  if (!meaning || meaning->kind != TexKind::Registry ||
+      meaning->as<TexRegistry>().registerKind != scan::kCount.view()) {
     return then(item, scan::emptyFailure<Text>(item.next, env), env);
   }
   return succeed(item.next, joinTexts(env.arena, {blanks.value, cs.blankBefore, cs.commandName}), true, item.error);

@@ -21,8 +21,9 @@ Reply<Text> decimalNumber(const Cursor& at, Env& env) {
   if (!first.ok) return failAs<Text>(first);
   std::u32string number(1, first.value);
   auto rest = then(first,
-                   manyFold(first.next, env, [&](const Cursor& c) { return numberChar(c, env); },
-                            [&](char32_t c) { number.push_back(c); }),
+                   manyFold(
+                       first.next, env, [&](const Cursor& c) { return numberChar(c, env); },
+                       [&](char32_t c) { number.push_back(c); }),
                    env);
   if (number == U"." || number == U",") return then(rest, scan::emptyFailure<Text>(rest.next, env), env);
   return succeed(rest.next, Text::copy(number, env.arena), true, rest.error);

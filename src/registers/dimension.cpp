@@ -98,14 +98,13 @@ Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign, c
   auto after = then(number, scan::parseBlanks(number.next, env), env);
   auto trueWord = then(after, optionalKeyword(after.next, env, scan::kTrue.text()), env);
   if (!trueWord.ok) return failAs<Text>(trueWord);
-  auto unit = then(trueWord, orElse(unitKeyword(trueWord.next, env), env, [&] { return noUnit(trueWord.next, env); }),
-                   env);
+  auto unit =
+      then(trueWord, orElse(unitKeyword(trueWord.next, env), env, [&] { return noUnit(trueWord.next, env); }), env);
 
   bool bare = trueWord.value.empty() && unit.value.empty();
   if (words != nullptr) {
     // A unit that would cut the word after it is no unit, and "true" goes with its unit.
-    bare = unit.value.empty() ||
-           !unitEndsWord(scan::parseBlanks(trueWord.next, env).next, unit.next, env, *words);
+    bare = unit.value.empty() || !unitEndsWord(scan::parseBlanks(trueWord.next, env).next, unit.next, env, *words);
     if (bare && words->unitNeeded) return fail<Text>(unit.error, true);
   }
   if (bare) {
@@ -119,13 +118,11 @@ Reply<Text> numericDimension(const Cursor& at, Env& env, Text lead, Text sign, c
   return succeed(unit.next, text.text(), true, unit.error);
 }
 
-Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign,
-                              const WordEnds* words) {
+Reply<Text> unsignedDimension(const Cursor& at, Env& env, ValueMode mode, Text lead, Text sign, const WordEnds* words) {
   auto blanks = scan::parseBlanks(at, env);
   if (!env.errors.on() && registerFormFails(blanks.next, env))
     return tentative(numericDimension(at, env, lead, sign, words));
-  auto withRegister =
-      tentative(then(blanks, registerDimension(blanks.next, env, mode, lead, sign, blanks.value), env));
+  auto withRegister = tentative(then(blanks, registerDimension(blanks.next, env, mode, lead, sign, blanks.value), env));
   return orElse(withRegister, env, [&] { return tentative(numericDimension(at, env, lead, sign, words)); });
 }
 

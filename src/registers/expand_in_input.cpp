@@ -37,8 +37,7 @@ Reply<Unit> expansionPass(const Cursor& at, Env& env, MacroExpander expand) {
 Reply<Unit> expandMacroInInputWith(const Cursor& at, Env& env, MacroExpander expand) {
   // Without errors to show, no control sequence (and so no call) can be read
   // where neither a backslash nor a blank comes next: the pass reads nothing.
-  if (!env.errors.on() &&
-      (at.input.atEnd() || (at.input.peek() != U'\\' && !scan::startsBlank(at.input.peek()))))
+  if (!env.errors.on() && (at.input.atEnd() || (at.input.peek() != U'\\' && !scan::startsBlank(at.input.peek()))))
     return succeed(at, Unit{}, false, ParseError{});
   // The passes are a loop: an expansion that begins with another call is
   // expanded in turn. Endless expansion is stopped by the rewrite bound.
@@ -52,6 +51,8 @@ Reply<Unit> expandMacroInInputWith(const Cursor& at, Env& env, MacroExpander exp
   return done;
 }
 
-Reply<Unit> expandMacroInInput(const Cursor& at, Env& env) { return expandMacroInInputWith(at, env, macros::expandMacro); }
+Reply<Unit> expandMacroInInput(const Cursor& at, Env& env) {
+  return expandMacroInInputWith(at, env, macros::expandMacro);
+}
 
 }  // namespace morvane::registers

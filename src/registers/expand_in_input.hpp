@@ -14,8 +14,7 @@ namespace morvane::registers {
 Reply<Unit> expandMacroInInput(const Cursor& at, Env& env);
 
 /// The expansion step of one call: reads the arguments after the name and yields the text.
-using MacroExpander = Reply<macros::Expansion> (*)(const Cursor& afterName, Env& env, Mode mode,
-                                                   const Tex* meaning);
+using MacroExpander = Reply<macros::Expansion> (*)(const Cursor& afterName, Env& env, Mode mode, const Tex* meaning);
 /// expandMacroInInput with the expansion step given (expandMacroInInput passes macros::expandMacro).
 Reply<Unit> expandMacroInInputWith(const Cursor& at, Env& env, MacroExpander expand);
 

@@ -45,8 +45,9 @@ Reply<Text> registerReference(const Cursor& at, Env& env) {
   if (!first.ok) return failAs<Text>(first);
   text.push_back(first.value);
   auto digits = then(first,
-                     manyFold(first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); },
-                              [&](char32_t c) { text.push_back(c); }),
+                     manyFold(
+                         first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); },
+                         [&](char32_t c) { text.push_back(c); }),
                      env);
   return succeed(digits.next, Text::copy(text, env.arena), true, digits.error);
 }

@@ -32,17 +32,22 @@ Reply<OptionalText> emptyDefaultClose(const Cursor& at, Env& env) {
   return succeed(r.next, OptionalText::just(Text()), true, r.error);
 }
 
-Reply<const Tex*> defaultArgumentItem(const Cursor& at, Env& env) { return tentative(macros::defArgumentItem(at, env)); }
+Reply<const Tex*> defaultArgumentItem(const Cursor& at, Env& env) {
+  return tentative(macros::defArgumentItem(at, env));
+}
 
 Reply<const Tex*> registerDigits(const Cursor& at, Env& env) {
   auto first = scan::digitChar(at, env);
   if (!first.ok) return failAs<const Tex*>(first);
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, [](char32_t) {});
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, [](char32_t) {});
   auto r = then(first, rest, env);
   return succeed(r.next, emptyNode(), true, r.error);
 }
 
-Reply<const Tex*> returnEmptyNode(const Cursor& at, Env& env) { return succeed(at, emptyNode(), false, env.noError(at)); }
+Reply<const Tex*> returnEmptyNode(const Cursor& at, Env& env) {
+  return succeed(at, emptyNode(), false, env.noError(at));
+}
 
 const Tex* blankLineEmpty() { return &kBlankLineEmpty; }
 

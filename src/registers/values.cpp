@@ -39,8 +39,7 @@ Reply<Unit> plusMinusPart(const Cursor& at, Env& env, ValueMode mode, KeywordEnd
   if (!word.ok) return tentative(failAs<Unit>(word));
   auto gap = then(word, scan::parseBlanks(word.next, env), env);
   const WordEnds words{mode, partsAfter, true};
-  auto value =
-      then(gap, glueComponent(gap.next, env, mode, ends == KeywordEnds::AtWordEnd ? &words : nullptr), env);
+  auto value = then(gap, glueComponent(gap.next, env, mode, ends == KeywordEnds::AtWordEnd ? &words : nullptr), env);
   if (!value.ok) return tentative(failAs<Unit>(value));
   return succeed(value.next, Unit{}, true, value.error);
 }
@@ -85,7 +84,14 @@ Reply<Text> bracedOperand(const Cursor& at, Env& env, ValueMode mode, KeywordEnd
 /// fails without reading further or expanding anything.
 bool startsNoValue(char32_t c) {
   switch (c) {
-    case U'+': case U'-': case U'.': case U',': case U'=': case U'{': case U'\\': case U'b':
+    case U'+':
+    case U'-':
+    case U'.':
+    case U',':
+    case U'=':
+    case U'{':
+    case U'\\':
+    case U'b':
       return false;
     default:
       return !isDigit(c);

@@ -10,6 +10,7 @@ using enum CommandRule;
 
 //=== the command families, each in ascending order of character codes ===//
 
+// clang-format off
 constexpr TextView kCitationCommandNames[] = {
     U"\\Autocite", U"\\Autocite*", U"\\Citeauthor", U"\\Citeauthor*", U"\\Citep", U"\\Citep*", U"\\Citet",
     U"\\Citet*", U"\\Parencite", U"\\Parencite*", U"\\Smartcite", U"\\Smartcite*", U"\\Textcite",
@@ -27,8 +28,10 @@ constexpr TextView kCitationCommandNames[] = {
     U"\\shortciteN", U"\\shortciteN*", U"\\shortciteNP", U"\\shortciteNP*", U"\\shortcites", U"\\shortcites*",
     U"\\smartcite", U"\\smartcite*", U"\\supercite", U"\\supercite*", U"\\textcite", U"\\textcite*",
 };
+// clang-format on
 static_assert(std::size(kCitationCommandNames) == 94);
 
+// clang-format off
 constexpr TextView kReferenceCommandNames[] = {
     U"\\Autoref", U"\\Cpageref", U"\\Cref", U"\\Crefrange", U"\\Eqref", U"\\Fref", U"\\Liref", U"\\Sec",
     U"\\Vref", U"\\autoref", U"\\autoref*", U"\\cpageref", U"\\cpagerefrange", U"\\cref", U"\\crefrange",
@@ -37,12 +40,14 @@ constexpr TextView kReferenceCommandNames[] = {
     U"\\myfig", U"\\mysec", U"\\mytable", U"\\nameCref", U"\\namecref", U"\\nameref", U"\\object",
     U"\\objectname", U"\\pageref", U"\\prettyref", U"\\ref", U"\\reftext", U"\\secref", U"\\vref",
 };
+// clang-format on
 static_assert(std::size(kReferenceCommandNames) == 44);
 
 // The accents first (they belong to run 1), then the rest. The accents that
 // Latin-1 holds on some letters put themselves on a lone letter. The boxes beside
 // `\mbox`, `\hbox` and `\vbox` keep their text group as their argument, so
 // they print it too.
+// clang-format off
 constexpr TextView kArgumentTextCommandNames[] = {
     U"\\\"", U"\\'", U"\\.", U"\\=", U"\\H", U"\\^", U"\\`", U"\\b", U"\\c", U"\\d", U"\\k",
     U"\\t", U"\\u", U"\\v", U"\\~",
@@ -57,6 +62,7 @@ constexpr TextView kArgumentTextCommandNames[] = {
     U"\\texttt", U"\\textup", U"\\tsub", U"\\tsup", U"\\uline", U"\\underline", U"\\uppercase",
     U"\\uuline", U"\\uwave", U"\\vbox", U"\\vtop", U"\\xout",
 };
+// clang-format on
 static_assert(std::size(kArgumentTextCommandNames) == 78);
 
 // A link prints its text, the last of its arguments, and not its target.
@@ -135,9 +141,8 @@ constexpr NamedCommand kUrlLanguageDingCommands[] = {
 
 // Run 1 in its order of testing.
 constexpr TextView kRunOneNames[] = {
-    U"\\\n", U"\\\"", U"\\'", U"\\,", U"\\-", U"\\.", U"\\/", U"\\;", U"\\=", U"\\H", U"\\\\", U"\\^",
-    U"\\`", U"\\b", U"\\break", U"\\c", U"\\d", U"\\k", U"\\t", U"\\u", U"\\v", U"\\vskip",
-    U"\\wordbreak", U"\\~",
+    U"\\\n", U"\\\"", U"\\'",     U"\\,", U"\\-", U"\\.", U"\\/", U"\\;", U"\\=", U"\\H",     U"\\\\",        U"\\^",
+    U"\\`",  U"\\b",  U"\\break", U"\\c", U"\\d", U"\\k", U"\\t", U"\\u", U"\\v", U"\\vskip", U"\\wordbreak", U"\\~",
 };
 
 constexpr std::size_t kNamedCount = std::size(kCitationCommandNames) + std::size(kReferenceCommandNames) +
@@ -194,11 +199,13 @@ static_assert([] {
 }());
 static_assert(strictlyAscending(std::span<const NamedCommand>(kRunOne)), "run 1 is tested in code order");
 static_assert(kRunTwoCount == 249);
-static_assert([] {
-  for (const NamedCommand& command : kRunTwo)
-    if (command.name.size() < 3) return false;
-  return true;
-}(), "the two-character rule never meets a name of run 2");
+static_assert(
+    [] {
+      for (const NamedCommand& command : kRunTwo)
+        if (command.name.size() < 3) return false;
+      return true;
+    }(),
+    "the two-character rule never meets a name of run 2");
 
 }  // namespace
 

@@ -17,17 +17,47 @@ enum class Form { LineFeed, Picture, Bibliography, Code, List, Abstract, Keyword
 // Floats, tables, tabulars, listings, algorithms and minipages leave one line
 // feed in place of all they hold.
 constexpr TextView kLineFeedForm[] = {
-    U"\\begin{acknowledgements*}", U"\\begin{acknowledgements}", U"\\begin{algmshort}",
-    U"\\begin{algm}", U"\\begin{algorithm2e}", U"\\begin{algorithmic}", U"\\begin{algorithm}",
-    U"\\begin{boxedminipage*}", U"\\begin{boxedminipage}", U"\\begin{center-code}",
-    U"\\begin{conttable*}", U"\\begin{conttable}", U"\\begin{deluxetable*}",
-    U"\\begin{deluxetable}", U"\\begin{dependency}", U"\\begin{figure*}", U"\\begin{figure}",
-    U"\\begin{filecontents*}", U"\\begin{filecontents}", U"\\begin{float*}", U"\\begin{float}",
-    U"\\begin{longtable*}", U"\\begin{longtable}", U"\\begin{lstlisting}", U"\\begin{minipage*}",
-    U"\\begin{minipage}", U"\\begin{sidewaysconttable*}", U"\\begin{sidewaysconttable}", U"\\begin{sidewaystable*}",
-    U"\\begin{sidewaystable}", U"\\begin{supertabular}", U"\\begin{tabbing}", U"\\begin{table*}",
-    U"\\begin{table}", U"\\begin{tabular*}", U"\\begin{tabularx*}", U"\\begin{tabularx}",
-    U"\\begin{tabular}", U"\\begin{tikzpicture}", U"\\begin{wrapfigure*}", U"\\begin{wrapfigure}",
+    U"\\begin{acknowledgements*}",
+    U"\\begin{acknowledgements}",
+    U"\\begin{algmshort}",
+    U"\\begin{algm}",
+    U"\\begin{algorithm2e}",
+    U"\\begin{algorithmic}",
+    U"\\begin{algorithm}",
+    U"\\begin{boxedminipage*}",
+    U"\\begin{boxedminipage}",
+    U"\\begin{center-code}",
+    U"\\begin{conttable*}",
+    U"\\begin{conttable}",
+    U"\\begin{deluxetable*}",
+    U"\\begin{deluxetable}",
+    U"\\begin{dependency}",
+    U"\\begin{figure*}",
+    U"\\begin{figure}",
+    U"\\begin{filecontents*}",
+    U"\\begin{filecontents}",
+    U"\\begin{float*}",
+    U"\\begin{float}",
+    U"\\begin{longtable*}",
+    U"\\begin{longtable}",
+    U"\\begin{lstlisting}",
+    U"\\begin{minipage*}",
+    U"\\begin{minipage}",
+    U"\\begin{sidewaysconttable*}",
+    U"\\begin{sidewaysconttable}",
+    U"\\begin{sidewaystable*}",
+    U"\\begin{sidewaystable}",
+    U"\\begin{supertabular}",
+    U"\\begin{tabbing}",
+    U"\\begin{table*}",
+    U"\\begin{table}",
+    U"\\begin{tabular*}",
+    U"\\begin{tabularx*}",
+    U"\\begin{tabularx}",
+    U"\\begin{tabular}",
+    U"\\begin{tikzpicture}",
+    U"\\begin{wrapfigure*}",
+    U"\\begin{wrapfigure}",
 };
 constexpr TextView kPictureForm[] = {
     U"\\begin{displayfig*}", U"\\begin{displayfigure*}", U"\\begin{displayfigure}",
@@ -51,11 +81,10 @@ struct EnvironmentOutput {
 };
 
 constexpr std::size_t kEnvironmentCount = std::size(kLineFeedForm) + std::size(kPictureForm) +
-                                          std::size(kBibliographyForm) + std::size(kCodeForm) +
-                                          std::size(kListForm) + std::size(kAbstractForm) +
-                                          std::size(kKeywordForm) + std::size(kColumnsForm);
-static_assert(std::size(kLineFeedForm) == 41 && std::size(kPictureForm) == 6 &&
-              std::size(kListForm) == 6 && kEnvironmentCount == 60);
+                                          std::size(kBibliographyForm) + std::size(kCodeForm) + std::size(kListForm) +
+                                          std::size(kAbstractForm) + std::size(kKeywordForm) + std::size(kColumnsForm);
+static_assert(std::size(kLineFeedForm) == 41 && std::size(kPictureForm) == 6 && std::size(kListForm) == 6 &&
+              kEnvironmentCount == 60);
 
 constexpr auto kEnvironmentOutputs = [] {
   std::array<EnvironmentOutput, kEnvironmentCount> table{};
@@ -157,9 +186,7 @@ NodeList columnsText(NodeList contents, Cleaning cleaning) {
 
 }  // namespace
 
-bool opensColumnsHeading(const Tex& node) {
-  return isSymbol(node, U"[") && node.as<TexTextNode>().blankBefore.empty();
-}
+bool opensColumnsHeading(const Tex& node) { return isSymbol(node, U"[") && node.as<TexTextNode>().blankBefore.empty(); }
 bool closesColumnsHeading(const Tex& node) { return isSymbol(node, U"]"); }
 
 // A form that prints neither the blank nor the contents does not look at them.

@@ -34,8 +34,7 @@ NameIndex<Entry> indexByName(std::span<const Entry> table) {
 /// `table` sorted by name (compile time).
 template <class Entry, std::size_t N>
 constexpr std::array<Entry, N> sortedByName(std::array<Entry, N> table) {
-  std::sort(table.begin(), table.end(),
-            [](const Entry& a, const Entry& b) { return nameOf(a) < nameOf(b); });
+  std::sort(table.begin(), table.end(), [](const Entry& a, const Entry& b) { return nameOf(a) < nameOf(b); });
   return table;
 }
 

@@ -48,8 +48,7 @@ const Tex* cleanNode(const Tex* node, Arena& arena) {
   const auto& d = node->as<TexDelimited>();
   const NodeList contents = removeComments(d.contents, arena);
   if (sameList(contents, d.contents)) return node;
-  return makeDelimited(arena, d.kind, d.texStart, d.texStop, d.openText, d.closeText, contents,
-                       d.blankBefore);
+  return makeDelimited(arena, d.kind, d.texStart, d.texStop, d.openText, d.closeText, contents, d.blankBefore);
 }
 
 }  // namespace

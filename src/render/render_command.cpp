@@ -118,8 +118,10 @@ void applyRule(const NamedCommand& named, const TexCommand& command, std::u32str
       return;
     case CommandRule::Item:
       out.push_back(U'\n');
-      if (arguments.empty()) out.append(kListMark);
-      else renderNodeList(arguments, out);
+      if (arguments.empty())
+        out.append(kListMark);
+      else
+        renderNodeList(arguments, out);
       return;
     case CommandRule::Url:
       out.append(kUrl);

@@ -33,8 +33,8 @@ inline char32_t accentOnTheNextNode(const TexCommand& command) {
 /// them, then do not end its word (writers of "Stra\ss e" rely on that).
 inline bool continuesItsWord(const TexCommand& command) {
   const TextView name = command.commandName.view();
-  return name.size() - 2 <= 1 && command.textGoesOnAfterName && command.commandArguments.empty() &&
-         name[0] == U'\\' && isLetterSymbolName(name.substr(1));
+  return name.size() - 2 <= 1 && command.textGoesOnAfterName && command.commandArguments.empty() && name[0] == U'\\' &&
+         isLetterSymbolName(name.substr(1));
 }
 /// The text from `textStart` on, when it is one letter that ISO 8859-1 holds
 /// with the accent named by `accent`, becomes that accented letter.

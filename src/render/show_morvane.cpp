@@ -27,9 +27,7 @@ constexpr TextView kMath = U"_MATH_";
 constexpr TextView kMathDisp = U"_MATHDISP_";
 constexpr TextView kFormulaMarks = U".,:;-";
 
-bool isOneOf(TextView text, TextView singles) {
-  return text.size() == 1 && singles.find(text[0]) != TextView::npos;
-}
+bool isOneOf(TextView text, TextView singles) { return text.size() == 1 && singles.find(text[0]) != TextView::npos; }
 
 void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
   appendCleanedBlank(node.blankBefore, out);
@@ -220,8 +218,7 @@ class Gathered {
   bool take(const Tex& node) {
     const TexKind kind = node.kind;
     if (kind == TexKind::Token) return takeLetter<TexKind::Token>(node.as<TexTextNode>());
-    if (kind == TexKind::Comment || kind == TexKind::Space)
-      return takeBlank(node.as<TexTextNode>().blankBefore);
+    if (kind == TexKind::Comment || kind == TexKind::Space) return takeBlank(node.as<TexTextNode>().blankBefore);
     if (kind == TexKind::Symbol) return takeLetter<TexKind::Symbol>(node.as<TexTextNode>());
     if (kind == TexKind::Digit) return takeLetter<TexKind::Digit>(node.as<TexTextNode>());
     return false;
@@ -335,8 +332,10 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
       const bool blank = c == U' ' || c == U'\n' || c == U'~';
       if (run == Run::Tie && (blank || c == U'\r')) continue;
       if (blank || (run == Run::None && c == U'\r')) {
-        if (c == U'~') run = Run::Tie;
-        else if (run == Run::None) run = Run::SpaceOrLine;
+        if (c == U'~')
+          run = Run::Tie;
+        else if (run == Run::None)
+          run = Run::SpaceOrLine;
         continue;
       }
       decisive = c;
@@ -432,8 +431,10 @@ std::u32string showCleaned(const Tex& node) {
 }
 
 void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
-  if (cleaning == Cleaning::CommentsRemoved) renderList<Cleaning::CommentsRemoved>(nodes, out);
-  else renderList<Cleaning::None>(nodes, out);
+  if (cleaning == Cleaning::CommentsRemoved)
+    renderList<Cleaning::CommentsRemoved>(nodes, out);
+  else
+    renderList<Cleaning::None>(nodes, out);
 }
 
 template <Cleaning C>

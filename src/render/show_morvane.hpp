@@ -77,8 +77,7 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 /// The punctuation mark (".", ",", ":", ";" or "-") that ends the rendered text
 /// of a formula's `contents`, blanks after it aside; 0 when there is none.
 /// The contents are rendered at the end of `scratch`, which gets its size back.
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch,
-                               Cleaning cleaning = Cleaning::None);
+char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning = Cleaning::None);
 
 /// The text of a run of one-character TexToken, TexDigit and TexSymbol nodes,
 /// each with one space or nothing for its blankBefore, read from `text` (their

@@ -14,6 +14,7 @@ namespace {
 //=== text symbols ===//
 
 // In list order; "textcopyright" comes twice with the same value.
+// clang-format off
 constexpr TextSymbol kTextSymbolPairs[] = {
     {U"textasciicircum", U"^"},           {U"textless", U"<"},
     {U"textasciitilde", U"~"},            {U"textordfeminine", U"\u00AA"},
@@ -97,6 +98,7 @@ constexpr TextSymbol kTextSymbolPairs[] = {
     {U"boxtriangleup", U"\u25A1"},        {U"boxcirc", U"\u25A1"},
     {U"boxplus", U"\u25A1"},              {U"boxempty", U"\u25A1"},
 };
+// clang-format on
 static_assert(std::size(kTextSymbolPairs) == 162);
 
 constexpr std::size_t distinctNames(std::span<const TextSymbol> pairs) {
@@ -144,14 +146,16 @@ static_assert([] {
 
 //=== letter symbols ===//
 
-static_assert([] {
-  for (TextView name : kLetterSymbolNames) {
-    bool symbol = false;
-    for (const TextSymbol& pair : kTextSymbolPairs) symbol = symbol || pair.name == name;
-    if (!symbol) return false;
-  }
-  return true;
-}(), "every letter symbol is a text symbol");
+static_assert(
+    [] {
+      for (TextView name : kLetterSymbolNames) {
+        bool symbol = false;
+        for (const TextSymbol& pair : kTextSymbolPairs) symbol = symbol || pair.name == name;
+        if (!symbol) return false;
+      }
+      return true;
+    }(),
+    "every letter symbol is a text symbol");
 
 //=== ding characters ===//
 
@@ -160,6 +164,7 @@ struct DingPair {
   TextView text;
 };
 // Codes 33 to 126 print their ASCII character, except 51; these are the codes above.
+// clang-format off
 constexpr DingPair kUpperDingPairs[] = {
     {161, U"\u00B0"}, {162, U"\u00A2"}, {163, U"\u00A3"}, {164, U"\u00A7"}, {165, U"\u2022"},
     {166, U"\u00B6"}, {167, U"\u00DF"}, {168, U"\u00AE"}, {169, U"\u00A9"}, {170, U"\u2122"},
@@ -179,6 +184,7 @@ constexpr DingPair kUpperDingPairs[] = {
     {239, U"\u00D4"}, {241, U"\u00D2"}, {242, U"\u00DA"}, {243, U"\u00DB"}, {244, U"\u00D9"},
     {245, U"\u0131"}, {246, U"\u02C6"},
 };
+// clang-format on
 static_assert(std::size(kUpperDingPairs) == 82);
 
 constexpr auto kAsciiCharacters = [] {
@@ -213,6 +219,7 @@ static_assert([] {
 
 //=== font switches and math commands ===//
 
+// clang-format off
 constexpr TextView kFontSwitchNames[] = {
     U"Huge",     U"huge",     U"LARGE",    U"Large",    U"large",       U"normalsize",
     U"small",    U"footnotesize", U"scriptsize", U"tiny", U"em",        U"normalfont",
@@ -220,8 +227,10 @@ constexpr TextView kFontSwitchNames[] = {
     U"scshape",  U"bfseries", U"mdseries", U"tt",       U"noindent",    U"indent",
     U"sl",       U"unit",     U"abbrev",   U"Bbb",      U"bf",          U"it",
 };
+// clang-format on
 static_assert(std::size(kFontSwitchNames) == 30);
 
+// clang-format off
 constexpr TextView kMathSymbolCommands[] = {
     U"\\alpha", U"\\beta", U"\\gamma", U"\\delta", U"\\epsilon", U"\\varepsilon", U"\\zeta",
     U"\\eta", U"\\theta", U"\\iota",
@@ -279,6 +288,7 @@ constexpr TextView kMathSymbolCommands[] = {
     U"\\widehat", U"\\vec",
     U"\\overrightarrow", U"\\overleftarrow", U"\\underrightarrow", U"\\underleftarrow", U"\\dot",
 };
+// clang-format on
 static_assert(std::size(kMathSymbolCommands) == 275);
 
 template <std::size_t N>

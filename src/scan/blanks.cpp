@@ -120,8 +120,8 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     }
   }
   const BlankRunCache& cache = env.blankRuns;
-  if (cache.segment == at.input.segmentId() && at.input.offset() >= cache.first &&
-      at.input.offset() <= cache.last && !cache.boundaries.empty()) {
+  if (cache.segment == at.input.segmentId() && at.input.offset() >= cache.first && at.input.offset() <= cache.last &&
+      !cache.boundaries.empty()) {
     const auto known = cache.boundaries.find({at.input.segmentId(), at.input.offset()});
     if (known != cache.boundaries.end()) {
       const TextView text = TextView(cache.text).substr(known->second.textOffset);
@@ -230,7 +230,8 @@ Reply<TextView> labelledEndOfLine(const Cursor& at, Env& env) {
 }
 
 Reply<char32_t> inlineBlankChar(const Cursor& at, Env& env) {
-  auto r = satisfyLabelled(at, env, [](char32_t c) { return isWhite(c); }, "space");
+  auto r = satisfyLabelled(
+      at, env, [](char32_t c) { return isWhite(c); }, "space");
   if (r.ok && (r.value == U'\n' || r.value == U'\r')) {
     return then(r, failWith<char32_t>(r.next, env, std::string()), env);
   }
@@ -253,8 +254,9 @@ Reply<Text> lineEndRun(const Cursor& at, Env& env, TextView prefix) {
   auto first = labelledEndOfLine(at, env);
   if (!first.ok) return failAs<Text>(first);
   joined.append(first.value);
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return labelledEndOfLine(c, env); },
-                       [&](TextView t) { joined.append(t); });
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return labelledEndOfLine(c, env); },
+      [&](TextView t) { joined.append(t); });
   auto r = then(first, rest, env);
   if (!r.ok) return failAs<Text>(r);
   return succeed(r.next, joined.text(), r.consumed, r.error);
@@ -279,8 +281,9 @@ Reply<Text> paragraphBreakItems(const Cursor& at, Env& env) {
   auto first = paragraphBreakItem(at, env);
   if (!first.ok) return first;
   joined.append(first.value);
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return paragraphBreakItem(c, env); },
-                       [&](const Text& t) { joined.append(t); });
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return paragraphBreakItem(c, env); },
+      [&](const Text& t) { joined.append(t); });
   auto r = then(first, rest, env);
   if (!r.ok) return failAs<Text>(r);
   return succeed(r.next, joined.text(), r.consumed, r.error);
@@ -288,28 +291,28 @@ Reply<Text> paragraphBreakItems(const Cursor& at, Env& env) {
 
 Reply<Text> paragraphBreakText(const Cursor& at, Env& env) {
   if (!env.errors.on()) return quickParagraphBreakText(at, env);
-  auto blanks = manyFold(at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
+  auto blanks = manyFold(
+      at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
   if (!blanks.ok) return failAs<Text>(blanks);
   return then(blanks, paragraphBreakItems(blanks.next, env), env);
 }
 
-Reply<Text> tentativeParagraphBreak(const Cursor& at, Env& env) {
-  return tentative(paragraphBreakText(at, env));
-}
+Reply<Text> tentativeParagraphBreak(const Cursor& at, Env& env) { return tentative(paragraphBreakText(at, env)); }
 
 Reply<TextView> lineEndAhead(const Cursor& at, Env& env) {
   return tentative(lookAhead(at, env, labelledEndOfLine(at, env)));
 }
 
 Reply<TextView> blankLine(const Cursor& at, Env& env) {
-  auto blanks = manyFold(at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
+  auto blanks = manyFold(
+      at, env, [&](const Cursor& c) { return inlineBlank(c, env); }, [](char32_t) {});
   if (!blanks.ok) return tentative(failAs<TextView>(blanks));
   return tentative(then(blanks, labelledEndOfLine(blanks.next, env), env));
 }
 
 Reply<TextView> notFollowedByBlankLine(const Cursor& at, Env& env, TextView value) {
-  auto nf = notFollowedBy(at, env, [&](const Cursor& c) { return blankLine(c, env); },
-                          [](TextView t) { return showQuotedText(t); });
+  auto nf = notFollowedBy(
+      at, env, [&](const Cursor& c) { return blankLine(c, env); }, [](TextView t) { return showQuotedText(t); });
   if (!nf.ok) return failAs<TextView>(nf);
   return succeed(at, value, false, nf.error);
 }
@@ -332,13 +335,15 @@ Reply<const Tex*> parseComment(const Cursor& at, Env& env) {
     auto eol = lineEndAhead(c, env);
     if (eol.ok) return succeed(eol.next, Unit{}, false, eol.error);
     return orElse(failAs<Unit>(eol), env, [&] {
-      auto eof = notFollowedBy(c, env, [&](const Cursor& d) { return anyCharacter(d, env); },
-                               [](char32_t ch) { return showQuotedText(TextView(&ch, 1)); });
+      auto eof = notFollowedBy(
+          c, env, [&](const Cursor& d) { return anyCharacter(d, env); },
+          [](char32_t ch) { return showQuotedText(TextView(&ch, 1)); });
       return labelled(eof, env, "end of input");
     });
   };
-  auto body = manyTillFold(percent.next, env, [&](const Cursor& c) { return anyCharacter(c, env); }, endOfText,
-                           [&](char32_t c) { text.push_back(c); });
+  auto body = manyTillFold(
+      percent.next, env, [&](const Cursor& c) { return anyCharacter(c, env); }, endOfText,
+      [&](char32_t c) { text.push_back(c); });
   auto r = then(percent, body, env);
   if (!r.ok) return failAs<const Tex*>(r);
 

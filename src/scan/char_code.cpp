@@ -27,8 +27,9 @@ Reply<Text> parseHexCode(const Cursor& at, Env& env) {
   if (!first.ok) return failAs<Text>(first);
   // Unsigned arithmetic wraps modulo 2^64 without undefined behaviour.
   std::uint64_t value = hexValue(first.value);
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return hexDigitChar(c, env); },
-                       [&](char32_t c) { value = value * 16 + hexValue(c); });
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return hexDigitChar(c, env); },
+      [&](char32_t c) { value = value * 16 + hexValue(c); });
   auto r = then(first, rest, env);
   return succeed(r.next, Text::single(codePoint(value), env.arena), true, r.error);
 }

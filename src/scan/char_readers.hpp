@@ -8,15 +8,18 @@ namespace morvane::scan {
 
 /// One letter, expecting "letter".
 inline Reply<char32_t> letterChar(const Cursor& at, Env& env) {
-  return satisfyLabelled(at, env, [](char32_t c) { return isLetter(c); }, "letter");
+  return satisfyLabelled(
+      at, env, [](char32_t c) { return isLetter(c); }, "letter");
 }
 /// One digit 0-9, expecting "digit".
 inline Reply<char32_t> digitChar(const Cursor& at, Env& env) {
-  return satisfyLabelled(at, env, [](char32_t c) { return isDigit(c); }, "digit");
+  return satisfyLabelled(
+      at, env, [](char32_t c) { return isDigit(c); }, "digit");
 }
 /// One of 0-9, a-f, A-F, expecting "hexadecimal digit".
 inline Reply<char32_t> hexDigitChar(const Cursor& at, Env& env) {
-  return satisfyLabelled(at, env, [](char32_t c) { return isHexDigit(c); }, "hexadecimal digit");
+  return satisfyLabelled(
+      at, env, [](char32_t c) { return isHexDigit(c); }, "hexadecimal digit");
 }
 /// Any one character; fails only at the end of the input.
 inline Reply<char32_t> anyCharacter(const Cursor& at, Env& env) {

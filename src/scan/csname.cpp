@@ -35,8 +35,8 @@ Reply<const Tex*> parseControlSequence(const Cursor& at, Env& env) {
 
   std::u32string commandName = U"\\";
   commandName.append(name.value.view());
-  const Tex* node = makeCommand(env.arena, start, end.next.point(), Text::copy(commandName, env.arena),
-                                NodeList(), blanks.value);
+  const Tex* node =
+      makeCommand(env.arena, start, end.next.point(), Text::copy(commandName, env.arena), NodeList(), blanks.value);
   return succeed(end.next, node, true, end.error);
 }
 

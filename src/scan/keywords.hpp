@@ -200,7 +200,7 @@ inline constexpr FixedText equalsText{U"="};
 
 //=== mode and kind texts ===//
 
-inline constexpr FixedText kTex{U"tex"};  // the parse mode of running text
+inline constexpr FixedText kTex{U"tex"};    // the parse mode of running text
 inline constexpr FixedText kMath{U"math"};  // the parse mode of formulas, and a math environment
 inline constexpr const auto& kDefMode = kDef;
 inline constexpr FixedText kStrech{U"strech"};
@@ -210,22 +210,20 @@ inline constexpr FixedText kToks{U"toks"};
 
 //=== name lists ===//
 
-inline constexpr TextView kLetDefCommandNames[] = {kLet.view(), kDef.view(), kEdef.view(),
+inline constexpr TextView kLetDefCommandNames[] = {kLet.view(),  kDef.view(),  kEdef.view(),
                                                    kGdef.view(), kXdef.view(), kCatcode.view()};
 inline constexpr TextView kNewcommandCommandNames[] = {
-    kNewcommand.view(),      kNewcommandStar.view(),      kRenewcommand.view(),
-    kRenewcommandStar.view(), kProvidecommand.view(),     kProvidecommandStar.view(),
-    kDeclareRobustCommand.view(), kNewenvironment.view(), kNewenvironmentStar.view(),
-    kRenewenvironment.view(), kRenewenvironmentStar.view()};
+    kNewcommand.view(),         kNewcommandStar.view(),     kRenewcommand.view(),         kRenewcommandStar.view(),
+    kProvidecommand.view(),     kProvidecommandStar.view(), kDeclareRobustCommand.view(), kNewenvironment.view(),
+    kNewenvironmentStar.view(), kRenewenvironment.view(),   kRenewenvironmentStar.view()};
 inline constexpr TextView kRegisterCommandNames[] = {
-    kAdvance.view(),   kMultiply.view(), kDivide.view(),    kGlobal.view(),      kLocal.view(),
-    kObeylines.view(), kNewcount.view(), kNewdimen.view(),  kNewlength.view(),   kNewskip.view(),
-    kNewmuskip.view(), kNewtoks.view(),  kSetlength.view(), kAddtolength.view(), kUrldef.view(),
-    kCount.view(),     kLanguage.view(), kWd.view(),        kHt.view(),          kDp.view(),
-    kDimen.view(),     kSkip.view(),     kMuskip.view()};
-inline constexpr TextView kConditionalNames[] = {kIfnum.view(),   kIfmmode.view(),     kAtIfstar.view(),
+    kAdvance.view(),   kMultiply.view(),    kDivide.view(),    kGlobal.view(),  kLocal.view(),     kObeylines.view(),
+    kNewcount.view(),  kNewdimen.view(),    kNewlength.view(), kNewskip.view(), kNewmuskip.view(), kNewtoks.view(),
+    kSetlength.view(), kAddtolength.view(), kUrldef.view(),    kCount.view(),   kLanguage.view(),  kWd.view(),
+    kHt.view(),        kDp.view(),          kDimen.view(),     kSkip.view(),    kMuskip.view()};
+inline constexpr TextView kConditionalNames[] = {kIfnum.view(),        kIfmmode.view(), kAtIfstar.view(),
                                                  kAtIfnextchar.view(), kIffalse.view(), kIfcase.view(),
-                                                 kIfthenelse.view(), kIftrue.view(),   kIfx.view()};
+                                                 kIfthenelse.view(),   kIftrue.view(),  kIfx.view()};
 inline constexpr TextView kMathCommandNames[] = {kEnsuremath.view()};
 inline constexpr TextView kBoxCommandNames[] = {kMakebox.view(),   kFramebox.view(), kRaisebox.view(),
                                                 kResizebox.view(), kScalebox.view(), kCircle.view(),
@@ -235,27 +233,28 @@ inline constexpr TextView kParboxRuleNames[] = {kPbox.view(),  kParbox.view(), k
 inline constexpr TextView kPrimitiveNames[] = {kNewbox.view(), kBox.view(), kFont.view(), kNewarrow.view()};
 /// The horizontal skip family; all its names behave alike.
 inline constexpr TextView kHorizontalSkipNames[] = {
-    U"hspace", U"hspace*", U"hskip",  U"hskip*",    U"hfil",       U"hfil*",         U"hfill",
-    U"hfill*", U"hfilll",  U"hfilll*", U"hss",      U"dotfill",    U"dotfill*",      U"hrulefill",
+    U"hspace",     U"hspace*",       U"hskip",          U"hskip*",   U"hfil",    U"hfil*",    U"hfill",
+    U"hfill*",     U"hfilll",        U"hfilll*",        U"hss",      U"dotfill", U"dotfill*", U"hrulefill",
     U"hrulefill*", U"leftarrowfill", U"rightarrowfill", U"spaceskip"};
 /// The vertical skip family; all its names behave alike.
-inline constexpr TextView kVerticalSkipNames[] = {
-    U"vspace",    U"vspace*",    U"addvspace", U"addvspace*", U"smallskip", U"smallskip*",
-    U"medskip",   U"medskip*",   U"bigskip",   U"bigskip*",   U"vfil",      U"vfil*",
-    U"vfill",     U"vfill*",     U"vfilll",    U"vfilll*",    U"vskip",     U"vskip*"};
+inline constexpr TextView kVerticalSkipNames[] = {U"vspace",     U"vspace*", U"addvspace", U"addvspace*", U"smallskip",
+                                                  U"smallskip*", U"medskip", U"medskip*",  U"bigskip",    U"bigskip*",
+                                                  U"vfil",       U"vfil*",   U"vfill",     U"vfill*",     U"vfilll",
+                                                  U"vfilll*",    U"vskip",   U"vskip*"};
 inline constexpr TextView kColourCommandNames[] = {kColor.view(),    kPagecolor.view(), kTextcolor.view(),
                                                    kColorbox.view(), kFcolorbox.view(), kDefinecolor.view()};
 inline constexpr TextView kPictureCommandNames[] = {kQbezier.view(), kLine.view(), kLineStar.view()};
-inline constexpr TextView kTitleCharNames[] = {
-    kKern.view(),  kLabel.view(),     kTitleformat.view(), kTitleformatStar.view(), kTitlespacing.view(),
-    kTitlespacingStar.view(), kInput.view(), kTikzstyle.view(), kPar.view(), kChar.view()};
+inline constexpr TextView kTitleCharNames[] = {kKern.view(),         kLabel.view(),
+                                               kTitleformat.view(),  kTitleformatStar.view(),
+                                               kTitlespacing.view(), kTitlespacingStar.view(),
+                                               kInput.view(),        kTikzstyle.view(),
+                                               kPar.view(),          kChar.view()};
 
 /// The name lists above, together: every command name that a command alternative tests.
 inline constexpr std::span<const TextView> kCommandNameLists[] = {
-    kLetDefCommandNames, kNewcommandCommandNames, kRegisterCommandNames, kConditionalNames,
-    kMathCommandNames,   kBoxCommandNames,        kParboxRuleNames,      kPrimitiveNames,
-    kHorizontalSkipNames, kVerticalSkipNames,     kColourCommandNames,   kPictureCommandNames,
-    kTitleCharNames};
+    kLetDefCommandNames, kNewcommandCommandNames, kRegisterCommandNames, kConditionalNames,    kMathCommandNames,
+    kBoxCommandNames,    kParboxRuleNames,        kPrimitiveNames,       kHorizontalSkipNames, kVerticalSkipNames,
+    kColourCommandNames, kPictureCommandNames,    kTitleCharNames};
 
 /// The register names that value scanning treats alike.
 inline constexpr TextView kCountAndLanguage[] = {kCount.view(), kLanguage.view()};
@@ -263,15 +262,12 @@ inline constexpr TextView kCountAndLanguage[] = {kCount.view(), kLanguage.view()
 /// The names that open a math environment. "displaymath" and "displaymath*"
 /// stand twice; only membership matters.
 inline constexpr TextView mathEnvironments[] = {
-    U"align",        kMath.view(),    U"math*",        U"displaymath",  U"displaymath*",
-    U"optprog",      U"equationarray", U"diagram",     U"align*",       U"gather",
-    U"gather*",      U"array",        U"array*",       U"gathered",     U"equation",
-    U"equation*",    U"subequations", U"subequations*", U"alignat",     U"alignat*",
-    U"flalign",      U"flalign*",     U"aligned",      U"alignedat",    U"subeqnarray",
-    U"subeqnarray*", U"eqnarray",     U"eqnarray*",    U"Eqnarray",     U"Eqnarray*",
-    U"multline",     U"displaymath",  U"displaymath*", U"split",        U"argue",
-    U"pmatrix",      U"bmatrix",      U"Bmatrix",      U"vmatrix",      U"Vmatrix",
-    U"matrix",       U"multline*"};
+    U"align",    kMath.view(), U"math*",        U"displaymath",   U"displaymath*", U"optprog",  U"equationarray",
+    U"diagram",  U"align*",    U"gather",       U"gather*",       U"array",        U"array*",   U"gathered",
+    U"equation", U"equation*", U"subequations", U"subequations*", U"alignat",      U"alignat*", U"flalign",
+    U"flalign*", U"aligned",   U"alignedat",    U"subeqnarray",   U"subeqnarray*", U"eqnarray", U"eqnarray*",
+    U"Eqnarray", U"Eqnarray*", U"multline",     U"displaymath",   U"displaymath*", U"split",    U"argue",
+    U"pmatrix",  U"bmatrix",   U"Bmatrix",      U"vmatrix",       U"Vmatrix",      U"matrix",   U"multline*"};
 /// Whether `name` opens a math environment.
 bool isMathEnvironment(TextView name);
 

@@ -16,8 +16,8 @@ Reply<char32_t> nameChar(const Cursor& at, Env& env) {
 }
 
 Reply<Unit> notFollowedByLetter(const Cursor& at, Env& env) {
-  return notFollowedBy(at, env, [&](const Cursor& c) { return letterChar(c, env); },
-                       [](char32_t c) { return showCharLiteral(c); });
+  return notFollowedBy(
+      at, env, [&](const Cursor& c) { return letterChar(c, env); }, [](char32_t c) { return showCharLiteral(c); });
 }
 
 Reply<Unit> controlWordKeyword(const Cursor& at, Env& env, TextView word) {

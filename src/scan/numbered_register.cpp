@@ -15,10 +15,10 @@ struct StemMode {
   bool strech;  // the operand may have "plus" and "minus" parts
 };
 // Stems are looked up by equality: the order of the rows decides nothing.
-constexpr StemMode kRegisterModes[] = {
-    {kBox.view(), false},     {kCount.view(), false}, {kDimen.view(), true}, {kDp.view(), true},
-    {kHt.view(), true},       {kLanguage.view(), false}, {kMuskip.view(), true}, {kSkip.view(), true},
-    {kToks.view(), false},    {kWd.view(), true}};
+constexpr StemMode kRegisterModes[] = {{kBox.view(), false},   {kCount.view(), false}, {kDimen.view(), true},
+                                       {kDp.view(), true},     {kHt.view(), true},     {kLanguage.view(), false},
+                                       {kMuskip.view(), true}, {kSkip.view(), true},   {kToks.view(), false},
+                                       {kWd.view(), true}};
 
 bool isRegisterKeyword(TextView name) {
   return std::find(std::begin(registerKeywords), std::end(registerKeywords), name) != std::end(registerKeywords);
@@ -34,8 +34,8 @@ Reply<Text> letterName(const Cursor& at, Env& env) {
     return succeed(any.next, Text::single(any.value, env.arena), true, any.error);
   }
   std::u32string name(1, first.value);
-  auto rest = manyFold(first.next, env, [&](const Cursor& c) { return nameChar(c, env); },
-                       [&](char32_t c) { name.push_back(c); });
+  auto rest = manyFold(
+      first.next, env, [&](const Cursor& c) { return nameChar(c, env); }, [&](char32_t c) { name.push_back(c); });
   auto r = then(first, rest, env);
   return succeed(r.next, Text::copy(name, env.arena), true, r.error);
 }
@@ -48,9 +48,11 @@ Reply<Text> numberedRegisterSuffix(const Cursor& at, Env& env, TextView name) {
   auto first = then(blanks, digitChar(blanks.next, env), env);
   if (!first.ok) return failAs<Text>(first);
   text.push_back(first.value);
-  auto digits = then(first, manyFold(first.next, env, [&](const Cursor& c) { return digitChar(c, env); },
-                                     [&](char32_t c) { text.push_back(c); }),
-                     env);
+  auto digits = then(
+      first,
+      manyFold(
+          first.next, env, [&](const Cursor& c) { return digitChar(c, env); }, [&](char32_t c) { text.push_back(c); }),
+      env);
   return succeed(digits.next, Text::copy(text, env.arena), true, digits.error);
 }
 
@@ -65,8 +67,8 @@ Reply<Text> numberedRegister(const Cursor& at, Env& env) {
 Reply<RegisterMode> registerMode(const Cursor& at, Env& env, Text name) {
   const TextView text = name.view();
   const TextView afterBackslash = text.empty() ? text : text.substr(1);
-  const auto digit = std::find_if(afterBackslash.begin(), afterBackslash.end(),
-                                  [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  const auto digit =
+      std::find_if(afterBackslash.begin(), afterBackslash.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
   const TextView stem = afterBackslash.substr(0, static_cast<std::size_t>(digit - afterBackslash.begin()));
   for (const StemMode& row : kRegisterModes) {
     if (row.stem == stem) {

@@ -12,9 +12,12 @@ namespace {
 // The value of digit c in `base`, or -1.
 int digitValue(char32_t c, unsigned base) {
   int v = -1;
-  if (c >= U'0' && c <= U'9') v = static_cast<int>(c - U'0');
-  else if (c >= U'a' && c <= U'f') v = static_cast<int>(c - U'a') + 10;
-  else if (c >= U'A' && c <= U'F') v = static_cast<int>(c - U'A') + 10;
+  if (c >= U'0' && c <= U'9')
+    v = static_cast<int>(c - U'0');
+  else if (c >= U'a' && c <= U'f')
+    v = static_cast<int>(c - U'a') + 10;
+  else if (c >= U'A' && c <= U'F')
+    v = static_cast<int>(c - U'A') + 10;
   return v >= 0 && static_cast<unsigned>(v) < base ? v : -1;
 }
 
@@ -22,7 +25,8 @@ int digitValue(char32_t c, unsigned base) {
 // arithmetic wraps modulo 2^64 without undefined behaviour.
 std::uint64_t readDigits(TextView text, std::size_t& i, unsigned base) {
   std::uint64_t value = 0;
-  for (int d; i < text.size() && (d = digitValue(text[i], base)) >= 0; ++i) value = value * base + static_cast<unsigned>(d);
+  for (int d; i < text.size() && (d = digitValue(text[i], base)) >= 0; ++i)
+    value = value * base + static_cast<unsigned>(d);
   return value;
 }
 

@@ -94,8 +94,8 @@ Reply<TextView> charsToClosingBrace(const Cursor& at, Env& env) {
     found = env.searchInput(at.input, U'}');
     searched = &found;
     if (found.end == CharSearch::End::Found && found.at.segment() == at.input.segment())
-      return succeed(pastEndText(at, found.at, 1), at.input.segmentRest().substr(0, found.at.offset() - at.input.offset()),
-                     true, ParseError{});
+      return succeed(pastEndText(at, found.at, 1),
+                     at.input.segmentRest().substr(0, found.at.offset() - at.input.offset()), true, ParseError{});
   }
   auto text = tentative(textUpToSearchedChar(at, env, U'}', searched));
   if (!text.ok) return failAs<TextView>(text);
@@ -108,8 +108,10 @@ Reply<Text> magstepValue(const Cursor& at, Env& env) {
   auto first = digitChar(at, env);
   if (first.ok) {
     std::u32string digits(1, first.value);
-    auto rest = then(first, manyFold(first.next, env, [&](const Cursor& c) { return digitChar(c, env); },
-                                     [&](char32_t c) { digits.push_back(c); }),
+    auto rest = then(first,
+                     manyFold(
+                         first.next, env, [&](const Cursor& c) { return digitChar(c, env); },
+                         [&](char32_t c) { digits.push_back(c); }),
                      env);
     return succeed(rest.next, Text::copy(digits, env.arena), true, rest.error);
   }

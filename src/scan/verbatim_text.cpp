@@ -17,17 +17,13 @@ Reply<Text> verbDelimitedText(const Cursor& at, Env& env) {
   return then(open, textUpToChar(open.next, env, open.value), env);
 }
 
-Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) {
-  return textUpToText(at, env, endText);
-}
+Reply<Text> textUpToEnd(const Cursor& at, Env& env, TextView endText) { return textUpToText(at, env, endText); }
 
 Reply<Text> verbatimBody(const Cursor& at, Env& env) { return textUpToEnd(at, env, kEndVerbatim.view()); }
 
 Reply<TextView> endVerbatim(const Cursor& at, Env& env) { return tentative(keyword(at, env, kEndVerbatim.view())); }
 Reply<TextView> endAlltt(const Cursor& at, Env& env) { return tentative(keyword(at, env, kEndAlltt.view())); }
-Reply<TextView> endLstlisting(const Cursor& at, Env& env) {
-  return tentative(keyword(at, env, kEndLstlisting.view()));
-}
+Reply<TextView> endLstlisting(const Cursor& at, Env& env) { return tentative(keyword(at, env, kEndLstlisting.view())); }
 Reply<TextView> endAlgorithmic(const Cursor& at, Env& env) {
   return tentative(keyword(at, env, kEndAlgorithmic.view()));
 }

@@ -169,8 +169,10 @@ TEST_P(Cases, ProgramPrintsTheExpectedBytes) {
     fs::remove(outFile);
     fs::remove(errFile);
     fs::remove(rcFile);
-    if (run.status == 0) spit(outFile, run.out);
-    else spit(errFile, run.err);
+    if (run.status == 0)
+      spit(outFile, run.out);
+    else
+      spit(errFile, run.err);
     if (run.status != 0 && run.status != 1) spit(rcFile, std::to_string(run.status) + "\n");
     return;
   }
@@ -202,8 +204,8 @@ TEST(Program, ReadsAPipeAsItReadsAFile) {
   spit(input, document);
   const ProgramRun fromFile = runProgram(input);
   const fs::path out = input.string() + ".out";
-  const std::string command = "cat " + shellWord(input.string()) + " | " + shellWord(MORVANE_BINARY) + " > " +
-                              shellWord(out.string());
+  const std::string command =
+      "cat " + shellWord(input.string()) + " | " + shellWord(MORVANE_BINARY) + " > " + shellWord(out.string());
   const int raw = std::system(command.c_str());
   const std::string fromPipe = slurp(out);
   fs::remove(out);
@@ -247,13 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DeepCase{"environments", "", "\\begin{x}", 5001},
                     DeepCase{"environment_options", "", "\\begin{x}[", 5001},
                     DeepCase{"environment_definitions", "", "\\newenvironment{", 5001},
-                    DeepCase{"bold_arguments", "", "\\textbf{", 4900},
-                    DeepCase{"box_options", "", "\\parbox[", 5001},
-                    DeepCase{"boxes", "", "\\mbox{", 5001},
-                    DeepCase{"urls", "", "\\url{a ", 6000},
+                    DeepCase{"bold_arguments", "", "\\textbf{", 4900}, DeepCase{"box_options", "", "\\parbox[", 5001},
+                    DeepCase{"boxes", "", "\\mbox{", 5001}, DeepCase{"urls", "", "\\url{a ", 6000},
                     DeepCase{"optional_macro_arguments", "\\newcommand{\\x}[2][o]{#1#2}", "\\x[", 5001},
-                    DeepCase{"fractions", "$", "\\frac{", 5001},
-                    DeepCase{"math_in_text", "", "\\ensuremath{", 5001}),
+                    DeepCase{"fractions", "$", "\\frac{", 5001}, DeepCase{"math_in_text", "", "\\ensuremath{", 5001}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Program, StopsAtOnceOnAFileOfMoreCharactersThanADocumentMayHave) {
@@ -268,7 +267,6 @@ TEST(Program, StopsAtOnceOnAFileOfMoreCharactersThanADocumentMayHave) {
   EXPECT_EQ(run.err, "morvane: Document too large: more than 4294967295 characters.\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Cases, testing::ValuesIn(discoverCases()),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, Cases, testing::ValuesIn(discoverCases()), [](const auto& p) { return p.param.name; });
 
 }  // namespace

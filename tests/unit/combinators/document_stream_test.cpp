@@ -33,12 +33,12 @@ class WrittenSink final : public BodySink {
 
 struct OfferCase {
   const char* name;
-  bool documentBody;     // the reader streams the document's body (otherwise an item's body)
-  bool atItemStart;      // the environment begins where the element does
-  bool isEnvironment;    // the element read is the environment itself
+  bool documentBody;   // the reader streams the document's body (otherwise an item's body)
+  bool atItemStart;    // the environment begins where the element does
+  bool isEnvironment;  // the element read is the environment itself
   DocumentStream::Element how;
-  int reads;             // times the element is read
-  std::u32string kept;   // what the sink keeps
+  int reads;            // times the element is read
+  std::u32string kept;  // what the sink keeps
 };
 void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "combinators/env.hpp"
-#include "model/tex_state.hpp"
 #include "harness.hpp"
+#include "model/tex_state.hpp"
 #include "test_kinds.hpp"
 
 namespace morvane {
@@ -69,27 +69,27 @@ TEST_P(MemoryThatLivesOn, IsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, MemoryThatLivesOn,
-    testing::Values(
-        KeptCase{"remaining_input_is_inserted_text",
-                 [](Reading& r) { return r.env.rewrite(r.start, Text::copy(U"rest", r.arena)); }},
-        KeptCase{"state_has_a_new_definition",
-                 [](Reading& r) {
-                   Cursor c = r.start;
-                   c.state = c.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
-                   return c;
-                 }},
-        KeptCase{"definition_recorded_for_reading_it_again",
-                 [](Reading& r) {
-                   const TexState defined = r.start.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
-                   r.env.definitions.record(r.start.state, U"\\x", emptyNode(), defined);
-                   return r.start;
-                 }},
-        KeptCase{"failure_on_lasting_text_tagged_with_a_new_text",
-                 [](Reading& r) {
-                   r.env.memo.record(test::kOtherReader, r.start, ParseError{}, false,
-                                     Text::copy(U"env", r.arena));
-                   return r.start;
-                 }}),
+    testing::Values(KeptCase{"remaining_input_is_inserted_text",
+                             [](Reading& r) { return r.env.rewrite(r.start, Text::copy(U"rest", r.arena)); }},
+                    KeptCase{"state_has_a_new_definition",
+                             [](Reading& r) {
+                               Cursor c = r.start;
+                               c.state = c.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
+                               return c;
+                             }},
+                    KeptCase{"definition_recorded_for_reading_it_again",
+                             [](Reading& r) {
+                               const TexState defined =
+                                   r.start.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
+                               r.env.definitions.record(r.start.state, U"\\x", emptyNode(), defined);
+                               return r.start;
+                             }},
+                    KeptCase{"failure_on_lasting_text_tagged_with_a_new_text",
+                             [](Reading& r) {
+                               r.env.memo.record(test::kOtherReader, r.start, ParseError{}, false,
+                                                 Text::copy(U"env", r.arena));
+                               return r.start;
+                             }}),
     test::caseName);
 
 TEST(ElementScope, AnElementThatLeavesTextToReadIsGivenBackOnceTheTextIsRead) {
@@ -154,8 +154,8 @@ TEST(ElementScope, FailuresOnTextGivenBackAreForgotten) {
 // environment that leaves an opener unclosed, used again) finds it.
 struct KeptFailureCase {
   const char* name;
-  bool loopRecord;   // a loop's record, else a reader's failure
-  bool readPast;     // the next element starts past the place in the document
+  bool loopRecord;  // a loop's record, else a reader's failure
+  bool readPast;    // the next element starts past the place in the document
   bool found;
 };
 void PrintTo(const KeptFailureCase& c, std::ostream* os) { *os << c.name; }
@@ -165,8 +165,10 @@ TEST_P(FailureOnTextPutBack, IsFoundWhereItCanBeReadAgain) {
   const KeptFailureCase& c = GetParam();
   Reading r;
   const auto record = [&](const Cursor& at) {
-    if (c.loopRecord) r.env.memo.recordLoop(test::kItems, at, FailureMemo::LoopFailure{0, {1}, true});
-    else r.env.memo.record(test::kReader, at, ParseError{}, true);
+    if (c.loopRecord)
+      r.env.memo.recordLoop(test::kItems, at, FailureMemo::LoopFailure{0, {1}, true});
+    else
+      r.env.memo.record(test::kReader, at, ParseError{}, true);
   };
   const auto find = [&](const Cursor& at) {
     if (c.loopRecord) return r.env.memo.findLoop(test::kItems, at) != FailureMemo::kNoRecord;

@@ -204,13 +204,12 @@ TEST_P(RememberedLoop, FailsAsTheLoopWouldWithErrorsShown) {
   EXPECT_EQ(known.consumed, c.secondConsumed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RememberedLoop,
-    testing::Values(RememberedCase{"failed_at_once_again", "x", 0, 0, false},
-                    RememberedCase{"from_a_place_before_the_failure", "aax", 0, 1, true},
-                    RememberedCase{"from_the_place_of_the_failure", "aax", 0, 2, false},
-                    RememberedCase{"end_of_input_after_items", "aa", 0, 1, true}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, RememberedLoop,
+                         testing::Values(RememberedCase{"failed_at_once_again", "x", 0, 0, false},
+                                         RememberedCase{"from_a_place_before_the_failure", "aax", 0, 1, true},
+                                         RememberedCase{"from_the_place_of_the_failure", "aax", 0, 2, false},
+                                         RememberedCase{"end_of_input_after_items", "aa", 0, 1, true}),
+                         test::caseName);
 
 // Loops inside the items of a loop: loops of both kinds read their items
 // with one reader, so the records of each serve the other, and the stack of

@@ -25,8 +25,8 @@ TEST(Input, PositionsAdvanceByTheSystemsRule) {
     Point after;
   };
   const Case cases[] = {
-      {U"\t", {1, 9}},     {U"abcd\t", {1, 9}}, {U"abcdefgh\t", {1, 17}},
-      {U"a\nb", {2, 2}},   {U"\r", {1, 2}},     {U"\n\r", {2, 2}},
+      {U"\t", {1, 9}},   {U"abcd\t", {1, 9}}, {U"abcdefgh\t", {1, 17}},
+      {U"a\nb", {2, 2}}, {U"\r", {1, 2}},     {U"\n\r", {2, 2}},
   };
   for (const Case& c : cases) {
     Arena arena;

@@ -60,18 +60,17 @@ TEST_P(Joints, PutAnEmptyGroupWhereAControlWordMeetsALetter) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, Joints,
-    testing::Values(
-        JointCase{"before_the_input", {{U"\\small"}}, U"And", U"\\small{}And"},
-        JointCase{"before_a_blank", {{U"\\small"}}, U" And", U"\\small And"},
-        JointCase{"before_a_digit", {{U"\\small"}}, U"1", U"\\small1"},
-        JointCase{"before_the_end", {{U"\\small"}}, U"", U"\\small"},
-        JointCase{"before_a_latin1_letter", {{U"\\small"}}, U"\u00E9t\u00E9", U"\\small{}\u00E9t\u00E9"},
-        JointCase{"between_pieces", {{U"\\small"}, {U"And"}, {U" more"}}, U"", U"\\small{}And more"},
-        JointCase{"empty_piece_between", {{U"\\bf"}, {U""}, {U"x\\it"}}, U"y", U"\\bf{}x\\it{}y"},
-        JointCase{"letters_then_control_word", {{U"And"}, {U"\\small"}}, U"", U"And\\small"},
-        JointCase{"escaped_backslash", {{U"a\\\\"}, {U"b"}}, U"", U"a\\\\b"},
-        JointCase{"trap_between", {{U"\\small"}, {U"", true}, {U"And"}}, U"", U"\\small#And"},
-        JointCase{"trap_before_the_input", {{U"a"}, {U"\\small"}, {U"", true}}, U"And", U"a\\small#And"}),
+    testing::Values(JointCase{"before_the_input", {{U"\\small"}}, U"And", U"\\small{}And"},
+                    JointCase{"before_a_blank", {{U"\\small"}}, U" And", U"\\small And"},
+                    JointCase{"before_a_digit", {{U"\\small"}}, U"1", U"\\small1"},
+                    JointCase{"before_the_end", {{U"\\small"}}, U"", U"\\small"},
+                    JointCase{"before_a_latin1_letter", {{U"\\small"}}, U"\u00E9t\u00E9", U"\\small{}\u00E9t\u00E9"},
+                    JointCase{"between_pieces", {{U"\\small"}, {U"And"}, {U" more"}}, U"", U"\\small{}And more"},
+                    JointCase{"empty_piece_between", {{U"\\bf"}, {U""}, {U"x\\it"}}, U"y", U"\\bf{}x\\it{}y"},
+                    JointCase{"letters_then_control_word", {{U"And"}, {U"\\small"}}, U"", U"And\\small"},
+                    JointCase{"escaped_backslash", {{U"a\\\\"}, {U"b"}}, U"", U"a\\\\b"},
+                    JointCase{"trap_between", {{U"\\small"}, {U"", true}, {U"And"}}, U"", U"\\small#And"},
+                    JointCase{"trap_before_the_input", {{U"a"}, {U"\\small"}, {U"", true}}, U"And", U"a\\small#And"}),
     test::caseName);
 
 TEST(Joints, PiecesWithoutAJointStayAsTheyAre) {

@@ -41,14 +41,13 @@ TEST_P(KeywordOrAny, FollowsTheCommitRule) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeywordOrAny,
-    testing::Values(CommitCase{"first_matches", "\\abc", false, true, true, "c"},
-                    CommitCase{"first_fails_after_consuming", "\\ax", false, false, true, ""},
-                    CommitCase{"tentative_first_falls_back", "\\ax", true, true, true, "ax"},
-                    CommitCase{"first_fails_empty", "xy", false, true, true, "y"},
-                    CommitCase{"both_fail_at_end", "", false, false, false, ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, KeywordOrAny,
+                         testing::Values(CommitCase{"first_matches", "\\abc", false, true, true, "c"},
+                                         CommitCase{"first_fails_after_consuming", "\\ax", false, false, true, ""},
+                                         CommitCase{"tentative_first_falls_back", "\\ax", true, true, true, "ax"},
+                                         CommitCase{"first_fails_empty", "xy", false, true, true, "y"},
+                                         CommitCase{"both_fail_at_end", "", false, false, false, ""}),
+                         test::caseName);
 
 TEST(Primitives, KeywordErrorStandsAtItsStart) {
   Harness h("x\\pa", test::kRecordErrors);
@@ -63,8 +62,12 @@ TEST(Primitives, KeywordErrorStandsAtItsStart) {
 TEST(Primitives, AlternativesJoinExpectationsInOrder) {
   Harness h("#", test::kRecordErrors);
   Cursor at = h.start();
-  auto letter = satisfyLabelled(at, h.env, [](char32_t c) { return c == 'a'; }, "letter");
-  auto r = orElse(letter, h.env, [&] { return satisfyLabelled(at, h.env, [](char32_t c) { return c == '1'; }, "digit"); });
+  auto letter = satisfyLabelled(
+      at, h.env, [](char32_t c) { return c == 'a'; }, "letter");
+  auto r = orElse(letter, h.env, [&] {
+    return satisfyLabelled(
+        at, h.env, [](char32_t c) { return c == '1'; }, "digit");
+  });
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 1):\nunexpected \"#\"\nexpecting letter or digit");
 }
@@ -81,8 +84,9 @@ TEST(Primitives, LookAheadKeepsTheCursor) {
 TEST(Primitives, NotFollowedByNamesTheValueAfterIt) {
   Harness h("a", test::kRecordErrors);
   Cursor at = h.start();
-  auto r = notFollowedBy(at, h.env, [&](const Cursor& c) { return satisfy(c, h.env, [](char32_t) { return true; }); },
-                         [](char32_t c) { return showCharLiteral(c); });
+  auto r = notFollowedBy(
+      at, h.env, [&](const Cursor& c) { return satisfy(c, h.env, [](char32_t) { return true; }); },
+      [](char32_t c) { return showCharLiteral(c); });
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
   EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 2):\nunexpected 'a'");
@@ -102,8 +106,8 @@ TEST(Primitives, LabelReplacesExpectationsOfEmptyFailuresOnly) {
 TEST(Primitives, ManyStopsAtTheFirstEmptyFailure) {
   Harness h("aab");
   int count = 0;
-  auto r = manyFold(h.start(), h.env, [&](const Cursor& c) { return charReader(c, h.env, U'a'); },
-                    [&](char32_t) { ++count; });
+  auto r = manyFold(
+      h.start(), h.env, [&](const Cursor& c) { return charReader(c, h.env, U'a'); }, [&](char32_t) { ++count; });
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.consumed);
   EXPECT_EQ(count, 2);
@@ -114,8 +118,8 @@ TEST(Primitives, RepetitionWithoutProgressIsAFatalStop) {
   Harness h("a");
   auto noOp = [&](const Cursor& c) { return succeed(c, Unit{}, false, h.env.noError(c)); };
   EXPECT_THROW(manyFold(h.start(), h.env, noOp, [](Unit) {}), Fatal);
-  EXPECT_THROW(manyTillFold(h.start(), h.env, noOp, [&](const Cursor& c) { return charReader(c, h.env, U'z'); },
-                            [](Unit) {}),
+  EXPECT_THROW(manyTillFold(
+                   h.start(), h.env, noOp, [&](const Cursor& c) { return charReader(c, h.env, U'z'); }, [](Unit) {}),
                Fatal);
   try {
     manyFold(h.start(), h.env, noOp, [](Unit) {});
@@ -149,7 +153,8 @@ Reply<Unit> asUnit(const Reply<T>& r) {
   return r.ok ? succeed(r.next, Unit{}, r.consumed, r.error) : failAs<Unit>(r);
 }
 Reply<Unit> manyOf(const Cursor& at, Env& env, char32_t c) {
-  return manyFold(at, env, [&](const Cursor& x) { return charReader(x, env, c); }, [](char32_t) {});
+  return manyFold(
+      at, env, [&](const Cursor& x) { return charReader(x, env, c); }, [](char32_t) {});
 }
 Reply<Unit> nothing(const Cursor& at, Env& env) { return succeed(at, Unit{}, false, env.noError(at)); }
 
@@ -171,76 +176,79 @@ TEST_P(CarriedErrors, ReachTheFailureAsTheFacilityMergesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Compositions, CarriedErrors,
-    testing::Values(
-        CarriedCase{"sequence_joins_what_the_first_carries", "aac",
-                    [](const Cursor& at, Env& env) {
-                      auto as = manyOf(at, env, U'a');
-                      return then(as, asUnit(charReader(as.next, env, U'b')), env);
-                    },
-                    "(line 1, column 3):\nunexpected \"c\"\nexpecting \"a\" or \"b\""},
-        CarriedCase{"sequence_keeps_only_a_second_that_consumed", "aabx",
-                    [](const Cursor& at, Env& env) {
-                      auto as = manyOf(at, env, U'a');
-                      return then(as, asUnit(keyword(as.next, env, U"bc")), env);
-                    },
-                    "(line 1, column 3):\nunexpected \"x\"\nexpecting \"bc\""},
-        CarriedCase{"choice_keeps_only_a_second_that_consumed", "ab",
-                    [](const Cursor& at, Env& env) {
-                      return orElse(asUnit(charReader(at, env, U'x')), env,
-                                    [&] { return asUnit(keyword(at, env, U"ac")); });
-                    },
-                    "(line 1, column 1):\nunexpected \"b\"\nexpecting \"ac\""},
-        CarriedCase{"empty_success_of_a_choice_carries_its_failures", "z",
-                    [](const Cursor& at, Env& env) {
-                      auto opt = orElse(asUnit(charReader(at, env, U'x')), env, [&] { return nothing(at, env); });
-                      return then(opt, asUnit(charReader(opt.next, env, U'y')), env);
-                    },
-                    "(line 1, column 1):\nunexpected \"z\"\nexpecting \"x\" or \"y\""},
-        CarriedCase{"label_renames_what_an_empty_success_carries", "b",
-                    [](const Cursor& at, Env& env) {
-                      auto as = labelled(manyOf(at, env, U'a'), env, "as");
-                      return then(as, asUnit(charReader(as.next, env, U'c')), env);
-                    },
-                    "(line 1, column 1):\nunexpected \"b\"\nexpecting as or \"c\""},
-        CarriedCase{"look_ahead_carries_nothing", "ab",
-                    [](const Cursor& at, Env& env) {
-                      auto ahead = lookAhead(at, env, manyOf(at, env, U'a'));
-                      return then(ahead, asUnit(charReader(ahead.next, env, U'c')), env);
-                    },
-                    "(line 1, column 1):\nunexpected \"a\"\nexpecting \"c\""},
-        CarriedCase{"not_followed_by_carries_the_failure_it_saw", "1",
-                    [](const Cursor& at, Env& env) {
-                      auto nf = notFollowedBy(
-                          at, env,
-                          [&](const Cursor& c) { return satisfyLabelled(c, env, [](char32_t x) { return x == U'a'; }, "letter"); },
-                          [](char32_t c) { return showCharLiteral(c); });
-                      return then(nf, asUnit(charReader(nf.next, env, U'x')), env);
-                    },
-                    "(line 1, column 1):\nunexpected \"1\"\nexpecting letter or \"x\""},
-        CarriedCase{"up_to_fails_with_the_end_and_the_item", "aab",
-                    [](const Cursor& at, Env& env) {
-                      return manyTillFold(
-                          at, env, [&](const Cursor& c) { return charReader(c, env, U'a'); },
-                          [&](const Cursor& c) { return charReader(c, env, U';'); }, [](char32_t) {});
-                    },
-                    "(line 1, column 3):\nunexpected \"b\"\nexpecting \";\" or \"a\""},
-        CarriedCase{"up_to_ends_carrying_the_last_item_and_the_end", "abc",
-                    [](const Cursor& at, Env& env) {
-                      // items: "a" and any "b"s; the end: no "a" ahead.
-                      auto item = [&](const Cursor& c) {
-                        auto a = charReader(c, env, U'a');
-                        if (!a.ok) return failAs<Unit>(a);
-                        return then(a, manyOf(a.next, env, U'b'), env);
-                      };
-                      auto end = [&](const Cursor& c) {
-                        return notFollowedBy(
-                            c, env, [&](const Cursor& d) { return charReader(d, env, U'a'); },
-                            [](char32_t x) { return showCharLiteral(x); });
-                      };
-                      auto loop = manyTillFold(at, env, item, end, [](Unit) {});
-                      return then(loop, asUnit(charReader(loop.next, env, U'd')), env);
-                    },
-                    "(line 1, column 3):\nunexpected \"c\"\nexpecting \"b\", \"a\" or \"d\""}),
+    testing::Values(CarriedCase{"sequence_joins_what_the_first_carries", "aac",
+                                [](const Cursor& at, Env& env) {
+                                  auto as = manyOf(at, env, U'a');
+                                  return then(as, asUnit(charReader(as.next, env, U'b')), env);
+                                },
+                                "(line 1, column 3):\nunexpected \"c\"\nexpecting \"a\" or \"b\""},
+                    CarriedCase{"sequence_keeps_only_a_second_that_consumed", "aabx",
+                                [](const Cursor& at, Env& env) {
+                                  auto as = manyOf(at, env, U'a');
+                                  return then(as, asUnit(keyword(as.next, env, U"bc")), env);
+                                },
+                                "(line 1, column 3):\nunexpected \"x\"\nexpecting \"bc\""},
+                    CarriedCase{"choice_keeps_only_a_second_that_consumed", "ab",
+                                [](const Cursor& at, Env& env) {
+                                  return orElse(asUnit(charReader(at, env, U'x')), env,
+                                                [&] { return asUnit(keyword(at, env, U"ac")); });
+                                },
+                                "(line 1, column 1):\nunexpected \"b\"\nexpecting \"ac\""},
+                    CarriedCase{"empty_success_of_a_choice_carries_its_failures", "z",
+                                [](const Cursor& at, Env& env) {
+                                  auto opt =
+                                      orElse(asUnit(charReader(at, env, U'x')), env, [&] { return nothing(at, env); });
+                                  return then(opt, asUnit(charReader(opt.next, env, U'y')), env);
+                                },
+                                "(line 1, column 1):\nunexpected \"z\"\nexpecting \"x\" or \"y\""},
+                    CarriedCase{"label_renames_what_an_empty_success_carries", "b",
+                                [](const Cursor& at, Env& env) {
+                                  auto as = labelled(manyOf(at, env, U'a'), env, "as");
+                                  return then(as, asUnit(charReader(as.next, env, U'c')), env);
+                                },
+                                "(line 1, column 1):\nunexpected \"b\"\nexpecting as or \"c\""},
+                    CarriedCase{"look_ahead_carries_nothing", "ab",
+                                [](const Cursor& at, Env& env) {
+                                  auto ahead = lookAhead(at, env, manyOf(at, env, U'a'));
+                                  return then(ahead, asUnit(charReader(ahead.next, env, U'c')), env);
+                                },
+                                "(line 1, column 1):\nunexpected \"a\"\nexpecting \"c\""},
+                    CarriedCase{"not_followed_by_carries_the_failure_it_saw", "1",
+                                [](const Cursor& at, Env& env) {
+                                  auto nf = notFollowedBy(
+                                      at, env,
+                                      [&](const Cursor& c) {
+                                        return satisfyLabelled(
+                                            c, env, [](char32_t x) { return x == U'a'; }, "letter");
+                                      },
+                                      [](char32_t c) { return showCharLiteral(c); });
+                                  return then(nf, asUnit(charReader(nf.next, env, U'x')), env);
+                                },
+                                "(line 1, column 1):\nunexpected \"1\"\nexpecting letter or \"x\""},
+                    CarriedCase{"up_to_fails_with_the_end_and_the_item", "aab",
+                                [](const Cursor& at, Env& env) {
+                                  return manyTillFold(
+                                      at, env, [&](const Cursor& c) { return charReader(c, env, U'a'); },
+                                      [&](const Cursor& c) { return charReader(c, env, U';'); }, [](char32_t) {});
+                                },
+                                "(line 1, column 3):\nunexpected \"b\"\nexpecting \";\" or \"a\""},
+                    CarriedCase{"up_to_ends_carrying_the_last_item_and_the_end", "abc",
+                                [](const Cursor& at, Env& env) {
+                                  // items: "a" and any "b"s; the end: no "a" ahead.
+                                  auto item = [&](const Cursor& c) {
+                                    auto a = charReader(c, env, U'a');
+                                    if (!a.ok) return failAs<Unit>(a);
+                                    return then(a, manyOf(a.next, env, U'b'), env);
+                                  };
+                                  auto end = [&](const Cursor& c) {
+                                    return notFollowedBy(
+                                        c, env, [&](const Cursor& d) { return charReader(d, env, U'a'); },
+                                        [](char32_t x) { return showCharLiteral(x); });
+                                  };
+                                  auto loop = manyTillFold(at, env, item, end, [](Unit) {});
+                                  return then(loop, asUnit(charReader(loop.next, env, U'd')), env);
+                                },
+                                "(line 1, column 3):\nunexpected \"c\"\nexpecting \"b\", \"a\" or \"d\""}),
     test::caseName);
 
 TEST(Primitives, ErrorsSwitchedOffCostNothingAndChangeNothing) {

@@ -35,7 +35,7 @@ TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
   const std::u32string inner = U"inner";
   const std::u32string written = U"ab";
   const std::u32string equal = U"ab";  // the same characters, another copy
-  const std::uint64_t context = 7;  // a table's version
+  const std::uint64_t context = 7;     // a table's version
   const int text = 0;
   made.add(MadeTexts::Parts{inner.data(), inner.size(), written, U"z", context}, &text);
   EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", context}), &text);
@@ -93,9 +93,9 @@ TEST_F(ArgumentMemoTest, AReplyIsHandedBackOnlyWhereItWasRead) {
     reading.failed();
   }
   EXPECT_NE(memo.find(kGroup, a, 0, 2), nullptr);
-  EXPECT_EQ(memo.find(kGroup, a, 0, 4), nullptr);                    // deeper than it came: the nesting stop may come
-  EXPECT_EQ(memo.find(test::kOtherReader, a, 0, 3), nullptr);        // another reader
-  EXPECT_EQ(memo.find(kGroup, a, 2, 3), nullptr);                    // the document stream makes other offers
+  EXPECT_EQ(memo.find(kGroup, a, 0, 4), nullptr);              // deeper than it came: the nesting stop may come
+  EXPECT_EQ(memo.find(test::kOtherReader, a, 0, 3), nullptr);  // another reader
+  EXPECT_EQ(memo.find(kGroup, a, 2, 3), nullptr);              // the document stream makes other offers
   const Cursor defined{a.input, a.state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena)};
   EXPECT_EQ(memo.find(kGroup, defined, 0, 3), nullptr);  // another state
   const Cursor moved{a.input.pushFront(U"X", false, arena).next(), a.state};

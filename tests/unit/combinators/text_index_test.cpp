@@ -85,7 +85,8 @@ TEST_P(TextIndexSearch, MeetsWhatReadingMeets) {
       for (const TextView needle : {TextView(U"]"), TextView(U"]x")}) {
         const Reading expected = readUpTo(in, needle);
         const CharSearch found = needle.size() == 1 ? index.search(in, needle[0]) : index.search(in, needle);
-        ASSERT_EQ(found.end, expected.end) << "round " << round << " query " << query << " needle size " << needle.size();
+        ASSERT_EQ(found.end, expected.end)
+            << "round " << round << " query " << query << " needle size " << needle.size();
         if (needle.size() == 1) ++met[static_cast<int>(found.end)];
         if (found.end == CharSearch::End::Found) {
           EXPECT_EQ(found.at.segment(), expected.at.segment());

@@ -57,33 +57,31 @@ TEST_P(Marker, ReadsBlanksAndItsKeywordOrFails) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FiEnd, Marker,
-    testing::Values(MarkerCase{"plain", fiEnd, "\\fi x", {true, true, "()", " x"}},
-                    MarkerCase{"blanks_before", fiEnd, "  \\fi", {true, true, "()", ""}},
-                    MarkerCase{"comment_before", fiEnd, " % c\n\\fi.", {true, true, "()", "."}},
-                    MarkerCase{"letter_after", fiEnd, "\\finish", {false, false, "", ""}},
-                    MarkerCase{"letter_after_blanks", fiEnd, " \\fill", {false, false, "", ""}},
-                    MarkerCase{"accented_letter_after", fiEnd, "\\fi\xe9", {false, false, "", ""}},
-                    MarkerCase{"at_sign_after", fiEnd, "\\fi@", {true, true, "()", "@"}},
-                    MarkerCase{"star_after", fiEnd, "\\fi*", {true, true, "()", "*"}},
-                    MarkerCase{"digit_after", fiEnd, "\\fi1", {true, true, "()", "1"}},
-                    MarkerCase{"brace_after", fiEnd, "\\fi{", {true, true, "()", "{"}},
-                    MarkerCase{"backslash_after", fiEnd, "\\fi\\x", {true, true, "()", "\\x"}},
-                    MarkerCase{"blank_line_before", fiEnd, "\n\n\\fi", {false, false, "", ""}},
-                    MarkerCase{"other_case", fiEnd, "\\Fi", {false, false, "", ""}},
-                    MarkerCase{"part_of_the_keyword", fiEnd, " \\f", {false, false, "", ""}},
-                    MarkerCase{"end_of_input", fiEnd, "", {false, false, "", ""}}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(FiEnd, Marker,
+                         testing::Values(MarkerCase{"plain", fiEnd, "\\fi x", {true, true, "()", " x"}},
+                                         MarkerCase{"blanks_before", fiEnd, "  \\fi", {true, true, "()", ""}},
+                                         MarkerCase{"comment_before", fiEnd, " % c\n\\fi.", {true, true, "()", "."}},
+                                         MarkerCase{"letter_after", fiEnd, "\\finish", {false, false, "", ""}},
+                                         MarkerCase{"letter_after_blanks", fiEnd, " \\fill", {false, false, "", ""}},
+                                         MarkerCase{"accented_letter_after", fiEnd, "\\fi\xe9", {false, false, "", ""}},
+                                         MarkerCase{"at_sign_after", fiEnd, "\\fi@", {true, true, "()", "@"}},
+                                         MarkerCase{"star_after", fiEnd, "\\fi*", {true, true, "()", "*"}},
+                                         MarkerCase{"digit_after", fiEnd, "\\fi1", {true, true, "()", "1"}},
+                                         MarkerCase{"brace_after", fiEnd, "\\fi{", {true, true, "()", "{"}},
+                                         MarkerCase{"backslash_after", fiEnd, "\\fi\\x", {true, true, "()", "\\x"}},
+                                         MarkerCase{"blank_line_before", fiEnd, "\n\n\\fi", {false, false, "", ""}},
+                                         MarkerCase{"other_case", fiEnd, "\\Fi", {false, false, "", ""}},
+                                         MarkerCase{"part_of_the_keyword", fiEnd, " \\f", {false, false, "", ""}},
+                                         MarkerCase{"end_of_input", fiEnd, "", {false, false, "", ""}}),
+                         test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Fi, Marker,
-    testing::Values(MarkerCase{"plain", fi, " \\fi x", {true, true, "\\fi", " x"}},
-                    MarkerCase{"letters_stay", fi, "\\finish", {true, true, "\\fi", "nish"}},
-                    MarkerCase{"upper_case", fi, "\\FI", {false, false, "", ""}},
-                    MarkerCase{"blank_line_before", fi, " \n\n\\fi", {false, false, "", ""}},
-                    MarkerCase{"else", fi, "\\else", {false, false, "", ""}}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Fi, Marker,
+                         testing::Values(MarkerCase{"plain", fi, " \\fi x", {true, true, "\\fi", " x"}},
+                                         MarkerCase{"letters_stay", fi, "\\finish", {true, true, "\\fi", "nish"}},
+                                         MarkerCase{"upper_case", fi, "\\FI", {false, false, "", ""}},
+                                         MarkerCase{"blank_line_before", fi, " \n\n\\fi", {false, false, "", ""}},
+                                         MarkerCase{"else", fi, "\\else", {false, false, "", ""}}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Else, Marker,
@@ -94,12 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkerCase{"fi", elseMarker, "\\fi", {false, false, "", ""}}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    CharEquals, Marker,
-    testing::Values(MarkerCase{"blanks_and_equals", equals, "  =65", {true, true, "=", "65"}},
-                    MarkerCase{"digit", equals, "65", {false, false, "", ""}},
-                    MarkerCase{"blanks_then_digit", equals, " 65", {false, false, "", ""}}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(CharEquals, Marker,
+                         testing::Values(MarkerCase{"blanks_and_equals", equals, "  =65", {true, true, "=", "65"}},
+                                         MarkerCase{"digit", equals, "65", {false, false, "", ""}},
+                                         MarkerCase{"blanks_then_digit", equals, " 65", {false, false, "", ""}}),
+                         test::caseName);
 
 TEST(Marker, FailureErrorsNameTheBlanksAndTheKeyword) {
   struct Row {

@@ -22,10 +22,9 @@ struct ChainLevel {
   test::Level read;
   bool tentative;
 };
-constexpr ChainLevel kLevels[] = {{starredMacroCommand, false}, {catcodeCommand, true},
-                                  {letCommand, true},           {newcommandCommand, true},
-                                  {renewcommandCommand, false}, {newenvironmentCommand, false},
-                                  {defCommand, false}};
+constexpr ChainLevel kLevels[] = {
+    {starredMacroCommand, false}, {catcodeCommand, true},         {letCommand, true}, {newcommandCommand, true},
+    {renewcommandCommand, false}, {newenvironmentCommand, false}, {defCommand, false}};
 
 Reply<const Tex*> standInDispatch(const Cursor& afterName, Env& env, Mode mode, Point start, const Tex* command) {
   const auto& c = command->as<TexCommand>();
@@ -110,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     LetAndStar, Documents,
-    testing::Values(
-        DocumentCase{"let_binds_a_marker", "\\newcommand{\\src}{xyz}\\let\\dst\\src.\\dst", ".\n"},
-        DocumentCase{"starred_call_takes_the_star", "\\newcommand{\\s}[1]{<#1>}\\s*{g}", "<*>g\n"},
-        DocumentCase{"starred_call_without_arguments", "\\newcommand{\\x}{y}\\x*", "y*\n"},
-        DocumentCase{"starred_register_name", "a\\parindent* b", "a b\n"},
-        DocumentCase{"catcode", "a\\catcode`\\@=11", "stop: \\catcode's are not supported!!!! Please remove them."}),
+    testing::Values(DocumentCase{"let_binds_a_marker", "\\newcommand{\\src}{xyz}\\let\\dst\\src.\\dst", ".\n"},
+                    DocumentCase{"starred_call_takes_the_star", "\\newcommand{\\s}[1]{<#1>}\\s*{g}", "<*>g\n"},
+                    DocumentCase{"starred_call_without_arguments", "\\newcommand{\\x}{y}\\x*", "y*\n"},
+                    DocumentCase{"starred_register_name", "a\\parindent* b", "a b\n"},
+                    DocumentCase{"catcode", "a\\catcode`\\@=11",
+                                 "stop: \\catcode's are not supported!!!! Please remove them."}),
     test::caseName);
 
 TEST(Documents, ManyCallsStayWithinTheBound) {

@@ -53,15 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         LevelCase{"hash_brace_last", "\\def\\a#1#{x}", "\\a", true, true,
                   R"(TexDef (TexCommand "\\a" [] "") [TexDefArgExp 1,TexDefArgExp 0] [TexSymbol "x" ""] "")", ""},
-        LevelCase{"nested_group", "\\def\\a{x{y}z}w", "\\a", true, true,
-                  R"(TexDef (TexCommand "\\a" [] "") [] [TexSymbol "x" "",TexBraces "{" "}" [TexSymbol "y" ""] "",TexSymbol "z" ""] "")",
-                  "w"},
+        LevelCase{
+            "nested_group", "\\def\\a{x{y}z}w", "\\a", true, true,
+            R"(TexDef (TexCommand "\\a" [] "") [] [TexSymbol "x" "",TexBraces "{" "}" [TexSymbol "y" ""] "",TexSymbol "z" ""] "")",
+            "w"},
         LevelCase{"csname_form", "\\def\\csname foo\\endcsname{x}", "\\foo", true, true,
                   R"(TexDef (TexCommand "\\foo" [] "") [] [TexSymbol "x" ""] "")", ""},
         LevelCase{"register_replaced", "\\def\\parindent{x}", "\\parindent", true, true,
                   R"(TexDef (TexCommand "\\parindent" [] "") [] [TexSymbol "x" ""] "")", ""},
-        LevelCase{"protected_name_is_read_but_not_stored", "\\def\\section{x}y", "\\section", true, true, "none",
-                  "y"},
+        LevelCase{"protected_name_is_read_but_not_stored", "\\def\\section{x}y", "\\section", true, true, "none", "y"},
         LevelCase{"blank_line_before_the_name", "\\def\n\n\\a{x}", "\\a", false, false, "", ""},
         LevelCase{"braced_name", "\\def{\\a}{x}", "\\a", false, false, "", ""},
         LevelCase{"end_of_input", "\\def", "\\a", false, false, "", ""},
@@ -95,27 +95,26 @@ TEST_P(LetCommand, BindsTheMarkerDefinition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LetCommand,
-    testing::Values(
-        LevelCase{"bare", "\\let\\a\\b x", "\\a", true, true, kLetB, "x"},
-        LevelCase{"equals", "\\let\\a=\\b", "\\a", true, true, kLetB, ""},
-        LevelCase{"blanks_around_equals", "\\let \\a = \\b %c\nx", "\\a", true, true, kLetB, "x"},
-        LevelCase{"both_braced", "\\let{\\a}{\\b}", "\\a", true, true, kLetB, ""},
-        LevelCase{"braced_and_equals", "\\let{\\a}=\\b", "\\a", true, true, kLetB, ""},
-        LevelCase{"blank_before_the_closing_brace", "\\let\\a{\\b }", "\\a", true, true, kLetB, ""},
-        LevelCase{"blank_inside_the_braces_is_kept", "\\let\\a{ \\b}", "\\a", true, true,
-                  R"(TexDef (TexCommand "\\a" [] "") [] [TexCommand "\\LETb" [] " "] " ")", ""},
-        LevelCase{"register_as_second", "\\let\\a\\year", "\\a", true, true,
-                  R"(TexDef (TexCommand "\\a" [] "") [] [TexCommand "\\LETyear" [] ""] "")", ""},
-        LevelCase{"register_as_first", "\\let\\year\\b", "\\year", true, true,
-                  R"(TexDef (TexCommand "\\year" [] "") [] [TexCommand "\\LETb" [] ""] "")", ""},
-        LevelCase{"protected_first", "\\let\\ref\\b x", "\\ref", true, true, "none", "x"},
-        LevelCase{"letter_as_second", "\\let\\a=b", "\\a", false, true, "", ""},
-        LevelCase{"two_equals", "\\let\\a==\\b", "\\a", false, true, "", ""},
-        LevelCase{"end_of_input", "\\let\\a", "\\a", false, true, "", ""},
-        LevelCase{"no_first_command", "\\let a\\b", "\\a", false, true, "", ""},
-        LevelCase{"two_commands_in_the_second_braces", "\\let\\a{\\b\\c}", "\\a", false, true, "", ""},
-        LevelCase{"two_commands_in_the_first_braces", "\\let{\\a\\b}\\c", "\\a", false, false, "", ""},
-        LevelCase{"other_name", "\\lets\\a\\b", "\\a", false, false, "", ""}),
+    testing::Values(LevelCase{"bare", "\\let\\a\\b x", "\\a", true, true, kLetB, "x"},
+                    LevelCase{"equals", "\\let\\a=\\b", "\\a", true, true, kLetB, ""},
+                    LevelCase{"blanks_around_equals", "\\let \\a = \\b %c\nx", "\\a", true, true, kLetB, "x"},
+                    LevelCase{"both_braced", "\\let{\\a}{\\b}", "\\a", true, true, kLetB, ""},
+                    LevelCase{"braced_and_equals", "\\let{\\a}=\\b", "\\a", true, true, kLetB, ""},
+                    LevelCase{"blank_before_the_closing_brace", "\\let\\a{\\b }", "\\a", true, true, kLetB, ""},
+                    LevelCase{"blank_inside_the_braces_is_kept", "\\let\\a{ \\b}", "\\a", true, true,
+                              R"(TexDef (TexCommand "\\a" [] "") [] [TexCommand "\\LETb" [] " "] " ")", ""},
+                    LevelCase{"register_as_second", "\\let\\a\\year", "\\a", true, true,
+                              R"(TexDef (TexCommand "\\a" [] "") [] [TexCommand "\\LETyear" [] ""] "")", ""},
+                    LevelCase{"register_as_first", "\\let\\year\\b", "\\year", true, true,
+                              R"(TexDef (TexCommand "\\year" [] "") [] [TexCommand "\\LETb" [] ""] "")", ""},
+                    LevelCase{"protected_first", "\\let\\ref\\b x", "\\ref", true, true, "none", "x"},
+                    LevelCase{"letter_as_second", "\\let\\a=b", "\\a", false, true, "", ""},
+                    LevelCase{"two_equals", "\\let\\a==\\b", "\\a", false, true, "", ""},
+                    LevelCase{"end_of_input", "\\let\\a", "\\a", false, true, "", ""},
+                    LevelCase{"no_first_command", "\\let a\\b", "\\a", false, true, "", ""},
+                    LevelCase{"two_commands_in_the_second_braces", "\\let\\a{\\b\\c}", "\\a", false, true, "", ""},
+                    LevelCase{"two_commands_in_the_first_braces", "\\let{\\a\\b}\\c", "\\a", false, false, "", ""},
+                    LevelCase{"other_name", "\\lets\\a\\b", "\\a", false, false, "", ""}),
     test::caseName);
 
 // \b calls \c; \t expands to text.
@@ -142,19 +141,18 @@ TexState letIsAMacro(Env& env) {
 }
 TexState letIsARegister(Env& env) {
   const Tex* name = test::commandNode(env, "\\let");
-  return initialState().withMacro(name->as<TexCommand>().commandName,
-                                  makeRegistry(env.arena, {1, 1}, {1, 1}, name, Text::copy(U"count", env.arena),
-                                               emptyNode(), Text()),
-                                  env.arena);
+  return initialState().withMacro(
+      name->as<TexCommand>().commandName,
+      makeRegistry(env.arena, {1, 1}, {1, 1}, name, Text::copy(U"count", env.arena), emptyNode(), Text()), env.arena);
 }
 
 TEST(LetCommand, MeaningOfLetItself) {
   // A macro meaning of \let is copied under the first command.
-  expectLevel(letCommand,
-              {"copy", "\\let\\a\\b", "\\a", true, true,
-               R"(TexNewCommand (TexCommand "\\a" [] "") 1 (Just "d") [TexSymbol "q" "",TexNewCommandArg 1 "#" ""] "")",
-               ""},
-              letIsAMacro);
+  expectLevel(
+      letCommand,
+      {"copy", "\\let\\a\\b", "\\a", true, true,
+       R"(TexNewCommand (TexCommand "\\a" [] "") 1 (Just "d") [TexSymbol "q" "",TexNewCommandArg 1 "#" ""] "")", ""},
+      letIsAMacro);
   // A register meaning counts as none.
   expectLevel(letCommand, {"register", "\\let\\a\\b", "\\a", true, true, kLetB, ""}, letIsARegister);
 }
@@ -229,10 +227,10 @@ TEST(LetCommand, ChainOfCopiesNamesEachMarkerAsWrittenOut) {
 // with a leading delimiter.
 TexState starredMacros(Env& env) {
   TexState s = initialState();
-  for (const Tex* m : {test::newCommandMeaning(env, "\\x", 0, nullptr, "y"),
-                       test::newCommandMeaning(env, "\\o", 1, nullptr, "(#1)"),
-                       test::newCommandMeaning(env, "\\d", 2, "d", "#1/#2"),
-                       test::newCommandMeaning(env, "\\s", 0, nullptr, "\\section"), test::defMeaning(env, "\\p", ".#1", "")})
+  for (const Tex* m :
+       {test::newCommandMeaning(env, "\\x", 0, nullptr, "y"), test::newCommandMeaning(env, "\\o", 1, nullptr, "(#1)"),
+        test::newCommandMeaning(env, "\\d", 2, "d", "#1/#2"),
+        test::newCommandMeaning(env, "\\s", 0, nullptr, "\\section"), test::defMeaning(env, "\\p", ".#1", "")})
     s = test::withMeaning(env, s, m);
   return s;
 }
@@ -259,19 +257,18 @@ TEST_P(StarredMacroCommand, ExpandsWithTheStarPutBack) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StarredMacroCommand,
-    testing::Values(StarCase{"no_arguments_leaves_the_star", "\\x* z", true, false, "y* z"},
-                    StarCase{"star_is_the_argument", "\\o*{g}", true, true, "(*){g}"},
-                    StarCase{"default_then_the_star", "\\d*", true, true, "d/*"},
-                    StarCase{"star_joins_a_command_name", "\\s*", true, false, "\\section*"},
-                    StarCase{"blank_text_goes_in_front", " %c\n\\x*", true, false, " y*"},
-                    StarCase{"two_stars", "\\x**", false, false, ""},
-                    StarCase{"register", "\\parindent*", false, false, ""},
-                    StarCase{"lone_star", "\\*", false, false, ""},
-                    StarCase{"no_star", "\\x", false, false, ""},
-                    StarCase{"arguments_that_cannot_be_read", "\\p*x", false, false, ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, StarredMacroCommand,
+                         testing::Values(StarCase{"no_arguments_leaves_the_star", "\\x* z", true, false, "y* z"},
+                                         StarCase{"star_is_the_argument", "\\o*{g}", true, true, "(*){g}"},
+                                         StarCase{"default_then_the_star", "\\d*", true, true, "d/*"},
+                                         StarCase{"star_joins_a_command_name", "\\s*", true, false, "\\section*"},
+                                         StarCase{"blank_text_goes_in_front", " %c\n\\x*", true, false, " y*"},
+                                         StarCase{"two_stars", "\\x**", false, false, ""},
+                                         StarCase{"register", "\\parindent*", false, false, ""},
+                                         StarCase{"lone_star", "\\*", false, false, ""},
+                                         StarCase{"no_star", "\\x", false, false, ""},
+                                         StarCase{"arguments_that_cannot_be_read", "\\p*x", false, false, ""}),
+                         test::caseName);
 
 TEST(StarredMacroName, NeedsAMacroMeaning) {
   Arena arena;

@@ -48,25 +48,25 @@ TEST_P(DefParameterText, ReadsItemsUpToTheBodyBrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefParameterText,
-    testing::Values(
-        ParameterCase{"two_parameters", "#1#2{x}", true, "1,2", "x}"},
-        ParameterCase{"blanks_before_parameters_and_brace", " #1 #2 {", true, "1,2", ""},
-        ParameterCase{"blank_then_letter", "#1 x{", true, "1,\" \",\"x\"", ""},
-        ParameterCase{"delimiters", "#1.#2;{", true, "1,\".\",2,\";\"", ""},
-        ParameterCase{"par_is_a_break", "#1\\par{", true, "1,\"\\n\\n\"", ""},
-        ParameterCase{"hash_brace", "#1#{", true, "1,0", ""},
-        ParameterCase{"hash_blank_brace", "# {", true, "0", ""},
-        ParameterCase{"hash_comment_brace", "#%c\n{", true, "0", ""},
-        ParameterCase{"one_digit_per_parameter", "#12{", true, "1,\"2\"", ""},
-        ParameterCase{"hash_then_letter", "#x{", true, "\"#\",\"x\"", ""},
-        ParameterCase{"hash_zero", "#0{", true, "0", ""},
-        ParameterCase{"comment_before_a_parameter", "#1%c\n#2{", true, "1,2", ""},
-        ParameterCase{"comment_elsewhere_is_text", "#1%c\nx{", true, "1,\"%\",\"c\",\"\\n\",\"x\"", ""},
-        ParameterCase{"control_word_letter_by_letter", "#1\\stop{", true, "1,\"\\\\\",\"s\",\"t\",\"o\",\"p\"", ""},
-        ParameterCase{"blank_before_a_single_line_end", "#1 \nx{", true, "1,\" \",\"\\n\",\"x\"", ""},
-        ParameterCase{"blank_line", "#1\n\nx{", true, "1,\"\\n\\n\",\"x\"", ""},
-        ParameterCase{"blank_before_a_blank_line", "#1 \n\nx{", true, "1,\"\\n\\n\",\"x\"", ""},
-        ParameterCase{"end_of_input", "#1", false, "", ""}),
+    testing::Values(ParameterCase{"two_parameters", "#1#2{x}", true, "1,2", "x}"},
+                    ParameterCase{"blanks_before_parameters_and_brace", " #1 #2 {", true, "1,2", ""},
+                    ParameterCase{"blank_then_letter", "#1 x{", true, "1,\" \",\"x\"", ""},
+                    ParameterCase{"delimiters", "#1.#2;{", true, "1,\".\",2,\";\"", ""},
+                    ParameterCase{"par_is_a_break", "#1\\par{", true, "1,\"\\n\\n\"", ""},
+                    ParameterCase{"hash_brace", "#1#{", true, "1,0", ""},
+                    ParameterCase{"hash_blank_brace", "# {", true, "0", ""},
+                    ParameterCase{"hash_comment_brace", "#%c\n{", true, "0", ""},
+                    ParameterCase{"one_digit_per_parameter", "#12{", true, "1,\"2\"", ""},
+                    ParameterCase{"hash_then_letter", "#x{", true, "\"#\",\"x\"", ""},
+                    ParameterCase{"hash_zero", "#0{", true, "0", ""},
+                    ParameterCase{"comment_before_a_parameter", "#1%c\n#2{", true, "1,2", ""},
+                    ParameterCase{"comment_elsewhere_is_text", "#1%c\nx{", true, "1,\"%\",\"c\",\"\\n\",\"x\"", ""},
+                    ParameterCase{"control_word_letter_by_letter", "#1\\stop{", true,
+                                  "1,\"\\\\\",\"s\",\"t\",\"o\",\"p\"", ""},
+                    ParameterCase{"blank_before_a_single_line_end", "#1 \nx{", true, "1,\" \",\"\\n\",\"x\"", ""},
+                    ParameterCase{"blank_line", "#1\n\nx{", true, "1,\"\\n\\n\",\"x\"", ""},
+                    ParameterCase{"blank_before_a_blank_line", "#1 \n\nx{", true, "1,\"\\n\\n\",\"x\"", ""},
+                    ParameterCase{"end_of_input", "#1", false, "", ""}),
     test::caseName);
 
 TEST(DefParameters, Positions) {
@@ -98,9 +98,9 @@ TEST(DefParameters, TextWithoutBodyBrace) {
     const char* items;
   };
   for (bool errorsOn : {true, false}) {
-    for (const Case& c : {Case{"", "#1 x", false, true, ""}, Case{"", "", false, false, ""},
-                          Case{"", "x %{\n#1", false, true, ""}, Case{"#1", "{x}", true, true, "1"},
-                          Case{"#1", "x", false, true, ""}}) {
+    for (const Case& c :
+         {Case{"", "#1 x", false, true, ""}, Case{"", "", false, false, ""}, Case{"", "x %{\n#1", false, true, ""},
+          Case{"#1", "{x}", true, true, "1"}, Case{"#1", "x", false, true, ""}}) {
       test::Harness h(c.document, errorsOn);
       Cursor at = h.start();
       const std::u32string inserted = test::chars(c.inserted);

@@ -88,14 +88,14 @@ TEST_P(DefinitionArguments, ReadAndDropTheirBlanks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClosingValues, DefinitionArguments,
-    testing::Values(ReaderCase{"brace", braceValue, "}x", true, true, "v", "x"},
-                    ReaderCase{"blanks_and_brace", braceValue, " }", true, true, "v", ""},
-                    ReaderCase{"letter", braceValue, "x", false, false, "", ""},
-                    ReaderCase{"blank_then_letter", braceValue, " x", false, true, "", ""},
-                    ReaderCase{"comment_before_the_bracket", bracketValue, "%c\n]", true, true, "v", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(ClosingValues, DefinitionArguments,
+                         testing::Values(ReaderCase{"brace", braceValue, "}x", true, true, "v", "x"},
+                                         ReaderCase{"blanks_and_brace", braceValue, " }", true, true, "v", ""},
+                                         ReaderCase{"letter", braceValue, "x", false, false, "", ""},
+                                         ReaderCase{"blank_then_letter", braceValue, " x", false, true, "", ""},
+                                         ReaderCase{"comment_before_the_bracket", bracketValue, "%c\n]", true, true,
+                                                    "v", ""}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DefinitionArguments,
@@ -114,16 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ReaderCase{"let_macro_expanding_to_text", letSecond, "\\t}x", true, true, "\\t", "x"}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, DefinitionArguments,
-    testing::Values(ReaderCase{"digit", count, "2]", true, true, "2", ""},
-                    ReaderCase{"digits_then_blank", count, "12 ]x", true, true, "12", "x"},
-                    ReaderCase{"leading_zeros_stay", count, "007]", true, true, "007", ""},
-                    ReaderCase{"blank_first", count, " 2]", false, false, "", ""},
-                    ReaderCase{"bracket_first", count, "]", false, false, "", ""},
-                    ReaderCase{"digit_then_letter", count, "2x]", false, true, "", ""},
-                    ReaderCase{"after_blanks", countAfterBlanks, " 2]", true, true, "2", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Counts, DefinitionArguments,
+                         testing::Values(ReaderCase{"digit", count, "2]", true, true, "2", ""},
+                                         ReaderCase{"digits_then_blank", count, "12 ]x", true, true, "12", "x"},
+                                         ReaderCase{"leading_zeros_stay", count, "007]", true, true, "007", ""},
+                                         ReaderCase{"blank_first", count, " 2]", false, false, "", ""},
+                                         ReaderCase{"bracket_first", count, "]", false, false, "", ""},
+                                         ReaderCase{"digit_then_letter", count, "2x]", false, true, "", ""},
+                                         ReaderCase{"after_blanks", countAfterBlanks, " 2]", true, true, "2", ""}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Defaults, DefinitionArguments,
@@ -137,16 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ReaderCase{"after_blanks", defaultAfterBlanks, " a ]", true, true, "[a]", ""}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    RegisterNumbersAndBars, DefinitionArguments,
-    testing::Values(ReaderCase{"number", registerNumber, "255", true, true, "empty", ""},
-                    ReaderCase{"blanks_and_number", registerNumber, "  12x", true, true, "empty", "x"},
-                    ReaderCase{"no_digit", registerNumber, "x", false, false, "", ""},
-                    ReaderCase{"blank_then_no_digit", registerNumber, " x", false, true, "", ""},
-                    ReaderCase{"bar", bar, "|", true, true, "|", ""},
-                    ReaderCase{"blanks_and_bar", bar, "  |", true, true, "|", ""},
-                    ReaderCase{"no_bar_gives_the_blanks_back", bar, " x|", false, false, "", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(RegisterNumbersAndBars, DefinitionArguments,
+                         testing::Values(ReaderCase{"number", registerNumber, "255", true, true, "empty", ""},
+                                         ReaderCase{"blanks_and_number", registerNumber, "  12x", true, true, "empty",
+                                                    "x"},
+                                         ReaderCase{"no_digit", registerNumber, "x", false, false, "", ""},
+                                         ReaderCase{"blank_then_no_digit", registerNumber, " x", false, true, "", ""},
+                                         ReaderCase{"bar", bar, "|", true, true, "|", ""},
+                                         ReaderCase{"blanks_and_bar", bar, "  |", true, true, "|", ""},
+                                         ReaderCase{"no_bar_gives_the_blanks_back", bar, " x|", false, false, "", ""}),
+                         test::caseName);
 
 TEST(CountValue, WrapsModulo2To64) {
   EXPECT_EQ(countValue(U"0"), 0);

@@ -45,13 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "[TexSymbol \"x\" \"\",TexBraces \"{\" \"}\" [TexSymbol \"y\" \"\"] \"\",TexSymbol \"z\" \"\"]", ""},
         BodyCase{"command_is_kept", "\\a}", true, "[TexCommand \"\\\\a\" [] \"\"]", ""},
         BodyCase{"double_hash", "##1}", true, "[TexSymbol \"#1\" \"\"]", ""},
-        BodyCase{"parameter_then_digit", "#12}", true,
-                 "[TexNewCommandArg 1 \"#\" \"\",TexSymbol \"2\" \"\"]", ""},
+        BodyCase{"parameter_then_digit", "#12}", true, "[TexNewCommandArg 1 \"#\" \"\",TexSymbol \"2\" \"\"]", ""},
         BodyCase{"hash_then_letter", "#x}", true, "[TexSymbol \"#\" \"\",TexSymbol \"x\" \"\"]", ""},
         BodyCase{"blank_line_stays", "a\n\nb}", true,
                  "[TexSymbol \"a\" \"\",TexSymbol \"\\n\" \"\",TexSymbol \"b\" \"\\n\"]", ""},
-        BodyCase{"unclosed", "x", false, "", ""},
-        BodyCase{"inner_group_takes_the_only_brace", "x{y}", false, "", ""}),
+        BodyCase{"unclosed", "x", false, "", ""}, BodyCase{"inner_group_takes_the_only_brace", "x{y}", false, "", ""}),
     test::caseName);
 
 TEST(EnvironmentCode, NeedsTheBraceAtOnce) {

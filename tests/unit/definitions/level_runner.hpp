@@ -29,8 +29,9 @@ struct LevelOutcome {
 };
 
 /// `setup` prepares the state the command is read in (nullptr: the initial state).
-inline LevelOutcome runLevel(Level level, std::string_view input, std::string_view key, bool errorsOn = errorsOnByDefault(),
-                             TexState (*setup)(Env&) = nullptr, Mode mode = Mode::Tex) {
+inline LevelOutcome runLevel(Level level, std::string_view input, std::string_view key,
+                             bool errorsOn = errorsOnByDefault(), TexState (*setup)(Env&) = nullptr,
+                             Mode mode = Mode::Tex) {
   Harness h(input, errorsOn);
   Cursor at = h.start();
   if (setup) at.state = setup(h.env);

@@ -54,7 +54,8 @@ TEST(UpdateMacroList, ProtectedNamesTakeNoMacro) {
   Arena arena;
   Env env(arena);
   const TexState before = initialState();
-  for (const Tex* m : {test::newCommandMeaning(env, "\\cite", 0, nullptr, "y"), test::defMeaning(env, "\\section", "", "y")})
+  for (const Tex* m :
+       {test::newCommandMeaning(env, "\\cite", 0, nullptr, "y"), test::defMeaning(env, "\\section", "", "y")})
     EXPECT_TRUE(updateMacroList(m, before, arena).sameAs(before));
   // Registers are stored without the test.
   const Tex* name = test::commandNode(env, "\\ref");
@@ -180,9 +181,9 @@ TEST(StoreDefinition, RememberedFailuresFollowTheTablesContent) {
   const TexState elsewhere = storeDefinition(initialState(), h.env, meaning("A", {7, 3}));
   const TexState other = storeDefinition(first, h.env, meaning("B", {2, 1}));
   const TexState back = storeDefinition(other, h.env, meaning("A", {3, 1}));
-  for (const auto& [name, state, reads] : {std::tuple{"same meaning elsewhere", elsewhere, 0},
-                                           std::tuple{"defined away and back", back, 0},
-                                           std::tuple{"another meaning", other, 4}}) {
+  for (const auto& [name, state, reads] :
+       {std::tuple{"same meaning elsewhere", elsewhere, 0}, std::tuple{"defined away and back", back, 0},
+        std::tuple{"another meaning", other, 4}}) {
     const auto r = loop(state);
     EXPECT_FALSE(r.ok) << name;
     EXPECT_TRUE(r.consumed) << name;

@@ -44,14 +44,13 @@ TEST_P(NewcommandCommand, StoresATexNewCommand) { expectDefinition(newcommandCom
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NewcommandCommand,
-    testing::Values(DefinitionCase{"newcommand", "\\newcommand{\\a}{x}y", "\\a", true, true, kNewcommandX, "y"},
-                    DefinitionCase{"providecommand", "\\providecommand{\\a}{x}", "\\a", true, true, kNewcommandX, ""},
-                    DefinitionCase{"newcommand_star", "\\newcommand*{\\a}{x}", "\\a", true, true, kNewcommandX, ""},
-                    DefinitionCase{"providecommand_star", "\\providecommand*{\\a}{x}", "\\a", true, true,
-                                   kNewcommandX, ""},
-                    DefinitionCase{"declare_robust_command", "\\DeclareRobustCommand{\\a}{x}", "\\a", true, true,
-                                   kNewcommandX, ""},
-                    DefinitionCase{"other_name", "\\renewcommand{\\a}{x}", "\\a", false, false, "", ""}),
+    testing::Values(
+        DefinitionCase{"newcommand", "\\newcommand{\\a}{x}y", "\\a", true, true, kNewcommandX, "y"},
+        DefinitionCase{"providecommand", "\\providecommand{\\a}{x}", "\\a", true, true, kNewcommandX, ""},
+        DefinitionCase{"newcommand_star", "\\newcommand*{\\a}{x}", "\\a", true, true, kNewcommandX, ""},
+        DefinitionCase{"providecommand_star", "\\providecommand*{\\a}{x}", "\\a", true, true, kNewcommandX, ""},
+        DefinitionCase{"declare_robust_command", "\\DeclareRobustCommand{\\a}{x}", "\\a", true, true, kNewcommandX, ""},
+        DefinitionCase{"other_name", "\\renewcommand{\\a}{x}", "\\a", false, false, "", ""}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefinitionCase{"empty_braces", "\\newcommand{}{x}", "\\a", false, false, "", ""},
         DefinitionCase{"letter_name", "\\newcommand{a}{x}", "\\a", false, false, "", ""},
         DefinitionCase{"blank_then_letter", "\\newcommand a", "\\a", false, true, "", ""},
-        DefinitionCase{"no_body", "\\newcommand\\a text", "\\a", true, true, newCommandA("0", "Nothing", "[]"),
-                       "text"},
+        DefinitionCase{"no_body", "\\newcommand\\a text", "\\a", true, true, newCommandA("0", "Nothing", "[]"), "text"},
         DefinitionCase{"unclosed_body", "\\newcommand\\a{x", "\\a", true, true, newCommandA("0", "Nothing", "[]"),
                        "{x"},
         DefinitionCase{"parameters", "\\newcommand\\a[2]{#1#2}", "\\a", true, true,
@@ -96,22 +94,22 @@ TEST_P(NewcommandOptions, CountThenDefault) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NewcommandOptions,
-    testing::Values(OptionCase{"count", "[2]", "2", "Nothing", ""},
-                    OptionCase{"count_then_blank", "[2 ]", "2", "Nothing", ""},
-                    OptionCase{"leading_zero", "[02]", "2", "Nothing", ""},
-                    OptionCase{"two_digits", "[12]", "12", "Nothing", ""},
-                    OptionCase{"blank_first_is_a_default", "[ 2]", "0", R"((Just " 2"))", ""},
-                    OptionCase{"letter_is_a_default", "[a]", "0", R"((Just "a"))", ""},
-                    OptionCase{"empty_brackets_are_a_default", "[]", "0", R"((Just ""))", ""},
-                    OptionCase{"count_and_empty_default", "[2][]", "2", R"((Just ""))", ""},
-                    OptionCase{"count_and_default", "[2][x]", "2", R"((Just "x"))", ""},
-                    OptionCase{"bracket_inside_a_group", "[2][{a]b}]", "2", R"((Just "{a]b}"))", ""},
-                    OptionCase{"count_zero_with_default", "[0][x]", "0", R"((Just "x"))", ""},
-                    OptionCase{"command_in_default_stays", "[1][\\b]", "1", R"((Just "\\b"))", ""},
-                    OptionCase{"count_wraps", "[18446744073709551617]", "1", "Nothing", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, NewcommandOptions,
+                         testing::Values(OptionCase{"count", "[2]", "2", "Nothing", ""},
+                                         OptionCase{"count_then_blank", "[2 ]", "2", "Nothing", ""},
+                                         OptionCase{"leading_zero", "[02]", "2", "Nothing", ""},
+                                         OptionCase{"two_digits", "[12]", "12", "Nothing", ""},
+                                         OptionCase{"blank_first_is_a_default", "[ 2]", "0", R"((Just " 2"))", ""},
+                                         OptionCase{"letter_is_a_default", "[a]", "0", R"((Just "a"))", ""},
+                                         OptionCase{"empty_brackets_are_a_default", "[]", "0", R"((Just ""))", ""},
+                                         OptionCase{"count_and_empty_default", "[2][]", "2", R"((Just ""))", ""},
+                                         OptionCase{"count_and_default", "[2][x]", "2", R"((Just "x"))", ""},
+                                         OptionCase{"bracket_inside_a_group", "[2][{a]b}]", "2", R"((Just "{a]b}"))",
+                                                    ""},
+                                         OptionCase{"count_zero_with_default", "[0][x]", "0", R"((Just "x"))", ""},
+                                         OptionCase{"command_in_default_stays", "[1][\\b]", "1", R"((Just "\\b"))", ""},
+                                         OptionCase{"count_wraps", "[18446744073709551617]", "1", "Nothing", ""}),
+                         test::caseName);
 
 TEST(NewcommandCommand, UnclosedDefaultIsNoDefault) {
   const auto out = runLevelBoth(newcommandCommand, "\\newcommand\\a[2][x", "\\a");
@@ -150,18 +148,18 @@ std::string environmentE(const char* name, const char* count, const char* defaul
 }
 
 class NewenvironmentCommand : public testing::TestWithParam<DefinitionCase> {};
-TEST_P(NewenvironmentCommand, StoresATexNewEnvironment) {
-  expectDefinition(newenvironmentCommand, GetParam(), true);
-}
+TEST_P(NewenvironmentCommand, StoresATexNewEnvironment) { expectDefinition(newenvironmentCommand, GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewenvironmentCommand,
     testing::Values(
-        DefinitionCase{"begin_and_end_code", "\\newenvironment{e}{\\begin{center}}{\\end{center}}", "e", true, true,
-                       environmentE("e", "0", "Nothing",
-                                    R"([TexCommand "\\begin" [] "",TexBraces "{" "}" [TexSymbol "c" "",TexSymbol "e" "",TexSymbol "n" "",TexSymbol "t" "",TexSymbol "e" "",TexSymbol "r" ""] ""])",
-                                    R"([TexCommand "\\end" [] "",TexBraces "{" "}" [TexSymbol "c" "",TexSymbol "e" "",TexSymbol "n" "",TexSymbol "t" "",TexSymbol "e" "",TexSymbol "r" ""] ""])"),
-                       ""},
+        DefinitionCase{
+            "begin_and_end_code", "\\newenvironment{e}{\\begin{center}}{\\end{center}}", "e", true, true,
+            environmentE(
+                "e", "0", "Nothing",
+                R"([TexCommand "\\begin" [] "",TexBraces "{" "}" [TexSymbol "c" "",TexSymbol "e" "",TexSymbol "n" "",TexSymbol "t" "",TexSymbol "e" "",TexSymbol "r" ""] ""])",
+                R"([TexCommand "\\end" [] "",TexBraces "{" "}" [TexSymbol "c" "",TexSymbol "e" "",TexSymbol "n" "",TexSymbol "t" "",TexSymbol "e" "",TexSymbol "r" ""] ""])"),
+            ""},
         DefinitionCase{"renew_and_starred_names", "\\renewenvironment*{e}{a}{b}", "e", true, true,
                        environmentE("e", "0", "Nothing", R"([TexSymbol "a" ""])", R"([TexSymbol "b" ""])"), ""},
         DefinitionCase{"no_codes", "\\newenvironment{e} word", "e", true, true,

@@ -23,7 +23,8 @@ TEST(ArgumentCounts, TablesHaveTheirRows) {
 }
 
 TEST(ArgumentCounts, EveryOptionNameHasAnArgumentCount) {
-  for (const ArgumentCount& row : commandOptionCounts()) EXPECT_TRUE(commandArgumentCount(row.name)) << latin1(row.name);
+  for (const ArgumentCount& row : commandOptionCounts())
+    EXPECT_TRUE(commandArgumentCount(row.name)) << latin1(row.name);
   int onlyArguments = 0;
   for (const ArgumentCount& row : commandArgumentCounts())
     if (!commandOptionCount(row.name)) ++onlyArguments;

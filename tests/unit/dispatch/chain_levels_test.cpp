@@ -7,8 +7,8 @@
 
 #include "dispatch/keyword_chain.hpp"
 #include "dispatch_fixture.hpp"
-#include "print_level.hpp"
 #include "macros/control_sequence.hpp"
+#include "print_level.hpp"
 #include "scan/char_readers.hpp"
 
 namespace morvane::dispatch::test {
@@ -26,7 +26,7 @@ struct Outcome {
   bool consumed = false;
   std::string tree;
   std::string rest;
-  std::string fatal;  // the message of a fatal stop
+  std::string fatal;    // the message of a fatal stop
   std::u32string name;  // the command's name without its backslash
 };
 
@@ -40,8 +40,8 @@ Outcome run(const LevelCase& c, Level level, bool errorsOn) {
   EXPECT_TRUE(command.ok) << c.input;
   if (!command.ok) return {};
   const auto& node = command.value->as<TexCommand>();
-  const CommandContext context{c.mode,           at.point(),         node.commandName,
-                               node.commandName.view().substr(1), node.blankBefore, &kDispatchServices};
+  const CommandContext context{c.mode,           at.point(),        node.commandName, node.commandName.view().substr(1),
+                               node.blankBefore, &kDispatchServices};
   Outcome out;
   out.name = std::u32string(context.name);
   Reply<const Tex*> r;

@@ -29,28 +29,24 @@ TEST_P(CharCode, ReadsTheCodeIntoOneToken) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CharCode,
-    testing::Values(CharCase{"decimal", "65", R"("65")", ""},
-                    CharCase{"blank_kept", " 65", R"(" 65")", ""},
-                    CharCase{"equals_and_its_blank_dropped", " = 65", R"(" 65")", ""},
-                    CharCase{"equals", "=65", R"("65")", ""},
-                    CharCase{"hexadecimal", "\"41", R"("A")", ""},
-                    CharCase{"hexadecimal_lower_case", "\"e9", R"("\233")", ""},
-                    CharCase{"hexadecimal_stops_at_a_non_digit", "\"4G", R"("\EOT")", "G"},
-                    CharCase{"quote_without_digits_is_the_character", "\"G", R"("\"")", "G"},
-                    CharCase{"backquote", "`A", R"("A")", ""},
-                    CharCase{"backquote_and_backslash", "`\\%", R"("%")", ""},
-                    CharCase{"backslash_and_a_word", "\\relax", R"("r")", "elax"},
-                    CharCase{"digits_then_letters", "12ab", R"("12")", "ab"},
-                    CharCase{"opening_brace", "{65}", R"("{")", "65}"},
-                    CharCase{"comment_adds_nothing", "%x\n65", R"("65")", ""},
-                    CharCase{"blank_line_gives_its_first_line_end", "\n\nt", R"("\n")", "\nt"},
-                    CharCase{"beyond_unicode", "\"110000", R"("\65533")", ""},
-                    CharCase{"surrogate", "\"D800", R"("\65533")", ""}),
+    testing::Values(
+        CharCase{"decimal", "65", R"("65")", ""}, CharCase{"blank_kept", " 65", R"(" 65")", ""},
+        CharCase{"equals_and_its_blank_dropped", " = 65", R"(" 65")", ""}, CharCase{"equals", "=65", R"("65")", ""},
+        CharCase{"hexadecimal", "\"41", R"("A")", ""}, CharCase{"hexadecimal_lower_case", "\"e9", R"("\233")", ""},
+        CharCase{"hexadecimal_stops_at_a_non_digit", "\"4G", R"("\EOT")", "G"},
+        CharCase{"quote_without_digits_is_the_character", "\"G", R"("\"")", "G"},
+        CharCase{"backquote", "`A", R"("A")", ""}, CharCase{"backquote_and_backslash", "`\\%", R"("%")", ""},
+        CharCase{"backslash_and_a_word", "\\relax", R"("r")", "elax"},
+        CharCase{"digits_then_letters", "12ab", R"("12")", "ab"}, CharCase{"opening_brace", "{65}", R"("{")", "65}"},
+        CharCase{"comment_adds_nothing", "%x\n65", R"("65")", ""},
+        CharCase{"blank_line_gives_its_first_line_end", "\n\nt", R"("\n")", "\nt"},
+        CharCase{"beyond_unicode", "\"110000", R"("\65533")", ""}, CharCase{"surrogate", "\"D800", R"("\65533")", ""}),
     morvane::test::caseName);
 
 TEST(CharCommand, Positions) {
   auto p = oneElement("\\char 65", Mode::Tex);
-  EXPECT_EQ(p.full, "TexCommand (Start 1 1) (Stop 1 9) \"\\\\char\" [TexToken (Start 1 6) (Stop 1 9) \" 65\" \"\"] \"\"");
+  EXPECT_EQ(p.full,
+            "TexCommand (Start 1 1) (Stop 1 9) \"\\\\char\" [TexToken (Start 1 6) (Stop 1 9) \" 65\" \"\"] \"\"");
 }
 
 TEST(CharCommand, NoCodeBeforeTheEndGoesOnDownTheChain) {
@@ -81,22 +77,21 @@ TEST_P(ParCommand, BreaksTheParagraph) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParCommand,
-    testing::Values(
-        ParCase{"blank_after_it_dropped", "word %c\n\\par x",
-                R"([TexToken (Start 1 1) (Stop 1 2) "w" "",TexToken (Start 1 2) (Stop 1 3) "o" "",)"
-                R"(TexToken (Start 1 3) (Stop 1 4) "r" "",TexToken (Start 1 4) (Stop 1 5) "d" "",)"
-                R"(TexPar (Start 1 5) (Stop 2 6) "\n\n" " ",TexToken (Start 2 6) (Stop 2 7) "x" ""])"},
-        ParCase{"line_end_after_it", "a %c\n\\par\nb",
-                R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 3 1) "\n\n" " ",)"
-                R"(TexToken (Start 3 1) (Stop 3 2) "b" ""])"},
-        ParCase{"blank_line_after_it_stays", "a %c\n\\par\n\nb",
-                R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 2 5) "\n\n" " ",)"
-                R"(TexPar (Start 2 5) (Stop 4 1) "\\par" "\n\n",TexToken (Start 4 1) (Stop 4 2) "b" ""])"},
-        ParCase{"comment_after_it_vanishes", "a %c\n\\par %d\nb",
-                R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 3 1) "\n\n" " ",)"
-                R"(TexToken (Start 3 1) (Stop 3 2) "b" ""])"},
-        ParCase{"at_the_end", "a %c\n\\par",
-                R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 2 5) "\n\n" " "])"}),
+    testing::Values(ParCase{"blank_after_it_dropped", "word %c\n\\par x",
+                            R"([TexToken (Start 1 1) (Stop 1 2) "w" "",TexToken (Start 1 2) (Stop 1 3) "o" "",)"
+                            R"(TexToken (Start 1 3) (Stop 1 4) "r" "",TexToken (Start 1 4) (Stop 1 5) "d" "",)"
+                            R"(TexPar (Start 1 5) (Stop 2 6) "\n\n" " ",TexToken (Start 2 6) (Stop 2 7) "x" ""])"},
+                    ParCase{"line_end_after_it", "a %c\n\\par\nb",
+                            R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 3 1) "\n\n" " ",)"
+                            R"(TexToken (Start 3 1) (Stop 3 2) "b" ""])"},
+                    ParCase{"blank_line_after_it_stays", "a %c\n\\par\n\nb",
+                            R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 2 5) "\n\n" " ",)"
+                            R"(TexPar (Start 2 5) (Stop 4 1) "\\par" "\n\n",TexToken (Start 4 1) (Stop 4 2) "b" ""])"},
+                    ParCase{"comment_after_it_vanishes", "a %c\n\\par %d\nb",
+                            R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 3 1) "\n\n" " ",)"
+                            R"(TexToken (Start 3 1) (Stop 3 2) "b" ""])"},
+                    ParCase{"at_the_end", "a %c\n\\par",
+                            R"([TexToken (Start 1 1) (Stop 1 2) "a" "",TexPar (Start 1 2) (Stop 2 5) "\n\n" " "])"}),
     morvane::test::caseName);
 
 TEST(ParCommand, ReachedInAFormulaByItsCsnameForm) {
@@ -125,13 +120,12 @@ TEST_P(TextSymbol, TakesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextSymbol,
-    testing::Values(
-        SymbolCase{"group_after_it_is_a_sibling", R"(\textdegree{}a)",
-                   R"([TexCommand "\\textdegree" [] "",TexBraces "{" "}" [] "",TexToken "a" ""])"},
-        SymbolCase{"blank_after_it_stays", R"(\ss b)", R"([TexCommand "\\ss" [] "",TexToken "b" " "])"},
-        SymbolCase{"value_after_it_stays", R"(\dots 3)", R"([TexCommand "\\dots" [] "",TexDigit "3" " "])"},
-        SymbolCase{"empty_text_symbol", R"(\textnospace{x})",
-                   R"([TexCommand "\\textnospace" [] "",TexBraces "{" "}" [TexToken "x" ""] ""])"}),
+    testing::Values(SymbolCase{"group_after_it_is_a_sibling", R"(\textdegree{}a)",
+                               R"([TexCommand "\\textdegree" [] "",TexBraces "{" "}" [] "",TexToken "a" ""])"},
+                    SymbolCase{"blank_after_it_stays", R"(\ss b)", R"([TexCommand "\\ss" [] "",TexToken "b" " "])"},
+                    SymbolCase{"value_after_it_stays", R"(\dots 3)", R"([TexCommand "\\dots" [] "",TexDigit "3" " "])"},
+                    SymbolCase{"empty_text_symbol", R"(\textnospace{x})",
+                               R"([TexCommand "\\textnospace" [] "",TexBraces "{" "}" [TexToken "x" ""] ""])"}),
     morvane::test::caseName);
 
 TEST(TextSymbol, NamesAreComparedWhole) {

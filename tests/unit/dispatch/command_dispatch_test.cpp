@@ -4,8 +4,8 @@
 
 #include "dispatch_fixture.hpp"
 #include "macros/memo_kinds.hpp"
-#include "parser/element.hpp"
 #include "model/fatal_messages.hpp"
+#include "parser/element.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::dispatch::test {
@@ -29,27 +29,25 @@ TEST_P(Branches, DecideTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Registers, Branches,
-    testing::Values(
-        BranchCase{"value_read_and_dropped_with_the_blank", R"(a \parindent=12pt b)",
-                   R"([TexToken "a" "",TexEmpty "",TexToken "b" " "])"},
-        BranchCase{"no_value_then_the_chain", R"(a\parindent b)",
-                   R"([TexToken "a" "",TexCommand "\\parindent" [] "",TexToken "b" " "])"},
-        BranchCase{"starred_register_is_no_starred_call", R"(a\parindent* b)",
-                   R"([TexToken "a" "",TexCommand "\\parindent*" [] "",TexToken "b" " "])"}),
+    testing::Values(BranchCase{"value_read_and_dropped_with_the_blank", R"(a \parindent=12pt b)",
+                               R"([TexToken "a" "",TexEmpty "",TexToken "b" " "])"},
+                    BranchCase{"no_value_then_the_chain", R"(a\parindent b)",
+                               R"([TexToken "a" "",TexCommand "\\parindent" [] "",TexToken "b" " "])"},
+                    BranchCase{"starred_register_is_no_starred_call", R"(a\parindent* b)",
+                               R"([TexToken "a" "",TexCommand "\\parindent*" [] "",TexToken "b" " "])"}),
     morvane::test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Macros, Branches,
-    testing::Values(
-        BranchCase{"expansion_after_the_blank_of_the_call", R"(a \x b)",
-                   R"([TexToken "a" "",TexEmpty "",TexToken "y" " ",TexToken "b" " "])"},
-        BranchCase{"arguments_read_first", R"(\one{z}w)",
-                   R"t([TexEmpty "",TexSymbol "(" "",TexToken "z" "",TexSymbol ")" "",TexToken "w" ""])t"},
-        BranchCase{"empty_expansion", R"(a\e b)", R"([TexToken "a" "",TexEmpty "",TexToken "b" " "])"},
-        BranchCase{"call_that_cannot_be_read_goes_to_the_chain", R"(a\one)",
-                   R"([TexToken "a" "",TexCommand "\\one" [] ""])"},
-        BranchCase{"expansion_holding_a_call", R"(\one{\x})",
-                   R"t([TexEmpty "",TexSymbol "(" "",TexEmpty "",TexToken "y" "",TexSymbol ")" ""])t"}),
+    testing::Values(BranchCase{"expansion_after_the_blank_of_the_call", R"(a \x b)",
+                               R"([TexToken "a" "",TexEmpty "",TexToken "y" " ",TexToken "b" " "])"},
+                    BranchCase{"arguments_read_first", R"(\one{z}w)",
+                               R"t([TexEmpty "",TexSymbol "(" "",TexToken "z" "",TexSymbol ")" "",TexToken "w" ""])t"},
+                    BranchCase{"empty_expansion", R"(a\e b)", R"([TexToken "a" "",TexEmpty "",TexToken "b" " "])"},
+                    BranchCase{"call_that_cannot_be_read_goes_to_the_chain", R"(a\one)",
+                               R"([TexToken "a" "",TexCommand "\\one" [] ""])"},
+                    BranchCase{"expansion_holding_a_call", R"(\one{\x})",
+                               R"t([TexEmpty "",TexSymbol "(" "",TexEmpty "",TexToken "y" "",TexSymbol ")" ""])t"}),
     morvane::test::caseName);
 
 TEST(RegisterBranch, ValueModeFollowsTheKind) {
@@ -57,9 +55,9 @@ TEST(RegisterBranch, ValueModeFollowsTheKind) {
     const char* input;
     registers::ValueMode mode;
   };
-  for (const Row& row : {Row{R"(\language=2)", registers::ValueMode::Nostrech},
-                         Row{R"(\parindent=2pt)", registers::ValueMode::Dimen},
-                         Row{R"(\baselineskip=2pt)", registers::ValueMode::Dimen}}) {
+  for (const Row& row :
+       {Row{R"(\language=2)", registers::ValueMode::Nostrech}, Row{R"(\parindent=2pt)", registers::ValueMode::Dimen},
+        Row{R"(\baselineskip=2pt)", registers::ValueMode::Dimen}}) {
     lastValueMode = registers::ValueMode::Empty;
     auto p = oneElement(row.input, Mode::Tex);
     EXPECT_EQ(p.tree, R"(TexEmpty "")") << row.input;
@@ -69,8 +67,9 @@ TEST(RegisterBranch, ValueModeFollowsTheKind) {
 
 TEST(MacroBranch, ExpansionIsReadOnFromTheEndOfTheCall) {
   auto p = elements(R"(a \x b)", Mode::Tex);
-  EXPECT_EQ(p.full, "Tex (Start 1 1) (Stop 1 9) [TexToken (Start 1 1) (Stop 1 2) \"a\" \"\",TexEmpty \"\","
-                    "TexToken (Start 1 5) (Stop 1 7) \"y\" \" \",TexToken (Start 1 7) (Stop 1 9) \"b\" \" \"]");
+  EXPECT_EQ(p.full,
+            "Tex (Start 1 1) (Stop 1 9) [TexToken (Start 1 1) (Stop 1 2) \"a\" \"\",TexEmpty \"\","
+            "TexToken (Start 1 5) (Stop 1 7) \"y\" \" \",TexToken (Start 1 7) (Stop 1 9) \"b\" \" \"]");
 }
 
 TEST(MacroBranch, ExpandsWithTheMacroReader) {
@@ -86,8 +85,9 @@ TEST(MacroBranch, EndlessExpansionStopsTheRun) {
     morvane::test::Harness h(R"(\r)", false);
     h.env.grammar = grammar;
     try {
-      manyFold(withMacros(h.start(), h.env), h.env, [&](const Cursor& c) { return parser::texExpr(c, h.env); },
-               [](const Tex*) {});
+      manyFold(
+          withMacros(h.start(), h.env), h.env, [&](const Cursor& c) { return parser::texExpr(c, h.env); },
+          [](const Tex*) {});
       ADD_FAILURE() << "no fatal stop";
     } catch (const Fatal& stop) {
       EXPECT_EQ(std::string(stop.what()), messages::kTooManyExpansions);

@@ -19,8 +19,8 @@
 
 namespace morvane::dispatch::test {
 
-using morvane::test::Parsed;
 using morvane::test::parseBoth;
+using morvane::test::Parsed;
 
 /// The value mode the stand-in value reader was last called with.
 inline registers::ValueMode lastValueMode = registers::ValueMode::Empty;
@@ -79,8 +79,8 @@ inline Reply<macros::Expansion> standInExpansion(const Cursor& afterName, Env& e
   std::u32string body(macro.macroBody[0]->as<TexTextNode>().texText.view());
   Cursor cur = afterName;
   if (macro.argumentCount == 1) {
-    if (!nextIs(cur, U'{')) return fail<macros::Expansion>(env.errors.message(cur.point(), MessageKind::Expecting,
-                                                                              "argument"), false);
+    if (!nextIs(cur, U'{'))
+      return fail<macros::Expansion>(env.errors.message(cur.point(), MessageKind::Expecting, "argument"), false);
     cur.input.advance();
     std::u32string argument;
     while (!cur.input.atEnd() && cur.input.peek() != U'}') {
@@ -143,8 +143,9 @@ inline Parsed elements(std::string_view input, Mode mode, const Grammar& grammar
     env.grammar = &grammar;
     Cursor start = withMacros(at, env);
     std::vector<const Tex*> nodes;
-    auto r = manyFold(start, env, [&](const Cursor& c) { return parser::parseExpr(c, env, mode); },
-                      [&](const Tex* node) { nodes.push_back(node); });
+    auto r = manyFold(
+        start, env, [&](const Cursor& c) { return parser::parseExpr(c, env, mode); },
+        [&](const Tex* node) { nodes.push_back(node); });
     const Tex* root = makeRoot(env.arena, start.point(), r.next.point(), NodeList::copy(nodes, env.arena));
     return succeed(r.next, root, r.consumed, r.error);
   });

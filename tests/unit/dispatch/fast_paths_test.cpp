@@ -36,14 +36,15 @@ constexpr std::size_t kMaxPieces = 5;   // pieces after the command
 constexpr std::u32string_view kDefinitions = U"\\newcount\\r{}\\def\\a{A}\\newcommand{\\m}[1]{<#1>}";
 
 constexpr std::u32string_view kAfter[] = {
-    U"{x}", U"[o]", U" ", U"3pt", U"=2", U" 1pt plus 1fil", U"{", U"}", U"x", U"*", U"\\a", U"$", U"(1,2)",
-    U"(0 ,0)(5 ,10)", U" to 3cm", U"{1pt}", U"{2cm}", U"\n", U"%c\n", U"\\fi", U"\\else", U"\\or", U"[2pt]",
-    U"{\\section}", U"`\\@", U"65", U"\\b", U"\\m{y}", U"\\\\"};
+    U"{x}",   U"[o]", U" ",    U"3pt",    U"=2",     U" 1pt plus 1fil", U"{",       U"}",
+    U"x",     U"*",   U"\\a",  U"$",      U"(1,2)",  U"(0 ,0)(5 ,10)",  U" to 3cm", U"{1pt}",
+    U"{2cm}", U"\n",  U"%c\n", U"\\fi",   U"\\else", U"\\or",           U"[2pt]",   U"{\\section}",
+    U"`\\@",  U"65",  U"\\b",  U"\\m{y}", U"\\\\"};
 
 /// Every name the dispatch's tables list, and a few that none does.
 std::vector<std::u32string> commandNames() {
-  std::vector<std::u32string> names = {U"foo", U"zz", U"a", U"a*", U"m", U"m*", U"r", U"foo*", U"Section",
-                                       U"hspac", U"parbox*", U"x*"};
+  std::vector<std::u32string> names = {U"foo", U"zz",   U"a",       U"a*",    U"m",       U"m*",
+                                       U"r",   U"foo*", U"Section", U"hspac", U"parbox*", U"x*"};
   for (std::u32string& name : listedCommandNames()) names.push_back(std::move(name));
   return names;
 }
@@ -124,7 +125,8 @@ TEST(OnlyPlainCommand, HoldsWhereTheChainTakesThePlainCommand) {
     AtCommand h(c, false);
     if (!onlyPlainCommand(c.mode, factsOf(*h.context), h.context->name)) continue;
     ++plain;
-    const Outcome quick = outcomeAt(c, false, [](AtCommand& a) { return plainCommand(a.afterName, a.env, *a.context); });
+    const Outcome quick =
+        outcomeAt(c, false, [](AtCommand& a) { return plainCommand(a.afterName, a.env, *a.context); });
     ASSERT_EQ(quick, exactChain(c)) << c.shown();
   }
   EXPECT_GT(plain, kCases / 10);

@@ -127,27 +127,22 @@ TEST_P(EndTest, LooksAheadForTheEndOfItemize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndTest,
-                         testing::Values(EndCase{"marker", R"~(\end{itemize})~", true},
-                                         EndCase{"blanks_around_end", R"~( \end {itemize})~", true},
-                                         EndCase{"line_end_after_end", "\\end\n{itemize}", true},
-                                         EndCase{"comment_after_end", "\\end%c\n{itemize}", true},
-                                         EndCase{"blank_line_before", "\n\n\\end{itemize}", false},
-                                         EndCase{"blank_inside_before_name", R"~(\end{ itemize})~", false},
-                                         EndCase{"blank_inside_after_name", R"~(\end{itemize })~", false},
-                                         EndCase{"other_case", R"~(\end{Itemize})~", false},
-                                         EndCase{"shorter_name", R"~(\end{item})~", false},
-                                         EndCase{"longer_name", R"~(\end{itemizes})~", false},
-                                         EndCase{"endgroup", R"~(\endgroup)~", false},
-                                         EndCase{"cut_short", R"~(\end{itemiz)~", false},
-                                         EndCase{"inside_a_comment", "%\\end{itemize}\nx", false},
-                                         EndCase{"letter_before", "x\\end{itemize}", false},
-                                         EndCase{"space_then_letter", " x\\end{itemize}", false},
-                                         EndCase{"space_then_tilde", " ~\\end{itemize}", true},
-                                         EndCase{"space_at_end", " ", false},
-                                         EndCase{"brace_before", "}\\end{itemize}", false},
-                                         EndCase{"end_of_input", "", false}),
-                         test::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndTest,
+    testing::Values(
+        EndCase{"marker", R"~(\end{itemize})~", true}, EndCase{"blanks_around_end", R"~( \end {itemize})~", true},
+        EndCase{"line_end_after_end", "\\end\n{itemize}", true},
+        EndCase{"comment_after_end", "\\end%c\n{itemize}", true},
+        EndCase{"blank_line_before", "\n\n\\end{itemize}", false},
+        EndCase{"blank_inside_before_name", R"~(\end{ itemize})~", false},
+        EndCase{"blank_inside_after_name", R"~(\end{itemize })~", false},
+        EndCase{"other_case", R"~(\end{Itemize})~", false}, EndCase{"shorter_name", R"~(\end{item})~", false},
+        EndCase{"longer_name", R"~(\end{itemizes})~", false}, EndCase{"endgroup", R"~(\endgroup)~", false},
+        EndCase{"cut_short", R"~(\end{itemiz)~", false}, EndCase{"inside_a_comment", "%\\end{itemize}\nx", false},
+        EndCase{"letter_before", "x\\end{itemize}", false}, EndCase{"space_then_letter", " x\\end{itemize}", false},
+        EndCase{"space_then_tilde", " ~\\end{itemize}", true}, EndCase{"space_at_end", " ", false},
+        EndCase{"brace_before", "}\\end{itemize}", false}, EndCase{"end_of_input", "", false}),
+    test::caseName);
 
 TEST(EndMarker, KeepsBothBlankTexts) {
   test::Harness h(" %c\n\\end {x}y");

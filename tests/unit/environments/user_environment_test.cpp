@@ -67,14 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"empty_default", 1, "", "a", true, false, R"~([TexToken "" ""])~", "a"},
         ArgumentCase{"empty_brackets_beat_the_default", 1, "x", "[]a", true, true, R"~([TexToken "" ""])~", "a"},
         ArgumentCase{"bracket_in_a_group", 1, "x", "[a{]}b]c", true, true, R"~([TexToken "a{]}b" ""])~", "c"},
-        ArgumentCase{"blank_before_the_bracket_dropped", 1, "x", "[ a ]c", true, true, R"~([TexToken " a" ""])~",
-                     "c"},
+        ArgumentCase{"blank_before_the_bracket_dropped", 1, "x", "[ a ]c", true, true, R"~([TexToken " a" ""])~", "c"},
         ArgumentCase{"blanks_before_the_bracket", 1, "x", " [y]c", true, true, R"~([TexToken "y" ""])~", "c"},
         ArgumentCase{"blanks_after_the_option_dropped", 1, "x", "[y] text", true, true, R"~([TexToken "y" ""])~",
                      "text"},
         ArgumentCase{"no_count_with_a_default", 0, "x", "[y] text", true, true, R"~([TexToken "y" ""])~", "text"},
-        ArgumentCase{"control_sequence_in_brackets_stays", 1, "x", "[\\a]", true, true,
-                     R"~([TexToken "\\a" ""])~", ""},
+        ArgumentCase{"control_sequence_in_brackets_stays", 1, "x", "[\\a]", true, true, R"~([TexToken "\\a" ""])~", ""},
         ArgumentCase{"paragraph_before_the_bracket", 1, "x", "\n\n[y]", true, false, R"~([TexToken "x" ""])~",
                      "\n\n[y]"},
         ArgumentCase{"unclosed_bracket", 1, "x", "[y", false, true, "", ""},
@@ -84,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
     test::caseName);
 
 TEST(Arguments, OptionalArgumentStandsJustBehindItsBracket) {
-  for (const auto& [input, printed] : {std::pair<std::string, std::string>{
-                                           "[y]{b}", R"~(TexToken (Start 1 4) (Stop 1 4) "y" "")~"},
-                                       {"\n{b}", R"~(TexToken (Start 2 1) (Stop 2 1) "x" "")~"}}) {
+  for (const auto& [input, printed] :
+       {std::pair<std::string, std::string>{"[y]{b}", R"~(TexToken (Start 1 4) (Stop 1 4) "y" "")~"},
+        {"\n{b}", R"~(TexToken (Start 2 1) (Stop 2 1) "x" "")~"}}) {
     test::Harness h(input);
     auto r = userEnvironmentArguments(h.start(), h.env, Mode::Tex, OptionalText::just(Text::copy(U"x", h.arena)), 2);
     ASSERT_TRUE(r.ok) << input;
@@ -116,8 +114,8 @@ TEST_P(Code, SubstitutesAndSpacesByTheBeginText) {
   macros::MacroArguments arguments;
   for (const std::string& source : c.arguments) {
     const std::u32string text = test::chars(source);
-    auto item = macros::argumentItem(Cursor{Input::document(Text::copy(text, arena), arena), initialState()}, env,
-                                     Mode::Def);
+    auto item =
+        macros::argumentItem(Cursor{Input::document(Text::copy(text, arena), arena), initialState()}, env, Mode::Def);
     ASSERT_TRUE(item.ok) << source;
     arguments.nodes.push_back(item.value);
   }
@@ -153,8 +151,8 @@ TexState withEnvironment(Env& env, const TexState& state, std::string_view name,
   const OptionalText d =
       defaultText ? OptionalText::just(Text::copy(test::chars(defaultText), env.arena)) : OptionalText{};
   const Text key = Text::copy(test::chars(name), env.arena);
-  const Tex* definition = makeNewEnvironment(env.arena, {1, 1}, {1, 1}, key, count, d,
-                                             test::bodyOf(env, beginCode), test::bodyOf(env, endCode), Text());
+  const Tex* definition = makeNewEnvironment(env.arena, {1, 1}, {1, 1}, key, count, d, test::bodyOf(env, beginCode),
+                                             test::bodyOf(env, endCode), Text());
   return state.withEnvironment(key, definition, env.arena);
 }
 
@@ -177,8 +175,8 @@ TEST_P(Body, PutsTheTextsInFrontOfTheRest) {
     h.env.grammar = &test::formulaGrammar();
     // The environment is defined, so that it nests in its own body.
     const Cursor start{h.start().input, withEnvironment(h.env, initialState(), "e", c.beginCode, c.endCode)};
-    const UserEnvironmentCode code = userEnvironmentCode(
-        macros::MacroArguments{}, test::bodyOf(h.env, c.beginCode), test::bodyOf(h.env, c.endCode), h.arena);
+    const UserEnvironmentCode code = userEnvironmentCode(macros::MacroArguments{}, test::bodyOf(h.env, c.beginCode),
+                                                         test::bodyOf(h.env, c.endCode), h.arena);
     auto r = userEnvironmentBody(start, h.env, Mode::Tex, Text::copy(U"e", h.arena),
                                  Text::copy(test::chars(c.blank), h.arena), code, true);
     EXPECT_EQ(r.ok, c.ok) << errorsOn;
@@ -193,24 +191,24 @@ TEST_P(Body, PutsTheTextsInFrontOfTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Body,
-    testing::Values(
-        BodyCase{"blanks_before_the_marker_dropped", "ab\n\\end{e}cd", "", "(", ")", true, "(ab)cd"},
-        BodyCase{"empty_body", "\\end{e}cd", "", "(", ")", true, "()cd"},
-        BodyCase{"blank_before_begin_leads", "a\\end{e}b", "\n", "(", ")", true, "\n(a)b"},
-        BodyCase{"blanks_inside_the_marker_dropped", "a\\end %c\n{e}b", "", "(", ")", true, "(a)b"},
-        BodyCase{"no_marker_with_a_blank_in_the_braces", "a\\end{ e}b", "", "(", ")", false, ""},
-        // A control word that ends the body ends there: an empty group keeps it
-        // from the letters of the end text.
-        BodyCase{"control_word_ends_with_the_body", "a\\foo\\end{e}", "", "", "xyz", true, "a\\foo{}xyz"},
-        BodyCase{"body_and_end_text_join", "ab\\end{e}", "", "", "xyz", true, "abxyz"},
-        BodyCase{"paragraph_break_comes_back_as_a_break", "One\n\nTwo\\end{e}", "", "", "", true, "One\n\nTwo"},
-        BodyCase{"verbatim_comes_back_in_its_environment", "\\verb|%x|\\end{e}", "", "", "", true,
-                 "\\begin{verbatim}%x\\end{verbatim}"},
-        BodyCase{"end_inside_a_group_is_body", "{\\end{e}}\\end{e}", "", "(", ")", true, "({\\end{e}})"},
-        // The inner environment is expanded in the first reading; the outer
-        // text holds its expansion, and the outer body ends at the second marker.
-        BodyCase{"nested_in_itself", "a\\begin{e}b\\end{e}c\\end{e}d", "", "(", ")", true, "(a(b)c)d"},
-        BodyCase{"input_ends_first", "ab", "", "(", ")", false, ""}),
+    testing::Values(BodyCase{"blanks_before_the_marker_dropped", "ab\n\\end{e}cd", "", "(", ")", true, "(ab)cd"},
+                    BodyCase{"empty_body", "\\end{e}cd", "", "(", ")", true, "()cd"},
+                    BodyCase{"blank_before_begin_leads", "a\\end{e}b", "\n", "(", ")", true, "\n(a)b"},
+                    BodyCase{"blanks_inside_the_marker_dropped", "a\\end %c\n{e}b", "", "(", ")", true, "(a)b"},
+                    BodyCase{"no_marker_with_a_blank_in_the_braces", "a\\end{ e}b", "", "(", ")", false, ""},
+                    // A control word that ends the body ends there: an empty group keeps it
+                    // from the letters of the end text.
+                    BodyCase{"control_word_ends_with_the_body", "a\\foo\\end{e}", "", "", "xyz", true, "a\\foo{}xyz"},
+                    BodyCase{"body_and_end_text_join", "ab\\end{e}", "", "", "xyz", true, "abxyz"},
+                    BodyCase{"paragraph_break_comes_back_as_a_break", "One\n\nTwo\\end{e}", "", "", "", true,
+                             "One\n\nTwo"},
+                    BodyCase{"verbatim_comes_back_in_its_environment", "\\verb|%x|\\end{e}", "", "", "", true,
+                             "\\begin{verbatim}%x\\end{verbatim}"},
+                    BodyCase{"end_inside_a_group_is_body", "{\\end{e}}\\end{e}", "", "(", ")", true, "({\\end{e}})"},
+                    // The inner environment is expanded in the first reading; the outer
+                    // text holds its expansion, and the outer body ends at the second marker.
+                    BodyCase{"nested_in_itself", "a\\begin{e}b\\end{e}c\\end{e}d", "", "(", ")", true, "(a(b)c)d"},
+                    BodyCase{"input_ends_first", "ab", "", "(", ")", false, ""}),
     test::caseName);
 
 /// One element of running text (or of a formula) read with `e` defined.
@@ -244,17 +242,17 @@ TEST_P(Expansion, YieldsTheEmptyNodeAndTheNewInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Expansion,
-    testing::Values(
-        ExpansionCase{"argument_in_place", " \\begin{e}{a}b\\end{e}c", 1, nullptr, R"~(TexEmpty "")~", " <a>b|c"},
-        ExpansionCase{"blanks_after_the_opening_dropped", "\\begin{e}  %c\n{a}b\\end{e}", 1, nullptr,
-                      R"~(TexEmpty "")~", "<a>b|"},
-        ExpansionCase{"default", "\\begin{e} b\\end{e}", 1, "d", R"~(TexEmpty "")~", "<d>b|"},
-        ExpansionCase{"blank_line_after_the_opening_stays", "\\begin{e}\n\nb\\end{e}", 1, "d", R"~(TexEmpty "")~",
-                      "<d>\n\nb|"},
-        // Without the end marker the alternative fails as a whole, and the
-        // later alternatives read the backslash.
-        ExpansionCase{"unclosed", "\\begin{e}{a}b", 1, nullptr, R"~(TexSymbol "\\" "")~", "begin{e}{a}b"},
-        ExpansionCase{"arguments_missing", "\\begin{e}", 1, nullptr, R"~(TexSymbol "\\" "")~", "begin{e}"}),
+    testing::Values(ExpansionCase{"argument_in_place", " \\begin{e}{a}b\\end{e}c", 1, nullptr, R"~(TexEmpty "")~",
+                                  " <a>b|c"},
+                    ExpansionCase{"blanks_after_the_opening_dropped", "\\begin{e}  %c\n{a}b\\end{e}", 1, nullptr,
+                                  R"~(TexEmpty "")~", "<a>b|"},
+                    ExpansionCase{"default", "\\begin{e} b\\end{e}", 1, "d", R"~(TexEmpty "")~", "<d>b|"},
+                    ExpansionCase{"blank_line_after_the_opening_stays", "\\begin{e}\n\nb\\end{e}", 1, "d",
+                                  R"~(TexEmpty "")~", "<d>\n\nb|"},
+                    // Without the end marker the alternative fails as a whole, and the
+                    // later alternatives read the backslash.
+                    ExpansionCase{"unclosed", "\\begin{e}{a}b", 1, nullptr, R"~(TexSymbol "\\" "")~", "begin{e}{a}b"},
+                    ExpansionCase{"arguments_missing", "\\begin{e}", 1, nullptr, R"~(TexSymbol "\\" "")~", "begin{e}"}),
     test::caseName);
 
 TEST(Expansion, TheSecondReadingCountsOnFromTheEndMarker) {

@@ -8,28 +8,27 @@ namespace {
 class BoxRegister : public testing::TestWithParam<ReaderCase> {};
 TEST_P(BoxRegister, IsReadAndDropped) { runCase(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Newbox, BoxRegister,
-    testing::Values(ReaderCase{"control_sequence", newboxArguments, "\\mybox x", kEmpty, " x"},
-                    ReaderCase{"blank_before_it", newboxArguments, " \\mybox", kEmpty, ""},
-                    ReaderCase{"csname_form", newboxArguments, "\\csname mybox\\endcsname x", kEmpty, "x"},
-                    ReaderCase{"in_braces", newboxArguments, "{\\mybox}", "", ""},
-                    ReaderCase{"digit", newboxArguments, "0", "", ""},
-                    ReaderCase{"blank_line", newboxArguments, "\n\n\\mybox", "", ""}),
-    morvane::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Newbox, BoxRegister,
+                         testing::Values(ReaderCase{"control_sequence", newboxArguments, "\\mybox x", kEmpty, " x"},
+                                         ReaderCase{"blank_before_it", newboxArguments, " \\mybox", kEmpty, ""},
+                                         ReaderCase{"csname_form", newboxArguments, "\\csname mybox\\endcsname x",
+                                                    kEmpty, "x"},
+                                         ReaderCase{"in_braces", newboxArguments, "{\\mybox}", "", ""},
+                                         ReaderCase{"digit", newboxArguments, "0", "", ""},
+                                         ReaderCase{"blank_line", newboxArguments, "\n\n\\mybox", "", ""}),
+                         morvane::test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Box, BoxRegister,
-    testing::Values(ReaderCase{"digit", boxNumber, "0", kEmpty, ""},
-                    ReaderCase{"number_after_a_blank", boxNumber, " 255 x", kEmpty, " x"},
-                    ReaderCase{"letter_after_the_digits", boxNumber, "12ab", kEmpty, "ab"},
-                    ReaderCase{"control_sequence", boxNumber, " \\mybox x", kEmpty, " x"},
-                    ReaderCase{"brace", boxNumber, "{0}", "", ""},
-                    ReaderCase{"minus_sign", boxNumber, "-1", "", ""},
-                    ReaderCase{"blank_line", boxNumber, "\n\n0", "", ""},
-                    ReaderCase{"end_of_input", boxNumber, " ", "", ""},
-                    ReaderCase{"in_a_formula", boxNumber, "3x", kEmpty, "x", Mode::Math}),
-    morvane::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Box, BoxRegister,
+                         testing::Values(ReaderCase{"digit", boxNumber, "0", kEmpty, ""},
+                                         ReaderCase{"number_after_a_blank", boxNumber, " 255 x", kEmpty, " x"},
+                                         ReaderCase{"letter_after_the_digits", boxNumber, "12ab", kEmpty, "ab"},
+                                         ReaderCase{"control_sequence", boxNumber, " \\mybox x", kEmpty, " x"},
+                                         ReaderCase{"brace", boxNumber, "{0}", "", ""},
+                                         ReaderCase{"minus_sign", boxNumber, "-1", "", ""},
+                                         ReaderCase{"blank_line", boxNumber, "\n\n0", "", ""},
+                                         ReaderCase{"end_of_input", boxNumber, " ", "", ""},
+                                         ReaderCase{"in_a_formula", boxNumber, "3x", kEmpty, "x", Mode::Math}),
+                         morvane::test::caseName);
 
 class BoxAssignment : public testing::TestWithParam<CommandCase> {};
 TEST_P(BoxAssignment, DropsTheRegisterAndTheBox) { runCase(GetParam()); }

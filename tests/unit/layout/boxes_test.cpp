@@ -83,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"blank_line_stops_it", boxCommand, "mbox", "\n\n{x}", R"~(TexCommand "\\mbox" [] "")~", "\n\n{x}"},
         BoxCase{"line_end_before_the_group", boxCommand, "mbox", "\n{x}",
                 R"~(TexCommand "\\mbox" [TexBraces "{" "}" [TexToken "x" ""] ""] "")~", ""},
-        BoxCase{"text_is_running_text_in_a_formula", boxCommand, "mbox", "{a $b$}",
-                R"~(TexCommand "\\mbox" [TexBraces "{" "}" [TexToken "a" "",TexMath "$" "$" [TexToken "b" ""] " "] ""] "")~",
-                "", false, Mode::Math},
+        BoxCase{
+            "text_is_running_text_in_a_formula", boxCommand, "mbox", "{a $b$}",
+            R"~(TexCommand "\\mbox" [TexBraces "{" "}" [TexToken "a" "",TexMath "$" "$" [TexToken "b" ""] " "] ""] "")~",
+            "", false, Mode::Math},
         // In a formula each option attempt takes only a "[".
         BoxCase{"options_in_a_formula", boxCommand, "fbox", "[x]{y}", R"~(TexCommand "\\fbox" [] "")~", "x]{y}", false,
                 Mode::Math},
@@ -139,13 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"other_name", makeboxCommand, "makebox*", "{x}", "", ""}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Circle, GroupStandsIn,
-    testing::Values(BoxCase{"number_stays", circleCommand, "circle", "{12}",
-                            R"~(TexBraces "{" "}" [TexDigit "1" "",TexDigit "2" ""] "")~", ""},
-                    BoxCase{"starred", circleCommand, "circle*", "{x}", kX, ""},
-                    BoxCase{"no_group", circleCommand, "circle", " 12", "", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Circle, GroupStandsIn,
+                         testing::Values(BoxCase{"number_stays", circleCommand, "circle", "{12}",
+                                                 R"~(TexBraces "{" "}" [TexDigit "1" "",TexDigit "2" ""] "")~", ""},
+                                         BoxCase{"starred", circleCommand, "circle*", "{x}", kX, ""},
+                                         BoxCase{"no_group", circleCommand, "circle", " 12", "", ""}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Raisebox, GroupStandsIn,
@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"blanks_inside", raiseboxCommand, "raisebox", "{ 1ex }[ 2ex ]{x}", kX, "", true},
                     BoxCase{"blank_before_the_group", raiseboxCommand, "raisebox", "{1ex} {x}", kBlankX, "", true},
                     BoxCase{"lift_with_plus", raiseboxCommand, "raisebox", "{1ex plus 2pt}{x}", kX, "", true},
-                    BoxCase{"empty_group", raiseboxCommand, "raisebox", "{1ex}{}",
-                            R"~(TexBraces "{" "}" [] "")~", "", true},
+                    BoxCase{"empty_group", raiseboxCommand, "raisebox", "{1ex}{}", R"~(TexBraces "{" "}" [] "")~", "",
+                            true},
                     BoxCase{"lift_is_no_value", raiseboxCommand, "raisebox", "{x}{word}", "", "", true},
                     BoxCase{"blank_before_the_lift", raiseboxCommand, "raisebox", " {1ex}{x}", "", "", true},
                     BoxCase{"blank_before_a_bracket", raiseboxCommand, "raisebox", "{1ex} [2ex]{x}", "", "", true},
@@ -180,15 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Scalebox, GroupStandsIn,
-    testing::Values(BoxCase{"decimal_factor", scaleboxCommand, "scalebox", "{0.5}{x}", kX, "", true},
-                    BoxCase{"whole_factor", scaleboxCommand, "scalebox", "{2}{x}", kX, "", true},
-                    BoxCase{"vertical_factor", scaleboxCommand, "scalebox", "{0.5}[2]{x}", kX, "", true},
-                    BoxCase{"blank_before_the_vertical_factor", scaleboxCommand, "scalebox", "{0.5} [2]{x}", "", "",
-                            true},
-                    BoxCase{"vertical_factor_is_no_value", scaleboxCommand, "scalebox", "{0.5}[x]{y}", "", "", true},
-                    BoxCase{"empty_group", scaleboxCommand, "scalebox", "{2}{}", R"~(TexBraces "{" "}" [] "")~", "",
-                            true},
-                    BoxCase{"factor_is_no_value", scaleboxCommand, "scalebox", "{x}{y}", "", "", true}),
+    testing::Values(
+        BoxCase{"decimal_factor", scaleboxCommand, "scalebox", "{0.5}{x}", kX, "", true},
+        BoxCase{"whole_factor", scaleboxCommand, "scalebox", "{2}{x}", kX, "", true},
+        BoxCase{"vertical_factor", scaleboxCommand, "scalebox", "{0.5}[2]{x}", kX, "", true},
+        BoxCase{"blank_before_the_vertical_factor", scaleboxCommand, "scalebox", "{0.5} [2]{x}", "", "", true},
+        BoxCase{"vertical_factor_is_no_value", scaleboxCommand, "scalebox", "{0.5}[x]{y}", "", "", true},
+        BoxCase{"empty_group", scaleboxCommand, "scalebox", "{2}{}", R"~(TexBraces "{" "}" [] "")~", "", true},
+        BoxCase{"factor_is_no_value", scaleboxCommand, "scalebox", "{x}{y}", "", "", true}),
     test::caseName);
 
 // The group stands for the whole command, so it takes the blanks that were

@@ -8,21 +8,21 @@ namespace {
 class Magstep : public testing::TestWithParam<PieceCase> {};
 TEST_P(Magstep, ReadsBlanksAndDigitsOrHalf) { runCase(parseMagstep, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Magstep,
-    testing::Values(PieceCase{"half", "half", true, true, "half", ""},
-                    PieceCase{"half_and_letters", " halfway", true, true, "half", "way"},
-                    PieceCase{"digits_as_read", "007 x", true, true, "007", " x"},
-                    PieceCase{"part_of_half", "hat", false, true, "", ""},
-                    PieceCase{"blank_then_neither", " x", false, true, "", ""},
-                    PieceCase{"neither", "x", false, false, "", ""}),
-    morvane::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, Magstep,
+                         testing::Values(PieceCase{"half", "half", true, true, "half", ""},
+                                         PieceCase{"half_and_letters", " halfway", true, true, "half", "way"},
+                                         PieceCase{"digits_as_read", "007 x", true, true, "007", " x"},
+                                         PieceCase{"part_of_half", "hat", false, true, "", ""},
+                                         PieceCase{"blank_then_neither", " x", false, true, "", ""},
+                                         PieceCase{"neither", "x", false, false, "", ""}),
+                         morvane::test::caseName);
 
 TEST(Magstep, FailureErrorNamesTheBlanksADigitAndHalf) {
   morvane::test::Harness h("x", morvane::test::kRecordErrors);
-  EXPECT_EQ(h.shown(parseMagstep(h.start(), h.env).error),
-            "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting space, \"~\", \"\\t\", end of line, \"%\", digit or "
-            "\"half\"");
+  EXPECT_EQ(
+      h.shown(parseMagstep(h.start(), h.env).error),
+      "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting space, \"~\", \"\\t\", end of line, \"%\", digit or "
+      "\"half\"");
 }
 
 class FontDeclaration : public testing::TestWithParam<ReaderCase> {};

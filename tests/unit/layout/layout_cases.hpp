@@ -49,7 +49,8 @@ inline void expectParsed(const morvane::test::Parsed& p, const std::string& tree
 }
 
 inline void runCase(const ReaderCase& c) {
-  auto p = morvane::test::parseWithGrammar(c.input, [&](const Cursor& at, Env& env) { return c.reader(at, env, c.mode); });
+  auto p =
+      morvane::test::parseWithGrammar(c.input, [&](const Cursor& at, Env& env) { return c.reader(at, env, c.mode); });
   expectParsed(p, c.tree, c.rest);
 }
 

@@ -38,7 +38,8 @@ TEST(LineBreak, SpansFromTheElementStartToWhatItRead) {
   auto p = morvane::test::parseWithGrammar("*[2pt] x", [](const Cursor& at, Env& env) {
     return lineBreakCommand(at, env, Mode::Tex, Point{1, 1}, Text(), U"\\");
   });
-  EXPECT_EQ(p.full, R"~(TexCommand (Start 1 1) (Stop 1 7) "\\\\" [TexDimention (Start 1 1) (Stop 1 7) "[2pt]" ""] "")~");
+  EXPECT_EQ(p.full,
+            R"~(TexCommand (Start 1 1) (Stop 1 7) "\\\\" [TexDimention (Start 1 1) (Stop 1 7) "[2pt]" ""] "")~");
   auto bare = morvane::test::parseWithGrammar(" x", [](const Cursor& at, Env& env) {
     return lineBreakCommand(at, env, Mode::Tex, Point{1, 1}, Text(), U"\\");
   });

@@ -61,37 +61,36 @@ TEST_P(PictureArguments, AreReadOrLeftWhole) {
   EXPECT_EQ(p.rest, c.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pair, PictureArguments,
-    testing::Values(PictureCase{"blank_before_the_comma", readPair, "(1 ,0) x", kDropped, " x"},
-                    PictureCase{"unit_ends_the_first_value", readPair, "(1pt,0pt)", kDropped, ""},
-                    PictureCase{"decimal", readPair, "(0.5 ,1)", kDropped, ""},
-                    PictureCase{"blanks_everywhere", readPair, " ( 1 , 0 ) ", kDropped, " "},
-                    PictureCase{"comment_and_line_end", readPair, "%c\n(1 ,%d\n0\n)", kDropped, ""},
-                    PictureCase{"register_as_value", readPair, "(\\parindent,1)", kDropped, ""},
-                    PictureCase{"glue_value", readPair, "(1pt plus 2pt,0)", kDropped, ""},
-                    PictureCase{"in_a_formula", readPair, "(1 ,0)", kDropped, "", Mode::Math}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Pair, PictureArguments,
+                         testing::Values(PictureCase{"blank_before_the_comma", readPair, "(1 ,0) x", kDropped, " x"},
+                                         PictureCase{"unit_ends_the_first_value", readPair, "(1pt,0pt)", kDropped, ""},
+                                         PictureCase{"decimal", readPair, "(0.5 ,1)", kDropped, ""},
+                                         PictureCase{"blanks_everywhere", readPair, " ( 1 , 0 ) ", kDropped, " "},
+                                         PictureCase{"comment_and_line_end", readPair, "%c\n(1 ,%d\n0\n)", kDropped,
+                                                     ""},
+                                         PictureCase{"register_as_value", readPair, "(\\parindent,1)", kDropped, ""},
+                                         PictureCase{"glue_value", readPair, "(1pt plus 2pt,0)", kDropped, ""},
+                                         PictureCase{"in_a_formula", readPair, "(1 ,0)", kDropped, "", Mode::Math}),
+                         test::caseName);
 
 // A number is a run of digits, "." and ",": the comma after a digit belongs to it.
-INSTANTIATE_TEST_SUITE_P(
-    PairFails, PictureArguments,
-    testing::Values(PictureCase{"comma_joins_the_number", readLine, "(1,0){10}", ""},
-                    PictureCase{"comma_then_blank", readLine, "(1, 0){10}", ""},
-                    PictureCase{"blank_line_before_the_pair", readLine, "\n\n(1 ,0){10}", ""},
-                    PictureCase{"no_value", readLine, "(x ,0){10}", ""},
-                    PictureCase{"no_closing_parenthesis", readLine, "(1 ,0{10}", ""},
-                    PictureCase{"one_value", readLine, "(1){10}", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(PairFails, PictureArguments,
+                         testing::Values(PictureCase{"comma_joins_the_number", readLine, "(1,0){10}", ""},
+                                         PictureCase{"comma_then_blank", readLine, "(1, 0){10}", ""},
+                                         PictureCase{"blank_line_before_the_pair", readLine, "\n\n(1 ,0){10}", ""},
+                                         PictureCase{"no_value", readLine, "(x ,0){10}", ""},
+                                         PictureCase{"no_closing_parenthesis", readLine, "(1 ,0{10}", ""},
+                                         PictureCase{"one_value", readLine, "(1){10}", ""}),
+                         test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Count, PictureArguments,
-    testing::Values(PictureCase{"number", readCount, "[20](", kDropped, "("},
-                    PictureCase{"blanks_inside", readCount, "[ 20 ]", kDropped, ""},
-                    PictureCase{"empty", readCount, "[]", ""}, PictureCase{"no_number", readCount, "[x]", ""},
-                    PictureCase{"text_after_the_number", readCount, "[20x]", ""},
-                    PictureCase{"blank_before_the_bracket", readCount, " [20]", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Count, PictureArguments,
+                         testing::Values(PictureCase{"number", readCount, "[20](", kDropped, "("},
+                                         PictureCase{"blanks_inside", readCount, "[ 20 ]", kDropped, ""},
+                                         PictureCase{"empty", readCount, "[]", ""},
+                                         PictureCase{"no_number", readCount, "[x]", ""},
+                                         PictureCase{"text_after_the_number", readCount, "[20x]", ""},
+                                         PictureCase{"blank_before_the_bracket", readCount, " [20]", ""}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Curve, PictureArguments,

@@ -8,13 +8,12 @@ namespace {
 class RuleOptionEnd : public testing::TestWithParam<PieceCase> {};
 TEST_P(RuleOptionEnd, ReadsBlanksAndTheBracket) { runCase(ruleOptionEnd, GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RuleOptionEnd,
-    testing::Values(PieceCase{"bracket", "]x", true, true, "]", "x"},
-                    PieceCase{"blank_and_bracket", " ]", true, true, "]", ""},
-                    PieceCase{"blank_then_letter", " a]", false, true, "", ""},
-                    PieceCase{"letter", "a]", false, false, "", ""}),
-    morvane::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, RuleOptionEnd,
+                         testing::Values(PieceCase{"bracket", "]x", true, true, "]", "x"},
+                                         PieceCase{"blank_and_bracket", " ]", true, true, "]", ""},
+                                         PieceCase{"blank_then_letter", " a]", false, true, "", ""},
+                                         PieceCase{"letter", "a]", false, false, "", ""}),
+                         morvane::test::caseName);
 
 class Rule : public testing::TestWithParam<ReaderCase> {};
 TEST_P(Rule, ConsumesItsTwoValues) { runCase(GetParam()); }
@@ -23,8 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Rule,
     testing::Values(ReaderCase{"two_values", ruleArguments, "{1pt}{2pt}b", kEmpty, "b"},
                     ReaderCase{"raise", ruleArguments, "[1pt]{1pt}{2pt} b", kEmpty, " b"},
-                    ReaderCase{"blanks_around_every_argument", ruleArguments, " [ 1pt ] {1pt} %c\n{2pt}", kEmpty,
-                               ""},
+                    ReaderCase{"blanks_around_every_argument", ruleArguments, " [ 1pt ] {1pt} %c\n{2pt}", kEmpty, ""},
                     ReaderCase{"bare_values", ruleArguments, "1pt 2pt x", kEmpty, " x"},
                     ReaderCase{"blank_without_a_raise", ruleArguments, " {1pt}{2pt}", "", ""},
                     ReaderCase{"line_end_without_a_raise", ruleArguments, "\n{1pt}{2pt}", "", ""},
@@ -54,9 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     morvane::test::caseName);
 
 TEST(RuleKeywordValue, HoldsTheKeywordAndTheValue) {
-  auto p = morvane::test::parseWithGrammar(" height 2pt x", [](const Cursor& at, Env& env) {
-    return ruleKeywordValue(at, env, Mode::Tex);
-  });
+  auto p = morvane::test::parseWithGrammar(
+      " height 2pt x", [](const Cursor& at, Env& env) { return ruleKeywordValue(at, env, Mode::Tex); });
   EXPECT_EQ(p.full, R"~(TexDimention (Start 1 1) (Stop 1 12) "height 2pt" "")~");
   EXPECT_EQ(p.rest, " x");
 }

@@ -12,8 +12,8 @@ using Reader = Reply<const Tex*> (*)(const Cursor&, Env&, Mode);
 struct DroppedCase {
   const char* name;
   Reader reader;
-  std::string input;  // what follows the command name
-  bool read;          // false: fails without consuming input
+  std::string input;      // what follows the command name
+  bool read;              // false: fails without consuming input
   std::string rest = "";  // after a success
   Mode mode = Mode::Tex;
 };
@@ -33,25 +33,24 @@ TEST_P(DroppedArguments, AreReadWholeOrNotAtAll) {
   EXPECT_EQ(p.rest, c.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kern, DroppedArguments,
-    testing::Values(DroppedCase{"value", kernArguments, "3pt x", true, " x"},
-                    DroppedCase{"blank_before_the_value", kernArguments, " 3pt", true, ""},
-                    DroppedCase{"negative", kernArguments, "-.5em", true, ""},
-                    DroppedCase{"stretch_and_shrink", kernArguments, " 3pt plus 1fil minus 2pt.", true, "."},
-                    DroppedCase{"register", kernArguments, "\\parindent x", true, " x"},
-                    DroppedCase{"in_a_formula", kernArguments, "3pt", true, "", Mode::Math},
-                    DroppedCase{"word", kernArguments, " word", false}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Kern, DroppedArguments,
+                         testing::Values(DroppedCase{"value", kernArguments, "3pt x", true, " x"},
+                                         DroppedCase{"blank_before_the_value", kernArguments, " 3pt", true, ""},
+                                         DroppedCase{"negative", kernArguments, "-.5em", true, ""},
+                                         DroppedCase{"stretch_and_shrink", kernArguments, " 3pt plus 1fil minus 2pt.",
+                                                     true, "."},
+                                         DroppedCase{"register", kernArguments, "\\parindent x", true, " x"},
+                                         DroppedCase{"in_a_formula", kernArguments, "3pt", true, "", Mode::Math},
+                                         DroppedCase{"word", kernArguments, " word", false}),
+                         test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Label, DroppedArguments,
-    testing::Values(DroppedCase{"key", labelArguments, "{sec:intro} b", true, " b"},
-                    DroppedCase{"blank_before_the_key", labelArguments, " {sec:intro}", true, ""},
-                    DroppedCase{"in_a_formula", labelArguments, "{eq:1}.", true, ".", Mode::Math},
-                    DroppedCase{"unbraced_key", labelArguments, " sec", false},
-                    DroppedCase{"unclosed_key", labelArguments, "{sec", false}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Label, DroppedArguments,
+                         testing::Values(DroppedCase{"key", labelArguments, "{sec:intro} b", true, " b"},
+                                         DroppedCase{"blank_before_the_key", labelArguments, " {sec:intro}", true, ""},
+                                         DroppedCase{"in_a_formula", labelArguments, "{eq:1}.", true, ".", Mode::Math},
+                                         DroppedCase{"unbraced_key", labelArguments, " sec", false},
+                                         DroppedCase{"unclosed_key", labelArguments, "{sec", false}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Titleformat, DroppedArguments,
@@ -100,22 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
                     DroppedCase{"three_groups", titlespacingArguments, "{\\section}{0pt}{12pt} x", false}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, DroppedArguments,
-    testing::Values(DroppedCase{"braced", inputArguments, "{chapter1.tex} b", true, " b"},
-                    DroppedCase{"empty_group", inputArguments, "{}", true, ""},
-                    DroppedCase{"unbraced", inputArguments, " chapter.tex b", true, " b"},
-                    DroppedCase{"accented_letters", inputArguments, " r\xe9sum\xe9.tex", true, ""},
-                    DroppedCase{"digit_ends_the_name", inputArguments, " ch1.tex", true, "1.tex"},
-                    DroppedCase{"dots_alone", inputArguments, " ../intro", true, "/intro"},
-                    DroppedCase{"line_end_before_the_name", inputArguments, "\nname", true, ""},
-                    DroppedCase{"digit", inputArguments, " 2", false},
-                    DroppedCase{"slash", inputArguments, " /tmp/x", false},
-                    DroppedCase{"backslash", inputArguments, " \\x", false},
-                    DroppedCase{"unclosed_group", inputArguments, "{f", false},
-                    DroppedCase{"end_of_input", inputArguments, "", false},
-                    DroppedCase{"blanks_only", inputArguments, "  ", false}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Input, DroppedArguments,
+                         testing::Values(DroppedCase{"braced", inputArguments, "{chapter1.tex} b", true, " b"},
+                                         DroppedCase{"empty_group", inputArguments, "{}", true, ""},
+                                         DroppedCase{"unbraced", inputArguments, " chapter.tex b", true, " b"},
+                                         DroppedCase{"accented_letters", inputArguments, " r\xe9sum\xe9.tex", true, ""},
+                                         DroppedCase{"digit_ends_the_name", inputArguments, " ch1.tex", true, "1.tex"},
+                                         DroppedCase{"dots_alone", inputArguments, " ../intro", true, "/intro"},
+                                         DroppedCase{"line_end_before_the_name", inputArguments, "\nname", true, ""},
+                                         DroppedCase{"digit", inputArguments, " 2", false},
+                                         DroppedCase{"slash", inputArguments, " /tmp/x", false},
+                                         DroppedCase{"backslash", inputArguments, " \\x", false},
+                                         DroppedCase{"unclosed_group", inputArguments, "{f", false},
+                                         DroppedCase{"end_of_input", inputArguments, "", false},
+                                         DroppedCase{"blanks_only", inputArguments, "  ", false}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Tikzstyle, DroppedArguments,
@@ -137,8 +135,7 @@ TEST(TitleformatStar, ExpandsAUserMacroAmongItsItems) {
   auto p = test::parseWithGrammar("{\\section}{y}\\m", [](const Cursor& at, Env& env) {
     const Tex* command = makeCommand(env.arena, {}, {}, Text::copy(U"\\m", env.arena), NodeList(), Text());
     const Tex* body = texToken(env.arena, {}, {}, Text::copy(U"\\section\n\nx", env.arena), Text());
-    const Tex* macro =
-        makeNewCommand(env.arena, {}, {}, command, 0, {}, NodeList::copy({&body, 1}, env.arena), Text());
+    const Tex* macro = makeNewCommand(env.arena, {}, {}, command, 0, {}, NodeList::copy({&body, 1}, env.arena), Text());
     Cursor c = at;
     c.state = c.state.withMacro(Text::copy(U"\\m", env.arena), macro, env.arena);
     return titleformatStarArguments(c, env, Mode::Tex);

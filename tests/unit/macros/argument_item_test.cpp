@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"command_that_starts_like_par", "\\parbox", true, true, "TexCommand \"\\\\parbox\" [] \"\"", ""},
         ItemCase{"single_line_end_is_a_blank_of_the_next_item", "\nx", true, true, "TexSymbol \"x\" \"\\n\"", ""},
         ItemCase{"blank_line_is_a_break", "\n\nx", true, true, "TexPar \"\\\\par\" \"\\n\\n\"", "x"},
-        ItemCase{"line_end_before_a_group", "\n{x}", true, true,
-                 "TexBraces \"{\" \"}\" [TexSymbol \"x\" \"\"] \"\\n\"", ""},
+        ItemCase{"line_end_before_a_group", "\n{x}", true, true, "TexBraces \"{\" \"}\" [TexSymbol \"x\" \"\"] \"\\n\"",
+                 ""},
         ItemCase{"closing_brace", "}", true, true, "TexSymbol \"}\" \"\"", ""},
         ItemCase{"blanks_before_a_letter", "  x", true, true, "TexSymbol \"x\" \"  \"", ""},
         ItemCase{"blanks_to_the_end", "   ", true, true, "TexSpace \"   \" \" \"", ""},
@@ -131,24 +131,24 @@ TEST_P(BracedGroup, ReadsAGroupWithoutItsBraces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BracedGroup,
-    testing::Values(
-        ItemCase{"empty", "{}", true, true, "TexBraces \"\" \"\" [] \"\"", ""},
-        ItemCase{"blanks_kept_outside_the_braces", " {a }x", true, true,
-                 "TexBraces \"\" \" \" [TexSymbol \"a\" \"\"] \" \"", "x"},
-        ItemCase{"nested_group_keeps_its_braces", "{a{b}c}", true, true,
-                 "TexBraces \"\" \"\" [TexSymbol \"a\" \"\",TexBraces \"{\" \"}\" [TexSymbol \"b\" \"\"] \"\","
-                 "TexSymbol \"c\" \"\"] \"\"",
-                 ""},
-        ItemCase{"line_end_before_the_brace", "{a\n}", true, true, "TexBraces \"\" \"\\n\" [TexSymbol \"a\" \"\"] \"\"",
-                 ""},
-        ItemCase{"comment_takes_its_line_end", "{a%c\n}", true, true,
-                 "TexBraces \"\" \"\" [TexSymbol \"a\" \"\"] \"\"", ""},
-        ItemCase{"blank_line_is_an_item", "{a\n\n}", true, true,
-                 "TexBraces \"\" \"\" [TexSymbol \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\"] \"\"", ""},
-        ItemCase{"dollar_is_an_ordinary_item", "{$}", true, true, "TexBraces \"\" \"\" [TexSymbol \"$\" \"\"] \"\"",
-                 ""},
-        ItemCase{"unclosed", "{a", false, true, "", ""}, ItemCase{"no_brace", "x", false, false, "", ""},
-        ItemCase{"blanks_then_no_brace", "  x", false, true, "", ""}),
+    testing::Values(ItemCase{"empty", "{}", true, true, "TexBraces \"\" \"\" [] \"\"", ""},
+                    ItemCase{"blanks_kept_outside_the_braces", " {a }x", true, true,
+                             "TexBraces \"\" \" \" [TexSymbol \"a\" \"\"] \" \"", "x"},
+                    ItemCase{
+                        "nested_group_keeps_its_braces", "{a{b}c}", true, true,
+                        "TexBraces \"\" \"\" [TexSymbol \"a\" \"\",TexBraces \"{\" \"}\" [TexSymbol \"b\" \"\"] \"\","
+                        "TexSymbol \"c\" \"\"] \"\"",
+                        ""},
+                    ItemCase{"line_end_before_the_brace", "{a\n}", true, true,
+                             "TexBraces \"\" \"\\n\" [TexSymbol \"a\" \"\"] \"\"", ""},
+                    ItemCase{"comment_takes_its_line_end", "{a%c\n}", true, true,
+                             "TexBraces \"\" \"\" [TexSymbol \"a\" \"\"] \"\"", ""},
+                    ItemCase{"blank_line_is_an_item", "{a\n\n}", true, true,
+                             "TexBraces \"\" \"\" [TexSymbol \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\"] \"\"", ""},
+                    ItemCase{"dollar_is_an_ordinary_item", "{$}", true, true,
+                             "TexBraces \"\" \"\" [TexSymbol \"$\" \"\"] \"\"", ""},
+                    ItemCase{"unclosed", "{a", false, true, "", ""}, ItemCase{"no_brace", "x", false, false, "", ""},
+                    ItemCase{"blanks_then_no_brace", "  x", false, true, "", ""}),
     test::caseName);
 
 TEST(BracedGroup, TextIsTheGroupWithoutOuterBraces) {

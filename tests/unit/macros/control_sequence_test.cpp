@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "macros/argument_ends.hpp"
 #include "macro_fixture.hpp"
+#include "macros/argument_ends.hpp"
 #include "parse_case.hpp"
 
 namespace morvane::macros {
@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"two_backslashes", "\\\\", true, true, "TexCommand \"\\\\\\\\\" [] \"\"", ""},
         ItemCase{"blanks_and_comment_before", " %c\n\\foo", true, true, "TexCommand \"\\\\foo\" [] \" \"", ""},
         ItemCase{"accented_letters", "\\caf\xe9 x", true, true, "TexCommand \"\\\\caf\\233\" [] \"\"", " x"},
-        ItemCase{"register_is_never_expanded", "\\parindent=1pt", true, true,
-                 "TexCommand \"\\\\parindent\" [] \"\"", "=1pt"},
+        ItemCase{"register_is_never_expanded", "\\parindent=1pt", true, true, "TexCommand \"\\\\parindent\" [] \"\"",
+                 "=1pt"},
         ItemCase{"csname_form", "\\csname foo\\endcsname x", true, true, "TexCommand \"\\\\foo\" [] \"\"", "x"},
         ItemCase{"csname_prefix_is_a_word", "\\csnamefoo", true, true, "TexCommand \"\\\\csnamefoo\" [] \"\"", ""},
         ItemCase{"no_backslash", "x", false, false, "", ""},
@@ -85,17 +85,16 @@ TEST_P(TextGoesOn, AfterTheName) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextGoesOn,
-    testing::Values(TextGoesOnCase{"blank_after_the_name", U"", "\\ss e", true},
-                    TextGoesOnCase{"symbol_after_the_name", U"", "\\o.", true},
-                    TextGoesOnCase{"name_at_the_end", U"", "\\ss", false},
-                    TextGoesOnCase{"control_symbol_at_the_end", U"", "\\,", false},
-                    TextGoesOnCase{"inserted_text_goes_on", U"\\ss e", " x", true},
-                    TextGoesOnCase{"name_ends_the_inserted_text", U"\\ss", " e", false},
-                    TextGoesOnCase{"control_symbol_ends_the_inserted_text", U"\\i", " e", false},
-                    TextGoesOnCase{"constructed_name", U"", "\\csname ss\\endcsname e", false}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TextGoesOn,
+                         testing::Values(TextGoesOnCase{"blank_after_the_name", U"", "\\ss e", true},
+                                         TextGoesOnCase{"symbol_after_the_name", U"", "\\o.", true},
+                                         TextGoesOnCase{"name_at_the_end", U"", "\\ss", false},
+                                         TextGoesOnCase{"control_symbol_at_the_end", U"", "\\,", false},
+                                         TextGoesOnCase{"inserted_text_goes_on", U"\\ss e", " x", true},
+                                         TextGoesOnCase{"name_ends_the_inserted_text", U"\\ss", " e", false},
+                                         TextGoesOnCase{"control_symbol_ends_the_inserted_text", U"\\i", " e", false},
+                                         TextGoesOnCase{"constructed_name", U"", "\\csname ss\\endcsname e", false}),
+                         test::caseName);
 
 struct EndCase {
   const char* name;
@@ -210,14 +209,12 @@ TEST(ArgumentEnds, DefArgumentsFailureShowsTheNodes) {
 // calls \t, \r refers to a missing argument after a letter, \s before one.
 TexState expansionState(Env& env) {
   TexState s = initialState();
-  for (const Tex* m : {test::newCommandMeaning(env, "\\a", 0, nullptr, "\\b"),
-                       test::newCommandMeaning(env, "\\t", 0, nullptr, "text"),
-                       test::newCommandMeaning(env, "\\p", 2, nullptr, "\\q{#1}{#2}"),
-                       test::newCommandMeaning(env, "\\u", 1, nullptr, "\\b"),
-                       test::defMeaning(env, "\\n", "", " \\a"),
-                       test::newCommandMeaning(env, "\\w", 0, nullptr, "\\t"),
-                       test::newCommandMeaning(env, "\\r", 0, nullptr, "x#1"),
-                       test::newCommandMeaning(env, "\\s", 0, nullptr, "#1x")})
+  for (const Tex* m :
+       {test::newCommandMeaning(env, "\\a", 0, nullptr, "\\b"), test::newCommandMeaning(env, "\\t", 0, nullptr, "text"),
+        test::newCommandMeaning(env, "\\p", 2, nullptr, "\\q{#1}{#2}"),
+        test::newCommandMeaning(env, "\\u", 1, nullptr, "\\b"), test::defMeaning(env, "\\n", "", " \\a"),
+        test::newCommandMeaning(env, "\\w", 0, nullptr, "\\t"), test::newCommandMeaning(env, "\\r", 0, nullptr, "x#1"),
+        test::newCommandMeaning(env, "\\s", 0, nullptr, "#1x")})
     s = test::withMeaning(env, s, m);
   return s;
 }
@@ -245,27 +242,26 @@ TEST_P(ControlSequenceExpansion, ExpandsUserMacrosOutsideModeDef) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlSequenceExpansion,
-    testing::Values(
-        ExpansionCase{"expansion_starts_with_a_command", " \\a x", Mode::Tex,
-                      "TexCommand (Start 1 4) (Stop 1 7) \"\\\\b\" [] \" \"", " x"},
-        ExpansionCase{"mode_math_expands_too", "\\a", Mode::Math,
-                      "TexCommand (Start 1 3) (Stop 1 5) \"\\\\b\" [] \"\"", ""},
-        ExpansionCase{"mode_def_does_not_expand", "\\a x", Mode::Def,
-                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\a\" [] \"\"", " x"},
-        ExpansionCase{"text_expansion_is_dropped", "\\t x", Mode::Tex,
-                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\t\" [] \"\"", " x"},
-        ExpansionCase{"rest_of_the_expansion_stays", "\\p{a}{b}c", Mode::Tex,
-                      "TexCommand (Start 1 9) (Stop 1 11) \"\\\\q\" [] \"\"", "{a}{b}c"},
-        ExpansionCase{"unreadable_call_is_the_command", "\\u", Mode::Tex,
-                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\u\" [] \"\"", ""},
-        ExpansionCase{"expansions_chain", "\\n", Mode::Tex,
-                      "TexCommand (Start 1 6) (Stop 1 9) \"\\\\b\" [] \" \"", ""},
-        ExpansionCase{"last_call_when_a_later_expansion_is_text", "\\w.", Mode::Tex,
-                      "TexCommand (Start 1 3) (Stop 1 5) \"\\\\t\" [] \"\"", "."},
-        ExpansionCase{"csname_form_is_not_looked_up", "\\csname a\\endcsname", Mode::Tex,
-                      "TexCommand (Start 1 1) (Stop 1 20) \"\\\\a\" [] \"\"", ""},
-        ExpansionCase{"dropped_text_raises_nothing", "\\r", Mode::Tex,
-                      "TexCommand (Start 1 1) (Stop 1 3) \"\\\\r\" [] \"\"", ""}),
+    testing::Values(ExpansionCase{"expansion_starts_with_a_command", " \\a x", Mode::Tex,
+                                  "TexCommand (Start 1 4) (Stop 1 7) \"\\\\b\" [] \" \"", " x"},
+                    ExpansionCase{"mode_math_expands_too", "\\a", Mode::Math,
+                                  "TexCommand (Start 1 3) (Stop 1 5) \"\\\\b\" [] \"\"", ""},
+                    ExpansionCase{"mode_def_does_not_expand", "\\a x", Mode::Def,
+                                  "TexCommand (Start 1 1) (Stop 1 3) \"\\\\a\" [] \"\"", " x"},
+                    ExpansionCase{"text_expansion_is_dropped", "\\t x", Mode::Tex,
+                                  "TexCommand (Start 1 1) (Stop 1 3) \"\\\\t\" [] \"\"", " x"},
+                    ExpansionCase{"rest_of_the_expansion_stays", "\\p{a}{b}c", Mode::Tex,
+                                  "TexCommand (Start 1 9) (Stop 1 11) \"\\\\q\" [] \"\"", "{a}{b}c"},
+                    ExpansionCase{"unreadable_call_is_the_command", "\\u", Mode::Tex,
+                                  "TexCommand (Start 1 1) (Stop 1 3) \"\\\\u\" [] \"\"", ""},
+                    ExpansionCase{"expansions_chain", "\\n", Mode::Tex,
+                                  "TexCommand (Start 1 6) (Stop 1 9) \"\\\\b\" [] \" \"", ""},
+                    ExpansionCase{"last_call_when_a_later_expansion_is_text", "\\w.", Mode::Tex,
+                                  "TexCommand (Start 1 3) (Stop 1 5) \"\\\\t\" [] \"\"", "."},
+                    ExpansionCase{"csname_form_is_not_looked_up", "\\csname a\\endcsname", Mode::Tex,
+                                  "TexCommand (Start 1 1) (Stop 1 20) \"\\\\a\" [] \"\"", ""},
+                    ExpansionCase{"dropped_text_raises_nothing", "\\r", Mode::Tex,
+                                  "TexCommand (Start 1 1) (Stop 1 3) \"\\\\r\" [] \"\"", ""}),
     test::caseName);
 
 TEST(ControlSequenceExpansion, ReadingABadReferenceStopsTheRun) {

@@ -80,20 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
 // a blank line or by an explicit "\par", wherever it stands.
 INSTANTIATE_TEST_SUITE_P(
     ParagraphBreaks, DefArgumentParser,
-    testing::Values(
-        MatchCase{"explicit_par", "#1<\n\n>", "a\\par b", true, true, "[a]", " b"},
-        MatchCase{"blank_line", "#1<\n\n>", "a\n\nb", true, true, "[a]", "b"},
-        MatchCase{"blank_line_of_three_line_ends", "#1<\n\n>", "a\n\n\nb", true, true, "[a]", "\nb"},
-        MatchCase{"par_after_other_delimiter_text", "#1.<\n\n>", "a.\\par b", true, true, "[a]", " b"},
-        MatchCase{"par_before_other_delimiter_text", "#1<\n\n>.", "a\\par. b", true, true, "[a]", " b"},
-        MatchCase{"word_that_begins_with_par", "#1<\n\n>", "a\\parskip b\n\nc", true, true, "[a,\\parskip, b]", "c"},
-        MatchCase{"one_par_for_two", "#1<\n\n\n\n>", "a\\par b", true, true, "[a]", " b"},
-        MatchCase{"par_before_a_brace", "#1<\n\n>#{", "a\\par{b}", true, true, "[a]", "{b}"},
-        MatchCase{"par_and_no_brace", "#1<\n\n>#{", "a\\par b{", false, true, "", ""},
-        MatchCase{"leading_par", "<\n\n>#1", "\\par b", true, true, "[ b]", ""},
-        MatchCase{"leading_par_as_a_blank_line", "<\n\n>#1", "\n\nb", true, true, "[b]", ""},
-        MatchCase{"leading_par_before_a_letter", "<\n\n>", "\\parx", false, false, "", ""},
-        MatchCase{"one_line_end_is_no_par", "#1<\n>", "a\\par b\nc", true, true, "[a,\n\n, b]", "c"}),
+    testing::Values(MatchCase{"explicit_par", "#1<\n\n>", "a\\par b", true, true, "[a]", " b"},
+                    MatchCase{"blank_line", "#1<\n\n>", "a\n\nb", true, true, "[a]", "b"},
+                    MatchCase{"blank_line_of_three_line_ends", "#1<\n\n>", "a\n\n\nb", true, true, "[a]", "\nb"},
+                    MatchCase{"par_after_other_delimiter_text", "#1.<\n\n>", "a.\\par b", true, true, "[a]", " b"},
+                    MatchCase{"par_before_other_delimiter_text", "#1<\n\n>.", "a\\par. b", true, true, "[a]", " b"},
+                    MatchCase{"word_that_begins_with_par", "#1<\n\n>", "a\\parskip b\n\nc", true, true,
+                              "[a,\\parskip, b]", "c"},
+                    MatchCase{"one_par_for_two", "#1<\n\n\n\n>", "a\\par b", true, true, "[a]", " b"},
+                    MatchCase{"par_before_a_brace", "#1<\n\n>#{", "a\\par{b}", true, true, "[a]", "{b}"},
+                    MatchCase{"par_and_no_brace", "#1<\n\n>#{", "a\\par b{", false, true, "", ""},
+                    MatchCase{"leading_par", "<\n\n>#1", "\\par b", true, true, "[ b]", ""},
+                    MatchCase{"leading_par_as_a_blank_line", "<\n\n>#1", "\n\nb", true, true, "[b]", ""},
+                    MatchCase{"leading_par_before_a_letter", "<\n\n>", "\\parx", false, false, "", ""},
+                    MatchCase{"one_line_end_is_no_par", "#1<\n>", "a\\par b\nc", true, true, "[a,\n\n, b]", "c"}),
     test::caseName);
 
 TEST(DefArgumentParser, LabelsFailuresAfterEarlierSteps) {
@@ -123,8 +123,7 @@ TEST(DefArgumentParser, OtherNodesStopTheRunWhenReached) {
     }
   };
   EXPECT_EQ(attempt("}", false), "ok [][]");
-  EXPECT_EQ(attempt("x", false),
-            "Error in scaning \\def argmuments!!!!\n[TexToken (Start 1 1) (Stop 1 2) \"z\" \"\"]");
+  EXPECT_EQ(attempt("x", false), "Error in scaning \\def argmuments!!!!\n[TexToken (Start 1 1) (Stop 1 2) \"z\" \"\"]");
   EXPECT_EQ(attempt("", true),
             "Error in scaning \\def argmuments!!!!\n[TexToken (Start 1 1) (Stop 1 2) \"z\" \"\","
             "TexDefArgExp (Start 1 1) (Stop 1 2) 1]");

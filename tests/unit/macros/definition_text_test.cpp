@@ -51,9 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefParametersInOrder,
                                          OrderCase{"delimited", "#1.#2", true},
                                          OrderCase{"hash_brace_last", "#1#{", true},
                                          OrderCase{"hash_brace_alone", "#{", true},
-                                         OrderCase{"starts_at_two", "#2", false},
-                                         OrderCase{"repeated", "#1#1", false}, OrderCase{"gap", "#1#3", false},
-                                         OrderCase{"zero_before_more", "#0x", false},
+                                         OrderCase{"starts_at_two", "#2", false}, OrderCase{"repeated", "#1#1", false},
+                                         OrderCase{"gap", "#1#3", false}, OrderCase{"zero_before_more", "#0x", false},
                                          OrderCase{"zero_before_parameter", "#1#0#2", false}),
                          test::caseName);
 

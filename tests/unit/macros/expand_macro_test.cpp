@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"no_arguments_empty_body_drops_blanks", nc(0, ""), " x", true, true, "", "x"},
         CallCase{"arguments_read_and_dropped", nc(2, ""), "{a} {b}c", true, true, "", "c"},
         CallCase{"body_ending_in_a_command_keeps_the_blanks", nc(0, "a\\b"), " x", true, false, "a\\b", " x"},
-        CallCase{"body_ending_in_a_letter_drops_blanks_and_comment", nc(0, "ab"), " %c\n x", true, true, "ab",
-                 "x"},
+        CallCase{"body_ending_in_a_letter_drops_blanks_and_comment", nc(0, "ab"), " %c\n x", true, true, "ab", "x"},
         CallCase{"arguments_in_place", nc(2, "(#1/#2)"), "a {b c}d", true, true, "(a/b c)", "d"},
         CallCase{"group_end_gives_empty_arguments", nc(2, "(#1/#2)"), "a}", true, true, "(a/)", "}"},
         CallCase{"optional_argument_given", nc(1, "(#1)", "d"), "[x]y", true, true, "(x)", "y"},
@@ -68,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"unclosed_optional_argument", nc(1, "(#1)", "d"), "[x", false, false, "", ""},
         CallCase{"optional_then_mandatory", nc(2, "(#1/#2)", "d"), "[x] {y}z", true, true, "(x/y)", "z"},
         CallCase{"default_before_the_group_end", nc(2, "(#1/#2)", "d"), "}", true, false, "(d/)", "}"},
-        CallCase{"count_zero_with_default_reads_to_the_group_end", nc(0, "(#1|#2|#3)", "d"), "[x] a b}", true,
-                 true, "(x|a| b)", "}"},
+        CallCase{"count_zero_with_default_reads_to_the_group_end", nc(0, "(#1|#2|#3)", "d"), "[x] a b}", true, true,
+                 "(x|a| b)", "}"},
         CallCase{"reference_past_the_count", nc(1, "a#2"), "x", true, true, "a<stop>", ""},
         CallCase{"huge_count_before_the_group_end", nc(99999999999, "x"), "}", true, false, "x", "}"},
         CallCase{"missing_argument", nc(1, "#1"), "", false, false, "", ""}),
@@ -77,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Def, ExpandMacro,
-    testing::Values(
-        CallCase{"no_parameters_drops_blanks", def("", "ab"), " x", true, true, "ab", "x"},
-        CallCase{"parameters_in_place", def("#1#2", "#2#1"), "ab", true, true, "ba", ""},
-        CallCase{"delimited", def("(#1,#2)", "#2-#1"), "(ab,c)", true, true, "c-ab", ""},
-        CallCase{"body_ending_in_a_command_reads_no_blanks", def("#1", "#1\\x"), " a", true, true, " a\\x", ""},
-        CallCase{"three_empty_arguments", def("#1.#2.", "[#3]"), "}", true, false, "[]", "}"},
-        CallCase{"unmatched_parameter_text", def(".#1", ""), "x", false, false, "", ""}),
+    testing::Values(CallCase{"no_parameters_drops_blanks", def("", "ab"), " x", true, true, "ab", "x"},
+                    CallCase{"parameters_in_place", def("#1#2", "#2#1"), "ab", true, true, "ba", ""},
+                    CallCase{"delimited", def("(#1,#2)", "#2-#1"), "(ab,c)", true, true, "c-ab", ""},
+                    CallCase{"body_ending_in_a_command_reads_no_blanks", def("#1", "#1\\x"), " a", true, true, " a\\x",
+                             ""},
+                    CallCase{"three_empty_arguments", def("#1.#2.", "[#3]"), "}", true, false, "[]", "}"},
+                    CallCase{"unmatched_parameter_text", def(".#1", ""), "x", false, false, "", ""}),
     test::caseName);
 
 TEST(ExpandMacro, UnmatchedParameterTextExpectsTheArguments) {

@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GroupContents,
     testing::Values(
         ItemCase{"empty_group", "{}", true, "TexBraces \"{\" \"}\" [] \"\"", ""},
-        ItemCase{"group_keeps_its_blanks", " { a } ", true,
-                 "TexBraces \"{\" \" }\" [TexSymbol \"a\" \" \"] \" \"", " "},
+        ItemCase{"group_keeps_its_blanks", " { a } ", true, "TexBraces \"{\" \" }\" [TexSymbol \"a\" \" \"] \" \"",
+                 " "},
         ItemCase{"nested_group", "{a{b}c}", true,
                  "TexBraces \"{\" \"}\" [TexSymbol \"a\" \"\",TexBraces \"{\" \"}\" [TexSymbol \"b\" \"\"] \"\","
                  "TexSymbol \"c\" \"\"] \"\"",

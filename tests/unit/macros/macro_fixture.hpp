@@ -71,8 +71,8 @@ inline const Tex* defMeaning(Env& env, std::string_view name, std::string_view p
 
 /// `state` with `meaning` stored under its name.
 inline TexState withMeaning(Env& env, const TexState& state, const Tex* meaning) {
-  const Tex* name = meaning->kind == TexKind::Def ? meaning->as<TexDef>().macroName
-                                                  : meaning->as<TexNewCommand>().macroName;
+  const Tex* name =
+      meaning->kind == TexKind::Def ? meaning->as<TexDef>().macroName : meaning->as<TexNewCommand>().macroName;
   return state.withMacro(name->as<TexCommand>().commandName, meaning, env.arena);
 }
 

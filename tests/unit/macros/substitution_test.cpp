@@ -48,23 +48,22 @@ TEST_P(SubstituteArguments, PutsTheArgumentsInPlace) {
   EXPECT_EQ(f.newCommand(GetParam().body, GetParam().arguments), GetParam().expansion);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SubstituteArguments,
-    testing::Values(
-        SubstitutionCase{"braced_argument_loses_braces_and_blank", "#1", " {a b}", "a b"},
-        SubstitutionCase{"unbraced_argument_keeps_its_blank", "#1", " a", " a"},
-        SubstitutionCase{"reference_keeps_its_blank", " #1", "a", " a"},
-        SubstitutionCase{"references_in_order", "(#2/#1)", "ab", "(b/a)"},
-        SubstitutionCase{"reference_inside_braces", "{#1}", "x", "{x}"},
-        SubstitutionCase{"reference_inside_nested_braces", "{a{ #1}}", "x", "{a{ x}}"},
-        SubstitutionCase{"reference_after_a_command", "\\x#1", "y", "\\xy"},
-        SubstitutionCase{"double_hash_is_text", "##1", "y", "#1"},
-        SubstitutionCase{"last_argument", "#2", "ab", "b"},
-        SubstitutionCase{"one_past_the_last_stops", "a#3b", "ab", "a<stop>"},
-        SubstitutionCase{"no_arguments_stop", "#1", "", "<stop>"},
-        SubstitutionCase{"zero_stops", "x #0", "ab", "x<stop>"},
-        SubstitutionCase{"text_after_a_stop_is_dropped", "#9 #1", "a", "<stop>"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SubstituteArguments,
+                         testing::Values(SubstitutionCase{"braced_argument_loses_braces_and_blank", "#1", " {a b}",
+                                                          "a b"},
+                                         SubstitutionCase{"unbraced_argument_keeps_its_blank", "#1", " a", " a"},
+                                         SubstitutionCase{"reference_keeps_its_blank", " #1", "a", " a"},
+                                         SubstitutionCase{"references_in_order", "(#2/#1)", "ab", "(b/a)"},
+                                         SubstitutionCase{"reference_inside_braces", "{#1}", "x", "{x}"},
+                                         SubstitutionCase{"reference_inside_nested_braces", "{a{ #1}}", "x", "{a{ x}}"},
+                                         SubstitutionCase{"reference_after_a_command", "\\x#1", "y", "\\xy"},
+                                         SubstitutionCase{"double_hash_is_text", "##1", "y", "#1"},
+                                         SubstitutionCase{"last_argument", "#2", "ab", "b"},
+                                         SubstitutionCase{"one_past_the_last_stops", "a#3b", "ab", "a<stop>"},
+                                         SubstitutionCase{"no_arguments_stop", "#1", "", "<stop>"},
+                                         SubstitutionCase{"zero_stops", "x #0", "ab", "x<stop>"},
+                                         SubstitutionCase{"text_after_a_stop_is_dropped", "#9 #1", "a", "<stop>"}),
+                         test::caseName);
 
 TEST(SubstituteArguments, PaddedArgumentsAreEmpty) {
   Fixture f;
@@ -139,9 +138,15 @@ TEST_P(SubstituteDelimitedArguments, PutsTheListsInPlace) {
   const auto& lists = GetParam().lists;
   std::string got;
   switch (lists.size()) {
-    case 0: got = f.def(GetParam().body, {}); break;
-    case 1: got = f.def(GetParam().body, {lists[0]}); break;
-    default: got = f.def(GetParam().body, {lists[0], lists[1]}); break;
+    case 0:
+      got = f.def(GetParam().body, {});
+      break;
+    case 1:
+      got = f.def(GetParam().body, {lists[0]});
+      break;
+    default:
+      got = f.def(GetParam().body, {lists[0], lists[1]});
+      break;
   }
   EXPECT_EQ(got, GetParam().expansion);
 }

@@ -16,25 +16,25 @@ TEST_P(EnsuremathInText, IsAnInlineFormula) { test::expectTexElement(GetParam())
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnsuremathInText,
-    testing::Values(
-        ElementCase{"braced_argument", R"~(\ensuremath{x})~", R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", ""},
-        ElementCase{"blanks_and_comment_before_the_brace", "\\ensuremath %c\n {x}",
-                    R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", ""},
-        ElementCase{"blanks_inside", R"~(\ensuremath{ x })~",
-                    R"~(TexMath "\\ensuremath{" " }" [TexToken "x" " "] "")~", ""},
-        // The blanks after the closing brace are the next element's, as after
-        // every other formula: the word after it keeps its space.
-        ElementCase{"blank_after_is_left", R"~(\ensuremath{x} y)~",
-                    R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", " y"},
-        ElementCase{"blank_line_after_is_left", "\\ensuremath{x}\n\ny",
-                    R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", "\n\ny"},
-        ElementCase{"empty", R"~(\ensuremath{})~", R"~(TexMath "\\ensuremath{" "}" [] "")~", ""},
-        ElementCase{"inner_group_is_one_element", R"~(\ensuremath{{a}}})~",
-                    R"~(TexMath "\\ensuremath{" "}" [TexBraces "{" "}" [TexToken "a" ""] ""] "")~", "}"},
-        // Without a brace the command is left to the command alternative.
-        ElementCase{"no_brace", R"~(\ensuremath x)~", R"~(TexSymbol "\\" "")~", "ensuremath x"},
-        ElementCase{"starred", R"~(\ensuremath*{x})~", R"~(TexSymbol "\\" "")~", "ensuremath*{x}"},
-        ElementCase{"unclosed", R"~(\ensuremath{x)~", R"~(TexSymbol "\\" "")~", "ensuremath{x"}),
+    testing::Values(ElementCase{"braced_argument", R"~(\ensuremath{x})~",
+                                R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", ""},
+                    ElementCase{"blanks_and_comment_before_the_brace", "\\ensuremath %c\n {x}",
+                                R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", ""},
+                    ElementCase{"blanks_inside", R"~(\ensuremath{ x })~",
+                                R"~(TexMath "\\ensuremath{" " }" [TexToken "x" " "] "")~", ""},
+                    // The blanks after the closing brace are the next element's, as after
+                    // every other formula: the word after it keeps its space.
+                    ElementCase{"blank_after_is_left", R"~(\ensuremath{x} y)~",
+                                R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", " y"},
+                    ElementCase{"blank_line_after_is_left", "\\ensuremath{x}\n\ny",
+                                R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] "")~", "\n\ny"},
+                    ElementCase{"empty", R"~(\ensuremath{})~", R"~(TexMath "\\ensuremath{" "}" [] "")~", ""},
+                    ElementCase{"inner_group_is_one_element", R"~(\ensuremath{{a}}})~",
+                                R"~(TexMath "\\ensuremath{" "}" [TexBraces "{" "}" [TexToken "a" ""] ""] "")~", "}"},
+                    // Without a brace the command is left to the command alternative.
+                    ElementCase{"no_brace", R"~(\ensuremath x)~", R"~(TexSymbol "\\" "")~", "ensuremath x"},
+                    ElementCase{"starred", R"~(\ensuremath*{x})~", R"~(TexSymbol "\\" "")~", "ensuremath*{x}"},
+                    ElementCase{"unclosed", R"~(\ensuremath{x)~", R"~(TexSymbol "\\" "")~", "ensuremath{x"}),
     test::caseName);
 
 TEST(EnsuremathInText, StopLiesAfterTheClosingBrace) {
@@ -68,17 +68,16 @@ TEST_P(EnsuremathCommand, ReadsTheArgumentOrFailsWithoutConsuming) {
   EXPECT_EQ(p.rest, c.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EnsuremathCommand,
-    testing::Values(
-        CommandCase{"argument", "ensuremath", "{x} y", R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~", " y"},
-        CommandCase{"blank_before_brace", "ensuremath", " {x}", R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~",
-                    ""},
-        CommandCase{"no_brace", "ensuremath", "x", "", ""},
-        CommandCase{"unclosed", "ensuremath", "{x", "", ""},
-        CommandCase{"other_name", "ensuremath*", "{x}", "", ""},
-        CommandCase{"box_name", "mbox", "{x}", "", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, EnsuremathCommand,
+                         testing::Values(CommandCase{"argument", "ensuremath", "{x} y",
+                                                     R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~", " y"},
+                                         CommandCase{"blank_before_brace", "ensuremath", " {x}",
+                                                     R"~(TexMath "\\ensuremath{" "}" [TexToken "x" ""] " ")~", ""},
+                                         CommandCase{"no_brace", "ensuremath", "x", "", ""},
+                                         CommandCase{"unclosed", "ensuremath", "{x", "", ""},
+                                         CommandCase{"other_name", "ensuremath*", "{x}", "", ""},
+                                         CommandCase{"box_name", "mbox", "{x}", "", ""}),
+                         test::caseName);
 
 // A command chain of one level: \ensuremath and nothing else.
 Reply<const Tex*> ensuremathOnly(const Cursor& afterName, Env& env, Mode mode, Point start, const Tex* command) {

@@ -45,13 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                     R"~(TexMath "\\(" "\\)" [TexToken "a" "",TexSymbol "\\" "",TexSymbol "(" "",TexToken "b" ""] "")~",
                     R"~(c\))~"},
         ElementCase{"bracket_blanks", R"~(\[ a \])~", R"~(TexMathDisp "\\[" " \\]" [TexToken "a" " "] "")~", ""},
-        ElementCase{"bracket_holds_double_dollar", R"~(\[a$$b\])~",
-                    R"~(TexMathDisp "\\[" "\\]" [TexToken "a" "",TexSymbol "$" "",TexSymbol "$" "",TexToken "b" ""] "")~",
-                    ""},
+        ElementCase{
+            "bracket_holds_double_dollar", R"~(\[a$$b\])~",
+            R"~(TexMathDisp "\\[" "\\]" [TexToken "a" "",TexSymbol "$" "",TexSymbol "$" "",TexToken "b" ""] "")~", ""},
         ElementCase{"bracket_keeps_a_paragraph_break", "\\[a\n\nb\\]",
                     R"~(TexMathDisp "\\[" "\\]" [TexToken "a" "",TexPar "\\par" "\n\n",TexToken "b" ""] "")~", ""},
         ElementCase{"dollar_holds_closing_paren", R"~($a\)b$)~",
-                    R"~(TexMath "$" "$" [TexToken "a" "",TexSymbol "\\" "",TexSymbol ")" "",TexToken "b" ""] "")~", ""}),
+                    R"~(TexMath "$" "$" [TexToken "a" "",TexSymbol "\\" "",TexSymbol ")" "",TexToken "b" ""] "")~",
+                    ""}),
     test::caseName);
 
 // Contents of letters, digits and symbols alone are read the quick way when
@@ -78,12 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without a closing delimiter nothing is a formula: the element parser's later
 // alternatives read the opening as text.
-INSTANTIATE_TEST_SUITE_P(
-    Unclosed, Formula,
-    testing::Values(ElementCase{"dollar", "$x", R"~(TexSymbol "$" "")~", "x"},
-                    ElementCase{"paren", R"~(\(x)~", R"~(TexSymbol "\\" "")~", "(x"},
-                    ElementCase{"bracket", R"~( \[x)~", R"~(TexSymbol "\\" " ")~", "[x"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Unclosed, Formula,
+                         testing::Values(ElementCase{"dollar", "$x", R"~(TexSymbol "$" "")~", "x"},
+                                         ElementCase{"paren", R"~(\(x)~", R"~(TexSymbol "\\" "")~", "(x"},
+                                         ElementCase{"bracket", R"~( \[x)~", R"~(TexSymbol "\\" " ")~", "[x"}),
+                         test::caseName);
 
 TEST(Formula, PositionsCoverTheBlanksBeforeAndEndAfterTheClosing) {
   EXPECT_EQ(texElement("$x$").full,

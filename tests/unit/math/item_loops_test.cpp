@@ -28,24 +28,19 @@ TEST_P(ItemLoop, ReadsPlainElementsAlikeInBothModes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemLoop,
-    testing::Values(
-        LoopCase{"group_words", "{ab c1, d.\te}x", "x"},
-        LoopCase{"group_space_before_close", "{ab }x", "x"},
-        LoopCase{"group_line_end_and_tilde", "{a\nb~c}x", "x"},
-        LoopCase{"group_nested", "{a{b c}d}x", "x"},
-        LoopCase{"group_space_at_end", "{a ", ""},
-        LoopCase{"group_unclosed_inside_closed", "{{a b}x", ""},
-        LoopCase{"environment_words", "\\begin{quote}a b, 3.\\end{quote}x", "x"},
-        LoopCase{"environment_space_before_end", "\\begin{quote}a \\end{quote}x", "x"},
-        LoopCase{"environment_formula_inside", "\\begin{quote}a $b c$ d\\end{quote}x", "x"},
-        LoopCase{"environment_unclosed", "\\begin{quote}a b", ""},
-        LoopCase{"dollar_formula", "$a+b = c'$x", "x"},
-        LoopCase{"dollar_space_before_close", "$a $x", "x"},
-        LoopCase{"dollar_unclosed", "$a b", ""},
-        LoopCase{"display_bracket", "\\[a, b ]\\]x", "x"},
-        LoopCase{"paren_formula_brace_group", "\\(a{b }c\\)x", "x"},
-        LoopCase{"math_environment", "\\begin{align}a &= b\\\\ c \\end{align}x", "x"},
-        LoopCase{"math_environment_unclosed", "\\begin{align}a b", ""}),
+    testing::Values(LoopCase{"group_words", "{ab c1, d.\te}x", "x"},
+                    LoopCase{"group_space_before_close", "{ab }x", "x"},
+                    LoopCase{"group_line_end_and_tilde", "{a\nb~c}x", "x"}, LoopCase{"group_nested", "{a{b c}d}x", "x"},
+                    LoopCase{"group_space_at_end", "{a ", ""}, LoopCase{"group_unclosed_inside_closed", "{{a b}x", ""},
+                    LoopCase{"environment_words", "\\begin{quote}a b, 3.\\end{quote}x", "x"},
+                    LoopCase{"environment_space_before_end", "\\begin{quote}a \\end{quote}x", "x"},
+                    LoopCase{"environment_formula_inside", "\\begin{quote}a $b c$ d\\end{quote}x", "x"},
+                    LoopCase{"environment_unclosed", "\\begin{quote}a b", ""},
+                    LoopCase{"dollar_formula", "$a+b = c'$x", "x"}, LoopCase{"dollar_space_before_close", "$a $x", "x"},
+                    LoopCase{"dollar_unclosed", "$a b", ""}, LoopCase{"display_bracket", "\\[a, b ]\\]x", "x"},
+                    LoopCase{"paren_formula_brace_group", "\\(a{b }c\\)x", "x"},
+                    LoopCase{"math_environment", "\\begin{align}a &= b\\\\ c \\end{align}x", "x"},
+                    LoopCase{"math_environment_unclosed", "\\begin{align}a b", ""}),
     test::caseName);
 
 }  // namespace

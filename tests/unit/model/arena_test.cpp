@@ -1,10 +1,10 @@
+#include "model/arena.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "model/arena.hpp"
 
 namespace morvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "harness.hpp"
-#include "unit/model/node_builder.hpp"
 #include "model/show_tex.hpp"
+#include "unit/model/node_builder.hpp"
 
 namespace morvane {
 namespace {
@@ -29,9 +29,7 @@ struct Nodes : test::NodeBuilder {
   const Tex* newCommand(const Tex* name, std::int64_t count, OptionalText def, NodeList body = {}) {
     return makeNewCommand(arena, {1, 1}, {1, 9}, name, count, def, body, Text());
   }
-  const Tex* braces(NodeList contents) {
-    return texBraces(arena, {1, 1}, {1, 9}, t(U"{"), t(U"}"), contents, Text());
-  }
+  const Tex* braces(NodeList contents) { return texBraces(arena, {1, 1}, {1, 9}, t(U"{"), t(U"}"), contents, Text()); }
 };
 
 // A pair of nodes and how the first orders against the second.
@@ -63,28 +61,54 @@ TEST_P(OrderNodes, ComparesKindThenFieldsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Pairs, OrderNodes,
     testing::Values(
-        OrderCase{"earlier_start_first", [](Nodes& n) { return n.token(U"x", {1, 1}); },
-                  [](Nodes& n) { return n.token(U"x", {1, 2}); }, Ord::less},
-        OrderCase{"start_decides_before_text", [](Nodes& n) { return n.token(U"z", {1, 1}); },
-                  [](Nodes& n) { return n.token(U"a", {1, 2}); }, Ord::less},
-        OrderCase{"only_blank_differs", [](Nodes& n) { return n.token(U"x", {1, 1}, U" "); },
-                  [](Nodes& n) { return n.token(U"x", {1, 1}, U""); }, Ord::greater},
-        OrderCase{"distinct_but_equal", [](Nodes& n) { return n.token(U"x", {2, 3}, U"\n"); },
-                  [](Nodes& n) { return n.token(U"x", {2, 3}, U"\n"); }, Ord::equal},
+        OrderCase{"earlier_start_first",
+                  [](Nodes& n) {
+                    return n.token(U"x", {1, 1});
+                  },
+                  [](Nodes& n) {
+                    return n.token(U"x", {1, 2});
+                  },
+                  Ord::less},
+        OrderCase{"start_decides_before_text",
+                  [](Nodes& n) {
+                    return n.token(U"z", {1, 1});
+                  },
+                  [](Nodes& n) {
+                    return n.token(U"a", {1, 2});
+                  },
+                  Ord::less},
+        OrderCase{"only_blank_differs",
+                  [](Nodes& n) {
+                    return n.token(U"x", {1, 1}, U" ");
+                  },
+                  [](Nodes& n) {
+                    return n.token(U"x", {1, 1}, U"");
+                  },
+                  Ord::greater},
+        OrderCase{"distinct_but_equal",
+                  [](Nodes& n) {
+                    return n.token(U"x", {2, 3}, U"\n");
+                  },
+                  [](Nodes& n) {
+                    return n.token(U"x", {2, 3}, U"\n");
+                  },
+                  Ord::equal},
         OrderCase{"verbatim_before_alltt",
-                  [](Nodes& n) { return texVerbatim(n.arena, {1, 1}, {1, 2}, n.t(U"v"), Text()); },
-                  [](Nodes& n) { return texVerbatimAllTT(n.arena, {1, 1}, {1, 2}, n.t(U"v"), Text()); },
+                  [](Nodes& n) {
+                    return texVerbatim(n.arena, {1, 1}, {1, 2}, n.t(U"v"), Text());
+                  },
+                  [](Nodes& n) {
+                    return texVerbatimAllTT(n.arena, {1, 1}, {1, 2}, n.t(U"v"), Text());
+                  },
                   Ord::less},
         OrderCase{"braces_before_math", [](Nodes& n) { return n.braces({}); },
                   [](Nodes& n) {
                     return texMath(n.arena, {1, 1}, {1, 9}, n.t(U"{"), n.t(U"}"), NodeList(), Text());
                   },
                   Ord::less},
-        OrderCase{"empty_after_group",
-                  [](Nodes&) { return emptyNode(); },
+        OrderCase{"empty_after_group", [](Nodes&) { return emptyNode(); },
                   [](Nodes& n) {
-                    return texGroup(n.arena, {9, 9}, {9, 9}, n.t(U"z"), n.t(U"z"), n.list({n.token(U"z")}),
-                                    n.t(U"z"));
+                    return texGroup(n.arena, {9, 9}, {9, 9}, n.t(U"z"), n.t(U"z"), n.list({n.token(U"z")}), n.t(U"z"));
                   },
                   Ord::greater},
         OrderCase{"empty_before_registry", [](Nodes&) { return emptyNode(); },
@@ -93,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   Ord::less},
         OrderCase{"comment_before_everything",
-                  [](Nodes& n) { return texComment(n.arena, {9, 9}, {9, 9}, n.t(U"%z"), Text()); },
+                  [](Nodes& n) {
+                    return texComment(n.arena, {9, 9}, {9, 9}, n.t(U"%z"), Text());
+                  },
                   [](Nodes& n) { return n.command(U"\\a"); }, Ord::less},
         OrderCase{"empty_text_first", [](Nodes& n) { return n.token(U""); },
                   [](Nodes& n) { return n.token(std::u32string_view(U"\0", 1)); }, Ord::less},
@@ -105,19 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Nodes& n) { return n.token(U"z"); }, Ord::greater},
         OrderCase{"codes_above_latin1_unsigned", [](Nodes& n) { return n.token(U"\U0010FFFF"); },
                   [](Nodes& n) { return n.token(U"\u00ff"); }, Ord::greater},
-        OrderCase{"count_2_before_10",
-                  [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 2, OptionalText()); },
+        OrderCase{"count_2_before_10", [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 2, OptionalText()); },
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 10, OptionalText()); }, Ord::less},
         OrderCase{"negative_count_before_zero",
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), -1, OptionalText()); },
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 0, OptionalText()); }, Ord::less},
-        OrderCase{"two_absent_defaults",
-                  [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText()); },
+        OrderCase{"two_absent_defaults", [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText()); },
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText()); }, Ord::equal},
         OrderCase{"absent_before_empty_default",
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText()); },
-                  [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText::just(Text())); },
-                  Ord::less},
+                  [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText::just(Text())); }, Ord::less},
         OrderCase{"empty_default_before_text",
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText::just(Text())); },
                   [](Nodes& n) { return n.newCommand(n.command(U"\\a"), 1, OptionalText::just(n.t(U"x"))); },
@@ -129,20 +152,27 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"empty_list_first", [](Nodes& n) { return n.braces({}); },
                   [](Nodes& n) { return n.braces(n.list({emptyNode()})); }, Ord::less},
         OrderCase{"prefix_list_first", [](Nodes& n) { return n.braces(n.list({n.token(U"a")})); },
-                  [](Nodes& n) { return n.braces(n.list({n.token(U"a"), n.token(U"a")})); }, Ord::less},
+                  [](Nodes& n) {
+                    return n.braces(n.list({n.token(U"a"), n.token(U"a")}));
+                  },
+                  Ord::less},
         OrderCase{"first_unequal_element_decides",
-                  [](Nodes& n) { return n.braces(n.list({n.token(U"a"), n.token(U"z")})); },
-                  [](Nodes& n) { return n.braces(n.list({n.token(U"b"), n.token(U"a")})); }, Ord::less},
-        OrderCase{"contents_decide_before_blank",
                   [](Nodes& n) {
-                    return texBraces(n.arena, {1, 1}, {1, 9}, n.t(U"{"), n.t(U"}"), n.list({n.token(U"b")}),
-                                     Text());
+                    return n.braces(n.list({n.token(U"a"), n.token(U"z")}));
                   },
                   [](Nodes& n) {
-                    return texBraces(n.arena, {1, 1}, {1, 9}, n.t(U"{"), n.t(U"}"), n.list({n.token(U"a")}),
-                                     n.t(U"\n"));
+                    return n.braces(n.list({n.token(U"b"), n.token(U"a")}));
                   },
-                  Ord::greater},
+                  Ord::less},
+        OrderCase{
+            "contents_decide_before_blank",
+            [](Nodes& n) {
+              return texBraces(n.arena, {1, 1}, {1, 9}, n.t(U"{"), n.t(U"}"), n.list({n.token(U"b")}), Text());
+            },
+            [](Nodes& n) {
+              return texBraces(n.arena, {1, 1}, {1, 9}, n.t(U"{"), n.t(U"}"), n.list({n.token(U"a")}), n.t(U"\n"));
+            },
+            Ord::greater},
         OrderCase{"deep_difference",
                   [](Nodes& n) {
                     return makeRoot(n.arena, {1, 1}, {1, 9},
@@ -160,18 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](Nodes& n) {
                     return makeDef(n.arena, {1, 1}, {1, 9}, n.command(U"\\a"),
-                                   n.list({makeDefArgExp(n.arena, {1, 1}, {1, 3}, 1)}),
-                                   n.list({n.token(U"x")}), Text());
+                                   n.list({makeDefArgExp(n.arena, {1, 1}, {1, 3}, 1)}), n.list({n.token(U"x")}),
+                                   Text());
                   },
                   Ord::greater},
         OrderCase{"registry_name_before_kind",
                   [](Nodes& n) {
-                    return makeRegistry(n.arena, {0, 0}, {0, 0}, n.command(U"\\a"), n.t(U"skip"), emptyNode(),
-                                        Text());
+                    return makeRegistry(n.arena, {0, 0}, {0, 0}, n.command(U"\\a"), n.t(U"skip"), emptyNode(), Text());
                   },
                   [](Nodes& n) {
-                    return makeRegistry(n.arena, {0, 0}, {0, 0}, n.command(U"\\b"), n.t(U"count"), emptyNode(),
-                                        Text());
+                    return makeRegistry(n.arena, {0, 0}, {0, 0}, n.command(U"\\b"), n.t(U"count"), emptyNode(), Text());
                   },
                   Ord::less},
         OrderCase{"environment_end_code",
@@ -190,13 +218,25 @@ TEST(OrderNodes, IsATotalOrderThatAgreesWithEquality) {
   Nodes n;
   const Tex* x = n.token(U"x");
   std::vector<const Tex*> pool = {
-      x, n.token(U"x"), n.token(U"x", {1, 1}, U" "), n.token(U"y"), emptyNode(), emptyNodeZero(),
-      n.command(U"\\a"), n.command(U"\\a", n.list({x})), n.command(U"\\a", n.list({x, x})),
-      n.braces({}), n.braces(n.list({x})), n.braces(n.list({n.token(U"x")})),
+      x,
+      n.token(U"x"),
+      n.token(U"x", {1, 1}, U" "),
+      n.token(U"y"),
+      emptyNode(),
+      emptyNodeZero(),
+      n.command(U"\\a"),
+      n.command(U"\\a", n.list({x})),
+      n.command(U"\\a", n.list({x, x})),
+      n.braces({}),
+      n.braces(n.list({x})),
+      n.braces(n.list({n.token(U"x")})),
       texPar(n.arena, {1, 1}, {3, 1}, n.t(U"\\par"), n.t(U"\n\n")),
-      makeDefArgExp(n.arena, {1, 1}, {1, 3}, 0), makeDefArg(n.arena, {1, 1}, {1, 3}, n.t(U"#")),
-      makeNewCommandArgExp(n.arena, {1, 1}, {1, 3}, 0), makeRoot(n.arena, {1, 1}, {1, 2}, n.list({x})),
-      n.newCommand(n.command(U"\\a"), 1, OptionalText()), n.newCommand(n.command(U"\\a"), 1, OptionalText()),
+      makeDefArgExp(n.arena, {1, 1}, {1, 3}, 0),
+      makeDefArg(n.arena, {1, 1}, {1, 3}, n.t(U"#")),
+      makeNewCommandArgExp(n.arena, {1, 1}, {1, 3}, 0),
+      makeRoot(n.arena, {1, 1}, {1, 2}, n.list({x})),
+      n.newCommand(n.command(U"\\a"), 1, OptionalText()),
+      n.newCommand(n.command(U"\\a"), 1, OptionalText()),
   };
   for (const Tex* a : pool) {
     for (const Tex* b : pool) {
@@ -277,15 +317,15 @@ TEST_P(OrderPositions, StartsBeforeStopsThenLineThenColumn) {
   EXPECT_EQ(a >= b, expected != Ord::less);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, OrderPositions,
-    testing::Values(PosOrderCase{"start_line_100_before_stop_line_1", Start(100, 1), Stop(1, 1), Ord::less},
-                    PosOrderCase{"same_numbers_other_kind", Stop(4, 4), Start(4, 4), Ord::greater},
-                    PosOrderCase{"line_before_column", Start(2, 9), Start(3, 1), Ord::less},
-                    PosOrderCase{"column_on_equal_lines", Stop(2, 5), Stop(2, 1), Ord::greater},
-                    PosOrderCase{"signed_lines", Start(-1, 0), Start(0, 0), Ord::less},
-                    PosOrderCase{"equal", Stop(7, 8), Stop(7, 8), Ord::equal}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Pairs, OrderPositions,
+                         testing::Values(PosOrderCase{"start_line_100_before_stop_line_1", Start(100, 1), Stop(1, 1),
+                                                      Ord::less},
+                                         PosOrderCase{"same_numbers_other_kind", Stop(4, 4), Start(4, 4), Ord::greater},
+                                         PosOrderCase{"line_before_column", Start(2, 9), Start(3, 1), Ord::less},
+                                         PosOrderCase{"column_on_equal_lines", Stop(2, 5), Stop(2, 1), Ord::greater},
+                                         PosOrderCase{"signed_lines", Start(-1, 0), Start(0, 0), Ord::less},
+                                         PosOrderCase{"equal", Stop(7, 8), Stop(7, 8), Ord::equal}),
+                         test::caseName);
 
 TEST(Rnf, LooksAtNoField) {
   // Fields that would fault if they were read: rnf must only see the kind.

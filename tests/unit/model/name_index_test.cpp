@@ -20,8 +20,9 @@ NameIndex<Row> indexOf(std::span<const Row> rows) {
 TEST(NameIndex, FindsEveryNameAndNothingElse) {
   // Enough names to fill many slots, with prefixes and extensions of each other.
   std::vector<std::u32string> names;
-  for (int i = 0; i < 300; ++i) names.push_back(U"\\n" + std::u32string(static_cast<std::size_t>(i % 7), U'a') +
-                                                static_cast<char32_t>(U'A' + i % 26) + static_cast<char32_t>(U'0' + i / 26));
+  for (int i = 0; i < 300; ++i)
+    names.push_back(U"\\n" + std::u32string(static_cast<std::size_t>(i % 7), U'a') +
+                    static_cast<char32_t>(U'A' + i % 26) + static_cast<char32_t>(U'0' + i / 26));
   std::vector<Row> rows;
   for (std::size_t i = 0; i < names.size(); ++i) rows.push_back({names[i], static_cast<int>(i)});
   const auto index = indexOf(rows);

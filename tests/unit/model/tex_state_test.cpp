@@ -16,9 +16,9 @@ TEST(DefaultDimentions, HoldsTheBuiltInRegisters) {
     const char32_t* kind;
     const char32_t* value;
   };
-  const Row rows[] = {{U"\\parindent", U"dimen", U"20pt"},     {U"\\year", U"token", U""},
+  const Row rows[] = {{U"\\parindent", U"dimen", U"20pt"},         {U"\\year", U"token", U""},
                       {U"\\maxdimen", U"dimen", U"16383.99999pt"}, {U"\\z@skip", U"skip", U"0pt plus0pt minus0pt"},
-                      {U"\\tolerance", U"count", U"200"},      {U"\\language", U"count", U"1"},
+                      {U"\\tolerance", U"count", U"200"},          {U"\\language", U"count", U"1"},
                       {U"\\defaulthyphenchar", U"token", U"`\\-"}, {U"\\hangafter", U"skip", U"1pt"}};
   for (const Row& r : rows) {
     const Tex* t = defaultDimentions().find(r.name);
@@ -44,8 +44,8 @@ TEST(PersistentMap, AgreesWithStdMapAndKeepsOldVersions) {
     std::vector<std::pair<PersistentMap, std::map<std::u32string, const Tex*>>> versions;
     std::vector<Text> values;
     for (int i = 0; i < 2000; ++i) {
-      std::u32string key = U"\\k" + std::u32string(1, char32_t(U'a' + rng() % 26)) +
-                           std::u32string(1, char32_t(U'a' + rng() % 26));
+      std::u32string key =
+          U"\\k" + std::u32string(1, char32_t(U'a' + rng() % 26)) + std::u32string(1, char32_t(U'a' + rng() % 26));
       const Tex* value = makeEmpty(arena, Text());
       map = map.insert(Text::copy(key, arena), value, arena);
       model[key] = value;

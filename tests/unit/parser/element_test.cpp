@@ -33,22 +33,18 @@ INSTANTIATE_TEST_SUITE_P(
         DocCase{"blank_before_word", "a b", "[TexToken \"a\" \"\",TexToken \"b\" \" \"]"},
         DocCase{"single_line_end_is_a_blank", "a\nb", "[TexToken \"a\" \"\",TexToken \"b\" \"\\n\"]"},
         DocCase{"final_line_end_unread", "a\n", "[TexToken \"a\" \"\"]"},
-        DocCase{"empty_line", "a\n\nb",
-                "[TexToken \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\",TexToken \"b\" \"\"]"},
+        DocCase{"empty_line", "a\n\nb", "[TexToken \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\",TexToken \"b\" \"\"]"},
         DocCase{"letter_digit_symbol", "x2,", "[TexToken \"x\" \"\",TexDigit \"2\" \"\",TexSymbol \",\" \"\"]"},
-        DocCase{"latin1_letters_and_signs", "\xe9\xd7",
-                "[TexToken \"\\233\" \"\",TexSymbol \"\\215\" \"\"]"},
+        DocCase{"latin1_letters_and_signs", "\xe9\xd7", "[TexToken \"\\233\" \"\",TexSymbol \"\\215\" \"\"]"},
         DocCase{"comment_at_start", "%c\nw", "[TexComment \"%c\\n\" \"\",TexToken \"w\" \"\"]"},
         DocCase{"lone_comment_line", "%c\n", "[TexComment \"%c\\n\" \"\"]"},
         DocCase{"comment_at_end_of_input", "%x", "[TexComment \"%x\" \"\"]"},
-        DocCase{"comment_after_word", "a%c\nb",
-                "[TexToken \"a\" \"\",TexComment \"%c\\n\" \"\",TexToken \"b\" \"\"]"},
+        DocCase{"comment_after_word", "a%c\nb", "[TexToken \"a\" \"\",TexComment \"%c\\n\" \"\",TexToken \"b\" \"\"]"},
         DocCase{"comment_before_empty_line", "a%c\n\nb",
                 "[TexToken \"a\" \"\",TexComment \"%c\" \"\",TexPar \"\\\\par\" \"\\n\\n\",TexToken \"b\" \"\"]"},
         DocCase{"blank_then_comment_is_a_blank", "a %c\nb", "[TexToken \"a\" \"\",TexToken \"b\" \" \"]"},
         DocCase{"comment_line_then_space", "% c\n %d\nx", "[TexComment \"% c\\n\" \"\",TexToken \"x\" \" \"]"},
-        DocCase{"par_command", "a\\par b",
-                "[TexToken \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\",TexToken \"b\" \" \"]"},
+        DocCase{"par_command", "a\\par b", "[TexToken \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\",TexToken \"b\" \" \"]"},
         DocCase{"parbox_is_a_command", "\\parbox",
                 "[TexSymbol \"\\\\\" \"\",TexToken \"p\" \"\",TexToken \"a\" \"\",TexToken \"r\" \"\","
                 "TexToken \"b\" \"\",TexToken \"o\" \"\",TexToken \"x\" \"\"]"},
@@ -63,11 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Document, PositionsOfTheRoot) {
   auto p = parseBoth("a b", [](const Cursor& at, Env& env) { return parseDocument(at, env); });
-  EXPECT_EQ(p.full, "Tex (Start 1 1) (Stop 1 4) [TexToken (Start 1 1) (Stop 1 2) \"a\" \"\","
-                    "TexToken (Start 1 2) (Stop 1 4) \"b\" \" \"]");
+  EXPECT_EQ(p.full,
+            "Tex (Start 1 1) (Stop 1 4) [TexToken (Start 1 1) (Stop 1 2) \"a\" \"\","
+            "TexToken (Start 1 2) (Stop 1 4) \"b\" \" \"]");
   auto nl = parseBoth("a\n\n", [](const Cursor& at, Env& env) { return parseDocument(at, env); });
-  EXPECT_EQ(nl.full, "Tex (Start 1 1) (Stop 3 1) [TexToken (Start 1 1) (Stop 1 2) \"a\" \"\","
-                     "TexPar (Start 1 2) (Stop 3 1) \"\\\\par\" \"\\n\\n\"]");
+  EXPECT_EQ(nl.full,
+            "Tex (Start 1 1) (Stop 3 1) [TexToken (Start 1 1) (Stop 1 2) \"a\" \"\","
+            "TexPar (Start 1 2) (Stop 3 1) \"\\\\par\" \"\\n\\n\"]");
 }
 
 struct NoMatchCase {
@@ -122,7 +120,7 @@ struct RunCase {
   const char* name;
   std::u32string inserted;  // put in front of the document ("" for none)
   std::u32string document;
-  char32_t stop;            // a character the run stops before (0 for none)
+  char32_t stop;  // a character the run stops before (0 for none)
 };
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 class PlainRunText : public testing::TestWithParam<RunCase> {};
@@ -148,7 +146,8 @@ TEST_P(PlainRunText, ReadsWhatPlainRunReads) {
       },
       stopAt);
   std::u32string fast;
-  const Input fastEnd = plainRunText(in, env, [&](TextView text) { fast.append(text); }, stopAt);
+  const Input fastEnd = plainRunText(
+      in, env, [&](TextView text) { fast.append(text); }, stopAt);
   EXPECT_EQ(fast, slow);
   EXPECT_TRUE(fastEnd.sameAs(slowEnd));
   EXPECT_EQ(fastEnd.point(), slowEnd.point());
@@ -222,22 +221,19 @@ TEST_P(PlainRunText, QuickItemsReadAsARunPassTheSameBoundaries) {
   EXPECT_TRUE(stop.input.sameAs(expected[0]));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlainRunText,
-                         testing::Values(RunCase{"words", U"", U"ab c, d1 e\\x", 0},
-                                         RunCase{"double_space_ends_it", U"", U"ab  c", 0},
-                                         RunCase{"final_space_unread", U"", U"ab ", 0},
-                                         RunCase{"tab_ends_it", U"", U"ab\tc", 0},
-                                         RunCase{"line_end_ends_it", U"", U"a b\nc", 0},
-                                         RunCase{"across_segments", U"ab", U"cd e", 0},
-                                         RunCase{"space_ends_a_segment", U"ab ", U"cd", 0},
-                                         RunCase{"space_ends_a_segment_before_a_blank", U"ab ", U" cd", 0},
-                                         RunCase{"stops_before_a_character", U"", U"ab}c", U'}'},
-                                         RunCase{"stops_after_its_space", U"a ", U"}c", U'}'},
-                                         RunCase{"stops_before_a_segment_end", U"ab }", U"c", U'}'},
-                                         RunCase{"stops_at_a_segment_end", U"ab}", U"c", U'}'},
-                                         RunCase{"beyond_latin1", U"", U"a\u0100 \u2200b", 0},
-                                         RunCase{"nothing_to_read", U"", U"{a", 0}),
-                         test::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainRunText,
+    testing::Values(RunCase{"words", U"", U"ab c, d1 e\\x", 0}, RunCase{"double_space_ends_it", U"", U"ab  c", 0},
+                    RunCase{"final_space_unread", U"", U"ab ", 0}, RunCase{"tab_ends_it", U"", U"ab\tc", 0},
+                    RunCase{"line_end_ends_it", U"", U"a b\nc", 0}, RunCase{"across_segments", U"ab", U"cd e", 0},
+                    RunCase{"space_ends_a_segment", U"ab ", U"cd", 0},
+                    RunCase{"space_ends_a_segment_before_a_blank", U"ab ", U" cd", 0},
+                    RunCase{"stops_before_a_character", U"", U"ab}c", U'}'},
+                    RunCase{"stops_after_its_space", U"a ", U"}c", U'}'},
+                    RunCase{"stops_before_a_segment_end", U"ab }", U"c", U'}'},
+                    RunCase{"stops_at_a_segment_end", U"ab}", U"c", U'}'},
+                    RunCase{"beyond_latin1", U"", U"a\u0100 \u2200b", 0}, RunCase{"nothing_to_read", U"", U"{a", 0}),
+    test::caseName);
 
 }  // namespace
 }  // namespace morvane::parser

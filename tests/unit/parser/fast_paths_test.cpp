@@ -26,24 +26,104 @@ constexpr std::size_t kMaxPieces = 24;  // pieces per input
 
 // Plain elements and what ends a run of them.
 constexpr std::u32string_view kPlainPieces[] = {
-    U"a", U"b", U"Z", U"q", U"1", U"9", U",", U".", U"(", U")", U"[", U"]", U"*", U"+", U"=", U"!", U"?", U"'",
-    U"`", U"\"", U"@", U"|", U"/", U"-", U" ", U" ", U"  ", U"\u00e9", U"\u00d7", U"\u00df", U"\u00a0",
-    U"\u0100", U"\u2200", U"\u03b1", U"{", U"}", U"\\", U"$", U"%", U"~", U"\t", U"\n", U"\r", U"<", U">",
-    U"&", U"#", U"^", U"_", U"<{\\x}", U">{$}", U"{\\y}", U"{$}"};
+    U"a",      U"b", U"Z", U"q",  U"1",  U"9",      U",",      U".",      U"(",      U")",      U"[",
+    U"]",      U"*", U"+", U"=",  U"!",  U"?",      U"'",      U"`",      U"\"",     U"@",      U"|",
+    U"/",      U"-", U" ", U" ",  U"  ", U"\u00e9", U"\u00d7", U"\u00df", U"\u00a0", U"\u0100", U"\u2200",
+    U"\u03b1", U"{", U"}", U"\\", U"$",  U"%",      U"~",      U"\t",     U"\n",     U"\r",     U"<",
+    U">",      U"&", U"#", U"^",  U"_",  U"<{\\x}", U">{$}",   U"{\\y}",  U"{$}"};
 
 // Element starts of every alternative, and pieces that come close to them.
-constexpr std::u32string_view kElementPieces[] = {
-    U"a", U"b", U"x", U"1", U",", U" ", U"  ", U"\u00e9", U"\u2200", U"\\begin{itemize}", U"\\end{itemize}",
-    U"\\item ", U"\\begin{equation}", U"\\end{equation}", U"\\begin{verbatim}", U"\\end{verbatim}",
-    U"\\begin{x}", U"\\end{x}", U"\\begin", U"\\end", U"\\verb|a b|", U"\\verb", U"\\verbatim", U"\\par",
-    U"\\par ", U"\\parbox{2cm}{a}", U"\\paragraph{t}", U"\\emph{", U"\\textbf{a}", U"\\section*{T}", U"\\[",
-    U"\\]", U"\\(", U"\\)", U"$", U"$$", U"\\ensuremath{x}", U"\\ensure", U"\\vspace{1pt}", U"\\vskip 2pt",
-    U"\\bf ", U"\\\\", U"\\ ", U"\\,", U"\\%", U"\\{", U"\\}", U"\\def\\a#1{<#1>}", U"\\a", U"\\a*",
-    U"\\newcommand{\\b}[1]{#1!}", U"\\b", U"\\newenvironment{x}{[}{]}", U"\\let\\c\\a", U"\\c",
-    U"\\ifnum1<2 y\\else n\\fi", U"\\iftrue", U"\\fi", U"\\else", U"\\char65", U"\\ss", U"\\foo", U"\\foo*",
-    U"\\label{k}", U"\\cite{k}", U"\\rule{1pt}{2pt}", U"\\hbox{h}", U"\\fbox{f}", U"\\frac{1}{2}", U"\\alpha",
-    U"\\b@x", U"{", U"}", U"[", U"]", U"%c\n", U"%", U"\n", U"\n\n", U"\r\n", U"~", U"\t", U"<", U">", U"&",
-    U"#", U"^", U"_", U"<{\\x}", U">{$}", U"{$}"};
+constexpr std::u32string_view kElementPieces[] = {U"a",
+                                                  U"b",
+                                                  U"x",
+                                                  U"1",
+                                                  U",",
+                                                  U" ",
+                                                  U"  ",
+                                                  U"\u00e9",
+                                                  U"\u2200",
+                                                  U"\\begin{itemize}",
+                                                  U"\\end{itemize}",
+                                                  U"\\item ",
+                                                  U"\\begin{equation}",
+                                                  U"\\end{equation}",
+                                                  U"\\begin{verbatim}",
+                                                  U"\\end{verbatim}",
+                                                  U"\\begin{x}",
+                                                  U"\\end{x}",
+                                                  U"\\begin",
+                                                  U"\\end",
+                                                  U"\\verb|a b|",
+                                                  U"\\verb",
+                                                  U"\\verbatim",
+                                                  U"\\par",
+                                                  U"\\par ",
+                                                  U"\\parbox{2cm}{a}",
+                                                  U"\\paragraph{t}",
+                                                  U"\\emph{",
+                                                  U"\\textbf{a}",
+                                                  U"\\section*{T}",
+                                                  U"\\[",
+                                                  U"\\]",
+                                                  U"\\(",
+                                                  U"\\)",
+                                                  U"$",
+                                                  U"$$",
+                                                  U"\\ensuremath{x}",
+                                                  U"\\ensure",
+                                                  U"\\vspace{1pt}",
+                                                  U"\\vskip 2pt",
+                                                  U"\\bf ",
+                                                  U"\\\\",
+                                                  U"\\ ",
+                                                  U"\\,",
+                                                  U"\\%",
+                                                  U"\\{",
+                                                  U"\\}",
+                                                  U"\\def\\a#1{<#1>}",
+                                                  U"\\a",
+                                                  U"\\a*",
+                                                  U"\\newcommand{\\b}[1]{#1!}",
+                                                  U"\\b",
+                                                  U"\\newenvironment{x}{[}{]}",
+                                                  U"\\let\\c\\a",
+                                                  U"\\c",
+                                                  U"\\ifnum1<2 y\\else n\\fi",
+                                                  U"\\iftrue",
+                                                  U"\\fi",
+                                                  U"\\else",
+                                                  U"\\char65",
+                                                  U"\\ss",
+                                                  U"\\foo",
+                                                  U"\\foo*",
+                                                  U"\\label{k}",
+                                                  U"\\cite{k}",
+                                                  U"\\rule{1pt}{2pt}",
+                                                  U"\\hbox{h}",
+                                                  U"\\fbox{f}",
+                                                  U"\\frac{1}{2}",
+                                                  U"\\alpha",
+                                                  U"\\b@x",
+                                                  U"{",
+                                                  U"}",
+                                                  U"[",
+                                                  U"]",
+                                                  U"%c\n",
+                                                  U"%",
+                                                  U"\n",
+                                                  U"\n\n",
+                                                  U"\r\n",
+                                                  U"~",
+                                                  U"\t",
+                                                  U"<",
+                                                  U">",
+                                                  U"&",
+                                                  U"#",
+                                                  U"^",
+                                                  U"_",
+                                                  U"<{\\x}",
+                                                  U">{$}",
+                                                  U"{$}"};
 
 const Grammar& grammar() { return pipeline::morvaneGrammar(); }
 
@@ -72,8 +152,8 @@ std::vector<ExactElement> exactElements(const GeneratedInput& in, Mode mode, std
   while (out.size() < count) {
     const Reply<const Tex*> r = parseExpr(at, h.env, mode);
     ExactElement e{test::outcomeOf(r, test::shownNode), {}};
-    if (r.ok && (r.value->kind == TexKind::Token || r.value->kind == TexKind::Digit ||
-                 r.value->kind == TexKind::Symbol)) {
+    if (r.ok &&
+        (r.value->kind == TexKind::Token || r.value->kind == TexKind::Digit || r.value->kind == TexKind::Symbol)) {
       const auto& node = r.value->as<TexTextNode>();
       e.plainText = std::u32string(node.blankBefore.view()) + std::u32string(node.texText.view());
     }
@@ -182,8 +262,8 @@ TEST(PlainSpan, CoversTheElementsTheExactReaderReadsInOneText) {
     in.inserted.clear();
     const char32_t stop = stopOf(seed);
     std::size_t elements = 0;
-    const std::size_t covered =
-        plainSpan(TextView(in.document), [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); }, elements);
+    const std::size_t covered = plainSpan(
+        TextView(in.document), [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); }, elements);
     if (elements == 0) {
       EXPECT_EQ(covered, 0u) << in.shown();
       continue;

@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"column_mark_trailing_blank", ">{\\bfseries }",
                   "TexBraces \"{\" \"}\" [TexSymbol \"\\\\bfseries \" \"\"] \"\"", ""},
         GroupCase{"column_mark_two_items", ">{\\centering\\arraybackslash}", "", ""},
-        GroupCase{"column_mark_no_item", "<{a}", "", ""},
-        GroupCase{"column_mark_then_blank", "< {\\bfseries}", "", ""},
+        GroupCase{"column_mark_no_item", "<{a}", "", ""}, GroupCase{"column_mark_then_blank", "< {\\bfseries}", "", ""},
         GroupCase{"empty_group", "{}", "TexBraces \"{\" \"}\" [] \"\"", ""},
         GroupCase{"blank_group", "{ }", "TexBraces \"{\" \" }\" [] \"\"", ""},
         GroupCase{"blank_before_item", "{ a}", "TexBraces \"{\" \"}\" [TexToken \"a\" \" \"] \"\"", ""},
@@ -62,10 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "TexBraces \"{\" \"}\" [TexToken \"a\" \"\",TexPar \"\\\\par\" \"\\n\\n\"] \"\"", ""},
         GroupCase{"comment_and_line_end_before", "  %c\n\n{a}", "", ""},
         GroupCase{"spaces_comment_before", "  %c\n{a}", "TexBraces \"{\" \"}\" [TexToken \"a\" \"\"] \"  \"", ""},
-        GroupCase{"unclosed", "{ab", "", ""},
-        GroupCase{"unclosed_outer_closed_inner", "{a{b}", "", ""},
-        GroupCase{"not_a_group", "a", "", ""},
-        GroupCase{"only_spaces", "   ", "", ""}),
+        GroupCase{"unclosed", "{ab", "", ""}, GroupCase{"unclosed_outer_closed_inner", "{a{b}", "", ""},
+        GroupCase{"not_a_group", "a", "", ""}, GroupCase{"only_spaces", "   ", "", ""}),
     test::caseName);
 
 TEST(GroupArg, PositionsOfAGroup) {
@@ -78,8 +75,9 @@ TEST(GroupArg, PositionsOfAGroup) {
 
 TEST(GroupArg, ErrorOfANonGroupNamesTheOpeners) {
   auto p = parseBoth("x", [](const Cursor& at, Env& env) { return parseGroupArg(at, env, Mode::Tex); });
-  EXPECT_EQ(p.error, "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting space, \"~\", \"\\t\", end of line, "
-                     "\"%\", \"{\", \"<\" or \">\"");
+  EXPECT_EQ(p.error,
+            "\"t\" (line 1, column 1):\nunexpected \"x\"\nexpecting space, \"~\", \"\\t\", end of line, "
+            "\"%\", \"{\", \"<\" or \">\"");
 }
 
 }  // namespace

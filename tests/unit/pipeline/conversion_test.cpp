@@ -66,7 +66,8 @@ TEST(Morvane, LibraryResultKeepsCharactersBeyondLatin1) {
 }
 
 TEST(Morvane, NoMatchNamesTheSource) {
-  EXPECT_EQ(fatalMessage("").rfind("No match: \"stdin\" (line 1, column 1):\nunexpected end of input\nexpecting", 0), 0u);
+  EXPECT_EQ(fatalMessage("").rfind("No match: \"stdin\" (line 1, column 1):\nunexpected end of input\nexpecting", 0),
+            0u);
   EXPECT_EQ(fatalMessage("", U"").rfind("No match: (line 1, column 1):", 0), 0u);
 }
 
@@ -140,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnclosedCase{"macro_calls_in_unclosed_arguments", "\\newcommand{\\x}[1]{y}", "\\x{"},
                     UnclosedCase{"delimited_calls_in_unclosed_arguments", "\\def\\x#1.{#1}", "\\x{"},
                     UnclosedCase{"optional_arguments", "\\newcommand{\\x}[2][o]{#1#2}", "\\x["},
-                    UnclosedCase{"definition_bodies", "", "\\def\\x{"},
-                    UnclosedCase{"environments", "", "\\begin{x}"},
+                    UnclosedCase{"definition_bodies", "", "\\def\\x{"}, UnclosedCase{"environments", "", "\\begin{x}"},
                     UnclosedCase{"definitions_in_unclosed_groups", "", "{\\def\\a{b}"},
                     UnclosedCase{"definitions_in_unclosed_environments", "", "\\begin{x}\\def\\a{b}"},
                     UnclosedCase{"environment_definitions_in_unclosed_groups", "", "{\\newenvironment{e}{b}{}"}),
@@ -197,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnclosedCase{"same_meaning_made_again", "\\def\\p{A}\\begin{a}\\def\\p{A}{",
                      "Some words here. Some words here.", true},
         EnclosedCase{"formula_in_environment", "\\begin{a}$x", "$xSome words here. Some words here.", false},
-        EnclosedCase{"paren_formula_in_environment", "\\begin{a}\\(x", "(xSome words here. Some words here.",
-                     false}),
+        EnclosedCase{"paren_formula_in_environment", "\\begin{a}\\(x", "(xSome words here. Some words here.", false}),
     test::caseName);
 
 TEST(MorvaneFile, SplitsSentencesAndNamesThePathInErrors) {

@@ -18,23 +18,63 @@
 namespace morvane::pipeline {
 namespace {
 
-constexpr std::uint64_t kCases = 500;  // documents per property
-constexpr std::size_t kMaxPieces = 12;  // pieces before, in and after the body each
+constexpr std::uint64_t kCases = 500;            // documents per property
+constexpr std::size_t kMaxPieces = 12;           // pieces before, in and after the body each
 constexpr std::uint32_t kDocumentNesting = 200;  // far more than such documents reach
 
 // Text around and in a body: environments whose bodies stream and those
 // whose do not, accents that wait for the node after them, definitions,
 // and what ends or breaks a run.
-constexpr std::u32string_view kPieces[] = {
-    U"a", U"b", U" ", U"x y", U"1", U",", U"\n", U"\n\n", U"\\par ", U"%c\n", U"{", U"}", U"[", U"]", U"$x$",
-    U"\\begin{itemize}\\item a\\end{itemize}", U"\\begin{itemize}", U"\\item ", U"\\end{itemize}",
-    U"\\begin{enumerate}\\item[a] b\\end{enumerate}", U"\\begin{multicols}{2}[H] x\\end{multicols}",
-    U"\\begin{multicols}{3}", U"\\end{multicols}", U"\\begin{center}c\\end{center}", U"\\begin{center}",
-    U"\\end{center}", U"\\begin{abstract}t\\end{abstract}", U"\\begin{tabular}{ll}a&b\\\\\\end{tabular}",
-    U"\\begin{figure}f\\end{figure}", U"\\begin{x}", U"\\end{x}", U"\\'", U"\\'e", U"\\\"{o}", U"\\^",
-    U"\\def\\a{A}", U"\\a", U"\\newenvironment{e}{[}{]}", U"\\begin{e}in\\end{e}", U"\\section{S}",
-    U"\\textbf{t}", U"\\verb|v|", U"\\begin{verbatim}v\\end{verbatim}", U"\\begin{document}", U"\\end{document}",
-    U"\\emph{", U"\\footnote{n}", U"\\label{l}", U"\\ss", U"\\\\"};
+constexpr std::u32string_view kPieces[] = {U"a",
+                                           U"b",
+                                           U" ",
+                                           U"x y",
+                                           U"1",
+                                           U",",
+                                           U"\n",
+                                           U"\n\n",
+                                           U"\\par ",
+                                           U"%c\n",
+                                           U"{",
+                                           U"}",
+                                           U"[",
+                                           U"]",
+                                           U"$x$",
+                                           U"\\begin{itemize}\\item a\\end{itemize}",
+                                           U"\\begin{itemize}",
+                                           U"\\item ",
+                                           U"\\end{itemize}",
+                                           U"\\begin{enumerate}\\item[a] b\\end{enumerate}",
+                                           U"\\begin{multicols}{2}[H] x\\end{multicols}",
+                                           U"\\begin{multicols}{3}",
+                                           U"\\end{multicols}",
+                                           U"\\begin{center}c\\end{center}",
+                                           U"\\begin{center}",
+                                           U"\\end{center}",
+                                           U"\\begin{abstract}t\\end{abstract}",
+                                           U"\\begin{tabular}{ll}a&b\\\\\\end{tabular}",
+                                           U"\\begin{figure}f\\end{figure}",
+                                           U"\\begin{x}",
+                                           U"\\end{x}",
+                                           U"\\'",
+                                           U"\\'e",
+                                           U"\\\"{o}",
+                                           U"\\^",
+                                           U"\\def\\a{A}",
+                                           U"\\a",
+                                           U"\\newenvironment{e}{[}{]}",
+                                           U"\\begin{e}in\\end{e}",
+                                           U"\\section{S}",
+                                           U"\\textbf{t}",
+                                           U"\\verb|v|",
+                                           U"\\begin{verbatim}v\\end{verbatim}",
+                                           U"\\begin{document}",
+                                           U"\\end{document}",
+                                           U"\\emph{",
+                                           U"\\footnote{n}",
+                                           U"\\label{l}",
+                                           U"\\ss",
+                                           U"\\\\"};
 
 /// Pieces, mostly with a "document" environment of pieces after them, and pieces.
 std::u32string generatedDocument(std::uint64_t seed) {

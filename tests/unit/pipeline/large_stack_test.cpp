@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BoundCase{"none", 0, 0}, BoundCase{"frames_below_the_levels_only", kStackBytesBelowLevels, 0},
                     BoundCase{"one_byte_short_of_a_level", kStackBytesBelowLevels + kStackBytesPerLevel - 1, 0},
                     BoundCase{"one_level", kStackBytesBelowLevels + kStackBytesPerLevel, 1},
-                    BoundCase{"the_bound_exactly", kStackBytesBelowLevels + kMaxNesting * kStackBytesPerLevel,
+                    BoundCase{"the_bound_exactly", kStackBytesBelowLevels + kMaxNesting* kStackBytesPerLevel,
                               kMaxNesting},
                     BoundCase{"more_than_the_bound", std::numeric_limits<std::size_t>::max(), kMaxNesting}),
     test::caseName);

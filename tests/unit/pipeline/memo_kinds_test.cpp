@@ -1,13 +1,14 @@
 // The modules' item loops and the end texts the conversion's grammar holds:
 // a loop whose end is not among them would never be told by the records of
 // another loop that it fails.
+#include "conditionals/memo_kinds.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
 #include "combinators/failure_memo.hpp"
-#include "conditionals/memo_kinds.hpp"
 #include "definitions/memo_kinds.hpp"
 #include "environments/memo_kinds.hpp"
 #include "harness.hpp"
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopEndCase{"display_formula", math::memo::kFormulaItems, U"$$", U"$$", U"\\)"},
                     LoopEndCase{"inline_formula", math::memo::kFormulaItems, U"\\)", U"\\)", U"$"},
                     LoopEndCase{"bracket_formula", math::memo::kFormulaItems, U"\\]", U"\\]", U"\\)"},
-                    LoopEndCase{"math_environment", math::memo::kMathEnvironmentItems, U"align", U"\\end{align}", U"\\fi"},
+                    LoopEndCase{"math_environment", math::memo::kMathEnvironmentItems, U"align", U"\\end{align}",
+                                U"\\fi"},
                     LoopEndCase{"environment", environments::memo::kEnvironmentItemsTex, U"abc", U"\\end {abc}", U"}"},
                     LoopEndCase{"conditional_body", conditionals::memo::kFiBodyItemsMath, {}, U"\\fi", U"\\else"}),
     test::caseName);

@@ -91,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"stream_that_fills_buffers_up_to_the_limit", true, 300000, 300000, false},
                     ReadCase{"stream_that_fills_buffers_past_the_limit", true, 300000, 200000, true},
                     ReadCase{"stream_that_fills_buffers_below_the_limit", true, 300000, 1000000, false},
-                    ReadCase{"empty_stream", true, 0, 0, false},
-                    ReadCase{"file_at_the_limit", false, 10, 10, false},
+                    ReadCase{"empty_stream", true, 0, 0, false}, ReadCase{"file_at_the_limit", false, 10, 10, false},
                     ReadCase{"file_one_past_the_limit", false, 11, 10, true},
                     ReadCase{"empty_file", false, 0, 0, false}),
     test::caseName);

@@ -15,8 +15,8 @@ using test::chars;
 struct ReplaceCase {
   const char* name;
   std::string input;
-  std::string replaced;        // replaceT
-  std::string beforeParsing;   // replaceTBeforeParsing
+  std::string replaced;       // replaceT
+  std::string beforeParsing;  // replaceTBeforeParsing
 };
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 class ReplaceT : public testing::TestWithParam<ReplaceCase> {};
@@ -28,29 +28,26 @@ TEST_P(ReplaceT, MakesBlanksAndLineEndsUniform) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceT,
-    testing::Values(ReplaceCase{"empty", "", "", ""},
-                    ReplaceCase{"tildes_and_tabs", "a~~b\tc", "a  b c", "a  b c"},
-                    ReplaceCase{"crlf_and_lfcr_are_one_line_end", "a\r\nb\n\rc", "a\nb\nc", "a\nb\nc"},
-                    ReplaceCase{"cr_lf_cr_is_two", "\r\n\r", "\n\n", "\n\n"},
-                    ReplaceCase{"lf_cr_lf_is_two", "\n\r\n", "\n\n", "\n\n"},
-                    ReplaceCase{"cr_cr_lf_is_two", "\r\r\n", "\n\n", "\n\n"},
-                    ReplaceCase{"ends_in_lone_cr", "a\r", "a\n", "a\n"},
-                    ReplaceCase{"other_white_space_untouched", "\f\v\xA0", "\f\v\xA0", "\f\v\xA0"},
-                    ReplaceCase{"accent_command", "Espa\\~na", "Espa\\ na", "Espa\\~na"},
-                    ReplaceCase{"tilde_after_line_break_command", "a\\\\~b", "a\\\\ b", "a\\\\~b"},
-                    ReplaceCase{"only_the_tilde_after_the_backslash", "\\~~", "\\  ", "\\~ "},
-                    ReplaceCase{"tilde_first", "~\\", " \\", " \\"},
-                    ReplaceCase{"tab_after_backslash", "\\\t", "\\ ", "\\ "},
-                    // A tie between a letter symbol and a letter or comment stays a tie.
-                    ReplaceCase{"tie_after_a_letter_symbol", "Stra\\ss~e", "Stra\\ss e", "Stra\\ss~e"},
-                    ReplaceCase{"ties_among_blanks_after_a_letter_symbol", "\\o \t~ \xE6", "\\o    \xE6",
-                                "\\o  ~ \xE6"},
-                    ReplaceCase{"tie_and_a_line_end", "\\i~\r\nx", "\\i \nx", "\\i~\nx"},
-                    ReplaceCase{"tie_before_a_comment", "\\AA~%c", "\\AA %c", "\\AA~%c"},
-                    ReplaceCase{"tie_before_no_letter", "\\ss~.", "\\ss .", "\\ss ."},
-                    ReplaceCase{"tie_before_a_blank_line", "\\ss~\n\ne", "\\ss \n\ne", "\\ss \n\ne"},
-                    ReplaceCase{"tie_after_another_name", "\\sss~e \\Lo~e", "\\sss e \\Lo e", "\\sss e \\Lo e"},
-                    ReplaceCase{"tie_after_an_escaped_backslash", "\\\\ss~e", "\\\\ss e", "\\\\ss e"}),
+    testing::Values(
+        ReplaceCase{"empty", "", "", ""}, ReplaceCase{"tildes_and_tabs", "a~~b\tc", "a  b c", "a  b c"},
+        ReplaceCase{"crlf_and_lfcr_are_one_line_end", "a\r\nb\n\rc", "a\nb\nc", "a\nb\nc"},
+        ReplaceCase{"cr_lf_cr_is_two", "\r\n\r", "\n\n", "\n\n"},
+        ReplaceCase{"lf_cr_lf_is_two", "\n\r\n", "\n\n", "\n\n"},
+        ReplaceCase{"cr_cr_lf_is_two", "\r\r\n", "\n\n", "\n\n"}, ReplaceCase{"ends_in_lone_cr", "a\r", "a\n", "a\n"},
+        ReplaceCase{"other_white_space_untouched", "\f\v\xA0", "\f\v\xA0", "\f\v\xA0"},
+        ReplaceCase{"accent_command", "Espa\\~na", "Espa\\ na", "Espa\\~na"},
+        ReplaceCase{"tilde_after_line_break_command", "a\\\\~b", "a\\\\ b", "a\\\\~b"},
+        ReplaceCase{"only_the_tilde_after_the_backslash", "\\~~", "\\  ", "\\~ "},
+        ReplaceCase{"tilde_first", "~\\", " \\", " \\"}, ReplaceCase{"tab_after_backslash", "\\\t", "\\ ", "\\ "},
+        // A tie between a letter symbol and a letter or comment stays a tie.
+        ReplaceCase{"tie_after_a_letter_symbol", "Stra\\ss~e", "Stra\\ss e", "Stra\\ss~e"},
+        ReplaceCase{"ties_among_blanks_after_a_letter_symbol", "\\o \t~ \xE6", "\\o    \xE6", "\\o  ~ \xE6"},
+        ReplaceCase{"tie_and_a_line_end", "\\i~\r\nx", "\\i \nx", "\\i~\nx"},
+        ReplaceCase{"tie_before_a_comment", "\\AA~%c", "\\AA %c", "\\AA~%c"},
+        ReplaceCase{"tie_before_no_letter", "\\ss~.", "\\ss .", "\\ss ."},
+        ReplaceCase{"tie_before_a_blank_line", "\\ss~\n\ne", "\\ss \n\ne", "\\ss \n\ne"},
+        ReplaceCase{"tie_after_another_name", "\\sss~e \\Lo~e", "\\sss e \\Lo e", "\\sss e \\Lo e"},
+        ReplaceCase{"tie_after_an_escaped_backslash", "\\\\ss~e", "\\\\ss e", "\\\\ss e"}),
     test::caseName);
 
 struct ShrinkCase {
@@ -67,18 +64,17 @@ TEST_P(RemoveDSpaces, ShrinksRunsOfSpacesAndLineFeeds) {
   EXPECT_EQ(latin1(removeDSpaces(chars(GetParam().input))), GetParam().shrinkingAll);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoveDSpaces,
-    testing::Values(ShrinkCase{"empty", "", "", ""}, ShrinkCase{"single_space", " ", " ", " "},
-                    ShrinkCase{"ends_are_not_trimmed", "  a  ", " a ", " a "},
-                    ShrinkCase{"three_spaces", "a   b", "a b", "a b"},
-                    ShrinkCase{"spaces_around_line_feed", "a \n b", "a\nb", "a\nb"},
-                    ShrinkCase{"empty_line_with_a_space", "a\n \nb", "a\n\nb", "a\nb"},
-                    ShrinkCase{"run_of_line_feeds", "a\n\n\n\nb", "a\n\n\n\nb", "a\nb"},
-                    ShrinkCase{"leading_line_feeds_and_spaces", " \n \n a", "\n\na", "\na"},
-                    ShrinkCase{"space_then_tab_untouched", "a \tb", "a \tb", "a \tb"},
-                    ShrinkCase{"carriage_return_is_ordinary", "a \r b", "a \r b", "a \r b"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveDSpaces,
+                         testing::Values(ShrinkCase{"empty", "", "", ""}, ShrinkCase{"single_space", " ", " ", " "},
+                                         ShrinkCase{"ends_are_not_trimmed", "  a  ", " a ", " a "},
+                                         ShrinkCase{"three_spaces", "a   b", "a b", "a b"},
+                                         ShrinkCase{"spaces_around_line_feed", "a \n b", "a\nb", "a\nb"},
+                                         ShrinkCase{"empty_line_with_a_space", "a\n \nb", "a\n\nb", "a\nb"},
+                                         ShrinkCase{"run_of_line_feeds", "a\n\n\n\nb", "a\n\n\n\nb", "a\nb"},
+                                         ShrinkCase{"leading_line_feeds_and_spaces", " \n \n a", "\n\na", "\na"},
+                                         ShrinkCase{"space_then_tab_untouched", "a \tb", "a \tb", "a \tb"},
+                                         ShrinkCase{"carriage_return_is_ordinary", "a \r b", "a \r b", "a \r b"}),
+                         test::caseName);
 
 TEST(TextPasses, TabAndSpaceShrinkOnlyAfterReplaceT) {
   EXPECT_EQ(removeDSpaces2(U" \t"), U" \t");
@@ -152,8 +148,7 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoin) {
 TEST(FusedPasses, AgreeWithThePassesTheyJoinOnProse) {
   // Mostly letters with single blanks: long stretches that come out as they
   // are, broken by every kind of blank, at every place of a block of eight.
-  const char32_t alphabet[] = {U'a', U'b', U'c', U'd', U'e', U'\\', U' ', U' ', U'\n',
-                               U'\r', U'\t', U'~', U'\x01'};
+  const char32_t alphabet[] = {U'a', U'b', U'c', U'd', U'e', U'\\', U' ', U' ', U'\n', U'\r', U'\t', U'~', U'\x01'};
   std::uint32_t seed = 777;
   for (int round = 0; round < 4000; ++round) {
     std::u32string text;
@@ -171,7 +166,8 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoinOnProse) {
 
 TEST(FusedPasses, AgreeWithThePassesTheyJoinAfterLetterSymbols) {
   // Names of letter symbols and others, with ties, comments and letters after them.
-  const char32_t alphabet[] = {U' ', U'\n', U'\r', U'\t', U'~', U'~', U'\\', U'\\', U's', U'o', U'i', U'x', U'%', U'\xE4'};
+  const char32_t alphabet[] = {U' ',  U'\n', U'\r', U'\t', U'~', U'~', U'\\',
+                               U'\\', U's',  U'o',  U'i',  U'x', U'%', U'\xE4'};
   std::uint32_t seed = 2718;
   for (int round = 0; round < 6000; ++round) {
     std::u32string text;
@@ -194,8 +190,8 @@ namespace {
 // bytes 0 and 0xFF, and characters beyond ISO 8859-1, long enough to cross
 // several blocks of sixteen at every offset.
 std::u32string proseWithEveryBlank(std::uint32_t& seed, int length, bool beyondLatin1) {
-  const char32_t rare[] = {U' ', U' ', U'\n', U'\r', U'\t', U'~', U'\\', U'\0', U'\xFF',
-                           U'\u2014', U'\u2122', U'\u2026', U'\u263A'};
+  const char32_t rare[] = {U' ',  U' ',    U'\n',     U'\r',     U'\t',     U'~',     U'\\',
+                           U'\0', U'\xFF', U'\u2014', U'\u2122', U'\u2026', U'\u263A'};
   const std::size_t rareCount = beyondLatin1 ? std::size(rare) : std::size(rare) - 4;
   std::u32string text;
   for (int i = 0; i < length; ++i) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "register_level.hpp"
 #include "register_commands/register_advance.hpp"
 #include "register_commands/register_multiplication.hpp"
+#include "register_level.hpp"
 #include "unit/macros/macro_fixture.hpp"
 
 namespace morvane::register_commands::test {
@@ -39,19 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MultiplyCommand : public testing::TestWithParam<ReadCase> {};
 TEST_P(MultiplyCommand, ReadsRegisterByAndFactor) { expectRead(level<&multiplyCommand>, GetParam()); }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MultiplyCommand,
-    testing::Values(ReadCase{"numbered_register", " \\multiply\\dimen3 by 2 x", true, true, " x"},
-                    ReadCase{"blank_before_the_number", "\\divide\\skip 12 by 4", true, true, ""},
-                    ReadCase{"undeclared_without_by", "\\multiply\\foo 3", true, true, ""},
-                    ReadCase{"by_without_blank", "\\divide \\foo by3", true, true, ""},
-                    ReadCase{"factor_takes_no_register", "\\multiply\\parindent by 2\\parindent", true, true,
-                             "\\parindent"},
-                    ReadCase{"count_is_no_numbered_register", "\\multiply\\count0 by 2", true, true, " by 2"},
-                    ReadCase{"b_without_y", "\\multiply\\foo bar", false, false, ""},
-                    ReadCase{"by_without_factor", "\\multiply\\foo by word", false, false, ""},
-                    ReadCase{"no_register", "\\divide 3", false, false, ""}),
-    morvane::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, MultiplyCommand,
+                         testing::Values(ReadCase{"numbered_register", " \\multiply\\dimen3 by 2 x", true, true, " x"},
+                                         ReadCase{"blank_before_the_number", "\\divide\\skip 12 by 4", true, true, ""},
+                                         ReadCase{"undeclared_without_by", "\\multiply\\foo 3", true, true, ""},
+                                         ReadCase{"by_without_blank", "\\divide \\foo by3", true, true, ""},
+                                         ReadCase{"factor_takes_no_register", "\\multiply\\parindent by 2\\parindent",
+                                                  true, true, "\\parindent"},
+                                         ReadCase{"count_is_no_numbered_register", "\\multiply\\count0 by 2", true,
+                                                  true, " by 2"},
+                                         ReadCase{"b_without_y", "\\multiply\\foo bar", false, false, ""},
+                                         ReadCase{"by_without_factor", "\\multiply\\foo by word", false, false, ""},
+                                         ReadCase{"no_register", "\\divide 3", false, false, ""}),
+                         morvane::test::caseName);
 
 struct ModeCase {
   const char* name;

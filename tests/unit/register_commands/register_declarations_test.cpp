@@ -41,15 +41,15 @@ TEST_P(Declaration, StoresARegister) {
   EXPECT_EQ(out.meaning, fooRegister(c.kind, c.value));
   EXPECT_EQ(out.rest, c.rest);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, Declaration,
-    testing::Values(DeclarationCase{"count", kNewcount, "\\newcount\\foo", true, "count", "", ""},
-                    DeclarationCase{"dimen", kNewdimen, "\\newdimen\\foo", true, "dimen", "", ""},
-                    DeclarationCase{"length", kNewdimen, "\\newlength\\foo", true, "dimen", "", ""},
-                    DeclarationCase{"skip", kNewskip, "\\newskip\\foo", true, "skip", "", ""},
-                    DeclarationCase{"muskip", kNewskip, "\\newmuskip\\foo", true, "skip", "", ""},
-                    DeclarationCase{"toks", kNewtoks, "\\newtoks\\foo", true, "token", "", ""}),
-    morvane::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, Declaration,
+                         testing::Values(DeclarationCase{"count", kNewcount, "\\newcount\\foo", true, "count", "", ""},
+                                         DeclarationCase{"dimen", kNewdimen, "\\newdimen\\foo", true, "dimen", "", ""},
+                                         DeclarationCase{"length", kNewdimen, "\\newlength\\foo", true, "dimen", "",
+                                                         ""},
+                                         DeclarationCase{"skip", kNewskip, "\\newskip\\foo", true, "skip", "", ""},
+                                         DeclarationCase{"muskip", kNewskip, "\\newmuskip\\foo", true, "skip", "", ""},
+                                         DeclarationCase{"toks", kNewtoks, "\\newtoks\\foo", true, "token", "", ""}),
+                         morvane::test::caseName);
 INSTANTIATE_TEST_SUITE_P(
     Readings, Declaration,
     testing::Values(

@@ -32,25 +32,23 @@ TEST_P(ExpandMacroInInput, ExpandsTheCallsAtTheFront) {
   EXPECT_EQ(real.rest, c.rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExpandMacroInInput,
-    testing::Values(
-        ExpandCase{"no_control_sequence", "12pt", false, "12pt"},
-        ExpandCase{"blanks_stay", "  12", false, "  12"},
-        ExpandCase{"end_of_input", "", false, ""},
-        ExpandCase{"joined_with_the_rest", "\\two3", true, "23"},
-        ExpandCase{"blank_before_the_call_kept", " \\two3", true, " 23"},
-        ExpandCase{"comment_before_the_call_adds_nothing", " %c\n\\two3", true, " 23"},
-        ExpandCase{"expansion_expanded_again", "\\a0", true, "70"},
-        ExpandCase{"empty_expansions", "\\e\\e5", true, "5"},
-        ExpandCase{"csname_form", "\\csname two\\endcsname3", true, "23"},
-        ExpandCase{"built_in_register_stays", "\\parindent", false, "\\parindent"},
-        ExpandCase{"declared_register_stays", " \\mylen", false, " \\mylen"},
-        ExpandCase{"unknown_name_stays", "\\dimen3", false, "\\dimen3"},
-        ExpandCase{"unreadable_call_stays", "\\needs x", false, "\\needs x", true},
-        ExpandCase{"first_rewrite_stands", "\\c x", true, "\\needs x", true},
-        ExpandCase{"only_the_front_is_expanded", "1\\two", false, "1\\two"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ExpandMacroInInput,
+                         testing::Values(ExpandCase{"no_control_sequence", "12pt", false, "12pt"},
+                                         ExpandCase{"blanks_stay", "  12", false, "  12"},
+                                         ExpandCase{"end_of_input", "", false, ""},
+                                         ExpandCase{"joined_with_the_rest", "\\two3", true, "23"},
+                                         ExpandCase{"blank_before_the_call_kept", " \\two3", true, " 23"},
+                                         ExpandCase{"comment_before_the_call_adds_nothing", " %c\n\\two3", true, " 23"},
+                                         ExpandCase{"expansion_expanded_again", "\\a0", true, "70"},
+                                         ExpandCase{"empty_expansions", "\\e\\e5", true, "5"},
+                                         ExpandCase{"csname_form", "\\csname two\\endcsname3", true, "23"},
+                                         ExpandCase{"built_in_register_stays", "\\parindent", false, "\\parindent"},
+                                         ExpandCase{"declared_register_stays", " \\mylen", false, " \\mylen"},
+                                         ExpandCase{"unknown_name_stays", "\\dimen3", false, "\\dimen3"},
+                                         ExpandCase{"unreadable_call_stays", "\\needs x", false, "\\needs x", true},
+                                         ExpandCase{"first_rewrite_stands", "\\c x", true, "\\needs x", true},
+                                         ExpandCase{"only_the_front_is_expanded", "1\\two", false, "1\\two"}),
+                         test::caseName);
 
 TEST(ExpandMacroInInput, ThePositionStaysAfterTheCall) {
   Outcome o = readBoth("x\\two3", [](const Cursor& at, Env& env) {

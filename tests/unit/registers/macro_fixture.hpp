@@ -20,12 +20,20 @@ struct TestMacro {
 };
 
 /// The macros every expansion test knows.
-inline constexpr TestMacro kTestMacros[] = {
-    {U"\\two", U"2"},         {U"\\a", U"\\b"},          {U"\\b", U"7"},        {U"\\e", U""},
-    {U"\\w", U"3pt"},         {U"\\minus", U"-"},        {U"\\spaced", U" \\tolerance"},
-    {U"\\needs", U"", true},  {U"\\c", U"\\needs"},      {U"\\recur", U"\\recur"},
-    {U"\\eq", U"=3pt"},       {U"\\widthmacro", U"\\textwidth"}, {U"\\dimenthree", U"\\dimen3"},
-    {U"\\plustwo", U"plus 2pt"}};
+inline constexpr TestMacro kTestMacros[] = {{U"\\two", U"2"},
+                                            {U"\\a", U"\\b"},
+                                            {U"\\b", U"7"},
+                                            {U"\\e", U""},
+                                            {U"\\w", U"3pt"},
+                                            {U"\\minus", U"-"},
+                                            {U"\\spaced", U" \\tolerance"},
+                                            {U"\\needs", U"", true},
+                                            {U"\\c", U"\\needs"},
+                                            {U"\\recur", U"\\recur"},
+                                            {U"\\eq", U"=3pt"},
+                                            {U"\\widthmacro", U"\\textwidth"},
+                                            {U"\\dimenthree", U"\\dimen3"},
+                                            {U"\\plustwo", U"plus 2pt"}};
 
 inline TexState withMacros(const TexState& state, Arena& arena) {
   TexState s = state;
@@ -35,8 +43,8 @@ inline TexState withMacros(const TexState& state, Arena& arena) {
     const Tex* body[] = {makeEmpty(arena, Text::copy(m.body, arena))};
     const Tex* parameter[] = {makeDefArgExp(arena, kEmptyPoint, kEmptyPoint, 1)};
     const NodeList parameters = m.takesArgument ? NodeList::copy(parameter, arena) : NodeList();
-    s = s.withMacro(name, makeDef(arena, kEmptyPoint, kEmptyPoint, command, parameters, NodeList::copy(body, arena),
-                                  Text()),
+    s = s.withMacro(name,
+                    makeDef(arena, kEmptyPoint, kEmptyPoint, command, parameters, NodeList::copy(body, arena), Text()),
                     arena);
   }
   return withRegister(s, arena, U"\\mylen", U"dimen");
@@ -58,9 +66,7 @@ inline Reply<macros::Expansion> bodyExpansion(const Cursor& afterName, Env& env,
 /// Runs `read` on a cursor whose state knows the test macros.
 template <class F>
 auto withTestMacros(F read) {
-  return [read](const Cursor& at, Env& env) {
-    return read(Cursor{at.input, withMacros(at.state, env.arena)}, env);
-  };
+  return [read](const Cursor& at, Env& env) { return read(Cursor{at.input, withMacros(at.state, env.arena)}, env); };
 }
 
 }  // namespace morvane::registers

@@ -33,21 +33,16 @@ TEST_P(NameChar, AcceptsLettersStarAndAt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NameChar,
-                         testing::Values(NameCharCase{"letter_before_digits", "count12", true, "c"},
-                                         NameCharCase{"star", "*}", true, "*"},
-                                         NameCharCase{"at", "@x", true, "@"},
-                                         NameCharCase{"e_acute", "\xC9", true, "\xC9"},
-                                         NameCharCase{"micro", "\xB5", true, "\xB5"},
-                                         NameCharCase{"y_diaeresis", "\xFF", true, "\xFF"},
-                                         NameCharCase{"ordinal", "\xAA", true, "\xAA"},
-                                         NameCharCase{"times_sign", "\xD7", false, ""},
-                                         NameCharCase{"division_sign", "\xF7", false, ""},
-                                         NameCharCase{"digit", "1", false, ""},
-                                         NameCharCase{"brace", "{", false, ""},
-                                         NameCharCase{"blank", " a", false, ""},
-                                         NameCharCase{"end_of_input", "", false, ""}),
-                         test::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameChar,
+    testing::Values(NameCharCase{"letter_before_digits", "count12", true, "c"}, NameCharCase{"star", "*}", true, "*"},
+                    NameCharCase{"at", "@x", true, "@"}, NameCharCase{"e_acute", "\xC9", true, "\xC9"},
+                    NameCharCase{"micro", "\xB5", true, "\xB5"}, NameCharCase{"y_diaeresis", "\xFF", true, "\xFF"},
+                    NameCharCase{"ordinal", "\xAA", true, "\xAA"}, NameCharCase{"times_sign", "\xD7", false, ""},
+                    NameCharCase{"division_sign", "\xF7", false, ""}, NameCharCase{"digit", "1", false, ""},
+                    NameCharCase{"brace", "{", false, ""}, NameCharCase{"blank", " a", false, ""},
+                    NameCharCase{"end_of_input", "", false, ""}),
+    test::caseName);
 
 TEST(NameChar, InstancesDifferInTheOrderOfTheirExpectations) {
   Harness h("1", test::kRecordErrors);
@@ -115,14 +110,12 @@ TEST_P(RegisterDigits, DropsTheDigits) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegisterDigits,
-                         testing::Values(DigitsCase{"leading_zeros", "0042x", true, "x"},
-                                         DigitsCase{"one_digit", "7", true, ""},
-                                         DigitsCase{"stops_at_separator", "1.5", true, ".5"},
-                                         DigitsCase{"letter", "x1", false, ""},
-                                         DigitsCase{"blank_first", " 1", false, ""},
-                                         DigitsCase{"end_of_input", "", false, ""}),
-                         test::caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegisterDigits,
+    testing::Values(DigitsCase{"leading_zeros", "0042x", true, "x"}, DigitsCase{"one_digit", "7", true, ""},
+                    DigitsCase{"stops_at_separator", "1.5", true, ".5"}, DigitsCase{"letter", "x1", false, ""},
+                    DigitsCase{"blank_first", " 1", false, ""}, DigitsCase{"end_of_input", "", false, ""}),
+    test::caseName);
 
 TEST(ReturnEmptyNode, ReadsNothing) {
   Harness h("12");

@@ -12,20 +12,19 @@ class UnitKeyword : public testing::TestWithParam<ValueCase> {};
 
 TEST_P(UnitKeyword, ReadsBlanksAndOneUnit) { expectRow(GetParam(), readBoth(GetParam().input, unitKeyword)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnitKeyword,
-    testing::Values(Row{"blank_and_pt", " pt", true, true, "pt", ""},
-                    Row{"longest_fil_first", "filllll", true, true, "filll", "ll"},
-                    Row{"fill", "fill}", true, true, "fill", "}"},
-                    Row{"fil", "fil ", true, true, "fil", " "},
-                    Row{"next_letter_not_examined", "ptx", true, true, "pt", "x"},
-                    Row{"comment_before_the_unit", "%c\nem", true, true, "em", ""},
-                    Row{"blank_then_no_unit", " x", false, false, "", ""},
-                    Row{"case_matters", "PT", false, false, "", ""},
-                    Row{"unit_cut_short", "e", false, false, "", ""},
-                    Row{"blank_line_ends_the_blanks", " \n\npt", false, false, "", ""},
-                    Row{"end_of_input", "", false, false, "", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, UnitKeyword,
+                         testing::Values(Row{"blank_and_pt", " pt", true, true, "pt", ""},
+                                         Row{"longest_fil_first", "filllll", true, true, "filll", "ll"},
+                                         Row{"fill", "fill}", true, true, "fill", "}"},
+                                         Row{"fil", "fil ", true, true, "fil", " "},
+                                         Row{"next_letter_not_examined", "ptx", true, true, "pt", "x"},
+                                         Row{"comment_before_the_unit", "%c\nem", true, true, "em", ""},
+                                         Row{"blank_then_no_unit", " x", false, false, "", ""},
+                                         Row{"case_matters", "PT", false, false, "", ""},
+                                         Row{"unit_cut_short", "e", false, false, "", ""},
+                                         Row{"blank_line_ends_the_blanks", " \n\npt", false, false, "", ""},
+                                         Row{"end_of_input", "", false, false, "", ""}),
+                         test::caseName);
 
 class RegisterUnit : public testing::TestWithParam<ValueCase> {};
 

@@ -16,8 +16,8 @@ struct ValueCase {
   std::string input;
   bool ok;
   bool consumed;
-  std::string text;   // on success
-  std::string rest;   // on success: the input left
+  std::string text;     // on success
+  std::string rest;     // on success: the input left
   std::string error{};  // on failure, when not empty: the written error
 };
 inline void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
@@ -83,9 +83,8 @@ inline void expectRow(const ValueCase& c, const Outcome& o) {
 inline TexState withRegister(const TexState& state, Arena& arena, std::u32string_view name, std::u32string_view kind) {
   const Text n = Text::copy(name, arena);
   const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, n, NodeList(), Text());
-  return state.withMacro(n, makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(kind, arena),
-                                         emptyNode(), Text()),
-                         arena);
+  return state.withMacro(
+      n, makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(kind, arena), emptyNode(), Text()), arena);
 }
 
 }  // namespace morvane::registers

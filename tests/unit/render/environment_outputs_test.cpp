@@ -15,7 +15,7 @@ struct EnvironmentCase {
   const char* name;
   std::string environment;  // between "\begin{" and "}"
   std::string blank;
-  std::string text;         // with contents "ab" and the blank given
+  std::string text;  // with contents "ab" and the blank given
 };
 void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.name; }
 
@@ -25,32 +25,32 @@ TEST_P(RenderEnvironment, PrintsTheFormOfItsOpeningText) {
   const Tex* group = n.group(GetParam().environment, n.word("ab"), GetParam().blank);
   EXPECT_EQ(latin1(showMorvane(*group)), GetParam().text);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Forms, RenderEnvironment,
-    testing::Values(EnvironmentCase{"figure", "figure", " ", "\n"},
-                    EnvironmentCase{"figure_starred", "figure*", " ", "\n"},
-                    EnvironmentCase{"tabular", "tabular", "", "\n"},
-                    EnvironmentCase{"first_line_feed_entry", "acknowledgements*", "", "\n"},
-                    EnvironmentCase{"last_line_feed_entry", "wrapfigure", "", "\n"},
-                    EnvironmentCase{"tabbing", "tabbing", " ", "\n"},
-                    EnvironmentCase{"tabbing_starred_has_no_entry", "tabbing*", " ", " ab"},
-                    EnvironmentCase{"figure_other_case", "Figure", "", "ab"},
-                    EnvironmentCase{"figure_with_blank_inside_braces", "figure ", "", "ab"},
-                    EnvironmentCase{"document", "document", "\n", " ab"},
-                    EnvironmentCase{"picture", "picture", "", "_PICTURE_"},
-                    EnvironmentCase{"picture_with_blank", "displayfig*", " ", " _PICTURE_"},
-                    EnvironmentCase{"bibliography", "thebibliography", "", "\n_BIBLIOGRAPHY_\n"},
-                    EnvironmentCase{"alltt", "alltt", " ", " _CODE_\n"},
-                    EnvironmentCase{"alltt_starred_has_no_entry", "alltt*", "", "ab"},
-                    EnvironmentCase{"itemize", "itemize", "", "\nab\n"},
-                    EnvironmentCase{"enumerate_blank_after_line_feed", "enumerate", " ", "\n ab\n"},
-                    EnvironmentCase{"list_starred", "list*", "", "\nab\n"},
-                    EnvironmentCase{"abstract_drops_its_blank", "abstract", " ", "\nab\n"},
-                    EnvironmentCase{"abstract_starred_has_no_entry", "abstract*", " ", " ab"},
-                    EnvironmentCase{"keyword_prints_its_blank_alone", "keyword", " ", " "},
-                    EnvironmentCase{"multicols_is_running_text", "multicols", " ", " ab"},
-                    EnvironmentCase{"multicols_starred", "multicols*", "", "ab"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Forms, RenderEnvironment,
+                         testing::Values(EnvironmentCase{"figure", "figure", " ", "\n"},
+                                         EnvironmentCase{"figure_starred", "figure*", " ", "\n"},
+                                         EnvironmentCase{"tabular", "tabular", "", "\n"},
+                                         EnvironmentCase{"first_line_feed_entry", "acknowledgements*", "", "\n"},
+                                         EnvironmentCase{"last_line_feed_entry", "wrapfigure", "", "\n"},
+                                         EnvironmentCase{"tabbing", "tabbing", " ", "\n"},
+                                         EnvironmentCase{"tabbing_starred_has_no_entry", "tabbing*", " ", " ab"},
+                                         EnvironmentCase{"figure_other_case", "Figure", "", "ab"},
+                                         EnvironmentCase{"figure_with_blank_inside_braces", "figure ", "", "ab"},
+                                         EnvironmentCase{"document", "document", "\n", " ab"},
+                                         EnvironmentCase{"picture", "picture", "", "_PICTURE_"},
+                                         EnvironmentCase{"picture_with_blank", "displayfig*", " ", " _PICTURE_"},
+                                         EnvironmentCase{"bibliography", "thebibliography", "", "\n_BIBLIOGRAPHY_\n"},
+                                         EnvironmentCase{"alltt", "alltt", " ", " _CODE_\n"},
+                                         EnvironmentCase{"alltt_starred_has_no_entry", "alltt*", "", "ab"},
+                                         EnvironmentCase{"itemize", "itemize", "", "\nab\n"},
+                                         EnvironmentCase{"enumerate_blank_after_line_feed", "enumerate", " ",
+                                                         "\n ab\n"},
+                                         EnvironmentCase{"list_starred", "list*", "", "\nab\n"},
+                                         EnvironmentCase{"abstract_drops_its_blank", "abstract", " ", "\nab\n"},
+                                         EnvironmentCase{"abstract_starred_has_no_entry", "abstract*", " ", " ab"},
+                                         EnvironmentCase{"keyword_prints_its_blank_alone", "keyword", " ", " "},
+                                         EnvironmentCase{"multicols_is_running_text", "multicols", " ", " ab"},
+                                         EnvironmentCase{"multicols_starred", "multicols*", "", "ab"}),
+                         test::caseName);
 
 TEST(RenderEnvironment, EmptyContents) {
   Nodes n;
@@ -99,12 +99,10 @@ TEST(BodyText, TellsHowTheEnvironmentsTextIsMadeOfItsBody) {
     BodyText form;
   };
   const Case cases[] = {
-      {"center", BodyText::Contents},    {"document", BodyText::Contents},
-      {"itemize", BodyText::Lines},      {"enumerate", BodyText::Lines},
-      {"list*", BodyText::Lines},        {"abstract", BodyText::LinesWithoutBlank},
-      {"abstract*", BodyText::Contents}, {"multicols", BodyText::Columns},
-      {"figure", BodyText::Other},       {"thebibliography", BodyText::Other},
-      {"keyword", BodyText::Other},
+      {"center", BodyText::Contents},       {"document", BodyText::Contents}, {"itemize", BodyText::Lines},
+      {"enumerate", BodyText::Lines},       {"list*", BodyText::Lines},       {"abstract", BodyText::LinesWithoutBlank},
+      {"abstract*", BodyText::Contents},    {"multicols", BodyText::Columns}, {"figure", BodyText::Other},
+      {"thebibliography", BodyText::Other}, {"keyword", BodyText::Other},
   };
   for (const Case& c : cases) {
     const std::u32string name = test::chars(c.name);

@@ -55,7 +55,7 @@ TEST(NameFacts, OfSomeNames) {
 // A name's record keeps the facts the first time they are asked: asked again,
 // in any order among other names, each record answers for its own name.
 TEST(NameFacts, KeptInTheNameRecord) {
-  const std::vector<std::u32string> names = {U"\\section", U"\\textless", U"\\bfseries", U"\\alpha",
+  const std::vector<std::u32string> names = {U"\\section",  U"\\textless",   U"\\bfseries", U"\\alpha",
                                              U"\\footnote", U"\\LETsection", U"\\sectionx"};
   CommandNames records;
   for (int round = 0; round < 2; ++round)

@@ -37,10 +37,9 @@ struct Nodes {
   const Tex* commandInText(std::string_view name, std::string_view blank = "") {
     return makeReadCommand(arena, kEmptyPoint, kEmptyPoint, text(name), text(blank), true);
   }
-  const Tex* delimited(TexKind kind, NodeList contents, std::string_view blank = "",
-                       std::string_view open = "{", std::string_view close = "}") {
-    return makeDelimited(arena, kind, kEmptyPoint, kEmptyPoint, text(open), text(close), contents,
-                         text(blank));
+  const Tex* delimited(TexKind kind, NodeList contents, std::string_view blank = "", std::string_view open = "{",
+                       std::string_view close = "}") {
+    return makeDelimited(arena, kind, kEmptyPoint, kEmptyPoint, text(open), text(close), contents, text(blank));
   }
   const Tex* braces(NodeList contents, std::string_view blank = "") {
     return delimited(TexKind::Braces, contents, blank);

@@ -13,16 +13,26 @@ using test::Nodes;
 
 const Tex* someOfEveryDroppedKind(Nodes& n, int which) {
   switch (which) {
-    case 0: return makeNewCommand(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), 0, {}, {}, n.text(" "));
-    case 1: return makeNewEnvironment(n.arena, kEmptyPoint, kEmptyPoint, n.text("e"), 0, {}, {}, {}, n.text(" "));
-    case 2: return makeNewCommandArg(n.arena, kEmptyPoint, kEmptyPoint, 1, n.text("#"), n.text(" "));
-    case 3: return makeNewCommandArgExp(n.arena, kEmptyPoint, kEmptyPoint, 1);
-    case 4: return makeDef(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), {}, {}, n.text(" "));
-    case 5: return makeDefArg(n.arena, kEmptyPoint, kEmptyPoint, n.text("x"));
-    case 6: return makeDefArgExp(n.arena, kEmptyPoint, kEmptyPoint, 1);
-    case 7: return n.textNode(TexKind::Dimention, "3pt", " ");
-    case 8: return n.textNode(TexKind::VerbatimAllTT, "x", " ");
-    case 9: return n.textNode(TexKind::VerbatimListing, "x", " ");
+    case 0:
+      return makeNewCommand(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), 0, {}, {}, n.text(" "));
+    case 1:
+      return makeNewEnvironment(n.arena, kEmptyPoint, kEmptyPoint, n.text("e"), 0, {}, {}, {}, n.text(" "));
+    case 2:
+      return makeNewCommandArg(n.arena, kEmptyPoint, kEmptyPoint, 1, n.text("#"), n.text(" "));
+    case 3:
+      return makeNewCommandArgExp(n.arena, kEmptyPoint, kEmptyPoint, 1);
+    case 4:
+      return makeDef(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), {}, {}, n.text(" "));
+    case 5:
+      return makeDefArg(n.arena, kEmptyPoint, kEmptyPoint, n.text("x"));
+    case 6:
+      return makeDefArgExp(n.arena, kEmptyPoint, kEmptyPoint, 1);
+    case 7:
+      return n.textNode(TexKind::Dimention, "3pt", " ");
+    case 8:
+      return n.textNode(TexKind::VerbatimAllTT, "x", " ");
+    case 9:
+      return n.textNode(TexKind::VerbatimListing, "x", " ");
     default:
       return makeRegistry(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\n"), n.text("count"), n.empty("0"),
                           n.text(" "));
@@ -54,9 +64,9 @@ TEST(RemoveComments, CommentLosesItsTextOnly) {
 
 TEST(RemoveComments, KeptKindsStayTheSameNodesInOrder) {
   Nodes n;
-  const NodeList kept = n.list({n.command("\\x"), n.token("a"), n.digit("1"), n.symbol("."),
-                                n.textNode(TexKind::Verbatim, "v"), n.textNode(TexKind::Space, " "),
-                                n.textNode(TexKind::Par, "\\par"), n.empty("e")});
+  const NodeList kept =
+      n.list({n.command("\\x"), n.token("a"), n.digit("1"), n.symbol("."), n.textNode(TexKind::Verbatim, "v"),
+              n.textNode(TexKind::Space, " "), n.textNode(TexKind::Par, "\\par"), n.empty("e")});
   const NodeList result = removeComments(kept, n.arena);
   ASSERT_EQ(result.size(), kept.size());
   for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(result[i], kept[i]);
@@ -66,10 +76,9 @@ TEST(RemoveComments, DropsNodesWithTheirBlanksAndKeepsTheRestInOrder) {
   Nodes n;
   const Tex* a = n.token("a");
   const Tex* b = n.token("b");
-  const NodeList result =
-      removeComments(n.list({someOfEveryDroppedKind(n, 4), a, someOfEveryDroppedKind(n, 7), b,
-                             someOfEveryDroppedKind(n, 10)}),
-                     n.arena);
+  const NodeList result = removeComments(
+      n.list({someOfEveryDroppedKind(n, 4), a, someOfEveryDroppedKind(n, 7), b, someOfEveryDroppedKind(n, 10)}),
+      n.arena);
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(result[0], a);
   EXPECT_EQ(result[1], b);
@@ -78,9 +87,9 @@ TEST(RemoveComments, DropsNodesWithTheirBlanksAndKeepsTheRestInOrder) {
 TEST(RemoveComments, BracesAreRebuiltWithCleanedContents) {
   Nodes n;
   const Tex* a = n.token("a");
-  const Tex* braces = makeDelimited(n.arena, TexKind::Braces, {1, 1}, {1, 9}, n.text("{"), n.text("}"),
-                                    n.list({someOfEveryDroppedKind(n, 4), a, someOfEveryDroppedKind(n, 7)}),
-                                    n.text(" "));
+  const Tex* braces =
+      makeDelimited(n.arena, TexKind::Braces, {1, 1}, {1, 9}, n.text("{"), n.text("}"),
+                    n.list({someOfEveryDroppedKind(n, 4), a, someOfEveryDroppedKind(n, 7)}), n.text(" "));
   const NodeList result = removeComments(n.list({braces}), n.arena);
   ASSERT_EQ(result.size(), 1u);
   ASSERT_EQ(result[0]->kind, TexKind::Braces);
@@ -98,7 +107,8 @@ TEST(RemoveComments, WalksGroupsInsideFormulasInsideTheDocument) {
   Nodes n;
   const Tex* group = n.group("x", n.list({n.textNode(TexKind::Comment, "%c"), someOfEveryDroppedKind(n, 9)}));
   const Tex* math = n.math(n.list({someOfEveryDroppedKind(n, 0), group}));
-  const Tex* doc = n.root(n.list({someOfEveryDroppedKind(n, 1), math, n.mathDisp(n.list({someOfEveryDroppedKind(n, 8)}))}));
+  const Tex* doc =
+      n.root(n.list({someOfEveryDroppedKind(n, 1), math, n.mathDisp(n.list({someOfEveryDroppedKind(n, 8)}))}));
   const NodeList result = removeComments(n.list({doc}), n.arena);
   ASSERT_EQ(result.size(), 1u);
   ASSERT_EQ(result[0]->kind, TexKind::Tex);
@@ -171,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         CleanedCase{"formula_mark_before_a_dimension",
                     [](Nodes& n) {
-                      return n.root(n.list({n.math(n.list({n.token("x"), n.symbol("."), someOfEveryDroppedKind(n, 7)})),
-                                            n.mathDisp(n.list({n.token("y"), n.symbol(","), someOfEveryDroppedKind(n, 9)}))}));
+                      return n.root(
+                          n.list({n.math(n.list({n.token("x"), n.symbol("."), someOfEveryDroppedKind(n, 7)})),
+                                  n.mathDisp(n.list({n.token("y"), n.symbol(","), someOfEveryDroppedKind(n, 9)}))}));
                     }},
         CleanedCase{"environment_contents",
                     [](Nodes& n) {
@@ -181,15 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         CleanedCase{"columns_after_a_definition",
                     [](Nodes& n) {
-                      return n.group("multicols",
-                                     n.list({someOfEveryDroppedKind(n, 4), n.braces(n.word("2")), someOfEveryDroppedKind(n, 7),
-                                             n.symbol("["), n.token("H"), n.symbol("]"), n.token("x", " ")}));
+                      return n.group("multicols", n.list({someOfEveryDroppedKind(n, 4), n.braces(n.word("2")),
+                                                          someOfEveryDroppedKind(n, 7), n.symbol("["), n.token("H"),
+                                                          n.symbol("]"), n.token("x", " ")}));
                     }},
-        CleanedCase{"arguments_print_as_parsed",
-                    [](Nodes& n) {
-                      return n.root(n.list({someOfEveryDroppedKind(n, 10),
-                                            n.command("\\emph", n.list({n.braces(n.list({someOfEveryDroppedKind(n, 9), n.token("a")}))}))}));
-                    }}),
+        CleanedCase{
+            "arguments_print_as_parsed",
+            [](Nodes& n) {
+              return n.root(n.list(
+                  {someOfEveryDroppedKind(n, 10),
+                   n.command("\\emph", n.list({n.braces(n.list({someOfEveryDroppedKind(n, 9), n.token("a")}))}))}));
+            }}),
     test::caseName);
 
 TEST(CleanedRendering, DroppedElementIsNoElementOfTheSequence) {

@@ -33,14 +33,13 @@ std::u32string renderCase(const CommandCase& c) {
 class CommandText : public testing::TestWithParam<CommandCase> {};
 TEST_P(CommandText, FollowsTheRuleOfItsName) { EXPECT_EQ(renderCase(GetParam()), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Prelude, CommandText,
-    testing::Values(CommandCase{"let_prefix_goes", "\\LETemph", " ", {"a"}, U" a"},
-                    CommandCase{"let_prefix_twice", "\\LETLETemph", " ", {"a"}, U" a"},
-                    CommandCase{"let_alone_is_a_lone_backslash", "\\LET", " ", {"a"}, U" "},
-                    CommandCase{"let_then_one_character", "\\LETL", " ", {}, U" L"},
-                    CommandCase{"let_other_case_is_kept", "\\LetL", " ", {}, U" "}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Prelude, CommandText,
+                         testing::Values(CommandCase{"let_prefix_goes", "\\LETemph", " ", {"a"}, U" a"},
+                                         CommandCase{"let_prefix_twice", "\\LETLETemph", " ", {"a"}, U" a"},
+                                         CommandCase{"let_alone_is_a_lone_backslash", "\\LET", " ", {"a"}, U" "},
+                                         CommandCase{"let_then_one_character", "\\LETL", " ", {}, U" L"},
+                                         CommandCase{"let_other_case_is_kept", "\\LetL", " ", {}, U" "}),
+                         test::caseName);
 
 // A name that no run, rule or table takes prints its blank alone, so that the
 // words on both sides of a command that leaves no text stay apart.
@@ -76,31 +75,30 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"tables_drop_the_first_character_whatever_it_is", "{o", " ", {}, U" \u00F8"}),
     test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    CitationsAndReferences, CommandText,
-    testing::Values(CommandCase{"cite", "\\cite", "", {}, U"_CITE_"},
-                    CommandCase{"cite_after_space", "\\cite", " ", {}, U" _CITE_"},
-                    CommandCase{"ref_after_line_feed", "\\ref", "\n", {}, U" _REF_"},
-                    CommandCase{"comment_in_blank", "\\cite", " %c\n", {}, U" _CITE_"},
-                    CommandCase{"comment_only_blank", "\\cite", "%c\n", {}, U"_CITE_"},
-                    CommandCase{"key_never_printed", "\\citep", "", {"k", "e", "y"}, U"_CITE_"},
-                    CommandCase{"noparen", "\\noparen", "", {}, U"_CITE_"},
-                    CommandCase{"capital_citep", "\\Citep", "", {}, U"_CITE_"},
-                    CommandCase{"last_citation", "\\shortcites*", "", {}, U"_CITE_"},
-                    CommandCase{"capital_autoref", "\\Autoref", "", {}, U"_REF_"},
-                    CommandCase{"textcite", "\\textcite", " ", {"k"}, U" _CITE_"},
-                    CommandCase{"parencite_starred", "\\Parencite*", "", {}, U"_CITE_"},
-                    CommandCase{"citeurl", "\\citeurl", "", {}, U"_CITE_"},
-                    CommandCase{"capital_cref", "\\Cref", " ", {"y"}, U" _REF_"},
-                    CommandCase{"lcnamecref", "\\lcnamecref", "", {}, U"_REF_"},
-                    CommandCase{"sec_is_a_reference", "\\Sec", "", {"a"}, U"_REF_"},
-                    CommandCase{"object", "\\object", " ", {}, U" _REF_"},
-                    CommandCase{"nocite", "\\nocite", "", {"a", "b"}, U""},
-                    CommandCase{"nocite_starred", "\\nocite*", "", {"a", "b"}, U""},
-                    CommandCase{"starred_ref_is_unknown", "\\ref*", " ", {}, U" "},
-                    CommandCase{"starred_pageref_is_unknown", "\\pageref*", " ", {}, U" "},
-                    CommandCase{"starred_citeA_is_unknown", "\\citeA*", " ", {}, U" "}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(CitationsAndReferences, CommandText,
+                         testing::Values(CommandCase{"cite", "\\cite", "", {}, U"_CITE_"},
+                                         CommandCase{"cite_after_space", "\\cite", " ", {}, U" _CITE_"},
+                                         CommandCase{"ref_after_line_feed", "\\ref", "\n", {}, U" _REF_"},
+                                         CommandCase{"comment_in_blank", "\\cite", " %c\n", {}, U" _CITE_"},
+                                         CommandCase{"comment_only_blank", "\\cite", "%c\n", {}, U"_CITE_"},
+                                         CommandCase{"key_never_printed", "\\citep", "", {"k", "e", "y"}, U"_CITE_"},
+                                         CommandCase{"noparen", "\\noparen", "", {}, U"_CITE_"},
+                                         CommandCase{"capital_citep", "\\Citep", "", {}, U"_CITE_"},
+                                         CommandCase{"last_citation", "\\shortcites*", "", {}, U"_CITE_"},
+                                         CommandCase{"capital_autoref", "\\Autoref", "", {}, U"_REF_"},
+                                         CommandCase{"textcite", "\\textcite", " ", {"k"}, U" _CITE_"},
+                                         CommandCase{"parencite_starred", "\\Parencite*", "", {}, U"_CITE_"},
+                                         CommandCase{"citeurl", "\\citeurl", "", {}, U"_CITE_"},
+                                         CommandCase{"capital_cref", "\\Cref", " ", {"y"}, U" _REF_"},
+                                         CommandCase{"lcnamecref", "\\lcnamecref", "", {}, U"_REF_"},
+                                         CommandCase{"sec_is_a_reference", "\\Sec", "", {"a"}, U"_REF_"},
+                                         CommandCase{"object", "\\object", " ", {}, U" _REF_"},
+                                         CommandCase{"nocite", "\\nocite", "", {"a", "b"}, U""},
+                                         CommandCase{"nocite_starred", "\\nocite*", "", {"a", "b"}, U""},
+                                         CommandCase{"starred_ref_is_unknown", "\\ref*", " ", {}, U" "},
+                                         CommandCase{"starred_pageref_is_unknown", "\\pageref*", " ", {}, U" "},
+                                         CommandCase{"starred_citeA_is_unknown", "\\citeA*", " ", {}, U" "}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     ArgumentText, CommandText,
@@ -108,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"textbf_blank", "\\textbf", " ", {}, U" "},
                     CommandCase{"uppercase_keeps_case", "\\uppercase", "", {"abc"}, U"abc"},
                     CommandCase{"lowercase_keeps_case", "\\lowercase", "", {"ABC"}, U"ABC"},
-                    CommandCase{"accent_H", "\\H", "", {"o"}, U"o"},
-                    CommandCase{"accent_c", "\\c", "", {"o"}, U"o"},
+                    CommandCase{"accent_H", "\\H", "", {"o"}, U"o"}, CommandCase{"accent_c", "\\c", "", {"o"}, U"o"},
                     CommandCase{"accent_tilde", "\\~", " ", {"n"}, U" \u00F1"},
                     CommandCase{"accent_grave", "\\`", "", {"e"}, U"\u00E8"},
                     CommandCase{"accent_diaeresis_on_y", "\\\"", "", {"y"}, U"\u00FF"},
@@ -129,15 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"char", "\\char", "", {"65"}, U"65"},
                     CommandCase{"textsubscript", "\\textsubscript", "", {"2"}, U"2"},
                     CommandCase{"fbox", "\\fbox", " ", {"word"}, U" word"},
-                    CommandCase{"boxed", "\\boxed", "", {"x"}, U"x"},
-                    CommandCase{"vtop", "\\vtop", "", {"x"}, U"x"},
+                    CommandCase{"boxed", "\\boxed", "", {"x"}, U"x"}, CommandCase{"vtop", "\\vtop", "", {"x"}, U"x"},
                     CommandCase{"stopririzovibox", "\\stopririzovibox", "", {"x"}, U"x"},
                     CommandCase{"rotatebox_is_not_named", "\\rotatebox", "", {"90", "x"}, U""},
                     CommandCase{"parbox_is_not_named", "\\parbox", "", {"5cm", "x"}, U""},
                     CommandCase{"starred_name_is_another", "\\emph*", " ", {"x"}, U" "},
                     CommandCase{"xch_first_of_two", "\\xch", "", {"a", "b"}, U"a"},
-                    CommandCase{"xch_one", "\\xch", "", {"b"}, U"b"},
-                    CommandCase{"xch_none", "\\xch", " ", {}, U" "},
+                    CommandCase{"xch_one", "\\xch", "", {"b"}, U"b"}, CommandCase{"xch_none", "\\xch", " ", {}, U" "},
                     CommandCase{"href_prints_its_text", "\\href", " ", {"u", "t"}, U" t"},
                     CommandCase{"hyperlink_prints_its_last_argument", "\\hyperlink", "", {"a", "b", "c"}, U"c"},
                     CommandCase{"href_without_arguments", "\\href", " ", {}, U" "}),
@@ -145,27 +140,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     FixedTexts, CommandText,
-    testing::Values(CommandCase{"label_prints_its_blank", "\\label", " ", {"x"}, U" "},
-                    CommandCase{"thin_space", "\\,", "", {}, U" "},
-                    CommandCase{"thin_space_after_blank", "\\,", " ", {}, U"  "},
-                    CommandCase{"hyphenation_point", "\\-", " ", {"x"}, U" "},
-                    CommandCase{"line_break", "\\\\", "", {"x"}, U"\n"},
-                    CommandCase{"break", "\\break", "", {"x"}, U"\n"},
-                    CommandCase{"vskip", "\\vskip", "", {"x"}, U"\n"},
-                    CommandCase{"wordbreak", "\\wordbreak", " ", {"x"}, U" "},
-                    CommandCase{"left_quote", "\\lq", "", {}, U"'"},
-                    CommandCase{"right_quote", "\\rq", "", {}, U"'"},
-                    CommandCase{"and", "\\and", " ", {"x"}, U" &"},
-                    CommandCase{"tex_logo", "\\TeX", "", {}, U"TeX"},
-                    CommandCase{"tex_logo_arguments", "\\TeX", " ", {"a"}, U" TeXa"},
-                    CommandCase{"latex_logo", "\\LaTeX", "", {}, U"LaTeX"},
-                    CommandCase{"kaka", "\\kaka", "", {"x"}, U"_UCHAR_"},
-                    CommandCase{"chemfig", "\\chemfig", "", {"x"}, U"_CHEMFIG_"},
-                    CommandCase{"gnumber", "\\gnumber", " ", {"x"}, U" _GRANTNUMBER_"},
-                    CommandCase{"gsponsor", "\\gsponsor", "", {"x"}, U"_GRANTSPONSOR_"},
-                    CommandCase{"label_other_case", "\\Label", " ", {"x"}, U" "},
-                    CommandCase{"tex_upper_case", "\\TEX", " ", {}, U" "},
-                    CommandCase{"latex_lower_case", "\\latex", " ", {}, U" "}),
+    testing::Values(
+        CommandCase{"label_prints_its_blank", "\\label", " ", {"x"}, U" "},
+        CommandCase{"thin_space", "\\,", "", {}, U" "}, CommandCase{"thin_space_after_blank", "\\,", " ", {}, U"  "},
+        CommandCase{"hyphenation_point", "\\-", " ", {"x"}, U" "}, CommandCase{"line_break", "\\\\", "", {"x"}, U"\n"},
+        CommandCase{"break", "\\break", "", {"x"}, U"\n"}, CommandCase{"vskip", "\\vskip", "", {"x"}, U"\n"},
+        CommandCase{"wordbreak", "\\wordbreak", " ", {"x"}, U" "}, CommandCase{"left_quote", "\\lq", "", {}, U"'"},
+        CommandCase{"right_quote", "\\rq", "", {}, U"'"}, CommandCase{"and", "\\and", " ", {"x"}, U" &"},
+        CommandCase{"tex_logo", "\\TeX", "", {}, U"TeX"},
+        CommandCase{"tex_logo_arguments", "\\TeX", " ", {"a"}, U" TeXa"},
+        CommandCase{"latex_logo", "\\LaTeX", "", {}, U"LaTeX"}, CommandCase{"kaka", "\\kaka", "", {"x"}, U"_UCHAR_"},
+        CommandCase{"chemfig", "\\chemfig", "", {"x"}, U"_CHEMFIG_"},
+        CommandCase{"gnumber", "\\gnumber", " ", {"x"}, U" _GRANTNUMBER_"},
+        CommandCase{"gsponsor", "\\gsponsor", "", {"x"}, U"_GRANTSPONSOR_"},
+        CommandCase{"label_other_case", "\\Label", " ", {"x"}, U" "},
+        CommandCase{"tex_upper_case", "\\TEX", " ", {}, U" "},
+        CommandCase{"latex_lower_case", "\\latex", " ", {}, U" "}),
     test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,12 +274,25 @@ TEST_P(LetterSymbolWord, GoesOnOverTheBlanks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LetterSymbolWord,
     testing::Values(
-        WordCase{"space", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.token("e", " ")}; }, U"\u00DFe"},
-        WordCase{"line_end", [](Nodes& n) { return std::vector{n.commandInText("\\o"), n.token("d", "\n")}; },
+        WordCase{"space",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\ss"), n.token("e", " ")};
+                 },
+                 U"\u00DFe"},
+        WordCase{"line_end",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\o"), n.token("d", "\n")};
+                 },
                  U"\u00F8d"},
         WordCase{"blanks_and_a_comment",
-                 [](Nodes& n) { return std::vector{n.commandInText("\\AA"), n.token("n", " \t%c\n ")}; }, U"\u00C5n"},
-        WordCase{"latin1_letter", [](Nodes& n) { return std::vector{n.commandInText("\\i"), n.token("\xE9", " ")}; },
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\AA"), n.token("n", " \t%c\n ")};
+                 },
+                 U"\u00C5n"},
+        WordCase{"latin1_letter",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\i"), n.token("\xE9", " ")};
+                 },
                  U"i\u00E9"},
         WordCase{"under_an_accent",
                  [](Nodes& n) {
@@ -297,12 +300,25 @@ INSTANTIATE_TEST_SUITE_P(
                                       n.token("e")};
                  },
                  U"a\u00EFve"},
-        WordCase{"two_line_ends", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.token("e", "\n\n")}; },
+        WordCase{"two_line_ends",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\ss"), n.token("e", "\n\n")};
+                 },
                  U"\u00DF e"},
-        WordCase{"tie", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.token("e", "~")}; }, U"\u00DF e"},
-        WordCase{"digit", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.digit("2", " ")}; },
+        WordCase{"tie",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\ss"), n.token("e", "~")};
+                 },
+                 U"\u00DF e"},
+        WordCase{"digit",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\ss"), n.digit("2", " ")};
+                 },
                  U"\u00DF 2"},
-        WordCase{"command", [](Nodes& n) { return std::vector{n.commandInText("\\ss"), n.command("\\ss", {}, " ")}; },
+        WordCase{"command",
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\ss"), n.command("\\ss", {}, " ")};
+                 },
                  U"\u00DF \u00DF"},
         WordCase{"braced_accent_argument",
                  [](Nodes& n) {
@@ -310,11 +326,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  U"\u00EF v"},
         WordCase{"symbol_at_the_end_of_its_text",
-                 [](Nodes& n) { return std::vector{n.command("\\ss"), n.token("e", " ")}; }, U"\u00DF e"},
+                 [](Nodes& n) {
+                   return std::vector{n.command("\\ss"), n.token("e", " ")};
+                 },
+                 U"\u00DF e"},
         WordCase{"section_sign_is_no_letter_symbol",
-                 [](Nodes& n) { return std::vector{n.commandInText("\\S"), n.token("e", " ")}; }, U"S e"},
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\S"), n.token("e", " ")};
+                 },
+                 U"S e"},
         WordCase{"other_command",
-                 [](Nodes& n) { return std::vector{n.commandInText("\\copyright"), n.token("e", " ")}; },
+                 [](Nodes& n) {
+                   return std::vector{n.commandInText("\\copyright"), n.token("e", " ")};
+                 },
                  U"\u00A9 e"}),
     test::caseName);
 

@@ -1,3 +1,5 @@
+#include "render/show_morvane.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -5,7 +7,6 @@
 #include "harness.hpp"
 #include "model/chars.hpp"
 #include "nodes.hpp"
-#include "render/show_morvane.hpp"
 
 namespace morvane::render {
 namespace {
@@ -36,21 +37,15 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"symbol_two_ampersands", [](Nodes& n) { return n.symbol("&&", " "); }, " &&"},
         NodeCase{"symbol_bar", [](Nodes& n) { return n.symbol("|"); }, "|"},
         NodeCase{"digit", [](Nodes& n) { return n.digit("7"); }, "7"},
-        NodeCase{"comment_prints_its_blank",
-                 [](Nodes& n) { return n.textNode(TexKind::Comment, "%x", " "); }, " "},
-        NodeCase{"dimention_hides_its_text",
-                 [](Nodes& n) { return n.textNode(TexKind::Dimention, "3pt", " "); }, " "},
-        NodeCase{"space_hides_its_text",
-                 [](Nodes& n) { return n.textNode(TexKind::Space, "x", " "); }, " "},
-        NodeCase{"par_is_one_line_feed",
-                 [](Nodes& n) { return n.textNode(TexKind::Par, "\\par", "\n\n\n\n"); }, "\n"},
-        NodeCase{"verbatim_as_read",
-                 [](Nodes& n) { return n.textNode(TexKind::Verbatim, " a\tb ", "%c\n"); }, " a\tb "},
-        NodeCase{"listing_placeholder",
-                 [](Nodes& n) { return n.textNode(TexKind::VerbatimListing, "int x;", ""); },
+        NodeCase{"comment_prints_its_blank", [](Nodes& n) { return n.textNode(TexKind::Comment, "%x", " "); }, " "},
+        NodeCase{"dimention_hides_its_text", [](Nodes& n) { return n.textNode(TexKind::Dimention, "3pt", " "); }, " "},
+        NodeCase{"space_hides_its_text", [](Nodes& n) { return n.textNode(TexKind::Space, "x", " "); }, " "},
+        NodeCase{"par_is_one_line_feed", [](Nodes& n) { return n.textNode(TexKind::Par, "\\par", "\n\n\n\n"); }, "\n"},
+        NodeCase{"verbatim_as_read", [](Nodes& n) { return n.textNode(TexKind::Verbatim, " a\tb ", "%c\n"); },
+                 " a\tb "},
+        NodeCase{"listing_placeholder", [](Nodes& n) { return n.textNode(TexKind::VerbatimListing, "int x;", ""); },
                  "_LISTING_\n"},
-        NodeCase{"alltt_prints_nothing",
-                 [](Nodes& n) { return n.textNode(TexKind::VerbatimAllTT, "x", " "); }, ""},
+        NodeCase{"alltt_prints_nothing", [](Nodes& n) { return n.textNode(TexKind::VerbatimAllTT, "x", " "); }, ""},
         NodeCase{"new_environment_prints_nothing",
                  [](Nodes& n) {
                    return makeNewEnvironment(n.arena, kEmptyPoint, kEmptyPoint, n.text("e"), 0, {},
@@ -59,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         NodeCase{"def_prints_nothing",
                  [](Nodes& n) {
-                   return makeDef(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), {},
-                                  n.list({n.token("x")}), n.text(" "));
+                   return makeDef(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\m"), {}, n.list({n.token("x")}),
+                                  n.text(" "));
                  },
                  ""},
         NodeCase{"new_command_prints_nothing",
@@ -69,9 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          n.list({n.token("x")}), n.text(" "));
                  },
                  ""},
-        NodeCase{"parameter_prints_nothing",
-                 [](Nodes& n) { return makeNewCommandArg(n.arena, kEmptyPoint, kEmptyPoint, 1, n.text("#"), n.text(" ")); },
-                 ""},
+        NodeCase{
+            "parameter_prints_nothing",
+            [](Nodes& n) { return makeNewCommandArg(n.arena, kEmptyPoint, kEmptyPoint, 1, n.text("#"), n.text(" ")); },
+            ""},
         NodeCase{"registry_prints_its_blank",
                  [](Nodes& n) {
                    return makeRegistry(n.arena, kEmptyPoint, kEmptyPoint, n.command("\\n"), n.text("count"),
@@ -83,42 +79,47 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"empty_keeps_text_after_its_run", [](Nodes& n) { return n.empty(" 1cm"); }, " 1cm"},
         NodeCase{"document_without_contents", [](Nodes& n) { return n.root({}); }, ""},
         NodeCase{"document_joins_its_contents",
-                 [](Nodes& n) { return n.root(n.list({n.token("a"), n.token("b", " "), n.symbol(".")})); },
-                 "a b."},
-        NodeCase{"braces_print_blank_and_contents",
-                 [](Nodes& n) { return n.braces(n.word("ab"), " "); }, " ab"},
-        NodeCase{"braces_print_longer_delimiters_cleaned",
                  [](Nodes& n) {
-                   return n.delimited(TexKind::Braces, n.word("a"), "", "{ %c\n", "\n}");
+                   return n.root(n.list({n.token("a"), n.token("b", " "), n.symbol(".")}));
                  },
-                 " a "},
+                 "a b."},
+        NodeCase{"braces_print_blank_and_contents", [](Nodes& n) { return n.braces(n.word("ab"), " "); }, " ab"},
+        NodeCase{"braces_print_longer_delimiters_cleaned",
+                 [](Nodes& n) { return n.delimited(TexKind::Braces, n.word("a"), "", "{ %c\n", "\n}"); }, " a "},
         NodeCase{"braces_with_empty_delimiters",
                  [](Nodes& n) { return n.delimited(TexKind::Braces, n.word("a"), "", "", ""); }, "a"},
         NodeCase{"math_letter", [](Nodes& n) { return n.math(n.word("x"), " "); }, " _MATH_"},
         NodeCase{"math_keeps_final_full_stop",
-                 [](Nodes& n) { return n.math(n.list({n.token("x"), n.symbol(".")}), " "); },
+                 [](Nodes& n) {
+                   return n.math(n.list({n.token("x"), n.symbol(".")}), " ");
+                 },
                  " _MATH_."},
         NodeCase{"math_empty", [](Nodes& n) { return n.math({}); }, "_MATH_"},
         NodeCase{"display_without_blank_gets_a_space",
-                 [](Nodes& n) { return n.mathDisp(n.list({n.token("x"), n.symbol(".")})); },
+                 [](Nodes& n) {
+                   return n.mathDisp(n.list({n.token("x"), n.symbol(".")}));
+                 },
                  " _MATHDISP_. "},
-        NodeCase{"display_with_blank",
-                 [](Nodes& n) { return n.mathDisp(n.word("x"), " "); }, " _MATHDISP_ "},
-        NodeCase{"display_with_comment_blank_gets_a_space",
-                 [](Nodes& n) { return n.mathDisp(n.word("x"), "%c\n"); }, " _MATHDISP_ "},
+        NodeCase{"display_with_blank", [](Nodes& n) { return n.mathDisp(n.word("x"), " "); }, " _MATHDISP_ "},
+        NodeCase{"display_with_comment_blank_gets_a_space", [](Nodes& n) { return n.mathDisp(n.word("x"), "%c\n"); },
+                 " _MATHDISP_ "},
         NodeCase{"math_with_longer_blank_and_mark",
-                 [](Nodes& n) { return n.math(n.list({n.token("x"), n.symbol(",")}), " ~\n"); },
+                 [](Nodes& n) {
+                   return n.math(n.list({n.token("x"), n.symbol(",")}), " ~\n");
+                 },
                  " _MATH_,"},
         NodeCase{"display_with_line_feed_blank_and_mark",
-                 [](Nodes& n) { return n.mathDisp(n.list({n.token("x"), n.symbol(";")}), "\n"); },
+                 [](Nodes& n) {
+                   return n.mathDisp(n.list({n.token("x"), n.symbol(";")}), "\n");
+                 },
                  " _MATHDISP_; "},
         NodeCase{"formula_inside_formula",
                  [](Nodes& n) {
                    return n.math(n.list({n.token("a"), n.math(n.list({n.token("b"), n.symbol(",")}))}));
                  },
                  "_MATH_,"},
-        NodeCase{"command_named_brace_prints_its_blank",
-                 [](Nodes& n) { return n.command("{", n.word("ab"), " "); }, " "},
+        NodeCase{"command_named_brace_prints_its_blank", [](Nodes& n) { return n.command("{", n.word("ab"), " "); },
+                 " "},
         NodeCase{"command_with_empty_name_prints_its_blank", [](Nodes& n) { return n.command("", n.word("ab"), " "); },
                  " "}),
     test::caseName);
@@ -213,18 +214,18 @@ TEST_P(FormulaEndPunctuation, FindsTheMarkBeforeTrailingBlanks) {
   EXPECT_EQ(formulaEndPunctuation(n.word(GetParam().rendered), scratch), GetParam().mark);
   EXPECT_EQ(scratch, U"before");
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormulaEndPunctuation,
-    testing::Values(MarkCase{"empty_list", "", 0}, MarkCase{"full_stop", "x.", U'.'},
-                    MarkCase{"comma_then_space", "x, ", U','}, MarkCase{"colon_then_line_feed", "x:\n", U':'},
-                    MarkCase{"semicolon_then_blanks", "x; \n \n", U';'}, MarkCase{"hyphen", "x-", U'-'},
-                    MarkCase{"full_stop_then_tie", "x.~", U'.'}, MarkCase{"letter_only", "x", 0},
-                    MarkCase{"exclamation_mark", "x!", 0}, MarkCase{"mark_before_a_letter", ". x", 0},
-                    MarkCase{"blanks_only", " \n ", 0},
-                    MarkCase{"carriage_return_after_space_hides_the_mark", "x.\r ", 0},
-                    MarkCase{"tie_absorbs_carriage_return", "x.\r~", U'.'},
-                    MarkCase{"lone_carriage_return_is_a_blank", "x.\r", U'.'}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaEndPunctuation,
+                         testing::Values(MarkCase{"empty_list", "", 0}, MarkCase{"full_stop", "x.", U'.'},
+                                         MarkCase{"comma_then_space", "x, ", U','},
+                                         MarkCase{"colon_then_line_feed", "x:\n", U':'},
+                                         MarkCase{"semicolon_then_blanks", "x; \n \n", U';'},
+                                         MarkCase{"hyphen", "x-", U'-'}, MarkCase{"full_stop_then_tie", "x.~", U'.'},
+                                         MarkCase{"letter_only", "x", 0}, MarkCase{"exclamation_mark", "x!", 0},
+                                         MarkCase{"mark_before_a_letter", ". x", 0}, MarkCase{"blanks_only", " \n ", 0},
+                                         MarkCase{"carriage_return_after_space_hides_the_mark", "x.\r ", 0},
+                                         MarkCase{"tie_absorbs_carriage_return", "x.\r~", U'.'},
+                                         MarkCase{"lone_carriage_return_is_a_blank", "x.\r", U'.'}),
+                         test::caseName);
 
 }  // namespace
 }  // namespace morvane::render

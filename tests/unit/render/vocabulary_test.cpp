@@ -38,25 +38,19 @@ TEST_P(TextSymbols, LooksUpWholeNamesExactly) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextSymbols,
-    testing::Values(LookupCase{"textcopyright", U"textcopyright", true, U"\u00A9"},
-                    LookupCase{"copyright", U"copyright", true, U"\u00A9"},
-                    LookupCase{"cedilla_is_a_letter", U"textasciicedilla", true, U"a"},
-                    LookupCase{"dotless_i", U"i", true, U"\u0131"},
-                    LookupCase{"j", U"j", true, U"j"},
-                    LookupCase{"nospace_is_found_empty", U"textnospace", true, U""},
-                    LookupCase{"minus_is_found_empty", U"-", true, U""},
-                    LookupCase{"exclamation_is_found_empty", U"!", true, U""},
-                    LookupCase{"double_s", U"SS", true, U"SS"},
-                    LookupCase{"numero", U"Numero", true, U"N\u00B0"},
-                    LookupCase{"iemes", U"iemes", true, U"es"},
-                    LookupCase{"ohm_sign", U"textohm", true, U"\u2126"},
-                    LookupCase{"degree", U"textdegree", true, U"\u00B0"},
-                    LookupCase{"last_pair", U"boxempty", true, U"\u25A1"},
-                    LookupCase{"with_backslash", U"\\textdegree", false, U""},
-                    LookupCase{"other_case", U"TextDegree", false, U""},
-                    LookupCase{"blank_before", U" textdegree", false, U""},
-                    LookupCase{"blank_after", U"textdegree ", false, U""},
-                    LookupCase{"empty", U"", false, U""}),
+    testing::Values(
+        LookupCase{"textcopyright", U"textcopyright", true, U"\u00A9"},
+        LookupCase{"copyright", U"copyright", true, U"\u00A9"},
+        LookupCase{"cedilla_is_a_letter", U"textasciicedilla", true, U"a"},
+        LookupCase{"dotless_i", U"i", true, U"\u0131"}, LookupCase{"j", U"j", true, U"j"},
+        LookupCase{"nospace_is_found_empty", U"textnospace", true, U""},
+        LookupCase{"minus_is_found_empty", U"-", true, U""}, LookupCase{"exclamation_is_found_empty", U"!", true, U""},
+        LookupCase{"double_s", U"SS", true, U"SS"}, LookupCase{"numero", U"Numero", true, U"N\u00B0"},
+        LookupCase{"iemes", U"iemes", true, U"es"}, LookupCase{"ohm_sign", U"textohm", true, U"\u2126"},
+        LookupCase{"degree", U"textdegree", true, U"\u00B0"}, LookupCase{"last_pair", U"boxempty", true, U"\u25A1"},
+        LookupCase{"with_backslash", U"\\textdegree", false, U""}, LookupCase{"other_case", U"TextDegree", false, U""},
+        LookupCase{"blank_before", U" textdegree", false, U""}, LookupCase{"blank_after", U"textdegree ", false, U""},
+        LookupCase{"empty", U"", false, U""}),
     test::caseName);
 
 class DingCharacters : public testing::TestWithParam<LookupCase> {};
@@ -70,19 +64,15 @@ TEST_P(DingCharacters, LooksUpCanonicalDecimalCodes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DingCharacters,
     testing::Values(LookupCase{"first", U"33", true, U"!"}, LookupCase{"letter", U"65", true, U"A"},
-                    LookupCase{"fifty_one_is_empty", U"51", true, U""},
-                    LookupCase{"fifty_two", U"52", true, U"4"}, LookupCase{"tilde", U"126", true, U"~"},
-                    LookupCase{"degree", U"161", true, U"\u00B0"},
-                    LookupCase{"copyright", U"169", true, U"\u00A9"},
-                    LookupCase{"partial", U"182", true, U"\u2202"},
-                    LookupCase{"two_letters", U"222", true, U"fi"},
-                    LookupCase{"last", U"246", true, U"\u02C6"},
+                    LookupCase{"fifty_one_is_empty", U"51", true, U""}, LookupCase{"fifty_two", U"52", true, U"4"},
+                    LookupCase{"tilde", U"126", true, U"~"}, LookupCase{"degree", U"161", true, U"\u00B0"},
+                    LookupCase{"copyright", U"169", true, U"\u00A9"}, LookupCase{"partial", U"182", true, U"\u2202"},
+                    LookupCase{"two_letters", U"222", true, U"fi"}, LookupCase{"last", U"246", true, U"\u02C6"},
                     LookupCase{"hole_171", U"171", false, U""}, LookupCase{"hole_172", U"172", false, U""},
                     LookupCase{"hole_202", U"202", false, U""}, LookupCase{"hole_240", U"240", false, U""},
                     LookupCase{"below_range", U"32", false, U""}, LookupCase{"gap_127", U"127", false, U""},
                     LookupCase{"gap_160", U"160", false, U""}, LookupCase{"above_range", U"247", false, U""},
-                    LookupCase{"leading_zero", U"065", false, U""},
-                    LookupCase{"blank_before", U" 65", false, U""},
+                    LookupCase{"leading_zero", U"065", false, U""}, LookupCase{"blank_before", U" 65", false, U""},
                     LookupCase{"blank_after", U"65 ", false, U""}, LookupCase{"zero", U"0", false, U""},
                     LookupCase{"long_number", U"1000065", false, U""}, LookupCase{"empty", U"", false, U""}),
     test::caseName);
@@ -96,7 +86,8 @@ TEST(FontSwitchNames, MembershipIsExact) {
 TEST(MathSymbolCommands, MembershipIsExactWithTheBackslash) {
   for (TextView name : {U"\\alpha", U"\\updownarrow", U"\\Updownarrow", U"\\@mod", U"\\|", U"\\dot"})
     EXPECT_TRUE(isMathSymbolCommand(name)) << latin1(name);
-  for (TextView name : {U"alpha", U"\\Alpha", U"\\alpha*", U""}) EXPECT_FALSE(isMathSymbolCommand(name)) << latin1(name);
+  for (TextView name : {U"alpha", U"\\Alpha", U"\\alpha*", U""})
+    EXPECT_FALSE(isMathSymbolCommand(name)) << latin1(name);
 }
 
 }  // namespace

@@ -31,25 +31,26 @@ TEST_P(ParseBlanks, ReadsBlankTextAndLeavesBreaks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseBlanks,
-    testing::Values(BlankCase{"two_spaces", "  x", "  ", "x"}, BlankCase{"nothing", "x", "", "x"},
-                    BlankCase{"single_line_end", " \n x", " \n ", "x"},
-                    BlankCase{"comment_takes_its_line_end", " %note\n x", "  ", "x"},
-                    BlankCase{"comment_before_empty_line", "%note\n\nx", "", "\n\nx"},
-                    BlankCase{"empty_line", "\n\nx", "", "\n\nx"},
-                    BlankCase{"line_of_spaces", " \n  \nx", " ", "\n  \nx"},
-                    BlankCase{"two_comments", "%a\n%b\n\nx", "", "\n\nx"},
-                    BlankCase{"comment_at_end_of_input", " %x", " ", ""},
-                    BlankCase{"line_end_at_end", "\n", "\n", ""},
-                    BlankCase{"tab_and_space_as_read", "\t x", "\t ", "x"},
-                    BlankCase{"tilde", "~x", "~", "x"},
-                    BlankCase{"crlf", "\r\n x", "\r\n ", "x"},
-                    BlankCase{"lf_cr_is_one_line_end", "\n\rx", "\n\r", "x"},
-                    BlankCase{"lf_cr_lf_starts_blank_line", "\n\r\nx", "", "\n\r\nx"},
-                    BlankCase{"comment_line_is_not_blank", "\n%c\nx", "\n", "x"},
-                    BlankCase{"no_break_space_and_form_feed", "\xA0\f" "x", "\xA0\f", "x"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ParseBlanks,
+                         testing::Values(BlankCase{"two_spaces", "  x", "  ", "x"}, BlankCase{"nothing", "x", "", "x"},
+                                         BlankCase{"single_line_end", " \n x", " \n ", "x"},
+                                         BlankCase{"comment_takes_its_line_end", " %note\n x", "  ", "x"},
+                                         BlankCase{"comment_before_empty_line", "%note\n\nx", "", "\n\nx"},
+                                         BlankCase{"empty_line", "\n\nx", "", "\n\nx"},
+                                         BlankCase{"line_of_spaces", " \n  \nx", " ", "\n  \nx"},
+                                         BlankCase{"two_comments", "%a\n%b\n\nx", "", "\n\nx"},
+                                         BlankCase{"comment_at_end_of_input", " %x", " ", ""},
+                                         BlankCase{"line_end_at_end", "\n", "\n", ""},
+                                         BlankCase{"tab_and_space_as_read", "\t x", "\t ", "x"},
+                                         BlankCase{"tilde", "~x", "~", "x"}, BlankCase{"crlf", "\r\n x", "\r\n ", "x"},
+                                         BlankCase{"lf_cr_is_one_line_end", "\n\rx", "\n\r", "x"},
+                                         BlankCase{"lf_cr_lf_starts_blank_line", "\n\r\nx", "", "\n\r\nx"},
+                                         BlankCase{"comment_line_is_not_blank", "\n%c\nx", "\n", "x"},
+                                         BlankCase{"no_break_space_and_form_feed",
+                                                   "\xA0\f"
+                                                   "x",
+                                                   "\xA0\f", "x"}),
+                         test::caseName);
 
 // Blank runs that begin in text put in front of the document and may go on in it.
 struct InsertedCase {
@@ -74,16 +75,15 @@ TEST_P(BlanksAcrossTexts, ReadOnAsInOneText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BlanksAcrossTexts,
-    testing::Values(InsertedCase{"spaces_in_both", "  ", " x", "   ", "x"},
-                    InsertedCase{"line_end_split_over_both", " \r", "\nx", " \r\n", "x"},
-                    InsertedCase{"blank_line_in_the_document", " ", "\n\nx", " ", "\n\nx"},
-                    InsertedCase{"blank_line_across_both", " \n", "\nx", " ", "\n\nx"},
-                    InsertedCase{"comment_in_the_document", " ", "%c\n x", "  ", "x"},
-                    InsertedCase{"ends_inside_the_inserted_text", " \n y", "x", " \n ", "yx"},
-                    InsertedCase{"up_to_the_end_of_the_input", " \n ", "", " \n ", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, BlanksAcrossTexts,
+                         testing::Values(InsertedCase{"spaces_in_both", "  ", " x", "   ", "x"},
+                                         InsertedCase{"line_end_split_over_both", " \r", "\nx", " \r\n", "x"},
+                                         InsertedCase{"blank_line_in_the_document", " ", "\n\nx", " ", "\n\nx"},
+                                         InsertedCase{"blank_line_across_both", " \n", "\nx", " ", "\n\nx"},
+                                         InsertedCase{"comment_in_the_document", " ", "%c\n x", "  ", "x"},
+                                         InsertedCase{"ends_inside_the_inserted_text", " \n y", "x", " \n ", "yx"},
+                                         InsertedCase{"up_to_the_end_of_the_input", " \n ", "", " \n ", ""}),
+                         test::caseName);
 
 TEST(ParseBlanks, PositionsAfterBlanks) {
   Harness h("\n\rx");
@@ -117,21 +117,20 @@ TEST_P(ParseComment, TakesItsLineEndUnlessAnEmptyLineFollows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseComment,
-    testing::Values(CommentCase{"line_end_then_word", "%\nword", "%\n", {2, 1}, "word"},
-                    CommentCase{"text_and_line_end", "% a b\nc", "% a b\n", {2, 1}, "c"},
-                    CommentCase{"empty_line_after", "% a\n\nc", "% a", {1, 4}, "\n\nc"},
-                    CommentCase{"two_empty_lines_after", "% a\n\n\nc", "% a", {1, 4}, "\n\n\nc"},
-                    CommentCase{"par_after_is_no_break", "% a\n\\par", "% a\n", {2, 1}, "\\par"},
-                    CommentCase{"line_end_at_end", "% a\n", "% a\n", {2, 1}, ""},
-                    CommentCase{"end_of_input_without_line_end", "%x", "%x", {1, 3}, ""},
-                    CommentCase{"lone_percent_at_end", "%", "%", {1, 2}, ""},
-                    CommentCase{"second_percent", "%a%b\nc", "%a%b\n", {2, 1}, "c"},
-                    CommentCase{"crlf", "%a\r\nb", "%a\r\n", {2, 1}, "b"},
-                    CommentCase{"crlf_twice", "%a\r\n\r\nb", "%a", {1, 3}, "\r\n\r\nb"},
-                    CommentCase{"lone_cr", "%a\rb", "%a\r", {1, 4}, "b"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ParseComment,
+                         testing::Values(CommentCase{"line_end_then_word", "%\nword", "%\n", {2, 1}, "word"},
+                                         CommentCase{"text_and_line_end", "% a b\nc", "% a b\n", {2, 1}, "c"},
+                                         CommentCase{"empty_line_after", "% a\n\nc", "% a", {1, 4}, "\n\nc"},
+                                         CommentCase{"two_empty_lines_after", "% a\n\n\nc", "% a", {1, 4}, "\n\n\nc"},
+                                         CommentCase{"par_after_is_no_break", "% a\n\\par", "% a\n", {2, 1}, "\\par"},
+                                         CommentCase{"line_end_at_end", "% a\n", "% a\n", {2, 1}, ""},
+                                         CommentCase{"end_of_input_without_line_end", "%x", "%x", {1, 3}, ""},
+                                         CommentCase{"lone_percent_at_end", "%", "%", {1, 2}, ""},
+                                         CommentCase{"second_percent", "%a%b\nc", "%a%b\n", {2, 1}, "c"},
+                                         CommentCase{"crlf", "%a\r\nb", "%a\r\n", {2, 1}, "b"},
+                                         CommentCase{"crlf_twice", "%a\r\n\r\nb", "%a", {1, 3}, "\r\n\r\nb"},
+                                         CommentCase{"lone_cr", "%a\rb", "%a\r", {1, 4}, "b"}),
+                         test::caseName);
 
 TEST(ParseComment, FailsWithoutPercent) {
   Harness h("x", test::kRecordErrors);

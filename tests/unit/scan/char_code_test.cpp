@@ -36,11 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HexCase{"upper_digit", "4A", U'J', ""}, HexCase{"leading_zeros", "0041", U'A', ""},
                     HexCase{"latin1", "e9", 0xE9, ""}, HexCase{"stops_at_non_digit", "41g", U'A', "g"},
                     HexCase{"stops_at_blank", "41 x", U'A', " x"}, HexCase{"zero_is_a_character", "0", 0, ""},
-                    HexCase{"largest_code_point", "10FFFF", 0x10FFFF, ""},
-                    HexCase{"beyond_latin1", "263A", 0x263A, ""},
-                    HexCase{"above_largest", "110000y", 0xFFFD, "y"},
-                    HexCase{"surrogate_low_end", "D800", 0xFFFD, ""}, HexCase{"surrogate_high_end", "DFFF", 0xFFFD, ""},
-                    HexCase{"after_surrogates", "E000", 0xE000, ""},
+                    HexCase{"largest_code_point", "10FFFF", 0x10FFFF, ""}, HexCase{"beyond_latin1", "263A", 0x263A, ""},
+                    HexCase{"above_largest", "110000y", 0xFFFD, "y"}, HexCase{"surrogate_low_end", "D800", 0xFFFD, ""},
+                    HexCase{"surrogate_high_end", "DFFF", 0xFFFD, ""}, HexCase{"after_surrogates", "E000", 0xE000, ""},
                     HexCase{"negative_when_signed", "8000000000000000", 0xFFFD, ""},
                     HexCase{"minus_one_when_signed", "FFFFFFFFFFFFFFFF", 0xFFFD, ""},
                     HexCase{"keeps_the_low_64_bits", "10000000000000041", U'A', ""}),
@@ -80,15 +78,16 @@ TEST_P(OptionalBackslashName, ReadsOneCharacterAfterAnOptionalBackslash) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionalBackslashName,
-    testing::Values(NameCase{"letter", "A", "A", {1, 2}, ""}, NameCase{"percent_is_a_character", "%", "%", {1, 2}, ""},
-                    NameCase{"control_symbol", "\\%", "%", {1, 3}, ""},
-                    NameCase{"two_backslashes", "\\\\", "\\", {1, 3}, ""},
-                    NameCase{"one_letter_only", "ab", "a", {1, 2}, "b"},
-                    NameCase{"no_control_word", "\\alpha", "a", {1, 3}, "lpha"},
-                    NameCase{"space", " x", " ", {1, 2}, "x"}, NameCase{"line_feed", "\nx", "\n", {2, 1}, "x"}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, OptionalBackslashName,
+                         testing::Values(NameCase{"letter", "A", "A", {1, 2}, ""},
+                                         NameCase{"percent_is_a_character", "%", "%", {1, 2}, ""},
+                                         NameCase{"control_symbol", "\\%", "%", {1, 3}, ""},
+                                         NameCase{"two_backslashes", "\\\\", "\\", {1, 3}, ""},
+                                         NameCase{"one_letter_only", "ab", "a", {1, 2}, "b"},
+                                         NameCase{"no_control_word", "\\alpha", "a", {1, 3}, "lpha"},
+                                         NameCase{"space", " x", " ", {1, 2}, "x"},
+                                         NameCase{"line_feed", "\nx", "\n", {2, 1}, "x"}),
+                         test::caseName);
 
 TEST(OptionalBackslashName, FailsAtTheEnd) {
   Harness empty("", test::kRecordErrors);

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsnameCase{"star_after_endcsname_stays", "\\csname foo\\endcsname*", "\\foo", "", {1, 22}, "*"},
         CsnameCase{"blanks_kept_only_in_front", " \\csname a\\endcsname b", "\\a", " ", {1, 22}, "b"},
         CsnameCase{"blank_after_dropped", "\\csname textdegree\\endcsname C", "\\textdegree", "", {1, 30}, "C"},
-        CsnameCase{"comments_and_line_ends_dropped", "\\csname%c\nfoo \n\\endcsname%d\n x", "\\foo", "",
-                   {4, 2}, "x"}),
+        CsnameCase{"comments_and_line_ends_dropped", "\\csname%c\nfoo \n\\endcsname%d\n x", "\\foo", "", {4, 2}, "x"}),
     test::caseName);
 
 struct CsnameFailure {
@@ -72,21 +71,20 @@ TEST_P(ParseControlSequenceFails, CommitsOnceItHasReadSomething) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseControlSequenceFails,
-    testing::Values(CsnameFailure{"letter_after_csname", "\\csnamefoo\\endcsname", true},
-                    CsnameFailure{"two_words", "\\csname foo bar\\endcsname", true},
-                    CsnameFailure{"two_digits", "\\csname 12\\endcsname", true},
-                    CsnameFailure{"digit_after_letters", "\\csname a1\\endcsname", true},
-                    CsnameFailure{"nothing_between", "\\csname\\endcsname", true},
-                    CsnameFailure{"letter_after_endcsname", "\\csname foo\\endcsnamex", true},
-                    CsnameFailure{"missing_endcsname", "\\csname foo", true},
-                    CsnameFailure{"end_after_csname", "\\csname ", true},
-                    CsnameFailure{"other_control_word", "\\section", true},
-                    CsnameFailure{"lone_backslash", "\\", true},
-                    CsnameFailure{"blank_then_letter", " x", true},
-                    CsnameFailure{"letter", "x", false}, CsnameFailure{"end_of_input", "", false}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, ParseControlSequenceFails,
+                         testing::Values(CsnameFailure{"letter_after_csname", "\\csnamefoo\\endcsname", true},
+                                         CsnameFailure{"two_words", "\\csname foo bar\\endcsname", true},
+                                         CsnameFailure{"two_digits", "\\csname 12\\endcsname", true},
+                                         CsnameFailure{"digit_after_letters", "\\csname a1\\endcsname", true},
+                                         CsnameFailure{"nothing_between", "\\csname\\endcsname", true},
+                                         CsnameFailure{"letter_after_endcsname", "\\csname foo\\endcsnamex", true},
+                                         CsnameFailure{"missing_endcsname", "\\csname foo", true},
+                                         CsnameFailure{"end_after_csname", "\\csname ", true},
+                                         CsnameFailure{"other_control_word", "\\section", true},
+                                         CsnameFailure{"lone_backslash", "\\", true},
+                                         CsnameFailure{"blank_then_letter", " x", true},
+                                         CsnameFailure{"letter", "x", false}, CsnameFailure{"end_of_input", "", false}),
+                         test::caseName);
 
 struct CsnameError {
   const char* name;
@@ -105,18 +103,18 @@ TEST_P(ParseControlSequenceError, NamesWhatWasFoundAndExpected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseControlSequenceError,
-    testing::Values(
-        CsnameError{"keyword_mismatch", "\\section", "\"t\" (line 1, column 1):\nunexpected \"s\"\nexpecting \"\\\\csname\""},
-        CsnameError{"letter_after_keyword", "\\csnamefoo", "\"t\" (line 1, column 9):\nunexpected 'f'"},
-        CsnameError{"no_name_at_end", "\\csname ",
-                    "\"t\" (line 1, column 9):\nunexpected end of input\n"
-                    "expecting space, \"~\", \"\\t\", end of line, \"%\", letter, \"*\" or \"@\""},
-        CsnameError{"second_word", "\\csname foo bar\\endcsname",
-                    "\"t\" (line 1, column 13):\nunexpected \"b\"\n"
-                    "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"\\\\endcsname\""},
-        CsnameError{"nothing_ahead", "x",
-                    "\"t\" (line 1, column 1):\nunexpected \"x\"\n"
-                    "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"\\\\csname\""}),
+    testing::Values(CsnameError{"keyword_mismatch", "\\section",
+                                "\"t\" (line 1, column 1):\nunexpected \"s\"\nexpecting \"\\\\csname\""},
+                    CsnameError{"letter_after_keyword", "\\csnamefoo", "\"t\" (line 1, column 9):\nunexpected 'f'"},
+                    CsnameError{"no_name_at_end", "\\csname ",
+                                "\"t\" (line 1, column 9):\nunexpected end of input\n"
+                                "expecting space, \"~\", \"\\t\", end of line, \"%\", letter, \"*\" or \"@\""},
+                    CsnameError{"second_word", "\\csname foo bar\\endcsname",
+                                "\"t\" (line 1, column 13):\nunexpected \"b\"\n"
+                                "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"\\\\endcsname\""},
+                    CsnameError{"nothing_ahead", "x",
+                                "\"t\" (line 1, column 1):\nunexpected \"x\"\n"
+                                "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"\\\\csname\""}),
     test::caseName);
 
 }  // namespace

@@ -19,9 +19,10 @@ using test::Outcome;
 constexpr std::uint64_t kCases = 3000;  // inputs per property
 constexpr std::size_t kMaxPieces = 12;  // pieces per input
 
-constexpr std::u32string_view kBlankPieces[] = {
-    U" ", U"  ", U"\t", U"~", U"\n", U"\r", U"\r\n", U"\n\r", U"\n\n", U"\\par", U"\\par ", U"\\parx", U"\\par1",
-    U"\\pa", U"\\", U"\\partial", U"\\par\\par", U"%c\n", U"%", U"% x\n\n", U"x", U"\u00a0", U"}", U"\\x"};
+constexpr std::u32string_view kBlankPieces[] = {U" ",      U"  ",      U"\t",   U"~",         U"\n",         U"\r",
+                                                U"\r\n",   U"\n\r",    U"\n\n", U"\\par",     U"\\par ",     U"\\parx",
+                                                U"\\par1", U"\\pa",    U"\\",   U"\\partial", U"\\par\\par", U"%c\n",
+                                                U"%",      U"% x\n\n", U"x",    U"\u00a0",    U"}",          U"\\x"};
 
 /// The outcome of a text reader run on the input in one error mode.
 template <class F>
@@ -56,8 +57,7 @@ TEST(ParagraphBreakText, ReadsAsTheExactReaderReads) {
 /// shows, set apart here until it is settled.
 bool commentBeforeAnUnreadBreak(const GeneratedInput& in) {
   const std::u32string text = in.inserted + in.document;
-  for (std::size_t percent = text.find(U'%'); percent != std::u32string::npos;
-       percent = text.find(U'%', percent + 1)) {
+  for (std::size_t percent = text.find(U'%'); percent != std::u32string::npos; percent = text.find(U'%', percent + 1)) {
     const std::size_t lineEnd = text.find_first_of(U"\n\r", percent);
     if (lineEnd == std::u32string::npos) return false;
     test::Harness h(std::string_view(), true);
@@ -73,8 +73,8 @@ bool commentBeforeAnUnreadBreak(const GeneratedInput& in) {
 /// grammar of a run of blanks, read item by item.
 Reply<Text> blankItems(const Cursor& at, Env& env) {
   std::u32string text;
-  auto r = manyFold(at, env, [&](const Cursor& c) { return blankItem(c, env); },
-                    [&](const Text& t) { text += t.view(); });
+  auto r = manyFold(
+      at, env, [&](const Cursor& c) { return blankItem(c, env); }, [&](const Text& t) { text += t.view(); });
   if (!r.ok) return failAs<Text>(r);
   return succeed(r.next, Text::copy(text, env.arena), r.consumed, r.error);
 }

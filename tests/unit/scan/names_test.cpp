@@ -30,16 +30,17 @@ TEST_P(NameChar, AcceptsLettersStarAndAtOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NameChar,
-    testing::Values(NameCharCase{"ascii_letter", "a", true}, NameCharCase{"e_acute", "\xE9", true},
-                    NameCharCase{"sharp_s", "\xDF", true}, NameCharCase{"micro_sign", "\xB5", true},
-                    NameCharCase{"feminine_ordinal", "\xAA", true}, NameCharCase{"star", "*", true},
-                    NameCharCase{"at", "@", true}, NameCharCase{"times_sign", "\xD7", false},
-                    NameCharCase{"division_sign", "\xF7", false}, NameCharCase{"underscore", "_", false},
-                    NameCharCase{"hyphen", "-", false}, NameCharCase{"digit", "1", false},
-                    NameCharCase{"space", " ", false}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, NameChar,
+                         testing::Values(NameCharCase{"ascii_letter", "a", true}, NameCharCase{"e_acute", "\xE9", true},
+                                         NameCharCase{"sharp_s", "\xDF", true},
+                                         NameCharCase{"micro_sign", "\xB5", true},
+                                         NameCharCase{"feminine_ordinal", "\xAA", true},
+                                         NameCharCase{"star", "*", true}, NameCharCase{"at", "@", true},
+                                         NameCharCase{"times_sign", "\xD7", false},
+                                         NameCharCase{"division_sign", "\xF7", false},
+                                         NameCharCase{"underscore", "_", false}, NameCharCase{"hyphen", "-", false},
+                                         NameCharCase{"digit", "1", false}, NameCharCase{"space", " ", false}),
+                         test::caseName);
 
 TEST(NameChar, FailureExpectsLetterStarAndAt) {
   Harness h("", test::kRecordErrors);
@@ -73,10 +74,11 @@ TEST_P(ParWordEnd, OnlyALetterContinuesTheWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParWordEnd,
-                         testing::Values(ParEndCase{"letter", "box", false}, ParEndCase{"accented_letter", "\xE9", false},
-                                         ParEndCase{"brace", "{", true}, ParEndCase{"space", " ", true},
-                                         ParEndCase{"digit", "1", true}, ParEndCase{"at", "@", true},
-                                         ParEndCase{"star", "*", true}, ParEndCase{"end_of_input", "", true}),
+                         testing::Values(ParEndCase{"letter", "box", false},
+                                         ParEndCase{"accented_letter", "\xE9", false}, ParEndCase{"brace", "{", true},
+                                         ParEndCase{"space", " ", true}, ParEndCase{"digit", "1", true},
+                                         ParEndCase{"at", "@", true}, ParEndCase{"star", "*", true},
+                                         ParEndCase{"end_of_input", "", true}),
                          test::caseName);
 
 TEST(ParWordEnd, NamesTheLetterOrPassesOnItsExpectation) {

@@ -77,17 +77,15 @@ TEST_P(ParameterReferenceFails, NeedsHashesAndADigit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParameterReferenceFails,
-    testing::Values(
-        ParameterFailure{"letter_after_hash", "#a", true,
-                         "\"t\" (line 1, column 2):\nunexpected \"a\"\nexpecting \"#\" or digit"},
-        ParameterFailure{"hash_at_end", "##", true,
-                         "\"t\" (line 1, column 3):\nunexpected end of input\nexpecting \"#\" or digit"},
-        ParameterFailure{"blank_between", "# 1", true, ""},
-        ParameterFailure{"control_sequence", "\\x", false,
-                         "\"t\" (line 1, column 1):\nunexpected \"\\\\\"\n"
-                         "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"#\""},
-        ParameterFailure{"blank_then_letter", " a", true, ""},
-        ParameterFailure{"letter", "a", false, ""}),
+    testing::Values(ParameterFailure{"letter_after_hash", "#a", true,
+                                     "\"t\" (line 1, column 2):\nunexpected \"a\"\nexpecting \"#\" or digit"},
+                    ParameterFailure{"hash_at_end", "##", true,
+                                     "\"t\" (line 1, column 3):\nunexpected end of input\nexpecting \"#\" or digit"},
+                    ParameterFailure{"blank_between", "# 1", true, ""},
+                    ParameterFailure{"control_sequence", "\\x", false,
+                                     "\"t\" (line 1, column 1):\nunexpected \"\\\\\"\n"
+                                     "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"#\""},
+                    ParameterFailure{"blank_then_letter", " a", true, ""}, ParameterFailure{"letter", "a", false, ""}),
     test::caseName);
 
 }  // namespace

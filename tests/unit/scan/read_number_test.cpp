@@ -26,19 +26,18 @@ TEST_P(ReadNumber, ReadsAWholeNumeral) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadNumber,
-    testing::Values(NumberCase{"decimal", "5", 5}, NumberCase{"leading_zeros", "007", 7},
-                    NumberCase{"hexadecimal", "0x1F", 31}, NumberCase{"hexadecimal_upper_prefix", "0X1f", 31},
-                    NumberCase{"octal", "0o17", 15}, NumberCase{"octal_upper_prefix", "0O17", 15},
-                    NumberCase{"trailing_space", "12 ", 12}, NumberCase{"trailing_line_feed", "12\n", 12},
-                    NumberCase{"trailing_no_break_space", "12\xA0\t", 12},
-                    NumberCase{"two_to_the_64_plus_one_wraps", "18446744073709551617", 1},
-                    NumberCase{"two_to_the_63_is_negative", "9223372036854775808", std::numeric_limits<std::int64_t>::min()},
-                    NumberCase{"all_ones_hexadecimal", "0xFFFFFFFFFFFFFFFF", -1},
-                    NumberCase{"empty_gives_default", "", kDefault},
-                    NumberCase{"blank_first_gives_default", " 5", kDefault},
-                    NumberCase{"brace_first_gives_default", "{5}", kDefault},
-                    NumberCase{"letter_first_gives_default", "x12a", kDefault},
-                    NumberCase{"sign_first_gives_default", "-5", kDefault}),
+    testing::Values(
+        NumberCase{"decimal", "5", 5}, NumberCase{"leading_zeros", "007", 7}, NumberCase{"hexadecimal", "0x1F", 31},
+        NumberCase{"hexadecimal_upper_prefix", "0X1f", 31}, NumberCase{"octal", "0o17", 15},
+        NumberCase{"octal_upper_prefix", "0O17", 15}, NumberCase{"trailing_space", "12 ", 12},
+        NumberCase{"trailing_line_feed", "12\n", 12}, NumberCase{"trailing_no_break_space", "12\xA0\t", 12},
+        NumberCase{"two_to_the_64_plus_one_wraps", "18446744073709551617", 1},
+        NumberCase{"two_to_the_63_is_negative", "9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        NumberCase{"all_ones_hexadecimal", "0xFFFFFFFFFFFFFFFF", -1}, NumberCase{"empty_gives_default", "", kDefault},
+        NumberCase{"blank_first_gives_default", " 5", kDefault},
+        NumberCase{"brace_first_gives_default", "{5}", kDefault},
+        NumberCase{"letter_first_gives_default", "x12a", kDefault},
+        NumberCase{"sign_first_gives_default", "-5", kDefault}),
     test::caseName);
 
 class ReadNumberStops : public testing::TestWithParam<NumberCase> {};

@@ -38,24 +38,23 @@ Reply<Text> passedOver(const Cursor& at, Env& env) {
 constexpr auto skipped = passedOver<skipBracketedText>;
 constexpr auto committed = passedOver<skipBracketedTextCommitted>;
 
-INSTANTIATE_TEST_SUITE_P(
-    Brackets, TextReader,
-    testing::Values(TextCase{"no_nesting", skipped, "[a[b]c]", true, true, "", "c]"},
-                    TextCase{"empty", skipped, "[]x", true, true, "", "x"},
-                    TextCase{"line_ends_stay", skipped, "[a\n\nb]", true, true, "", ""},
-                    TextCase{"unclosed_consumes_nothing", skipped, "[abc", false, false, "", ""},
-                    TextCase{"no_bracket", skipped, "x[a]", false, false, "", ""},
-                    TextCase{"committed", committed, "[a]", true, true, "", ""},
-                    TextCase{"committed_unclosed", committed, "[abc", false, true, "", ""},
-                    TextCase{"committed_no_bracket", committed, "x", false, false, "", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Brackets, TextReader,
+                         testing::Values(TextCase{"no_nesting", skipped, "[a[b]c]", true, true, "", "c]"},
+                                         TextCase{"empty", skipped, "[]x", true, true, "", "x"},
+                                         TextCase{"line_ends_stay", skipped, "[a\n\nb]", true, true, "", ""},
+                                         TextCase{"unclosed_consumes_nothing", skipped, "[abc", false, false, "", ""},
+                                         TextCase{"no_bracket", skipped, "x[a]", false, false, "", ""},
+                                         TextCase{"committed", committed, "[a]", true, true, "", ""},
+                                         TextCase{"committed_unclosed", committed, "[abc", false, true, "", ""},
+                                         TextCase{"committed_no_bracket", committed, "x", false, false, "", ""}),
+                         test::caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Braces, TextReader,
-    testing::Values(TextCase{"no_nesting", textToClosingBrace, "a{b}c}", true, true, "a{b", "c}"},
-                    TextCase{"empty", textToClosingBrace, "}x", true, true, "", "x"},
-                    TextCase{"unclosed_consumes_nothing", textToClosingBrace, "abc", false, false, "", ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Braces, TextReader,
+                         testing::Values(TextCase{"no_nesting", textToClosingBrace, "a{b}c}", true, true, "a{b", "c}"},
+                                         TextCase{"empty", textToClosingBrace, "}x", true, true, "", "x"},
+                                         TextCase{"unclosed_consumes_nothing", textToClosingBrace, "abc", false, false,
+                                                  "", ""}),
+                         test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(Magstep, TextReader,
                          testing::Values(TextCase{"digits", magstepValue, "12pt", true, true, "12", "pt"},
@@ -78,8 +77,9 @@ TEST(FileNameChar, EndsAnUnbracedNameAtADigit) {
   for (const Case& c : {Case{"chap2.tex", "chap"}, Case{"intro.tex x", "intro.tex"}, Case{"../a", ".."}}) {
     Harness h(c.input);
     std::string name;
-    manyFold(h.start(), h.env, [&](const Cursor& at) { return fileNameChar(at, h.env); },
-             [&](char32_t ch) { name.push_back(static_cast<char>(ch)); });
+    manyFold(
+        h.start(), h.env, [&](const Cursor& at) { return fileNameChar(at, h.env); },
+        [&](char32_t ch) { name.push_back(static_cast<char>(ch)); });
     EXPECT_EQ(name, c.name);
   }
   Harness h("-", test::kRecordErrors);
@@ -148,9 +148,9 @@ TEST(FiKeyword, EndsWhereNoLetterFollows) {
     bool ok;
     bool consumed;
   };
-  for (const Case& c : {Case{"\\fi x", true, true}, Case{"\\fi1", true, true}, Case{"\\fi\\else", true, true},
-                        Case{"\\fi", true, true}, Case{"\\fix", false, true}, Case{"\\else", false, true},
-                        Case{"fi", false, false}}) {
+  for (const Case& c :
+       {Case{"\\fi x", true, true}, Case{"\\fi1", true, true}, Case{"\\fi\\else", true, true}, Case{"\\fi", true, true},
+        Case{"\\fix", false, true}, Case{"\\else", false, true}, Case{"fi", false, false}}) {
     Harness h(c.input);
     auto r = fiKeyword(h.start(), h.env);
     EXPECT_EQ(r.ok, c.ok) << c.input;

@@ -34,15 +34,14 @@ TEST_P(SymbolToken, ReadsBlanksAndAnyOneCharacter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SymbolToken,
-    testing::Values(TokenCase{"brace", "{x", "{", "", {1, 2}, "x"},
-                    TokenCase{"backslash", "\\x", "\\", "", {1, 2}, "x"},
-                    TokenCase{"blanks_in_front", "  ,x", ",", "  ", {1, 4}, "x"},
-                    TokenCase{"comment_adds_nothing", " %c\n$", "$", " ", {2, 2}, ""},
-                    TokenCase{"line_end_of_a_blank_line", "\n\nx", "\n", "", {2, 1}, "\nx"},
-                    TokenCase{"tab_in_blanks_moves_to_tab_stop", "\t#", "#", "\t", {1, 10}, ""}),
-    test::caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SymbolToken,
+                         testing::Values(TokenCase{"brace", "{x", "{", "", {1, 2}, "x"},
+                                         TokenCase{"backslash", "\\x", "\\", "", {1, 2}, "x"},
+                                         TokenCase{"blanks_in_front", "  ,x", ",", "  ", {1, 4}, "x"},
+                                         TokenCase{"comment_adds_nothing", " %c\n$", "$", " ", {2, 2}, ""},
+                                         TokenCase{"line_end_of_a_blank_line", "\n\nx", "\n", "", {2, 1}, "\nx"},
+                                         TokenCase{"tab_in_blanks_moves_to_tab_stop", "\t#", "#", "\t", {1, 10}, ""}),
+                         test::caseName);
 
 TEST(SymbolToken, KeepsTheStartItWasHanded) {
   Harness h("ab\ncd\nefgh{");
@@ -59,8 +58,9 @@ TEST(SymbolToken, FailsOnlyWhereNoCharacterFollowsTheBlanks) {
   auto r = symbolToken(none.start(), none.env);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.consumed);
-  EXPECT_EQ(none.shown(r.error),
-            "\"t\" (line 1, column 1):\nunexpected end of input\nexpecting space, \"~\", \"\\t\", end of line or \"%\"");
+  EXPECT_EQ(
+      none.shown(r.error),
+      "\"t\" (line 1, column 1):\nunexpected end of input\nexpecting space, \"~\", \"\\t\", end of line or \"%\"");
   // A comment that ends the input is read among the blanks; nothing is left after it.
   for (const char* input : {"  ", "%c", " %c"}) {
     Harness h(input);
@@ -119,8 +119,9 @@ TEST(ClosingBraceAhead, SeesBlanksAndABrace) {
   }
   Harness h(" x", test::kRecordErrors);
   auto r = closingBraceAhead(h.start(), h.env);
-  EXPECT_EQ(h.shown(r.error), "\"t\" (line 1, column 2):\nunexpected \"x\"\n"
-                              "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"}\"");
+  EXPECT_EQ(h.shown(r.error),
+            "\"t\" (line 1, column 2):\nunexpected \"x\"\n"
+            "expecting space, \"~\", \"\\t\", end of line, \"%\" or \"}\"");
   // As its users run it: a tentative look-ahead that consumes nothing either way.
   Harness ahead(" }");
   auto la = tentative(lookAhead(ahead.start(), ahead.env, closingBraceAhead(ahead.start(), ahead.env)));

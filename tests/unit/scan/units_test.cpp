@@ -41,12 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                     UnitCase{"filll", "filll", "filll", ""}, UnitCase{"fill", "fill ", "fill", " "},
                     UnitCase{"fil_at_end", "fil", "fil", ""}, UnitCase{"fil_then_letter", "filx", "fil", "x"},
                     UnitCase{"fill_then_s", "fills", "fill", "s"}, UnitCase{"letter_after_pt", "ptx", "pt", "x"},
-                    UnitCase{"emph", "emph", "em", "ph"},
-                    UnitCase{"partial_fil", "fix", "", ""}, UnitCase{"lone_f", "f", "", ""},
-                    UnitCase{"lone_e", "e", "", ""}, UnitCase{"upper_case", "Pt", "", ""},
-                    UnitCase{"all_upper", "PT", "", ""}, UnitCase{"upper_em", "Em", "", ""},
-                    UnitCase{"true_is_no_unit", "true", "", ""}, UnitCase{"blank_first", " pt", "", ""},
-                    UnitCase{"end_of_input", "", "", ""}),
+                    UnitCase{"emph", "emph", "em", "ph"}, UnitCase{"partial_fil", "fix", "", ""},
+                    UnitCase{"lone_f", "f", "", ""}, UnitCase{"lone_e", "e", "", ""},
+                    UnitCase{"upper_case", "Pt", "", ""}, UnitCase{"all_upper", "PT", "", ""},
+                    UnitCase{"upper_em", "Em", "", ""}, UnitCase{"true_is_no_unit", "true", "", ""},
+                    UnitCase{"blank_first", " pt", "", ""}, UnitCase{"end_of_input", "", "", ""}),
     test::caseName);
 
 TEST(ParseUnit, FailureExpectsAllFourteenAtItsStart) {

@@ -30,16 +30,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Verbatim, TextReader,
-    testing::Values(
-        RawCase{"body", verbatimBody, "a\n b\\end{verbatim}x", true, true, "a\n b", "x"},
-        RawCase{"empty_body", verbatimBody, "\\end{verbatim}", true, true, "", ""},
-        RawCase{"other_end_texts_are_body", verbatimBody, "a\\end{alltt}b\\end{verbatim}", true, true, "a\\end{alltt}b", ""},
-        RawCase{"first_end_text_ends_it", verbatimBody, "a\\end{verbatim}b\\end{verbatim}", true, true, "a",
-                "b\\end{verbatim}"},
-        RawCase{"letter_case_matters", verbatimBody, "\\End{verbatim}\\end{verbatim}", true, true, "\\End{verbatim}", ""},
-        RawCase{"partial_end_text_is_body", verbatimBody, "\\end{verb}\\end{verbatim}", true, true, "\\end{verb}", ""},
-        RawCase{"unclosed", verbatimBody, "a\\end{verb", false, true, "", ""},
-        RawCase{"end_of_input", verbatimBody, "", false, false, "", ""}),
+    testing::Values(RawCase{"body", verbatimBody, "a\n b\\end{verbatim}x", true, true, "a\n b", "x"},
+                    RawCase{"empty_body", verbatimBody, "\\end{verbatim}", true, true, "", ""},
+                    RawCase{"other_end_texts_are_body", verbatimBody, "a\\end{alltt}b\\end{verbatim}", true, true,
+                            "a\\end{alltt}b", ""},
+                    RawCase{"first_end_text_ends_it", verbatimBody, "a\\end{verbatim}b\\end{verbatim}", true, true, "a",
+                            "b\\end{verbatim}"},
+                    RawCase{"letter_case_matters", verbatimBody, "\\End{verbatim}\\end{verbatim}", true, true,
+                            "\\End{verbatim}", ""},
+                    RawCase{"partial_end_text_is_body", verbatimBody, "\\end{verb}\\end{verbatim}", true, true,
+                            "\\end{verb}", ""},
+                    RawCase{"unclosed", verbatimBody, "a\\end{verb", false, true, "", ""},
+                    RawCase{"end_of_input", verbatimBody, "", false, false, "", ""}),
     test::caseName);
 
 TEST(VerbDelimitedText, ALetterAfterVerbIsNamed) {
@@ -53,9 +55,9 @@ TEST(EndTexts, EachReadsItsTextWholeOrNothing) {
     EndReader read;
     const char* text;
   };
-  for (const Case& c : {Case{endVerbatim, "\\end{verbatim}"}, Case{endAlltt, "\\end{alltt}"},
-                        Case{endLstlisting, "\\end{lstlisting}"}, Case{endAlgorithmic, "\\end{algorithmic}"},
-                        Case{endAlgorithm2e, "\\end{algorithm2e}"}}) {
+  for (const Case& c :
+       {Case{endVerbatim, "\\end{verbatim}"}, Case{endAlltt, "\\end{alltt}"}, Case{endLstlisting, "\\end{lstlisting}"},
+        Case{endAlgorithmic, "\\end{algorithmic}"}, Case{endAlgorithm2e, "\\end{algorithm2e}"}}) {
     Harness whole(std::string(c.text) + "x");
     auto r = c.read(whole.start(), whole.env);
     ASSERT_TRUE(r.ok) << c.text;
@@ -88,8 +90,7 @@ TEST(TextUpToEnd, ReadsThroughInsertedText) {
   };
   for (bool errorsOn : {true, false}) {
     for (const Case& c : {Case{"a\\end", "{verbatim}b", true, "a", "b"},
-                          Case{"a", "b\\end{verbatim}c", true, "ab", "c"},
-                          Case{"a\\end{verb", "}", false, "", ""}}) {
+                          Case{"a", "b\\end{verbatim}c", true, "ab", "c"}, Case{"a\\end{verb", "}", false, "", ""}}) {
       Harness h(c.document, errorsOn);
       Cursor at = h.start();
       const std::u32string inserted = test::chars(c.inserted);
