@@ -3,10 +3,11 @@
 # morvane need and that the machine lacks; does nothing when all are there.
 # The release program alone needs only cmake, ninja-build and g++; the tests
 # need GoogleTest, the benchmarks Google Benchmark, bench/time_documents.sh
-# python3 and time.
+# python3 and time. Packages named as arguments are installed too (CI adds
+# clang-format for tools/check_format.sh).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3 time)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3 time "$@")
 
 missing=()
 for package in "${packages[@]}"; do
