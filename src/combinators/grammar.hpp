@@ -1,5 +1,5 @@
-// The grammar's doors between modules. The element parser reads verbatim
-// material, formulas, environments and commands through readers of modules
+// The grammar's doors between modules. The element parser reads some of its
+// alternatives and commands through readers of modules
 // that themselves read nested material with the element parser; those modules
 // stand above the parser, so the parser reaches them through this table, which
 // the conversion fills once. A null entry is a reader that is not there: it
@@ -8,6 +8,8 @@
 // also holds the end texts of the modules' item loops, for the failure memo.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "combinators/end_texts.hpp"
@@ -29,17 +31,14 @@ using StartedReader = Reply<const Tex*> (*)(const Cursor& afterBlanks, Env& env,
 using DispatchReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
                                              const Tex* command);
 
+/// The number of slots for element alternatives of modules above the parser.
+inline constexpr std::size_t kElementDoorSlots = 8;
+
 struct Grammar {
-  // Element alternatives 1 to 5: the verbatim forms.
-  StartedReader verbatimAlternative = nullptr;
-  StartedReader allttEnvironment = nullptr;
-  StartedReader lstlistingEnvironment = nullptr;
-  StartedReader algorithmicBody = nullptr;
-  StartedReader algorithm2eBody = nullptr;
-  // Element alternative 8: formulas (never tried in mode "math").
-  StartedReader mathAlternative = nullptr;
-  // Element alternative 9: "\begin" environments.
-  StartedReader beginEnvironment = nullptr;
+  // The element alternatives that modules above the parser provide, each in
+  // the slot the parser names (parser/element_doors.hpp); a slot no module
+  // fills stays null.
+  std::array<StartedReader, kElementDoorSlots> elementDoors{};
   // Element alternative 11, after the control sequence.
   DispatchReader commandDispatch = nullptr;
 

@@ -1,9 +1,10 @@
 #include "math/install.hpp"
 
 #include "math/formula.hpp"
+#include "parser/element_doors.hpp"
 
 namespace morvane::math {
 
-void install(Grammar& grammar) { grammar.mathAlternative = &mathAlternative; }
+void install(Grammar& grammar) { parser::doorSlot(grammar, parser::ElementDoor::Math) = &mathAlternative; }
 
 }  // namespace morvane::math

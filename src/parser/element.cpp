@@ -7,6 +7,7 @@
 
 #include "macros/control_sequence.hpp"
 #include "model/chars.hpp"
+#include "parser/element_doors.hpp"
 #include "parser/groups.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
@@ -321,7 +322,7 @@ namespace {
 
 [[gnu::noinline]] Reply<const Tex*> dollarElement(const Cursor& at, Env& env) {
   NestingGuard nesting(env);
-  if (const StartedReader math = env.grammar->mathAlternative) {
+  if (const StartedReader math = doorReader(*env.grammar, ElementDoor::Math)) {
     const Reply<Text> blanks = scan::parseBlanks(at, env);
     Reply<const Tex*> r = math(blanks.next, env, Mode::Tex, at.point(), blanks.value);
     thenTentatively(blanks, r, env);
@@ -382,8 +383,10 @@ class ElementAlternatives {
   /// 1 to 5: the verbatim forms, after the blanks.
   bool verbatimForms(Reply<const Tex*>& r) {
     if (!open_.exact && !(open_.backslashNext && open_.name.verbatim)) return false;
-    for (StartedReader reader : {grammar_.verbatimAlternative, grammar_.allttEnvironment,
-                                 grammar_.lstlistingEnvironment, grammar_.algorithmicBody, grammar_.algorithm2eBody}) {
+    for (StartedReader reader :
+         {doorReader(grammar_, ElementDoor::Verbatim), doorReader(grammar_, ElementDoor::Alltt),
+          doorReader(grammar_, ElementDoor::Lstlisting), doorReader(grammar_, ElementDoor::Algorithmic),
+          doorReader(grammar_, ElementDoor::Algorithm2e)}) {
       if (open_.exact || reader) {
         if (afterBlanks(reader, r)) return true;
       }
@@ -416,13 +419,15 @@ class ElementAlternatives {
       }
       return false;
     }
-    if (!open_.exact && !(grammar_.mathAlternative && (open_.next == U'$' || open_.name.math))) return false;
-    return afterBlanks(grammar_.mathAlternative, r);
+    if (!open_.exact && !(doorReader(grammar_, ElementDoor::Math) && (open_.next == U'$' || open_.name.math)))
+      return false;
+    return afterBlanks(doorReader(grammar_, ElementDoor::Math), r);
   }
   /// 9: environments.
   bool environment(Reply<const Tex*>& r) {
-    if (!open_.exact && !(grammar_.beginEnvironment && open_.backslashNext && open_.name.begin)) return false;
-    return afterBlanks(grammar_.beginEnvironment, r);
+    if (!open_.exact && !(doorReader(grammar_, ElementDoor::Environment) && open_.backslashNext && open_.name.begin))
+      return false;
+    return afterBlanks(doorReader(grammar_, ElementDoor::Environment), r);
   }
   /// 10: paragraph breaks. A break starts, after inline blanks, with "\par" or
   /// with a line end that the blanks did not take (one that starts a blank line).
