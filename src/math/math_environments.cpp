@@ -29,13 +29,7 @@ Reply<Unit> endOfName(const Cursor& at, Env& env, TextView name) {
   return succeed(close.next, Unit{}, true, close.error);
 }
 
-Text environmentText(TextView head, TextView name, Env& env) {
-  std::u32string text(head);
-  text.push_back(U'{');
-  text.append(name);
-  text.push_back(U'}');
-  return Text::copy(text, env.arena);
-}
+Text environmentText(TextView head, TextView name, Env& env) { return joinedText({head, U"{", name, U"}"}, env.arena); }
 
 }  // namespace
 
@@ -108,10 +102,9 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);
   auto close = then(closing, endOfName(closing.next, env, word), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  std::u32string closeText(closing.value.view());
-  closeText.append(scan::kCsEnd.view());
   const Tex* node = texMathDisp(env.arena, start, close.next.point(), environmentText(scan::kCsBegin.view(), word, env),
-                                environmentText(closeText, word, env), contents.value, blank);
+                                joinedText({closing.value.view(), scan::kCsEnd.view(), U"{", word, U"}"}, env.arena),
+                                contents.value, blank);
   return succeed(close.next, node, true, close.error);
 }
 
