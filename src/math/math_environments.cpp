@@ -78,7 +78,18 @@ Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
 
 Reply<Unit> mathEnvironmentEndAhead(const Cursor& at, Env& env, TextView name) {
   // Asked before every item of the formula: see formulaEndAhead.
-  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+    // A control sequence other than "\end", with at most one space before
+    // it, all within one text: the blanks end before its backslash and
+    // "\end" is missing there, a failure that consumes nothing.
+    const TextView rest = at.input.segmentRest();
+    const std::size_t backslash = rest[0] == U' ' ? 1 : 0;
+    const TextView end = scan::kCsEnd.view();
+    if (!rest.empty() && rest.size() >= backslash + end.size() && rest[backslash] == U'\\' &&
+        rest.substr(backslash, end.size()) != end)
+      return fail<Unit>(ParseError{}, false);
+  }
   auto blanks = scan::parseBlanks(at, env);
   return tentative(lookAhead(at, env, then(blanks, endOfName(blanks.next, env, name), env)));
 }
