@@ -114,7 +114,9 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
   return parser::tryExpr(at, env, Mode::Math);
 }
 
-Text joinedText(std::initializer_list<TextView> parts, Arena& arena) {
+// Not inlined: its buffer stays off the frames of the formula readers, which
+// nest as deep as formulas and groups do.
+[[gnu::noinline]] Text joinedText(std::initializer_list<TextView> parts, Arena& arena) {
   // Joined on the stack where they fit: most are a few characters long.
   std::size_t size = 0;
   for (const TextView part : parts) size += part.size();
