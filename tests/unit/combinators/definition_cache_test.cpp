@@ -1,11 +1,12 @@
 // The definition cache hands back the first state a definition made and the
 // first version of each table content, however the calls come in turn.
+#include "combinators/definition_cache.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "combinators/definition_cache.hpp"
 #include "model/compare.hpp"
 #include "model/tex_state.hpp"
 
@@ -39,8 +40,10 @@ TEST_F(DefinitionCacheTest, OneVersionForEachContent) {
   };
   // Each table that comes again, after others or at once, gets its first version.
   const std::vector<Step> steps = {
-      {&xy, &xy}, {&yx, &xy}, {&yx, &xy},     {&other, &other},           {&yx, &xy},
-      {&xy, &xy}, {&base, &base}, {&other, &other}, {&environments, &environments}, {&yx, &xy},
+      {&xy, &xy},       {&yx, &xy},       {&yx, &xy},
+      {&other, &other}, {&yx, &xy},       {&xy, &xy},
+      {&base, &base},   {&other, &other}, {&environments, &environments},
+      {&yx, &xy},
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const TexState made = cache.canonical(*steps[i].given);
@@ -67,8 +70,12 @@ TEST_F(DefinitionCacheTest, FindsTheFirstStateAnEqualMeaningMade) {
     const TexState* found;  // nullptr: none
   };
   const std::vector<Case> cases = {
-      {&base, U"\\x", meaning(U"\\a", 9), &s1}, {&base, U"\\x", b, &s3}, {&base, U"\\y", a, &s4},
-      {&base, U"\\y", b, nullptr},              {&s1, U"\\x", a, nullptr}, {&base, U"\\z", a, nullptr},
+      {&base, U"\\x", meaning(U"\\a", 9), &s1},
+      {&base, U"\\x", b, &s3},
+      {&base, U"\\y", a, &s4},
+      {&base, U"\\y", b, nullptr},
+      {&s1, U"\\x", a, nullptr},
+      {&base, U"\\z", a, nullptr},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const TexState* found = cache.find(*cases[i].before, cases[i].name, *cases[i].meaning);
