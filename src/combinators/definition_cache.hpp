@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -78,10 +79,13 @@ class DefinitionCache {
   static void append(Chain& chain, std::vector<T>& values, const T& value);
   PersistentMap canonicalTable(const PersistentMap& table, LastCanonical& last);
   PersistentMap canonicalTable(const PersistentMap& table);
-  std::unordered_map<Key, Chain, KeyHash> made_;
+  // The maps only grow, and go all at once with the cache: their entries come
+  // from a pool that is given back whole.
+  std::pmr::monotonic_buffer_resource pool_;
+  std::pmr::unordered_map<Key, Chain, KeyHash> made_{&pool_};
   std::vector<Made> mades_;
   // The versions by content hash, for canonical.
-  std::unordered_map<std::uint64_t, Chain> versions_;
+  std::pmr::unordered_map<std::uint64_t, Chain> versions_{&pool_};
   std::vector<Version> tables_;
   LastCanonical lastMacros_;
   LastCanonical lastEnvironments_;
