@@ -29,7 +29,8 @@ std::int64_t argumentIndex(std::int64_t number, std::uint64_t count) {
 }
 
 /// The checks of a reference, in order; true when `ref` stands for an argument.
-bool checkReference(const TexNewCommandArg& ref, ExpansionBuilder& out) {
+template <class Out>
+bool checkReference(const TexNewCommandArg& ref, Out& out) {
   if (ref.parameterMarker.empty()) {
     texAsTxt(ref, out.text());
     return false;
@@ -41,9 +42,11 @@ bool checkReference(const TexNewCommandArg& ref, ExpansionBuilder& out) {
   return true;
 }
 
-template <class Arguments, class Substitute, class ArgumentAt>
-void substitute(const Arguments& arguments, const Tex& node, ExpansionBuilder& out, std::uint64_t count,
-                Substitute&& again, ArgumentAt&& argumentAt) {
+/// The walk over one body node: `out` is an ExpansionBuilder, or a
+/// TemplateRecorder that notes where the builder's steps would come.
+template <class Arguments, class Out, class Substitute, class ArgumentAt>
+void substitute(const Arguments& arguments, const Tex& node, Out& out, std::uint64_t count, Substitute&& again,
+                ArgumentAt&& argumentAt) {
   switch (node.kind) {
     case TexKind::NewCommandArg: {
       const auto& ref = node.as<TexNewCommandArg>();
@@ -73,6 +76,42 @@ void substitute(const Arguments& arguments, const Tex& node, ExpansionBuilder& o
   }
 }
 
+/// The walk of a code list kept as a template: the characters the builder
+/// would be given, and a mark at each of its other steps.
+class TemplateRecorder {
+ public:
+  using Mark = SubstitutionTemplate::Mark;
+  TemplateRecorder(std::u32string& text, std::vector<Mark>& marks) : text_(text), marks_(marks) {}
+  std::u32string& text() { return trapped_ ? scratch_ : text_; }
+  void trap(const char* message) {
+    if (trapped_) return;
+    marks_.push_back(Mark{text_.size(), SubstitutionTemplate::kPieceEnd, message});
+    trapped_ = true;
+  }
+  void endPiece() {
+    if (!trapped_) marks_.push_back(Mark{text_.size(), SubstitutionTemplate::kPieceEnd, nullptr});
+  }
+  void argument(std::uint64_t index) {
+    if (!trapped_) marks_.push_back(Mark{text_.size(), static_cast<std::int64_t>(index), nullptr});
+  }
+
+ private:
+  std::u32string& text_;
+  std::vector<Mark>& marks_;
+  std::u32string scratch_;
+  bool trapped_ = false;
+};
+
+void recordArguments(const std::uint64_t& count, const Tex& node, TemplateRecorder& out) {
+  substitute(count, node, out, count, recordArguments,
+             [&out](const std::uint64_t&, std::uint64_t index, std::u32string&) { out.argument(index); });
+}
+
+/// The text of argument `index` of a \newcommand call; a padded argument is empty.
+void macroArgumentText(const MacroArguments& arguments, std::uint64_t index, std::u32string& text) {
+  if (index < arguments.nodes.size()) argumentText(*arguments.nodes[index], text);
+}
+
 }  // namespace
 
 void ExpansionBuilder::flush() {
@@ -99,11 +138,32 @@ Expansion ExpansionBuilder::finish() {
 
 void substituteArguments(const MacroArguments& arguments, const Tex& node, ExpansionBuilder& out) {
   const std::uint64_t count = arguments.nodes.size() + arguments.padding;
-  substitute(arguments, node, out, count, substituteArguments,
-             [](const MacroArguments& args, std::uint64_t index, std::u32string& text) {
-               // A padded argument is empty.
-               if (index < args.nodes.size()) argumentText(*args.nodes[index], text);
-             });
+  substitute(arguments, node, out, count, substituteArguments, macroArgumentText);
+}
+
+SubstitutionTemplate::SubstitutionTemplate(NodeList code, std::uint64_t argumentCount) : count_(argumentCount) {
+  TemplateRecorder out(text_, marks_);
+  for (const Tex* node : code) recordArguments(count_, *node, out);
+}
+
+Expansion SubstitutionTemplate::fill(const MacroArguments& arguments, Arena& arena) const {
+  ExpansionBuilder out(arena);
+  std::size_t from = 0;
+  for (const Mark& mark : marks_) {
+    out.text().append(text_, from, mark.textEnd - from);
+    from = mark.textEnd;
+    if (mark.trap != nullptr) {
+      out.trap(mark.trap);
+      return out.finish();
+    }
+    if (mark.argument == kPieceEnd) {
+      out.endPiece();
+    } else {
+      macroArgumentText(arguments, static_cast<std::uint64_t>(mark.argument), out.text());
+    }
+  }
+  out.text().append(text_, from);
+  return out.finish();
 }
 
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out) {
