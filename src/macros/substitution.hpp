@@ -37,6 +37,8 @@ class ExpansionBuilder {
   void endPiece() {
     if (!trapped_) flush();
   }
+  /// Room for `count` pieces, where about that many are known to come.
+  void reservePieces(std::size_t count) { pieces_.reserve(count); }
   /// The pieces, in arena storage.
   Expansion finish();
 
@@ -77,6 +79,7 @@ class SubstitutionTemplate {
   std::u32string text_;
   std::vector<Mark> marks_;
   std::uint64_t count_;
+  bool repeatsArguments_ = false;  // some argument is put in at more than one place
 };
 /// Appends the text of one \def body node with its references replaced.
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out);
