@@ -132,14 +132,15 @@ class CodeTemplates {
   }
 
  private:
-  // Code text kept per definition, at most: far more than real definitions have.
-  static constexpr std::size_t kMaxCharacters = 1 << 14;
+  // Code kept per definition, at most (characters and marks, see
+  // SubstitutionTemplate::size): far more than real definitions have.
+  static constexpr std::size_t kMaxSize = 1 << 14;
   struct Entry {
     Entry(std::uint64_t v, TextView n, const TexNewEnvironment& definition, std::uint64_t argumentCount)
         : version(v), name(n) {
       code.emplace(macros::SubstitutionTemplate(definition.beginCode, argumentCount),
                    macros::SubstitutionTemplate(definition.endCode, argumentCount));
-      if (code->first.size() + code->second.size() > kMaxCharacters) code.reset();
+      if (code->first.size() + code->second.size() > kMaxSize) code.reset();
     }
     std::uint64_t version;
     std::u32string name;

@@ -62,8 +62,8 @@ class SubstitutionTemplate {
   SubstitutionTemplate(NodeList code, std::uint64_t argumentCount);
   /// The arguments count the template was made for.
   std::uint64_t argumentCount() const { return count_; }
-  /// Characters of code text held.
-  std::size_t size() const { return text_.size(); }
+  /// What the template holds: characters of code text, and marks.
+  std::size_t size() const { return text_.size() + marks_.size(); }
   /// The expansion with `arguments` in place; they must be of argumentCount().
   Expansion fill(const MacroArguments& arguments, Arena& arena) const;
 
