@@ -272,10 +272,45 @@ struct NameKinds {
   return kinds;
 }
 
+/// A letter or a digit after blanks without comments, all in one text, where
+/// errors are off, as `parseExpr` gives it (its last alternatives), or false:
+/// no alternative before those begins with such blanks and such a character.
+bool letterAfterBlanks(const Cursor& at, Env& env, Reply<const Tex*>& out) {
+  if (env.errors.on() || env.depth >= env.nestingBound) return false;
+  const TextView rest = at.input.segmentRest();
+  if (rest.empty() || !scan::startsBlank(rest[0]) || rest[0] == U'%') return false;
+  const auto kindOf = [](char32_t c) {
+    return isLetter(c) ? TexKind::Token : isDigit(c) ? TexKind::Digit : TexKind::Empty;
+  };
+  // Mostly one blank (a line end) comes before the character: a letter
+  // starts no blank line.
+  std::size_t covered = 1;
+  TexKind kind = rest.size() > 1 ? kindOf(rest[1]) : TexKind::Empty;
+  if (kind == TexKind::Empty) {
+    bool ended = false;
+    covered = scan::blanksWithinText(rest, ended);
+    if (!ended || covered == 0 || covered == rest.size()) return false;
+    kind = kindOf(rest[covered]);
+    if (kind == TexKind::Empty) return false;
+  }
+  const char32_t c = rest[covered];
+  Input next = at.input;
+  if (covered == 1) {
+    next.advance();
+    next.advance();
+  } else {
+    next.advanceOver(rest.substr(0, covered + 1));
+  }
+  const Text blank = covered == 1 ? Text::single(rest[0], env.arena) : Text::copy(rest.substr(0, covered), env.arena);
+  const Tex* node = makeTextNode(env.arena, kind, at.point(), next.point(), Text::single(c, env.arena), blank);
+  out = succeed(Cursor{next, at.state}, node, true, ParseError{});
+  return true;
+}
+
 /// The element the fast path reads at `at`, as `parseExpr` gives it, or false.
 [[gnu::noinline]] bool plainElement(const Cursor& at, Env& env, Reply<const Tex*>& out) {
   const QuickPlain q = quickPlainAt<false>(at.input, env, 0);
-  if (!q.read) return false;
+  if (!q.read) return letterAfterBlanks(at, env, out);
   const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
                                  q.space ? Text::single(U' ', env.arena) : Text());
   out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});

@@ -106,6 +106,40 @@ Input skipComment(Input in, std::u32string* text) {
   if (!consumed) return succeed(at, Text(), false, ParseError{});
   return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
 }
+}  // namespace
+
+std::size_t blanksWithinText(TextView rest, bool& ended) {
+  std::size_t covered = 0;
+  ended = false;
+  while (covered < rest.size()) {
+    const char32_t c = rest[covered];
+    if (isInlineBlankChar(c)) {
+      ++covered;
+      continue;
+    }
+    if (isLineEndChar(c)) {
+      if (covered + 1 == rest.size()) break;  // a line end at the end of the text
+      const char32_t d = rest[covered + 1];
+      std::size_t after = covered + ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r') ? 2 : 1);
+      // Whether a blank line starts after the line end: inline blanks, then a line end.
+      std::size_t look = after;
+      while (look < rest.size() && isInlineBlankChar(rest[look])) ++look;
+      if (look == rest.size()) break;  // the blank line test reads on past this text
+      if (isLineEndChar(rest[look])) {
+        ended = true;
+        break;
+      }
+      covered = after;
+      continue;
+    }
+    ended = c != U'%';
+    break;
+  }
+  return covered;
+}
+
+namespace {
+
 /// parseBlanks's text and cursor by direct scanning: the runs that end
 /// inside the text they start in and hold no comments are read here.
 Reply<Text> scanBlanks(const Cursor& at, Env& env) {
@@ -135,32 +169,8 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     // boundaries. Where the end of the run is not plain within this text
     // (a line end at its end, a comment), the reading below decides.
     const TextView rest = at.input.segmentRest();
-    std::size_t covered = 0;
     bool ended = false;  // the run ends before rest[covered], inside this text
-    while (covered < rest.size()) {
-      const char32_t c = rest[covered];
-      if (isInlineBlankChar(c)) {
-        ++covered;
-        continue;
-      }
-      if (isLineEndChar(c)) {
-        if (covered + 1 == rest.size()) break;  // a line end at the end of the text
-        const char32_t d = rest[covered + 1];
-        std::size_t after = covered + ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r') ? 2 : 1);
-        // Whether a blank line starts after the line end: inline blanks, then a line end.
-        std::size_t look = after;
-        while (look < rest.size() && isInlineBlankChar(rest[look])) ++look;
-        if (look == rest.size()) break;  // the blank line test reads on past this text
-        if (isLineEndChar(rest[look])) {
-          ended = true;
-          break;
-        }
-        covered = after;
-        continue;
-      }
-      ended = c != U'%';
-      break;
-    }
+    const std::size_t covered = blanksWithinText(rest, ended);
     Input in = at.input;
     if (covered == rest.size() && covered > 0) {
       in.advanceOver(rest);
@@ -391,6 +401,27 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
     if (!comment.ok) return failAs<Text>(comment);
     return succeed(comment.next, Text(), comment.consumed, comment.error);
   });
+}
+
+bool markerSurelyAbsentAfterBlanks(const Input& in, char32_t first) {
+  // The blank run parseBlanks reads ends at the first character that starts
+  // no blank, or before a line end that starts a blank line: where no comment
+  // comes first, neither place holds the marker when that character is not
+  // `first`. Nothing is read past this text, nor past a few characters (an
+  // item may read fewer blanks than this looks at).
+  const TextView rest = in.segmentRest();
+  const std::size_t look = std::min(rest.size(), kMarkerLook);
+  for (std::size_t i = 1; i < look; ++i) {
+    const char32_t d = rest[i];
+    if (d == first || d == U'%') return false;
+    if (!startsBlank(d)) return true;
+  }
+  // One space, then the character after it in the text below.
+  if (rest.size() == 1 && rest[0] == U' ') {
+    const Input after = in.next();
+    return !after.atEnd() && after.peek() != first && !startsBlank(after.peek());
+  }
+  return false;
 }
 
 [[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
