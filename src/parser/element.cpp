@@ -272,37 +272,27 @@ struct NameKinds {
   return kinds;
 }
 
-/// A letter or a digit after blanks without comments, all in one text, where
-/// errors are off, as `parseExpr` gives it (its last alternatives), or false:
-/// no alternative before those begins with such blanks and such a character.
-bool letterAfterBlanks(const Cursor& at, Env& env, Reply<const Tex*>& out) {
+/// The kind of the element a letter or a digit makes; TexEmpty for any other character.
+TexKind letterOrDigit(char32_t c) {
+  return isLetter(c) ? TexKind::Token : isDigit(c) ? TexKind::Digit : TexKind::Empty;
+}
+
+/// A letter or a digit after one blank other than a comment, in one text,
+/// where errors are off, as `parseExpr` gives it (its last alternatives), or
+/// false: no alternative before those begins with such a blank and such a
+/// character, and a character that starts no blank starts no blank line.
+[[gnu::noinline]] bool letterAfterBlank(const Cursor& at, Env& env, Reply<const Tex*>& out) {
   if (env.errors.on() || env.depth >= env.nestingBound) return false;
   const TextView rest = at.input.segmentRest();
-  if (rest.empty() || !scan::startsBlank(rest[0]) || rest[0] == U'%') return false;
-  const auto kindOf = [](char32_t c) {
-    return isLetter(c) ? TexKind::Token : isDigit(c) ? TexKind::Digit : TexKind::Empty;
-  };
-  // Mostly one blank (a line end) comes before the character: a letter
-  // starts no blank line.
-  std::size_t covered = 1;
-  TexKind kind = rest.size() > 1 ? kindOf(rest[1]) : TexKind::Empty;
-  if (kind == TexKind::Empty) {
-    bool ended = false;
-    covered = scan::blanksWithinText(rest, ended);
-    if (!ended || covered == 0 || covered == rest.size()) return false;
-    kind = kindOf(rest[covered]);
-    if (kind == TexKind::Empty) return false;
-  }
-  const char32_t c = rest[covered];
+  if (rest.size() < 2 || !scan::startsBlank(rest[0]) || rest[0] == U'%') return false;
+  const char32_t c = rest[1];
+  const TexKind kind = letterOrDigit(c);
+  if (kind == TexKind::Empty) return false;
   Input next = at.input;
-  if (covered == 1) {
-    next.advance();
-    next.advance();
-  } else {
-    next.advanceOver(rest.substr(0, covered + 1));
-  }
-  const Text blank = covered == 1 ? Text::single(rest[0], env.arena) : Text::copy(rest.substr(0, covered), env.arena);
-  const Tex* node = makeTextNode(env.arena, kind, at.point(), next.point(), Text::single(c, env.arena), blank);
+  next.advance();
+  next.advance();
+  const Tex* node = makeTextNode(env.arena, kind, at.point(), next.point(), Text::single(c, env.arena),
+                                 Text::single(rest[0], env.arena));
   out = succeed(Cursor{next, at.state}, node, true, ParseError{});
   return true;
 }
@@ -310,7 +300,9 @@ bool letterAfterBlanks(const Cursor& at, Env& env, Reply<const Tex*>& out) {
 /// The element the fast path reads at `at`, as `parseExpr` gives it, or false.
 [[gnu::noinline]] bool plainElement(const Cursor& at, Env& env, Reply<const Tex*>& out) {
   const QuickPlain q = quickPlainAt<false>(at.input, env, 0);
-  if (!q.read) return letterAfterBlanks(at, env, out);
+  // Where no element was read, the character looked at last was the first
+  // unless a space came before it, and a space before a letter is read.
+  if (!q.read) return !q.space && scan::startsBlank(q.c) && letterAfterBlank(at, env, out);
   const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
                                  q.space ? Text::single(U' ', env.arena) : Text());
   out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});
@@ -551,6 +543,17 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   if (groupFirst) {
     r = groupArgAfterBlanks(at, blanks, env, mode);
     if (r.ok) return r;
+  }
+  // Likewise a letter or a digit after the blanks (and no comment at the
+  // start) begins no alternative before the letter's and the digit's.
+  if (!env.errors.on() && !blanks.next.input.atEnd() && at.input.peek() != U'%') {
+    const char32_t next = blanks.next.input.peek();
+    if (isLetter(next) || isDigit(next)) {
+      r = isLetter(next) ? letterToken(blanks.next, env, at.point(), blanks.value)
+                         : digitToken(blanks.next, env, at.point(), blanks.value);
+      thenTentatively(blanks, r, env);
+      return r;
+    }
   }
   ElementAlternatives alternatives(at, blanks, env, mode, groupFirst);
   if (alternatives.verbatimForms(r) || alternatives.comment(r) || alternatives.group(r) || alternatives.formula(r) ||

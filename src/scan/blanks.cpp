@@ -106,40 +106,6 @@ Input skipComment(Input in, std::u32string* text) {
   if (!consumed) return succeed(at, Text(), false, ParseError{});
   return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
 }
-}  // namespace
-
-std::size_t blanksWithinText(TextView rest, bool& ended) {
-  std::size_t covered = 0;
-  ended = false;
-  while (covered < rest.size()) {
-    const char32_t c = rest[covered];
-    if (isInlineBlankChar(c)) {
-      ++covered;
-      continue;
-    }
-    if (isLineEndChar(c)) {
-      if (covered + 1 == rest.size()) break;  // a line end at the end of the text
-      const char32_t d = rest[covered + 1];
-      std::size_t after = covered + ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r') ? 2 : 1);
-      // Whether a blank line starts after the line end: inline blanks, then a line end.
-      std::size_t look = after;
-      while (look < rest.size() && isInlineBlankChar(rest[look])) ++look;
-      if (look == rest.size()) break;  // the blank line test reads on past this text
-      if (isLineEndChar(rest[look])) {
-        ended = true;
-        break;
-      }
-      covered = after;
-      continue;
-    }
-    ended = c != U'%';
-    break;
-  }
-  return covered;
-}
-
-namespace {
-
 /// parseBlanks's text and cursor by direct scanning: the runs that end
 /// inside the text they start in and hold no comments are read here.
 Reply<Text> scanBlanks(const Cursor& at, Env& env) {
@@ -169,8 +135,32 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
     // boundaries. Where the end of the run is not plain within this text
     // (a line end at its end, a comment), the reading below decides.
     const TextView rest = at.input.segmentRest();
+    std::size_t covered = 0;
     bool ended = false;  // the run ends before rest[covered], inside this text
-    const std::size_t covered = blanksWithinText(rest, ended);
+    while (covered < rest.size()) {
+      const char32_t c = rest[covered];
+      if (isInlineBlankChar(c)) {
+        ++covered;
+        continue;
+      }
+      if (isLineEndChar(c)) {
+        if (covered + 1 == rest.size()) break;  // a line end at the end of the text
+        const char32_t d = rest[covered + 1];
+        std::size_t after = covered + ((c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r') ? 2 : 1);
+        // Whether a blank line starts after the line end: inline blanks, then a line end.
+        std::size_t look = after;
+        while (look < rest.size() && isInlineBlankChar(rest[look])) ++look;
+        if (look == rest.size()) break;  // the blank line test reads on past this text
+        if (isLineEndChar(rest[look])) {
+          ended = true;
+          break;
+        }
+        covered = after;
+        continue;
+      }
+      ended = c != U'%';
+      break;
+    }
     Input in = at.input;
     if (covered == rest.size() && covered > 0) {
       in.advanceOver(rest);

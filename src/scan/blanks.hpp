@@ -59,13 +59,6 @@ inline constexpr std::uint64_t kBlankStartBits[2] = {
     std::uint64_t{0x1F} << 9 | std::uint64_t{1} << U' ' | std::uint64_t{1} << U'%', std::uint64_t{1} << (U'~' - 64)};
 /// Whether a blank item can start with `c`: white space, '~' or '%'.
 inline bool startsBlank(char32_t c) { return c < 128 ? (kBlankStartBits[c >> 6] >> (c & 63) & 1) != 0 : isWhite(c); }
-/// The run of blanks at the start of `rest` (the characters of one text),
-/// where no comment comes first: how many characters it covers, with `ended`
-/// true where it ends before the character there, inside `rest` (before a
-/// character that starts no blank, or before a line end that starts a blank
-/// line), as parseBlanks ends it; `ended` false where `rest` does not tell
-/// (a comment, or characters to read past its end).
-std::size_t blanksWithinText(TextView rest, bool& ended);
 /// parseBlanks where a blank item may start.
 Reply<Text> parseBlankRun(const Cursor& at, Env& env);
 /// Zero or more blank items, their texts joined; never fails. Nearly every
@@ -94,14 +87,17 @@ bool markerSurelyAbsentAfterBlanks(const Input& in, char32_t first);
 /// neither within one text, or one space and then neither. End markers are
 /// asked this before every item of a loop; a caller may answer with a
 /// failure at once only where no errors are recorded.
-inline bool markerSurelyAbsent(const Input& in, char32_t first) {
+[[gnu::always_inline]] inline bool markerSurelyAbsent(const Input& in, char32_t first) {
   if (in.atEnd()) return true;
   const char32_t c = in.peek();
   if (c == first || c == U'%') return false;
   if (!startsBlank(c)) return true;
   // Mostly one blank before a character that starts none.
   const TextView rest = in.segmentRest();
-  if (rest.size() > 1 && rest[1] != first && !startsBlank(rest[1])) return true;
+  if (rest.size() > 1) {
+    if (rest[1] == first) return false;
+    if (!startsBlank(rest[1])) return true;
+  }
   return markerSurelyAbsentAfterBlanks(in, first);
 }
 
