@@ -281,13 +281,11 @@ TexKind letterOrDigit(char32_t c) {
 /// where errors are off, as `parseExpr` gives it (its last alternatives), or
 /// false: no alternative before those begins with such a blank and such a
 /// character, and a character that starts no blank starts no blank line.
-[[gnu::noinline]] bool letterAfterBlank(const Cursor& at, Env& env, Reply<const Tex*>& out) {
+/// Asked where the first character is a blank other than '%'.
+[[gnu::noinline]] bool letterAfterBlank(const Cursor& at, Env& env, TexKind kind, Reply<const Tex*>& out) {
   if (env.errors.on() || env.depth >= env.nestingBound) return false;
   const TextView rest = at.input.segmentRest();
-  if (rest.size() < 2 || !scan::startsBlank(rest[0]) || rest[0] == U'%') return false;
   const char32_t c = rest[1];
-  const TexKind kind = letterOrDigit(c);
-  if (kind == TexKind::Empty) return false;
   Input next = at.input;
   next.advance();
   next.advance();
@@ -302,7 +300,12 @@ TexKind letterOrDigit(char32_t c) {
   const QuickPlain q = quickPlainAt<false>(at.input, env, 0);
   // Where no element was read, the character looked at last was the first
   // unless a space came before it, and a space before a letter is read.
-  if (!q.read) return !q.space && scan::startsBlank(q.c) && letterAfterBlank(at, env, out);
+  if (!q.read) {
+    if (q.space || !scan::startsBlank(q.c) || q.c == U'%') return false;
+    const TextView rest = at.input.segmentRest();
+    const TexKind kind = rest.size() > 1 ? letterOrDigit(rest[1]) : TexKind::Empty;
+    return kind != TexKind::Empty && letterAfterBlank(at, env, kind, out);
+  }
   const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
                                  q.space ? Text::single(U' ', env.arena) : Text());
   out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});
