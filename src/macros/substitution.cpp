@@ -75,17 +75,23 @@ void substitute(const Arguments& arguments, const Tex& node, ExpansionBuilder& o
 
 }  // namespace
 
+void ExpansionBuilder::add(const InputPiece& piece) {
+  // One allocation for the pieces of most expansions.
+  if (pieces_.capacity() == 0) pieces_.reserve(8);
+  pieces_.push_back(piece);
+}
+
 void ExpansionBuilder::flush() {
   if (buffer_.empty()) return;
   const Text t = Text::copy(buffer_, arena_);
-  pieces_.push_back(InputPiece{t.view(), nullptr});
+  add(InputPiece{t.view(), nullptr});
   buffer_.clear();
 }
 
 void ExpansionBuilder::trap(const char* message) {
   if (trapped_) return;
   flush();
-  pieces_.push_back(InputPiece{TextView(), message});
+  add(InputPiece{TextView(), message});
   trapped_ = true;
 }
 

@@ -41,6 +41,7 @@ class ExpansionBuilder {
   Expansion finish();
 
  private:
+  void add(const InputPiece& piece);
   void flush();
   Arena& arena_;
   std::u32string buffer_, scratch_;
