@@ -64,7 +64,7 @@ void Env::endElement(const Cursor& next) {
     memo.forgetLogged(arena, m, scope.log, next.input, segments, openElements.front().mark);
     keepPlaces(scope, next.input);
     forgetLastReads(m);
-    textIndex.forget(arena, m);
+    textIndex.forget(arena, m, scope.needleSearches);
     loopFacts.forget(arena, m);
     segments.truncate(scope.segments);
     segments.adoptCopies();
