@@ -1,8 +1,8 @@
 // What the renderer's tables say about one command name, found with one
 // lookup: its entry in run 1 or run 2 of the named commands, whether it is a
 // font switch or a math command, and its text-symbol text. Every command
-// node that is rendered asks these in turn; one hashed record per known name
-// answers them together.
+// node that is rendered asks these in turn; one record per known name, worked
+// out the first time, answers them together.
 #pragma once
 
 #include "model/command_names.hpp"
@@ -21,8 +21,8 @@ struct NameFacts {
 };
 
 /// The facts of the command named `bare` with a backslash in front (`bare`
-/// is the name without it), from the record built once. A name that no table
-/// lists has the default facts.
+/// is the name without it), from its record. A name that no table lists has
+/// the default facts.
 const NameFacts& nameFacts(TextView bare);
 
 /// Finds the facts of the name of `name` (whose text begins with a
