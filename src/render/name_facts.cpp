@@ -111,6 +111,11 @@ const NameFacts& nameFacts(TextView bare) {
   return listedFacts().of(full.view(), hashName(full.view()));
 }
 
+const NameFacts& fullNameFacts(TextView full, std::uint64_t hash) {
+  assert(!full.empty() && full[0] == U'\\');
+  return listedFacts().of(full, hash);
+}
+
 void keepNameFacts(const CommandName& name) {
   assert(!name.text.empty() && name.text[0] == U'\\');
   name.renderFacts = &listedFacts().of(name.text.view(), name.hash);

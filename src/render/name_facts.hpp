@@ -5,6 +5,8 @@
 // out the first time, answers them together.
 #pragma once
 
+#include <cstdint>
+
 #include "model/command_names.hpp"
 #include "model/text.hpp"
 #include "render/command_names.hpp"
@@ -24,6 +26,10 @@ struct NameFacts {
 /// is the name without it), from its record. A name that no table lists has
 /// the default facts.
 const NameFacts& nameFacts(TextView bare);
+
+/// nameFacts of the name `full` (a backslash and a name, whose hashName is
+/// `hash`), the name not copied.
+const NameFacts& fullNameFacts(TextView full, std::uint64_t hash);
 
 /// Finds the facts of the name of `name` (whose text begins with a
 /// backslash) and keeps them in the record: nameFacts(name) from then on.
