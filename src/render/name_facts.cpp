@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cassert>
 #include <memory>
+#include <utility>
 
 #include "model/name_index.hpp"
 #include "render/command_names.hpp"
@@ -52,7 +53,7 @@ class ListedFacts {
   ListedFacts(const ListedFacts&) = delete;
   ListedFacts& operator=(const ListedFacts&) = delete;
   ~ListedFacts() {
-    for (std::size_t i = 0; i < count_; ++i) delete records_[i].load(std::memory_order_relaxed);
+    for (Kept* kept = kept_.load(std::memory_order_relaxed); kept != nullptr;) delete std::exchange(kept, kept->next);
   }
 
   /// The facts of `full` (a backslash and a name, whose hashName is `hash`):
@@ -81,13 +82,24 @@ class ListedFacts {
   }
 
  private:
+  // A record kept, in the chain of all of them: the few a run makes are let go
+  // without a walk over every place.
+  struct Kept {
+    NameFacts facts;
+    Kept* next = nullptr;
+  };
+
   [[gnu::noinline]] const NameFacts& keep(std::size_t place, const NameFacts& facts) const {
-    auto made = std::make_unique<const NameFacts>(facts);
+    auto made = std::make_unique<Kept>(Kept{facts});
     const NameFacts* stored = nullptr;
-    if (records_[place].compare_exchange_strong(stored, made.get(), std::memory_order_acq_rel,
-                                                std::memory_order_acquire))
-      return *made.release();
-    return *stored;
+    if (!records_[place].compare_exchange_strong(stored, &made->facts, std::memory_order_acq_rel,
+                                                 std::memory_order_acquire))
+      return *stored;
+    Kept* kept = made.release();
+    kept->next = kept_.load(std::memory_order_relaxed);
+    while (!kept_.compare_exchange_weak(kept->next, kept, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+    return kept->facts;
   }
 
   const NameIndex<NamedCommand>& runOne_;
@@ -97,6 +109,7 @@ class ListedFacts {
   const NameIndex<TextSymbol>& symbols_;
   std::size_t twoFrom_, mathFrom_, fontFrom_, symbolFrom_, count_;  // where each table's places begin
   std::unique_ptr<std::atomic<const NameFacts*>[]> records_;        // by place; nullptr until worked out
+  mutable std::atomic<Kept*> kept_ = nullptr;                       // the last record kept
 };
 
 const ListedFacts& listedFacts() {
