@@ -67,7 +67,7 @@ CommandFacts commandFacts(TextView name) { return withRendererFacts(factsTable()
 CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash) {
   // No table lists a name without its backslash.
   if (fullName.empty() || fullName[0] != U'\\') return kUnlisted;
-  return withRendererFacts(factsTable().find(fullName, hash), render::nameFacts(fullName.substr(1)));
+  return withRendererFacts(factsTable().find(fullName, hash), render::fullNameFacts(fullName, hash));
 }
 
 CommandFacts commandNameFacts(const CommandName& name) {

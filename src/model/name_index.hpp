@@ -123,6 +123,9 @@ class NameIndex {
     return i == kNone ? nullptr : &entries_[i];
   }
   bool contains(TextView name) const { return findIndex(name) != kNone; }
+  /// The entries indexed, and the one at place `i`.
+  std::size_t size() const { return entries_.size(); }
+  const Entry& operator[](std::uint32_t i) const { return entries_[i]; }
   /// The place in the entries of the first entry named `name`, or kNone.
   std::uint32_t findIndex(TextView name) const { return findIndex(name, hashName(name)); }
   /// findIndex with `hash` = hashName(name), worked out by the caller.

@@ -212,14 +212,17 @@ static_assert(
 std::span<const NamedCommand> runOneCommands() { return kRunOne; }
 std::span<const NamedCommand> runTwoCommands() { return kRunTwo; }
 
-const NamedCommand* findRunOneCommand(TextView name) {
+const NameIndex<NamedCommand>& runOneIndex() {
   static const auto index = indexByName(std::span<const NamedCommand>(kRunOne));
-  return index.find(name);
+  return index;
 }
-const NamedCommand* findRunTwoCommand(TextView name) {
+const NameIndex<NamedCommand>& runTwoIndex() {
   static const auto index = indexByName(std::span<const NamedCommand>(kRunTwo));
-  return index.find(name);
+  return index;
 }
+
+const NamedCommand* findRunOneCommand(TextView name) { return runOneIndex().find(name); }
+const NamedCommand* findRunTwoCommand(TextView name) { return runTwoIndex().find(name); }
 
 bool isRendererCommandName(TextView name) {
   return findRunOneCommand(name) != nullptr || findRunTwoCommand(name) != nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/name_index.hpp"
 #include "model/text.hpp"
 
 namespace morvane::render {
@@ -47,5 +48,8 @@ std::span<const NamedCommand> runTwoCommands();
 /// The entry of run 1, or of run 2, named exactly `name`; nullptr when there is none.
 const NamedCommand* findRunOneCommand(TextView name);
 const NamedCommand* findRunTwoCommand(TextView name);
+/// The hashed indexes of run 1 and run 2 by name.
+const NameIndex<NamedCommand>& runOneIndex();
+const NameIndex<NamedCommand>& runTwoIndex();
 
 }  // namespace morvane::render

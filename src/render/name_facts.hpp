@@ -1,9 +1,11 @@
 // What the renderer's tables say about one command name, found with one
 // lookup: its entry in run 1 or run 2 of the named commands, whether it is a
 // font switch or a math command, and its text-symbol text. Every command
-// node that is rendered asks these in turn; one hashed record per known name
-// answers them together.
+// node that is rendered asks these in turn; one record per known name, worked
+// out the first time, answers them together.
 #pragma once
+
+#include <cstdint>
 
 #include "model/command_names.hpp"
 #include "model/text.hpp"
@@ -21,9 +23,13 @@ struct NameFacts {
 };
 
 /// The facts of the command named `bare` with a backslash in front (`bare`
-/// is the name without it), from the record built once. A name that no table
-/// lists has the default facts.
+/// is the name without it), from its record. A name that no table lists has
+/// the default facts.
 const NameFacts& nameFacts(TextView bare);
+
+/// nameFacts of the name `full` (a backslash and a name, whose hashName is
+/// `hash`), the name not copied.
+const NameFacts& fullNameFacts(TextView full, std::uint64_t hash);
 
 /// Finds the facts of the name of `name` (whose text begins with a
 /// backslash) and keeps them in the record: nameFacts(name) from then on.

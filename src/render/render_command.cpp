@@ -1,5 +1,6 @@
 #include "render/render_command.hpp"
 
+#include "model/name_index.hpp"
 #include "render/blank_text.hpp"
 #include "render/command_names.hpp"
 #include "render/name_facts.hpp"
@@ -194,7 +195,7 @@ void dispatchByFacts(const TexCommand& command, TextView name, const NameFacts& 
 // The facts of the command's name `name`, which begins with a backslash: kept
 // in the name's record when `record` (the record of that name) is given.
 const NameFacts& backslashedNameFacts(const CommandName* record, TextView name) {
-  return record != nullptr ? nameFacts(*record) : nameFacts(name.substr(1));
+  return record != nullptr ? nameFacts(*record) : fullNameFacts(name, hashName(name));
 }
 
 // The records are kept for names with a backslash; any other name asks each

@@ -209,7 +209,10 @@ class Gathered {
   explicit Gathered(std::u32string& out) : out_(out) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
-  ~Gathered() { flush(); }
+  // Most runs end at their first node, having taken nothing.
+  ~Gathered() {
+    if (size_ != 0) flush();
+  }
 
   // Takes the text of a text node of kind Token, Digit, Symbol, Space or
   // Comment when its blank is empty, one space or one line feed and its text

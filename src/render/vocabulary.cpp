@@ -302,11 +302,6 @@ constexpr auto kMathSymbolIndex = sortedCopy(kMathSymbolCommands);
 static_assert(strictlyAscending(std::span<const TextView>(kFontSwitchIndex)));
 static_assert(strictlyAscending(std::span<const TextView>(kMathSymbolIndex)));
 
-const NameIndex<TextSymbol>& textSymbolIndex() {
-  static const auto index = indexByName(std::span<const TextSymbol>(kTextSymbols));
-  return index;
-}
-
 //=== accented letters ===//
 
 // For each accent command (the character after its backslash), the letters
@@ -338,6 +333,11 @@ constexpr char32_t kDotlessI = U'\u0131';
 }  // namespace
 
 std::span<const TextSymbol> textSymbolPairs() { return kTextSymbolPairs; }
+
+const NameIndex<TextSymbol>& textSymbolIndex() {
+  static const auto index = indexByName(std::span<const TextSymbol>(kTextSymbols));
+  return index;
+}
 
 std::optional<TextView> textSymbolText(TextView name) {
   const TextSymbol* entry = textSymbolIndex().find(name);
@@ -373,15 +373,17 @@ std::optional<char32_t> accentedLetter(char32_t accent, char32_t letter) {
 }
 
 std::span<const TextView> fontSwitchNames() { return kFontSwitchNames; }
-bool isFontSwitchName(TextView nameWithoutBackslash) {
+const NameIndex<TextView>& fontSwitchIndex() {
   static const auto index = indexByName(std::span<const TextView>(kFontSwitchIndex));
-  return index.contains(nameWithoutBackslash);
+  return index;
 }
+bool isFontSwitchName(TextView nameWithoutBackslash) { return fontSwitchIndex().contains(nameWithoutBackslash); }
 
 std::span<const TextView> mathSymbolCommands() { return kMathSymbolCommands; }
-bool isMathSymbolCommand(TextView name) {
+const NameIndex<TextView>& mathSymbolIndex() {
   static const auto index = indexByName(std::span<const TextView>(kMathSymbolIndex));
-  return index.contains(name);
+  return index;
 }
+bool isMathSymbolCommand(TextView name) { return mathSymbolIndex().contains(name); }
 
 }  // namespace morvane::render

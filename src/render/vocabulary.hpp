@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "model/name_index.hpp"
 #include "model/text.hpp"
 
 namespace morvane::render {
@@ -24,6 +25,9 @@ std::span<const TextSymbol> textSymbolPairs();
 std::optional<TextView> textSymbolText(TextView name);
 /// Whether `name` (without its backslash) is a text-symbol name.
 bool isTextSymbolName(TextView name);
+/// The hashed index of the text symbols by name, one entry per name (with
+/// the value kept).
+const NameIndex<TextSymbol>& textSymbolIndex();
 
 /// The text printed by `\ding` for the decimal code text `code`.
 std::optional<TextView> dingCharacter(TextView code);
@@ -41,9 +45,11 @@ inline constexpr TextView kPrecomposingAccents = U"\"'^`~c";
 /// The font and size switches, without their backslash, in stored order.
 std::span<const TextView> fontSwitchNames();
 bool isFontSwitchName(TextView nameWithoutBackslash);
+const NameIndex<TextView>& fontSwitchIndex();
 
 /// The math commands, with their backslash, in stored order.
 std::span<const TextView> mathSymbolCommands();
 bool isMathSymbolCommand(TextView name);
+const NameIndex<TextView>& mathSymbolIndex();
 
 }  // namespace morvane::render

@@ -68,6 +68,34 @@ TEST(NameFacts, KeptInTheNameRecord) {
     }
 }
 
+// Names near the listed ones (one character more, one less, another first
+// letter) have the facts each table gives them, found through a command's
+// record (with the hash it carries) as through the bare name, and both ways
+// lead to one record.
+TEST(NameFacts, NamesNearTheListedOnes) {
+  std::vector<std::u32string> near;
+  const auto addNear = [&](TextView bare) {
+    std::u32string name(bare);
+    near.push_back(name + U"x");
+    if (!name.empty()) near.push_back(name.substr(0, name.size() - 1));
+    if (!name.empty() && name[0] != U'Q') near.push_back(U"Q" + name.substr(1));
+  };
+  for (const auto run : {runOneCommands(), runTwoCommands()})
+    for (const NamedCommand& command : run) addNear(command.name.substr(1));
+  for (TextView name : mathSymbolCommands()) addNear(name.substr(1));
+  for (TextView name : fontSwitchNames()) addNear(name);
+  for (const TextSymbol& pair : textSymbolPairs()) addNear(pair.name);
+  CommandNames records;
+  for (const std::u32string& bare : near) {
+    const std::u32string full = U"\\" + bare;
+    SCOPED_TRACE(latin1(full));
+    const CommandName* record = records.find(full, hashName(full));
+    ASSERT_NE(record, nullptr);
+    expectSameFacts(nameFacts(*record), lookUpNameFacts(full));
+    EXPECT_EQ(&nameFacts(*record), &nameFacts(bare));
+  }
+}
+
 // Without a backslash the first character is dropped for the tables of bare
 // names only, as the renderer has always read such names.
 TEST(NameFacts, NamesWithoutABackslashAskEachTable) {
