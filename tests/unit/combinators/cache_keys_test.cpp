@@ -63,6 +63,33 @@ TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
   EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
 }
 
+// The node of the last control sequence read was made in an element's
+// memory, given back since; a command node made later at its address names
+// another command, whose meaning is looked up.
+TEST(CacheKeys, TheMeaningOfTheLastControlSequenceOnceItsNodeIsGivenBack) {
+  Arena arena;
+  Env env{arena};
+  env.errors.setOn(false);
+  const Text x = Text::copy(U"\\x", arena);
+  const Text y = Text::copy(U"\\y", arena);
+  const TexState state = initialState().withMacro(x, emptyNodeZero(), arena).withMacro(y, emptyNodeOne(), arena);
+  const std::u32string doc = U"\\x";
+  const Cursor at{Input::document(doc, arena), state};
+  env.beginElement();
+  const Tex* first = makeCommand(arena, {}, {}, x, NodeList{}, Text());
+  // As the reader of control sequences keeps it.
+  ControlSequenceCache& last = env.lastControlSequence;
+  last.segment = at.input.segmentId();
+  last.reply = succeed(at, first, true, ParseError{});
+  last.element = env.memoryElement();
+  ASSERT_EQ(env.meaningOf(state, first), emptyNodeZero());
+  env.endElement(at);
+  ASSERT_TRUE(env.openElements.empty());
+  const Tex* second = makeCommand(arena, {}, {}, y, NodeList{}, Text());
+  ASSERT_EQ(second, first);
+  EXPECT_EQ(env.meaningOf(state, second), emptyNodeOne());
+}
+
 TEST_F(CacheKeysTest, TheFailureMemo) {
   env.errors.setOn(false);
   env.memo.record(test::kReader, Cursor{at.input, first}, ParseError{}, true);
