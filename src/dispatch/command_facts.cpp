@@ -7,40 +7,34 @@
 #include "layout/boxes.hpp"
 #include "model/command_names.hpp"
 #include "model/name_index.hpp"
-#include "render/command_names.hpp"
-#include "render/vocabulary.hpp"
+#include "render/name_facts.hpp"
 
 namespace morvane::dispatch {
 namespace {
 
-// Each fact is asked of the table that defines it, the first time the name
-// is asked about, so the record answers exactly as the separate lookups would.
+// The dispatch's own facts of a name: each is asked of the table that
+// defines it, the first time the name is asked about, so the record answers
+// exactly as the separate lookups would. The renderer's facts come from the
+// renderer's own records (see withRendererFacts).
 CommandFacts factsOf(TextView name) {
   CommandFacts facts;
   facts.keywordLevel = keywordLevelOf(name);
   if (const auto count = commandOptionCount(name)) facts.optionCount = static_cast<std::int8_t>(*count);
   if (const auto count = commandArgumentCount(name)) facts.argumentCount = static_cast<std::int8_t>(*count);
-  facts.textSymbol = render::isTextSymbolName(name);
-  facts.fontSwitch = render::isFontSwitchName(name);
-  facts.rendererCommand = render::isRendererCommandName(BackslashedName(name).view());
   facts.boxCommand = layout::isBoxCommandName(name);
   return facts;
 }
 
-// Every name that some table lists; the texts live in the tables' static storage.
+// Every name that one of the dispatch's own tables lists; the texts live in
+// the tables' static storage.
 std::vector<TextView> listedNames() {
   std::vector<TextView> names;
-  names.reserve(1024);
+  names.reserve(512);
   for (const ChainLevel& level : keywordChain())
     for (TextView name : level.names) names.push_back(name);
   for (const ArgumentCount& entry : commandOptionCounts()) names.push_back(entry.name);
   for (const ArgumentCount& entry : commandArgumentCounts()) names.push_back(entry.name);
-  for (const render::TextSymbol& entry : render::textSymbolPairs()) names.push_back(entry.name);
-  for (TextView name : render::fontSwitchNames()) names.push_back(name);
   for (TextView name : layout::boxCommandNames) names.push_back(name);
-  for (const auto run : {render::runOneCommands(), render::runTwoCommands()})
-    for (const render::NamedCommand& command : run)
-      if (!command.name.empty() && command.name[0] == U'\\') names.push_back(command.name.substr(1));
   return names;
 }
 
@@ -54,16 +48,26 @@ const NameRecords<CommandFacts>& factsTable() {
 
 constexpr CommandFacts kUnlisted{};
 
-}  // namespace
-
-CommandFacts commandFacts(TextView name) {
-  const CommandFacts* facts = factsTable().find(name);
-  return facts ? *facts : kUnlisted;
+/// The dispatch's own facts `own` with the renderer's facts of the same name,
+/// `rendered`: whether it is a text symbol, a font switch or one of the
+/// renderer's named commands. The renderer's tables are the ones that list
+/// those names, and its records answer as they do.
+CommandFacts withRendererFacts(const CommandFacts* own, const render::NameFacts& rendered) {
+  CommandFacts facts = own ? *own : kUnlisted;
+  facts.textSymbol = rendered.textSymbol;
+  facts.fontSwitch = rendered.fontSwitch;
+  facts.rendererCommand = rendered.runOne != nullptr || rendered.runTwo != nullptr;
+  return facts;
 }
 
+}  // namespace
+
+CommandFacts commandFacts(TextView name) { return withRendererFacts(factsTable().find(name), render::nameFacts(name)); }
+
 CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash) {
-  const CommandFacts* facts = factsTable().find(fullName, hash);
-  return facts ? *facts : kUnlisted;
+  // No table lists a name without its backslash.
+  if (fullName.empty() || fullName[0] != U'\\') return kUnlisted;
+  return withRendererFacts(factsTable().find(fullName, hash), render::nameFacts(fullName.substr(1)));
 }
 
 CommandFacts commandNameFacts(const CommandName& name) {
@@ -71,7 +75,7 @@ CommandFacts commandNameFacts(const CommandName& name) {
     const CommandFacts* facts = factsTable().find(name.text.view(), name.hash);
     name.dispatchFacts = facts ? facts : &kUnlisted;
   }
-  return *name.dispatchFacts;
+  return withRendererFacts(name.dispatchFacts, render::nameFacts(name));
 }
 
 }  // namespace morvane::dispatch

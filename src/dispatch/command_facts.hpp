@@ -1,8 +1,11 @@
-// Everything the dispatch's tables say about one command name, found with one
-// lookup: the keyword level that owns it, its option and argument counts, and
-// whether it is a text symbol, a font switch, a renderer command or a box. The chain
-// asks these questions of every command that has no meaning, several of them
-// at several levels; one hashed record per known name answers them all.
+// Everything the dispatch's tables say about one command name, found with two
+// lookups: the keyword level that owns it, its option and argument counts and
+// whether it is a box, from the dispatch's own record of the name, and whether
+// it is a text symbol, a font switch or a renderer command, from the
+// renderer's record of it (which the renderer builds for its own lookups).
+// The chain asks these questions of every command that has no meaning,
+// several of them at several levels; a command read from the input keeps
+// both records in its name's record.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "dispatch/fallbacks.hpp"
 
+#include "model/chars.hpp"
 #include "model/command_names.hpp"
 #include "model/node_buffer.hpp"
 #include "parser/arguments.hpp"
@@ -35,6 +36,27 @@ Reply<const Tex*> valuePath(const Cursor& afterName, Env& env, const CommandCont
       afterName, env, [&](const Cursor& c) { return scan::digitChar(c, env); }, [](char32_t) {});
   if (!digits.ok) return tentative(failAs<const Tex*>(digits));
   return tentative(then(digits, dimensionArgument(digits.next, env, command), env));
+}
+
+/// Whether, without errors to show, both ways of the value fallback surely
+/// fail after `afterName` without reading anything: the value readers are
+/// the registers' own, no digit follows the name, and no value can begin
+/// after the blanks that both ways read first (the value readers read no
+/// further blanks there).
+bool valueSurelyAbsentAfter(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (command.services->registerValue != kDispatchServices.registerValue ||
+      command.services->glueValue != kDispatchServices.glueValue)
+    return false;
+  if (afterName.input.atEnd() || isDigit(afterName.input.peek())) return false;
+  return registers::valueSurelyAbsent(scan::parseBlanks(afterName, env).next, env);
+}
+
+/// Whether a generic argument can begin at `next`, after its blanks: both
+/// its readers start with an opener.
+bool opensGenericArgument(const Input& next) {
+  if (next.atEnd()) return false;
+  const char32_t c = next.peek();
+  return c == U'{' || c == U'<' || c == U'>' || c == U'[';
 }
 
 /// Blanks and a glue value, from right after the name; tentative.
@@ -73,6 +95,8 @@ Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandCon
 }
 
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command) {
+  // Most commands that no table knows have no value after them.
+  if (!env.errors.on() && valueSurelyAbsentAfter(afterName, env, command)) return fail<const Tex*>(ParseError{}, false);
   auto argument = orElse(valuePath(afterName, env, command), env, [&] { return gluePath(afterName, env, command); });
   if (!argument.ok) return tentative(argument);
   const Tex* node = commandNode(env, command, argument.next.point(), NodeList::copy({&argument.value, 1}, env.arena));
@@ -100,23 +124,23 @@ Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
 Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
   // Both readers begin with the same blanks, read once.
   const Reply<Text> blanks = scan::parseBlanks(at, env);
-  if (!env.errors.on()) {
-    // Both start, after the blanks, with an opener: where none follows they
-    // fail at once, without consuming input.
-    const Input& next = blanks.next.input;
-    if (next.atEnd()) return fail<const Tex*>({}, false);
-    const char32_t c = next.peek();
-    if (c != U'{' && c != U'<' && c != U'>' && c != U'[') return fail<const Tex*>({}, false);
-  }
+  // Where no opener follows, both fail at once, without consuming input.
+  if (!env.errors.on() && !opensGenericArgument(blanks.next.input)) return fail<const Tex*>({}, false);
   auto group = tentative(then(blanks, parser::parseGroupArg(blanks.next, env, mode), env));
   return orElse(group, env,
                 [&] { return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env)); });
 }
 
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  const CommandFacts facts = factsOf(command);
+  // Without errors to show: a name that neither table lists, before no
+  // opener, takes no argument and reads nothing.
+  if (!env.errors.on() && !facts.hasOptionCount() && !facts.hasArgumentCount() &&
+      !opensGenericArgument(scan::parseBlanks(afterName, env).next.input))
+    return succeed(afterName, commandNode(env, command, afterName.point(), NodeList()), false, ParseError{});
+
   // The optional arguments are read and dropped; an absent one reads nothing.
   Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
-  const CommandFacts& facts = factsOf(command);
   const int options = facts.hasOptionCount() ? facts.optionCount : 0;
   for (int i = 0; i < options; ++i) {
     auto option = tableCommandOption(read.next, env, command.mode);

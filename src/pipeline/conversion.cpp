@@ -1,5 +1,6 @@
 #include "pipeline/conversion.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
 #include "parser/memo_kinds.hpp"
+#include "pipeline/compact_text.hpp"
 #include "pipeline/large_stack.hpp"
 #include "pipeline/read_document.hpp"
 #include "pipeline/read_text_file.hpp"
@@ -67,21 +69,23 @@ Reply<const Tex*> firstElement(const Cursor& start, Env& env, std::string_view s
   throw Fatal(std::string(messages::kNoMatch) + formatParseError(failed.error, env.errors, sourceName));
 }
 
-/// The rendered text from its first character that is no blank to the two
-/// tidying steps: what they make of the blanks before it is dropped.
-TextView fromFirstNonBlank(TextView rendered) {
+/// Where the rendered text's first character that is no blank to the two
+/// tidying steps stands: what they make of the blanks before it is dropped.
+/// (A character beyond ISO 8859-1 is a byte 0 here, and no blank.)
+std::size_t firstNonBlank(const CompactText& rendered) {
+  const std::string_view bytes = rendered.bytes();
   std::size_t leading = 0;
-  while (leading < rendered.size() &&
-         (leadingBlank(rendered[leading]) || rendered[leading] == U'\t' || rendered[leading] == U'~'))
+  while (leading < bytes.size() &&
+         (leadingBlank(static_cast<unsigned char>(bytes[leading])) || bytes[leading] == '\t' || bytes[leading] == '~'))
     ++leading;
-  return rendered.substr(leading);
+  return leading;
 }
 
-std::u32string tidy(TextView rendered) { return tidyOutput(fromFirstNonBlank(rendered)); }
+std::u32string tidy(const CompactText& rendered) { return tidyOutput(rendered, firstNonBlank(rendered)); }
 
 /// The rendered text of a normalised document.
-std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound,
-                              ErrorRecording recording = ErrorRecording::ToReport);
+CompactText renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound,
+                           ErrorRecording recording = ErrorRecording::ToReport);
 
 }  // namespace
 
@@ -94,9 +98,10 @@ const Tex* readExpr(std::string_view sourceName, TextView text, Env& env) {
 
 std::u32string renderTree(const Tex* tree) {
   // The elements go to the renderer as those of a document read as a stream do.
-  std::u32string rendered;
+  CompactText rendered;
   RenderedText sink(rendered);
   for (const Tex* element : tree->as<TexRoot>().contents) sink.item(element);
+  sink.settle();
   return tidy(rendered);
 }
 
@@ -111,12 +116,12 @@ Bytes convertLatin1(std::u32string_view sourceName, Latin1Document document, std
   char32_t* const normalised = document.characters();
   const std::size_t length = normaliseLatin1ForParsing(document.view(), normalised);
   normalised[length] = U'\0';
-  const std::u32string rendered = renderDocument(sourceName, TextView(normalised, length), nestingBound, recording);
+  const CompactText rendered = renderDocument(sourceName, TextView(normalised, length), nestingBound, recording);
   // The output's bytes go to the document's buffer when it has room: its
   // pages are in use already.
   std::size_t roomSize = 0;
   std::unique_ptr<char32_t[]> room = document.takeStorage(roomSize);
-  return tidyOutputAsLatin1(fromFirstNonBlank(rendered), "\n", std::move(room), roomSize);
+  return tidyOutputAsLatin1(rendered, firstNonBlank(rendered), "\n", std::move(room), roomSize);
 }
 
 namespace {
@@ -163,8 +168,8 @@ void streamDocument(const Cursor& start, Env& env, DocumentStream& stream, std::
   }
 }
 
-std::u32string renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound,
-                              ErrorRecording recording) {
+CompactText renderDocument(std::u32string_view sourceName, TextView normalised, std::uint32_t nestingBound,
+                           ErrorRecording recording) {
   Arena arena;
   Env env(arena);
   env.grammar = &morvaneGrammar();
@@ -172,12 +177,12 @@ std::u32string renderDocument(std::u32string_view sourceName, TextView normalise
   // The document is parsed, and its comments removed and rendered, element
   // by element: each element goes to the renderer as it is read, which gives
   // the text of the whole tree without keeping the list of its elements.
-  std::u32string rendered;
-  rendered.reserve(normalised.size() + 64);  // the text is rarely longer than the document
-  RenderedText sink(rendered);
+  CompactText rendered(normalised.size() + 64);  // the text is rarely longer than the document
+  RenderedText sink(rendered, std::clamp<std::size_t>(normalised.size() / 16, 256, RenderedText::kLongestPiece));
   DocumentStream stream(sink);
   env.documentStream = &stream;
   streamDocument(documentStart(normalised, env, recording), env, stream, sourceName);
+  sink.settle();
   return rendered;
 }
 

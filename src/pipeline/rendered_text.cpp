@@ -6,21 +6,32 @@
 
 namespace morvane::pipeline {
 
+inline void RenderedText::renderPlainText(TextView text) {
+  if (text.size() > pieceLength_) {
+    renderLongPlainText(text);
+    return;
+  }
+  sequence_.renderPlainText(text, piece_);
+  settleWhenLong();
+}
+
 void RenderedText::item(const Tex* node) {
   if (head_ != Head::None && !headItem(*node)) return;
-  sequence_.renderCleaned(*node, text_);
+  sequence_.renderCleaned(*node, piece_);
+  settleWhenLong();
 }
 
 void RenderedText::plainText(TextView text) {
   if (head_ != Head::None && !headText(text)) return;
-  sequence_.renderPlainText(text, text_);
+  renderPlainText(text);
 }
 
 // An accent before the environment meets the environment as its next node,
 // which is not one letter: the accent prints nothing more.
 void RenderedText::beginDocumentBody(Text blank) {
   sequence_ = render::ElementSequence{};
-  render::appendCleanedBlank(blank, text_);
+  render::appendCleanedBlank(blank, piece_);
+  settleWhenLong();
 }
 
 // An accent at the end of the body has no next node in its list.
@@ -40,27 +51,33 @@ bool RenderedText::beginBody(TextView name, Text blank) {
   sequence_ = render::ElementSequence{};
   const bool lines = form == render::BodyText::Lines || form == render::BodyText::LinesWithoutBlank;
   bodies_.push_back(lines);
-  if (lines) text_.push_back(U'\n');
-  if (form != render::BodyText::LinesWithoutBlank) render::appendCleanedBlank(blank, text_);
+  if (lines) piece_.push_back(U'\n');
+  if (form != render::BodyText::LinesWithoutBlank) render::appendCleanedBlank(blank, piece_);
+  settleWhenLong();
   return true;
 }
 
 void RenderedText::endBody() {
-  if (bodies_.back()) text_.push_back(U'\n');
+  if (bodies_.back()) piece_.push_back(U'\n');
   bodies_.pop_back();
   sequence_ = render::ElementSequence{};
   head_ = Head::None;
 }
 
 BodySink::Mark RenderedText::mark() const {
-  return Mark{text_.size(), sequence_.state(), static_cast<std::uint32_t>(bodies_.size())};
+  return Mark{text_.size() + piece_.size(), sequence_.state(), static_cast<std::uint32_t>(bodies_.size())};
 }
 
 // Marks are taken outside the bodies of items: taking the text back to one
 // ends the body begun since.
 void RenderedText::takeBack(const Mark& mark) {
   if (bodies_.size() > mark.bodies) bodies_.resize(mark.bodies);
-  text_.resize(mark.size);
+  if (mark.size >= text_.size()) {
+    piece_.resize(mark.size - text_.size());
+  } else {
+    piece_.clear();
+    text_.truncate(mark.size);
+  }
   sequence_ = render::ElementSequence::resumed(mark.state);
   head_ = Head::None;
 }
@@ -103,13 +120,39 @@ bool RenderedText::headText(TextView text) {
   const std::size_t close = text.find(U']');
   if (close == TextView::npos) return true;
   closeHeading();
-  sequence_.renderPlainText(text.substr(close + 1), text_);
+  renderPlainText(text.substr(close + 1));
   return false;
 }
 
 void RenderedText::openHeading() {
   heading_ = mark();
   head_ = Head::Heading;
+}
+
+void RenderedText::settle() {
+  text_.append(piece_);
+  piece_.clear();
+}
+
+// Pieces are appended a block at a time, while they are in the cache; a long
+// one gives its room back.
+void RenderedText::settleLong() {
+  settle();
+  if (piece_.capacity() > 4 * pieceLength_) {
+    piece_ = std::u32string();
+    piece_.reserve(pieceLength_ + kSpareCharacters);
+  }
+}
+
+// A long run is rendered a block at a time, as the runs its blocks are: only
+// the first character or two of a run meet what the node before it waits for.
+void RenderedText::renderLongPlainText(TextView text) {
+  while (!text.empty()) {
+    const TextView block = text.substr(0, pieceLength_);
+    sequence_.renderPlainText(block, piece_);
+    settleWhenLong();
+    text.remove_prefix(block.size());
+  }
 }
 
 // The heading and the "]" print nothing: the body's text starts after them.

@@ -6,6 +6,7 @@
 
 #include "model/chars.hpp"
 #include "model/letter_symbols.hpp"
+#include "pipeline/compact_text.hpp"
 #include "pipeline/latin1_output.hpp"
 
 #if defined(__SSE2__)
@@ -249,7 +250,8 @@ class Latin1Sink {
   }
 #if defined(__SSE2__)
   // The first `n` of sixteen characters, none beyond ISO 8859-1.
-  void block(const Block& b, const char32_t*, unsigned n) {
+  template <class Char>
+  void block(const Block& b, const Char*, unsigned n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w_), b.bytes);
     w_ += n;
   }
@@ -293,7 +295,8 @@ template <class Char, class Sink>
     const __m128i othersV = _mm_or_si128(equal(b.bytes, '\t'), returnsAndTildesV);
     const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
     __m128i stopsV = othersV;
-    if constexpr (Sink::kNarrows)
+    // Bytes read are ISO 8859-1 characters already.
+    if constexpr (Sink::kNarrows && sizeof(Char) > 1)
       stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
     const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
     if (stops == 0) {
@@ -424,6 +427,36 @@ Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_pt
                          std::size_t roomSize) {
   Latin1Sink sink(text.size(), trailer, std::move(room), roomSize);
   replaceAndShrink(text.data(), text.data() + text.size(), sink, false, false);
+  return sink.finish();
+}
+
+// The characters beyond ISO 8859-1 are no blanks: the runs of blanks lie
+// between them, and the bytes from one to the next are tidied on their own.
+template <class Sink>
+void tidyCompact(const CompactText& text, std::size_t from, Sink& sink) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.bytes().data());
+  std::size_t at = from;
+  for (const CompactText::Beyond& beyond : text.beyond()) {
+    if (beyond.at < from) continue;
+    replaceAndShrink(bytes + at, bytes + beyond.at, sink, false, false);
+    sink.put(beyond.c);
+    at = beyond.at + 1;
+  }
+  replaceAndShrink(bytes + at, bytes + text.size(), sink, false, false);
+}
+
+std::u32string tidyOutput(const CompactText& text, std::size_t from) {
+  std::u32string out(text.size() - from, U'\0');
+  WideSink sink(out.data());
+  tidyCompact(text, from, sink);
+  out.resize(static_cast<std::size_t>(sink.end() - out.data()));
+  return out;
+}
+
+Bytes tidyOutputAsLatin1(const CompactText& text, std::size_t from, std::string_view trailer,
+                         std::unique_ptr<char32_t[]> room, std::size_t roomSize) {
+  Latin1Sink sink(text.size() - from, trailer, std::move(room), roomSize);
+  tidyCompact(text, from, sink);
   return sink.finish();
 }
 

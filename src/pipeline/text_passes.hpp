@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/text.hpp"
+#include "pipeline/compact_text.hpp"
 #include "pipeline/latin1_output.hpp"
 
 namespace morvane::pipeline {
@@ -40,6 +41,8 @@ std::u32string normaliseForParsing(TextView text);
 
 /// `removeDSpaces(replaceT(text))` in one pass: the tidied output.
 std::u32string tidyOutput(TextView text);
+/// `tidyOutput` of the characters of `text` from `from` on.
+std::u32string tidyOutput(const CompactText& text, std::size_t from = 0);
 
 /// `normaliseForParsing` of ISO 8859-1 bytes, each the character of its code,
 /// written to `out` (room for `bytes.size()` characters); returns how many.
@@ -50,5 +53,8 @@ std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out);
 /// when it holds one per character of `text`, sixteen more and the trailer.
 Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room = nullptr,
                          std::size_t roomSize = 0);
+/// The same of the characters of `text` from `from` on.
+Bytes tidyOutputAsLatin1(const CompactText& text, std::size_t from, std::string_view trailer,
+                         std::unique_ptr<char32_t[]> room = nullptr, std::size_t roomSize = 0);
 
 }  // namespace morvane::pipeline

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "registers/count_value.hpp"
+#include "registers/decimal_number.hpp"
 #include "registers/dimension.hpp"
 #include "registers/expand_in_input.hpp"
 #include "registers/value_text.hpp"
@@ -119,15 +120,84 @@ bool controlSequenceStartsNoValue(const Input& in, const TexState& state) {
   return state.macroState.find(full) == nullptr;
 }
 
-/// Whether the character after `at`'s opening brace and the blanks after it starts no value.
+/// Whether a "." or "," at `in` stands alone: no number character follows
+/// it. No decimal number begins there ("." and "," alone are none), and so
+/// neither a factor, a dimension nor an integer.
+bool lonePoint(const Input& in) {
+  const Input after = in.next();
+  return after.atEnd() || !isNumberChar(after.peek());
+}
+
+/// Whether a sign at `at` is followed, after blanks, by a character that
+/// begins neither a number, another sign nor a control sequence: the forms
+/// after a sign (a number with its unit, a factor and a register, an
+/// integer) then all fail there, and no macro can be expanded on the way.
+bool signBeforeNoNumber(const Cursor& at, Env& env) {
+  Cursor afterSign = at;
+  afterSign.input.advance();
+  const Input next = scan::parseBlanks(afterSign, env).next.input;
+  if (next.atEnd()) return false;
+  const char32_t d = next.peek();
+  return d != U'\\' && d != U'+' && d != U'-' && !scan::startsBlank(d) && !isNumberChar(d);
+}
+
+/// Whether the operand body (an optional "by", then a glue value or an
+/// integer) read at `at`, after its blanks, surely fails without expanding
+/// anything, and so does a glue value read there: at a character that starts
+/// no value, and also at "=" or "{", which only begin a register operand; at
+/// a control sequence that starts none; at a "b" that begins no "by"; at a
+/// lone "." or ","; at a sign before no number.
+bool operandSurelyFails(const Cursor& at, Env& env) {
+  const Input& in = at.input;
+  if (in.atEnd()) return false;
+  const char32_t c = in.peek();
+  if (startsNoValue(c)) return true;
+  switch (c) {
+    case U'=':
+    case U'{':
+      return true;
+    case U'\\':
+      return controlSequenceStartsNoValue(in, at.state);
+    case U'b': {
+      const Input after = in.next();
+      return after.atEnd() || after.peek() != scan::kBy.view()[1];
+    }
+    case U'.':
+    case U',':
+      return lonePoint(in);
+    case U'+':
+    case U'-':
+      return signBeforeNoNumber(at, env);
+    default:
+      return false;
+  }
+}
+
+/// Whether a braced operand at `at` (an opening brace is next) surely fails:
+/// the operand body after the brace and its blanks does (a braced operand
+/// holds no "=" and no expansion before it).
 bool noValueInBraces(const Cursor& at, Env& env) {
   Cursor inside = at;
   inside.input.advance();
-  const Input after = scan::parseBlanks(inside, env).next.input;
-  return !after.atEnd() && startsNoValue(after.peek());
+  return operandSurelyFails(scan::parseBlanks(inside, env).next, env);
 }
 
 }  // namespace
+
+bool valueSurelyAbsent(const Cursor& at, Env& env) {
+  // Before anything but "=" or "{", the operand's "=" and expansion read
+  // nothing where its body surely fails (a control sequence that starts no
+  // value is no macro).
+  if (at.input.atEnd()) return false;
+  switch (at.input.peek()) {
+    case U'=':
+      return false;
+    case U'{':
+      return noValueInBraces(at, env);
+    default:
+      return operandSurelyFails(at, env);
+  }
+}
 
 Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value) {
   auto blanks = scan::parseBlanks(at, env);
@@ -139,14 +209,10 @@ Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value) {
 Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode, KeywordEnds ends) {
   auto leading = scan::parseBlanks(at, env);
   // Most commands that try a value have none after them: without errors to
-  // show, that failure is known from the next character.
-  if (!env.errors.on() && !leading.next.input.atEnd()) {
-    const char32_t c = leading.next.input.peek();
-    if (startsNoValue(c)) return fail<Text>(ParseError{}, leading.consumed);
-    if (c == U'{' && noValueInBraces(leading.next, env)) return fail<Text>(ParseError{}, true);
-    if (c == U'\\' && controlSequenceStartsNoValue(leading.next.input, leading.next.state))
-      return fail<Text>(ParseError{}, leading.consumed);
-  }
+  // show, that failure is known from the next few characters. A braced
+  // operand fails after its opening brace.
+  if (!env.errors.on() && valueSurelyAbsent(leading.next, env))
+    return fail<Text>(ParseError{}, leading.consumed || leading.next.input.peek() == U'{');
   auto equals = then(leading, optionalKeyword(leading.next, env, scan::equalsText.text()), env);
   // The expansion comes after the "=": an "=" that a macro yields is no optional "=".
   auto expanded = then(equals, expandMacroInInput(equals.next, env), env);

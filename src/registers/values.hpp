@@ -39,6 +39,15 @@ inline Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode
 inline Reply<Text> parseNostrechValue(const Cursor& at, Env& env) {
   return parseRegisterValue(at, env, ValueMode::Nostrech);
 }
+/// Whether, without errors to show, every register operand and glue value
+/// read from `at` (after their blanks: parseRegisterValue and parseGlueValue
+/// read none there) surely fails, in any mode, without expanding a macro or
+/// reading further than a look at the next few characters: at a character
+/// that starts no value, a brace or a control sequence before which none
+/// starts, a "." or "," that no number character follows, or a sign before
+/// a character that starts no number. A command that only guesses that a
+/// value follows asks this before it reads anything.
+bool valueSurelyAbsent(const Cursor& at, Env& env);
 /// Blanks (dropped) and "}" closing a braced operand; yields `value`. Not tentative.
 Reply<Text> bracedValueEnd(const Cursor& at, Env& env, Text value);
 

@@ -132,6 +132,66 @@ TEST(OnlyPlainCommand, HoldsWhereTheChainTakesThePlainCommand) {
   EXPECT_GT(plain, kCases / 10);
 }
 
+// What may follow a command that no table knows, for its value guess: values
+// and the texts that only begin like one (a lone point, a sign before a word,
+// a "b" that begins no "by", braces around a word or a command), and the
+// document's own macros and register, which the guess expands or reads.
+constexpr std::u32string_view kValuePieces[] = {
+    U"3",       U"pt",      U" ",        U"-",   U"+",       U".",    U",",    U"b",    U"by",
+    U"y",       U"=",       U"{",        U"}",   U"x",       U"\\a",  U"\\b",  U"\\r",  U"\\m{1}",
+    U"\\count", U"\\dimen", U"\\csname", U"\\n", U"\\relax", U"\n",   U"\n\n", U"%c\n", U"plus",
+    U"true",    U"(1,2)",   U"[o]",      U"<o>", U">",       U"word", U"\\\\"};
+
+/// A command that no table knows in running text, before a text of value pieces.
+Command guessedValueCommand(std::uint64_t seed) {
+  static constexpr std::u32string_view kNames[] = {U"foo", U"zz", U"hspac"};
+  test::TextGenerator draw(seed);
+  Command c{seed, Mode::Tex, std::u32string(kDefinitions) + U"\\"};
+  c.text += draw.pick(std::span<const std::u32string_view>(kNames));
+  // Mostly a space ends the name; else the pieces follow right after it
+  // (where a letter comes first, the name goes on with it).
+  if (draw.below(4) != 0) c.text += U' ';
+  c.text += draw.pieces(kValuePieces, kMaxPieces);
+  return c;
+}
+
+/// The outcome of a reader and the rewrites it made.
+struct CountedOutcome {
+  Outcome outcome;
+  std::uint64_t rewrites = 0;
+  bool operator==(const CountedOutcome&) const = default;
+};
+template <class F>
+CountedOutcome countedOutcomeAt(const Command& c, bool errorsOn, F&& read) {
+  AtCommand h(c, errorsOn);
+  const std::uint64_t before = h.env.rewrites.total();
+  CountedOutcome out{test::nodeOutcome([&] { return read(h); })};
+  out.rewrites = h.env.rewrites.total() - before;
+  return out;
+}
+void PrintTo(const CountedOutcome& o, std::ostream* os) {
+  PrintTo(o.outcome, os);
+  *os << " after " << o.rewrites << " rewrites";
+}
+
+// Without errors the value guess and the table command tell from the next
+// few characters that no value or argument follows. They must fail, or take
+// nothing, where the exact readers do, and leave no macro unexpanded that
+// the exact readers expand.
+TEST(FallbacksWithoutErrors, ReadAsTheExactReadersDo) {
+  const auto value = [](AtCommand& h) { return valueCommandFallback(h.afterName, h.env, *h.context); };
+  const auto table = [](AtCommand& h) { return tableCommand(h.afterName, h.env, *h.context); };
+  std::size_t failed = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Command c = guessedValueCommand(seed);
+    const CountedOutcome exact = countedOutcomeAt(c, true, value);
+    ASSERT_EQ(countedOutcomeAt(c, false, value), exact) << c.shown();
+    failed += !exact.outcome.ok;
+    ASSERT_EQ(countedOutcomeAt(c, false, table), countedOutcomeAt(c, true, table)) << c.shown();
+  }
+  EXPECT_GT(failed, kCases / 4);
+}
+
 // The whole dispatch, with its register and macro branches, in both modes.
 TEST(DispatchWithoutErrors, DecidesACommandAsTheExactReaderDoes) {
   const std::vector<std::u32string> names = commandNames();

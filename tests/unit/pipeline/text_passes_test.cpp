@@ -6,6 +6,7 @@
 #include <random>
 
 #include "harness.hpp"
+#include "pipeline/compact_text.hpp"
 
 namespace morvane::pipeline {
 namespace {
@@ -227,6 +228,29 @@ TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
       std::unique_ptr<char32_t[]> room = Bytes::room(roomSize);
       EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n", std::move(room), roomSize).view(), narrowed) << round;
     }
+  }
+}
+
+TEST(FusedPasses, FormsReadingACompactTextAgreeWithThoseReadingCharacters) {
+  // The text held a byte a character, the bytes 0 and 0xFF characters as
+  // any other, and those beyond ISO 8859-1 noted apart; tidied from a place on.
+  std::uint32_t seed = 777;
+  for (int round = 0; round < 2000; ++round) {
+    const int length = round % 89 + (round % 7 == 0 ? 300 : 0);
+    const std::u32string rendered = proseWithEveryBlank(seed, length, round % 2 == 0);
+    CompactText text;
+    // Appended in two parts, so that a part may hold no wider character.
+    const std::size_t half = rendered.size() / 3;
+    text.append(TextView(rendered).substr(0, half));
+    text.append(TextView(rendered).substr(half));
+    const std::size_t from = round % 3 == 0 ? 0 : std::min<std::size_t>(round % 5, rendered.size());
+    const TextView tidied = TextView(rendered).substr(from);
+    EXPECT_EQ(tidyOutput(text, from), tidyOutput(tidied)) << round;
+    const std::string narrowed(tidyOutputAsLatin1(tidied, "\n").view());
+    EXPECT_EQ(tidyOutputAsLatin1(text, from, "\n").view(), narrowed) << round;
+    const std::size_t roomSize = rendered.size() + 17;
+    std::unique_ptr<char32_t[]> room = Bytes::room(roomSize);
+    EXPECT_EQ(tidyOutputAsLatin1(text, from, "\n", std::move(room), roomSize).view(), narrowed) << round;
   }
 }
 
