@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,11 @@ class DefinitionCache {
   /// The state that defining `name` as `meaning` (equal but for positions) in
   /// `before` made, or nullptr.
   const TexState* find(const TexState& before, TextView name, const Tex& meaning) const;
+  /// find with `nameHash` = hashName(name), worked out by the caller.
+  const TexState* find(const TexState& before, TextView name, std::uint64_t nameHash, const Tex& meaning) const;
   void record(const TexState& before, TextView name, const Tex* meaning, const TexState& after);
+  /// record with `nameHash` = hashName(name).
+  void record(const TexState& before, TextView name, std::uint64_t nameHash, const Tex* meaning, const TexState& after);
   /// How many definitions were recorded so far.
   std::size_t recorded() const { return recorded_; }
   /// The one version of `state`'s tables for their content: an earlier
@@ -41,19 +46,49 @@ class DefinitionCache {
     std::uint64_t macros;  // the tables' versions
     std::uint64_t environments;
     TextView name;  // arena text, alive for the conversion
+    std::uint64_t nameHash;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  // The values of one key (or content hash) are a chain through one vector,
+  // in the order they came: a key costs one map entry and no list of its own.
+  static constexpr std::uint32_t kEnd = ~std::uint32_t{0};
+  struct Chain {
+    std::uint32_t first;
+    std::uint32_t last;
+  };
   struct Made {
     const Tex* meaning;
     TexState after;
+    std::uint32_t next;  // the next of the same key, or kEnd
   };
+  struct Version {
+    PersistentMap table;
+    std::uint32_t next;  // the next of the same content hash, or kEnd
+  };
+  // The table a canonicalTable call was last given, by version, and what it
+  // handed back: most definitions leave one of the two tables as it was.
+  struct LastCanonical {
+    std::uint64_t given = 0;
+    PersistentMap made;
+    bool known = false;
+  };
+  template <class T>
+  static void append(Chain& chain, std::vector<T>& values, const T& value);
+  PersistentMap canonicalTable(const PersistentMap& table, LastCanonical& last);
   PersistentMap canonicalTable(const PersistentMap& table);
-  std::unordered_map<Key, std::vector<Made>, KeyHash> made_;
+  // The maps only grow, and go all at once with the cache: their entries come
+  // from a pool that is given back whole.
+  std::pmr::monotonic_buffer_resource pool_;
+  std::pmr::unordered_map<Key, Chain, KeyHash> made_{&pool_};
+  std::vector<Made> mades_;
   // The versions by content hash, for canonical.
-  std::unordered_map<std::uint64_t, std::vector<PersistentMap>> versions_;
+  std::pmr::unordered_map<std::uint64_t, Chain> versions_{&pool_};
+  std::vector<Version> tables_;
+  LastCanonical lastMacros_;
+  LastCanonical lastEnvironments_;
   std::size_t recorded_ = 0;
 };
 

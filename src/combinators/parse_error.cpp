@@ -11,6 +11,7 @@ bool later(Point a, Point b) { return a.line != b.line ? a.line > b.line : a.col
 }  // namespace
 
 ErrorRef ErrorArena::push(Node node) {
+  if (dropping_) return kDropped;
   nodes_.push_back(std::move(node));
   return static_cast<ErrorRef>(nodes_.size() - 1);
 }
@@ -48,7 +49,7 @@ void ErrorArena::flatten(ErrorRef ref, std::vector<ErrorMessage>& out) const {
   while (!stack.empty()) {
     Frame f = stack.back();
     stack.pop_back();
-    if (f.ref == kNoMessage) continue;
+    if (f.ref == kNoMessage || f.ref == kDropped) continue;
     const Node& n = nodes_[f.ref];
     switch (n.type) {
       case Node::Type::Leaf:

@@ -38,6 +38,11 @@ class ErrorArena {
   /// Whether errors are recorded at all.
   bool on() const { return on_; }
   void setOn(bool on) { on_ = on; }
+  /// Keeps errors as they are built (their positions, and whether they hold
+  /// messages: what the readers look at) but not their texts. For once no
+  /// error can be printed any more: a run that records errors throughout
+  /// would otherwise keep one node per failure to its end.
+  void dropMessages() { dropping_ = true; }
 
   /// An error at `at` holding one message.
   ParseError message(Point at, MessageKind kind, std::string text) {
@@ -71,7 +76,11 @@ class ErrorArena {
   ParseError recordAdd(const ParseError& e, MessageKind kind, std::string text);
   void flatten(ErrorRef ref, std::vector<ErrorMessage>& out) const;
 
+  /// What every error with messages refers to once messages are dropped.
+  static constexpr ErrorRef kDropped = 0xFFFFFFFFu;
+
   bool on_ = true;
+  bool dropping_ = false;
   std::vector<Node> nodes_{Node{Node::Type::Leaf, MessageKind::Message, 0, 0, {}}};  // index 0 unused
 };
 

@@ -49,7 +49,11 @@ Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env) {
   // otherwise read the rest of the input again.
   auto loop = rememberedManyTillFold(
       afterOpen, env, memo::kDefinitionBodyItems, [&](const Cursor& c) { return definitionBodyItem(c, env); },
-      [&](const Cursor& c) { return definitionBodyEnd(c, env); }, [&](const Tex* node) { items.push_back(node); });
+      [&](const Cursor& c) { return definitionBodyEnd(c, env); },
+      [&](const Tex* node) {
+        if (items.empty()) items.reserve(macros::kItemsAtFirst);
+        items.push_back(node);
+      });
   if (!loop.ok) return failAs<NodeList>(loop);
   return succeed(loop.next, NodeList::copy(items, env.arena), loop.consumed, loop.error);
 }

@@ -1,10 +1,10 @@
 #include "definitions/macro_table.hpp"
 
-#include <algorithm>
-#include <array>
+#include <span>
 #include <string>
 
 #include "model/compare.hpp"
+#include "model/name_index.hpp"
 #include "morvane/morvane.hpp"
 
 namespace morvane::definitions {
@@ -49,16 +49,25 @@ constexpr TextView kLetPrefix = U"\\LET";
 
 constexpr std::string_view kUpdateMacroListFault = "Internal error: updateMacroList met a meaning it cannot store.";
 
-constexpr bool byLengthThenText(TextView a, TextView b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+/// The protected names by their hash, for the lookup made at every definition
+/// stored, which has the name's hash at hand for the macro table (the table's
+/// hash is hashName, which the index is built on).
+const NameIndex<TextView>& protectedIndex() {
+  static const NameIndex<TextView> index(std::span<const TextView>(kProtectedCommands),
+                                         [](TextView name) { return name; });
+  return index;
+}
 
-// The same names sorted by length first (which tells most names apart without
-// looking at their characters), for the lookup made at every definition stored.
-constexpr auto kSortedProtected = [] {
-  std::array<TextView, std::size(kProtectedCommands)> names{};
-  std::copy(std::begin(kProtectedCommands), std::end(kProtectedCommands), names.begin());
-  std::sort(names.begin(), names.end(), byLengthThenText);
-  return names;
-}();
+/// isProtectedCommand with `hash` = hashName(name).
+bool isProtectedCommand(TextView name, std::uint64_t hash) {
+  return protectedIndex().findIndex(name, hash) != NameIndex<TextView>::kNone;
+}
+
+/// updateMacroList with `hash` = hashName of the name defined.
+TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena, const Text& key, std::uint64_t hash) {
+  if (meaning->kind != TexKind::Registry && isProtectedCommand(key.view(), hash)) return state;
+  return state.withMacro(key, hash, meaning, arena);
+}
 
 /// The name node of a meaning, or nullptr for a kind that has none.
 const Tex* nameNodeOf(const Tex& meaning) {
@@ -78,16 +87,13 @@ const Tex* nameNodeOf(const Tex& meaning) {
 
 std::span<const TextView> protectedCommands() { return kProtectedCommands; }
 
-bool isProtectedCommand(TextView name) {
-  return std::binary_search(std::begin(kSortedProtected), std::end(kSortedProtected), name, byLengthThenText);
-}
+bool isProtectedCommand(TextView name) { return isProtectedCommand(name, hashName(name)); }
 
 TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena) {
   const Tex* name = meaning ? nameNodeOf(*meaning) : nullptr;
   if (!name || name->kind != TexKind::Command) throw Fatal(std::string(kUpdateMacroListFault));
   const Text key = name->as<TexCommand>().commandName;
-  if (meaning->kind != TexKind::Registry && isProtectedCommand(key.view())) return state;
-  return state.withMacro(key, meaning, arena);
+  return updateMacroList(meaning, state, arena, key, hashName(key.view()));
 }
 
 TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
@@ -96,14 +102,19 @@ TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
   if (!environment && (!name || name->kind != TexKind::Command)) throw Fatal(std::string(kUpdateMacroListFault));
   const Text key = environment ? meaning->as<TexNewEnvironment>().environmentName : name->as<TexCommand>().commandName;
   if (!environment && key.view().starts_with(kLetPrefix)) env.letPrefixedMeaning = true;
+  // The name's hash, worked out once for the lookups, the protected names and
+  // the insertion (the tables order their keys by hashName).
+  const std::uint64_t hash = hashName(key.view());
   // A meaning equal to the current one but for where it was read changes nothing.
-  const Tex* current = (environment ? before.environmentState : before.macroState).find(key.view());
+  const PersistentMap& table = environment ? before.environmentState : before.macroState;
+  const Tex* current = table.find(key.view(), hash);
   if (current && sameMeaning(*current, *meaning)) return before;
   // A definition read again makes the state it made before (see DefinitionCache).
-  if (const TexState* known = env.definitions.find(before, key.view(), *meaning)) return *known;
-  const TexState after = env.definitions.canonical(environment ? before.withEnvironment(key, meaning, env.arena)
-                                                               : updateMacroList(meaning, before, env.arena));
-  env.definitions.record(before, key.view(), meaning, after);
+  if (const TexState* known = env.definitions.find(before, key.view(), hash, *meaning)) return *known;
+  const TexState after =
+      env.definitions.canonical(environment ? before.withEnvironment(key, meaning, env.arena)
+                                            : updateMacroList(meaning, before, env.arena, key, hash));
+  env.definitions.record(before, key.view(), hash, meaning, after);
   return after;
 }
 

@@ -1,6 +1,9 @@
 #include "environments/user_environment.hpp"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,9 +97,86 @@ macros::Expansion withLeadingSpace(const macros::Expansion& text, Arena& arena) 
   return macros::Expansion{std::span<const InputPiece>(pieces, n)};
 }
 
-/// Texts put in front of the input by one rewrite, all of one kind.
+/// The begin and end texts, spaced: one test on the begin text decides the
+/// space of both.
+UserEnvironmentCode spacedCode(UserEnvironmentCode code, Arena& arena) {
+  if (startsWithLetter(code.begin)) {
+    code.begin = withLeadingSpace(code.begin, arena);
+    code.end = withLeadingSpace(code.end, arena);
+  }
+  return code;
+}
+
+/// The code of the definitions used last, as templates: a definition used
+/// again is not walked again. A definition is known by the version of the
+/// environment table it was found in, a number that no other table of the
+/// program is given, and its name; so what a slot holds is never taken for
+/// another definition, in this conversion or a later one on the thread. A
+/// few slots, and code of a bounded size only, keep what is held small.
+class CodeTemplates {
+ public:
+  /// The templates of `definition`, found under `name` in the table of
+  /// version `version`, for `argumentCount` arguments; nullptr for code too
+  /// large to keep.
+  const std::pair<macros::SubstitutionTemplate, macros::SubstitutionTemplate>* of(std::uint64_t version, TextView name,
+                                                                                  const TexNewEnvironment& definition,
+                                                                                  std::uint64_t argumentCount) {
+    Slot& slot = slots_[slotOf(version, name)];
+    if (!slot.entry || slot.entry->version != version || slot.entry->name != name) {
+      slot.entry.reset();
+      slot.entry.emplace(version, name, definition, argumentCount);
+    }
+    const auto& code = slot.entry->code;
+    if (!code || code->first.argumentCount() != argumentCount) return nullptr;
+    return &*code;
+  }
+
+ private:
+  // Code kept per definition, at most (characters and marks, see
+  // SubstitutionTemplate::size): far more than real definitions have.
+  static constexpr std::size_t kMaxSize = 1 << 14;
+  struct Entry {
+    Entry(std::uint64_t v, TextView n, const TexNewEnvironment& definition, std::uint64_t argumentCount)
+        : version(v), name(n) {
+      code.emplace(macros::SubstitutionTemplate(definition.beginCode, argumentCount),
+                   macros::SubstitutionTemplate(definition.endCode, argumentCount));
+      if (code->first.size() + code->second.size() > kMaxSize) code.reset();
+    }
+    std::uint64_t version;
+    std::u32string name;
+    std::optional<std::pair<macros::SubstitutionTemplate, macros::SubstitutionTemplate>> code;
+  };
+  struct Slot {
+    std::optional<Entry> entry;
+  };
+  static std::size_t slotOf(std::uint64_t version, TextView name) {
+    std::uint64_t h = version * 0x9E3779B97F4A7C15ull;
+    for (const char32_t c : name) h = (h ^ c) * 1099511628211ull;
+    return static_cast<std::size_t>(h >> 60);
+  }
+  std::array<Slot, 16> slots_;
+};
+
+/// The begin and end code of `definition` with the arguments in place, as
+/// userEnvironmentCode makes them; from the definition's templates where it
+/// has them.
+UserEnvironmentCode rememberedCode(const macros::MacroArguments& arguments, const TexNewEnvironment& definition,
+                                   std::uint64_t version, TextView name, Arena& arena) {
+  // Made at the first use, so that a thread that converts no user
+  // environment holds none.
+  thread_local std::unique_ptr<CodeTemplates> templates;
+  if (!templates) templates = std::make_unique<CodeTemplates>();
+  const std::uint64_t count = arguments.nodes.size() + arguments.padding;
+  const auto* code = templates->of(version, name, definition, count);
+  if (code == nullptr) return userEnvironmentCode(arguments, definition.beginCode, definition.endCode, arena);
+  return spacedCode(UserEnvironmentCode{code->first.fill(arguments, arena), code->second.fill(arguments, arena)},
+                    arena);
+}
+
+/// Texts put in front of the input by one rewrite, all of one kind: the
+/// pieces of a few lists, one list after another.
 struct Layer {
-  std::vector<InputPiece> pieces;
+  std::array<std::span<const InputPiece>, 4> parts;
   bool fromDocument;
 };
 
@@ -107,16 +187,22 @@ struct Layer {
 Cursor rewriteLayers(const Cursor& rest, Env& env, std::span<const Layer> layers) {
   Cursor next = rest;
   bool counted = false;
+  std::size_t total = 0;
+  for (const Layer& layer : layers)
+    for (const auto& part : layer.parts) total += part.size();
+  std::vector<InputPiece> pieces;
+  pieces.reserve(total);
   std::vector<InputPiece> below;  // a trap waiting for the layer above
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    std::vector<InputPiece> pieces;
-    for (const InputPiece& p : layers[i].pieces)
-      if (p.trap || !p.text.empty()) pieces.push_back(p);
+    pieces.clear();
+    for (const auto& part : layers[i].parts)
+      for (const InputPiece& p : part)
+        if (p.trap || !p.text.empty()) pieces.push_back(p);
     pieces.insert(pieces.end(), below.begin(), below.end());
     below.clear();
     if (pieces.empty()) continue;
     if (pieces.front().trap && i + 1 < layers.size()) {
-      below = std::move(pieces);
+      std::swap(below, pieces);
       continue;
     }
     next = env.rewrite(next, pieces, layers[i].fromDocument);
@@ -140,55 +226,43 @@ Reply<macros::MacroArguments> userEnvironmentArguments(const Cursor& at, Env& en
 
 UserEnvironmentCode userEnvironmentCode(const macros::MacroArguments& arguments, NodeList beginCode, NodeList endCode,
                                         Arena& arena) {
-  UserEnvironmentCode code{codeText(arguments, beginCode, arena), codeText(arguments, endCode, arena)};
-  // One test on the begin text decides the space of both texts.
-  if (startsWithLetter(code.begin)) {
-    code.begin = withLeadingSpace(code.begin, arena);
-    code.end = withLeadingSpace(code.end, arena);
-  }
-  return code;
+  return spacedCode(UserEnvironmentCode{codeText(arguments, beginCode, arena), codeText(arguments, endCode, arena)},
+                    arena);
 }
 
-Cursor userEnvironmentInput(const Cursor& rest, Env& env, Text blank, const UserEnvironmentCode& code,
-                            std::span<const Tex* const> body, bool bodyFromDocument) {
-  const Text bodyText = Text::copy(macros::texListAsTxt(body), env.arena);
-  const InputPiece blankPiece{blank.view(), nullptr};
-  const InputPiece bodyPiece{bodyText.view(), nullptr};
-  std::vector<Layer> layers;
+Cursor userEnvironmentInput(const Cursor& rest, Env& env, Text blank, const UserEnvironmentCode& code, TextView body,
+                            bool bodyFromDocument) {
+  const Text bodyText = Text::copy(body, env.arena);
+  const InputPiece blankPiece[] = {InputPiece{blank.view(), nullptr}};
+  const InputPiece bodyPiece[] = {InputPiece{bodyText.view(), nullptr}};
   if (!bodyFromDocument) {
-    Layer all{{blankPiece}, false};
-    all.pieces.insert(all.pieces.end(), code.begin.pieces.begin(), code.begin.pieces.end());
-    all.pieces.push_back(bodyPiece);
-    all.pieces.insert(all.pieces.end(), code.end.pieces.begin(), code.end.pieces.end());
-    layers.push_back(std::move(all));
-  } else {
-    // The body goes back as document text, so that what its second reading
-    // expands (macros the body uses before it defines them) is not counted
-    // against the rewrite bound as one run; the begin and end texts stay
-    // inserted text.
-    layers.push_back(Layer{{code.end.pieces.begin(), code.end.pieces.end()}, false});
-    layers.push_back(Layer{{bodyPiece}, true});
-    Layer front{{blankPiece}, false};
-    front.pieces.insert(front.pieces.end(), code.begin.pieces.begin(), code.begin.pieces.end());
-    layers.push_back(std::move(front));
+    const Layer all[] = {Layer{{blankPiece, code.begin.pieces, bodyPiece, code.end.pieces}, false}};
+    return rewriteLayers(rest, env, all);
   }
+  // The body goes back as document text, so that what its second reading
+  // expands (macros the body uses before it defines them) is not counted
+  // against the rewrite bound as one run; the begin and end texts stay
+  // inserted text.
+  const Layer layers[] = {Layer{{code.end.pieces}, false}, Layer{{bodyPiece}, true},
+                          Layer{{blankPiece, code.begin.pieces}, false}};
   return rewriteLayers(rest, env, layers);
 }
 
 Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, TextView name, Text blank,
                                       const UserEnvironmentCode& code, bool bodyFromDocument) {
-  // The same loop as a plain environment's body: its remembered failures serve both.
-  std::vector<const Tex*> items;
+  // The same loop as a plain environment's body: its remembered failures
+  // serve both. The items are needed only as text.
+  std::u32string text;
   auto body = rememberedManyTillFold(
       at, env, mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex,
       [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
       [&](const Cursor& c) { return userEnvironmentEndAhead(c, env, name); },
-      [&](const Tex* node) { items.push_back(node); }, name);
+      [&](const Tex* node) { macros::texListAsTxt(std::span<const Tex* const>(&node, 1), text); }, name);
   if (!body.ok) return failAs<const Tex*>(body);
   // Both blank texts of the marker are dropped.
   auto close = then(body, environmentEndMarker(body.next, env, name), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  return succeed(userEnvironmentInput(close.next, env, blank, code, items, bodyFromDocument), emptyNode(), true,
+  return succeed(userEnvironmentInput(close.next, env, blank, code, text, bodyFromDocument), emptyNode(), true,
                  close.error);
 }
 
@@ -201,7 +275,7 @@ Reply<const Tex*> expandUserEnvironment(const Cursor& afterName, Env& env, Mode 
            userEnvironmentArguments(blanks.next, env, mode, definition.defaultArgument, definition.argumentCount), env);
   if (!arguments.ok) return failAs<const Tex*>(arguments);
   const UserEnvironmentCode code =
-      userEnvironmentCode(arguments.value, definition.beginCode, definition.endCode, env.arena);
+      rememberedCode(arguments.value, definition, afterName.state.environmentState.version(), name, env.arena);
   return then(arguments, userEnvironmentBody(arguments.next, env, mode, name, blank, code, openedInDocument), env);
 }
 

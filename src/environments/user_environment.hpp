@@ -40,12 +40,12 @@ struct UserEnvironmentCode {
 UserEnvironmentCode userEnvironmentCode(const macros::MacroArguments& arguments, NodeList beginCode, NodeList endCode,
                                         Arena& arena);
 
-/// `rest` with the blanks before "\begin", the begin text, the text of `body`
-/// and the end text in front of it, at the same position and with the same
-/// state. `bodyFromDocument`: the body goes back as document text (see
-/// expandUserEnvironment).
-Cursor userEnvironmentInput(const Cursor& rest, Env& env, Text blank, const UserEnvironmentCode& code,
-                            std::span<const Tex* const> body, bool bodyFromDocument);
+/// `rest` with the blanks before "\begin", the begin text, the body's text
+/// (the text of its items) and the end text in front of it, at the same
+/// position and with the same state. `bodyFromDocument`: the body goes back as
+/// document text (see expandUserEnvironment).
+Cursor userEnvironmentInput(const Cursor& rest, Env& env, Text blank, const UserEnvironmentCode& code, TextView body,
+                            bool bodyFromDocument);
 
 /// The body up to the end marker of `name` (elements of `mode`, the marker
 /// looked for before each), the marker itself, and the rewritten input.

@@ -96,15 +96,22 @@ Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode mode, const
 }
 
 Cursor insertExpansion(const Cursor& at, Env& env, Text blank, const Expansion& expansion) {
-  std::vector<InputPiece> pieces;
-  pieces.reserve(expansion.pieces.size() + 1);
-  if (!blank.empty()) pieces.push_back(InputPiece{blank.view(), nullptr});
+  // Most expansions have a few pieces: they are gathered on the stack.
+  InputPiece few[8];
+  std::vector<InputPiece> many;
+  InputPiece* pieces = few;
+  if (expansion.pieces.size() + 1 > std::size(few)) {
+    many.resize(expansion.pieces.size() + 1);
+    pieces = many.data();
+  }
+  std::size_t count = 0;
+  if (!blank.empty()) pieces[count++] = InputPiece{blank.view(), nullptr};
   for (const InputPiece& p : expansion.pieces)
-    if (p.trap || !p.text.empty()) pieces.push_back(p);
+    if (p.trap || !p.text.empty()) pieces[count++] = p;
   // Nothing to put in front (an empty body): the rewrite still counts, and the
   // input stays exactly where the call ended.
-  if (pieces.empty()) return env.rewrite(at, TextView());
-  return env.rewrite(at, pieces);
+  if (count == 0) return env.rewrite(at, TextView());
+  return env.rewrite(at, std::span<const InputPiece>(pieces, count));
 }
 
 }  // namespace morvane::macros

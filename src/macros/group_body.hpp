@@ -49,6 +49,9 @@ const Kind& memoForMode(Mode mode, const Kind& tex, const Kind& math, const Kind
   return def;
 }
 
+/// The room a group body's list of items takes at its first item.
+inline constexpr std::size_t kItemsAtFirst = 16;
+
 struct GroupBody {
   std::vector<const Tex*> items;
   Text closingBlanks;  // the blanks before the '}'
@@ -73,7 +76,11 @@ template <class Item, class Quick = std::nullptr_t>
 Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, Item&& item,
                            Quick&& quick = nullptr) {
   GroupBody body;
-  auto onItem = [&](const Tex* node) { body.items.push_back(node); };
+  // One allocation for most bodies, made at their first item.
+  auto onItem = [&](const Tex* node) {
+    if (body.items.empty()) body.items.reserve(kItemsAtFirst);
+    body.items.push_back(node);
+  };
   auto end = [&](const Cursor& c) { return argumentGroupEndAhead(c, env); };
   Reply<Unit> items;
   if constexpr (std::is_same_v<std::decay_t<Quick>, std::nullptr_t>) {
@@ -81,7 +88,7 @@ Reply<GroupBody> groupBody(const Cursor& afterOpen, Env& env, const LoopKind& lo
   } else {
     auto cheap = [&](Cursor& c) {
       const Tex* node = quick(c);
-      if (node) body.items.push_back(node);
+      if (node) onItem(node);
       return node != nullptr;
     };
     items = rememberedManyTillFold(afterOpen, env, loop, item, end, onItem, TextView(), cheap);

@@ -29,7 +29,8 @@ std::int64_t argumentIndex(std::int64_t number, std::uint64_t count) {
 }
 
 /// The checks of a reference, in order; true when `ref` stands for an argument.
-bool checkReference(const TexNewCommandArg& ref, ExpansionBuilder& out) {
+template <class Out>
+bool checkReference(const TexNewCommandArg& ref, Out& out) {
   if (ref.parameterMarker.empty()) {
     texAsTxt(ref, out.text());
     return false;
@@ -41,9 +42,11 @@ bool checkReference(const TexNewCommandArg& ref, ExpansionBuilder& out) {
   return true;
 }
 
-template <class Arguments, class Substitute, class ArgumentAt>
-void substitute(const Arguments& arguments, const Tex& node, ExpansionBuilder& out, std::uint64_t count,
-                Substitute&& again, ArgumentAt&& argumentAt) {
+/// The walk over one body node: `out` is an ExpansionBuilder, or a
+/// TemplateRecorder that notes where the builder's steps would come.
+template <class Arguments, class Out, class Substitute, class ArgumentAt>
+void substitute(const Arguments& arguments, const Tex& node, Out& out, std::uint64_t count, Substitute&& again,
+                ArgumentAt&& argumentAt) {
   switch (node.kind) {
     case TexKind::NewCommandArg: {
       const auto& ref = node.as<TexNewCommandArg>();
@@ -73,19 +76,71 @@ void substitute(const Arguments& arguments, const Tex& node, ExpansionBuilder& o
   }
 }
 
+/// The walk of a code list kept as a template: the characters the builder
+/// would be given, and a mark at each of its other steps.
+class TemplateRecorder {
+ public:
+  using Mark = SubstitutionTemplate::Mark;
+  TemplateRecorder(std::u32string& text, std::vector<Mark>& marks) : text_(text), marks_(marks) {}
+  std::u32string& text() { return trapped_ ? scratch_ : text_; }
+  void trap(const char* message) {
+    if (trapped_) return;
+    marks_.push_back(Mark{text_.size(), SubstitutionTemplate::kPieceEnd, message});
+    trapped_ = true;
+  }
+  void endPiece() {
+    if (!trapped_) marks_.push_back(Mark{text_.size(), SubstitutionTemplate::kPieceEnd, nullptr});
+  }
+  void argument(std::uint64_t index) {
+    if (!trapped_) marks_.push_back(Mark{text_.size(), static_cast<std::int64_t>(index), nullptr});
+  }
+
+ private:
+  std::u32string& text_;
+  std::vector<Mark>& marks_;
+  std::u32string scratch_;
+  bool trapped_ = false;
+};
+
+void recordArguments(const std::uint64_t& count, const Tex& node, TemplateRecorder& out) {
+  substitute(count, node, out, count, recordArguments,
+             [&out](const std::uint64_t&, std::uint64_t index, std::u32string&) { out.argument(index); });
+}
+
+/// The text of argument `index` of a \newcommand call; a padded argument is empty.
+void macroArgumentText(const MacroArguments& arguments, std::uint64_t index, std::u32string& text) {
+  if (index < arguments.nodes.size()) argumentText(*arguments.nodes[index], text);
+}
+
+/// The text of argument `index`, made once per fill: `made` holds those made.
+const std::u32string& argumentTextOnce(const MacroArguments& arguments, std::uint64_t index,
+                                       std::vector<std::pair<std::uint64_t, std::u32string>>& made) {
+  for (const auto& [at, text] : made)
+    if (at == index) return text;
+  made.emplace_back(index, std::u32string());
+  macroArgumentText(arguments, index, made.back().second);
+  return made.back().second;
+}
+
 }  // namespace
+
+void ExpansionBuilder::add(const InputPiece& piece) {
+  // One allocation for the pieces of most expansions.
+  if (pieces_.capacity() == 0) pieces_.reserve(8);
+  pieces_.push_back(piece);
+}
 
 void ExpansionBuilder::flush() {
   if (buffer_.empty()) return;
   const Text t = Text::copy(buffer_, arena_);
-  pieces_.push_back(InputPiece{t.view(), nullptr});
+  add(InputPiece{t.view(), nullptr});
   buffer_.clear();
 }
 
 void ExpansionBuilder::trap(const char* message) {
   if (trapped_) return;
   flush();
-  pieces_.push_back(InputPiece{TextView(), message});
+  add(InputPiece{TextView(), message});
   trapped_ = true;
 }
 
@@ -99,11 +154,42 @@ Expansion ExpansionBuilder::finish() {
 
 void substituteArguments(const MacroArguments& arguments, const Tex& node, ExpansionBuilder& out) {
   const std::uint64_t count = arguments.nodes.size() + arguments.padding;
-  substitute(arguments, node, out, count, substituteArguments,
-             [](const MacroArguments& args, std::uint64_t index, std::u32string& text) {
-               // A padded argument is empty.
-               if (index < args.nodes.size()) argumentText(*args.nodes[index], text);
-             });
+  substitute(arguments, node, out, count, substituteArguments, macroArgumentText);
+}
+
+SubstitutionTemplate::SubstitutionTemplate(NodeList code, std::uint64_t argumentCount) : count_(argumentCount) {
+  TemplateRecorder out(text_, marks_);
+  for (const Tex* node : code) recordArguments(count_, *node, out);
+  std::vector<std::int64_t> references;
+  for (const Mark& mark : marks_)
+    if (mark.argument != kPieceEnd) references.push_back(mark.argument);
+  std::sort(references.begin(), references.end());
+  repeatsArguments_ = std::adjacent_find(references.begin(), references.end()) != references.end();
+}
+
+Expansion SubstitutionTemplate::fill(const MacroArguments& arguments, Arena& arena) const {
+  ExpansionBuilder out(arena);
+  // A piece at most before each mark, and one after the last.
+  out.reservePieces(marks_.size() + 1);
+  std::vector<std::pair<std::uint64_t, std::u32string>> made;  // the texts of arguments put in again
+  std::size_t from = 0;
+  for (const Mark& mark : marks_) {
+    out.text().append(text_, from, mark.textEnd - from);
+    from = mark.textEnd;
+    if (mark.trap != nullptr) {
+      out.trap(mark.trap);
+      return out.finish();
+    }
+    if (mark.argument == kPieceEnd) {
+      out.endPiece();
+    } else if (!repeatsArguments_) {
+      macroArgumentText(arguments, static_cast<std::uint64_t>(mark.argument), out.text());
+    } else {
+      out.text() += argumentTextOnce(arguments, static_cast<std::uint64_t>(mark.argument), made);
+    }
+  }
+  out.text().append(text_, from);
+  return out.finish();
 }
 
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out) {

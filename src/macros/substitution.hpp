@@ -37,10 +37,13 @@ class ExpansionBuilder {
   void endPiece() {
     if (!trapped_) flush();
   }
+  /// Room for `count` pieces, where about that many are known to come.
+  void reservePieces(std::size_t count) { pieces_.reserve(count); }
   /// The pieces, in arena storage.
   Expansion finish();
 
  private:
+  void add(const InputPiece& piece);
   void flush();
   Arena& arena_;
   std::u32string buffer_, scratch_;
@@ -50,6 +53,35 @@ class ExpansionBuilder {
 
 /// Appends the text of one \newcommand body node with its references replaced.
 void substituteArguments(const MacroArguments& arguments, const Tex& node, ExpansionBuilder& out);
+
+/// A code list made ready for \newcommand arguments of one count: its text
+/// between the references, made once, and where each reference or trap
+/// stands. Filling it gives the pieces that substituteArguments gives over the
+/// list, without walking the nodes again.
+class SubstitutionTemplate {
+ public:
+  SubstitutionTemplate(NodeList code, std::uint64_t argumentCount);
+  /// The arguments count the template was made for.
+  std::uint64_t argumentCount() const { return count_; }
+  /// What the template holds: characters of code text, and marks.
+  std::size_t size() const { return text_.size() + marks_.size(); }
+  /// The expansion with `arguments` in place; they must be of argumentCount().
+  Expansion fill(const MacroArguments& arguments, Arena& arena) const;
+
+  /// What the walk over the code records (see substitution.cpp).
+  struct Mark {
+    std::size_t textEnd;    // the code text up to here comes before the mark
+    std::int64_t argument;  // index of the argument put here, or kPieceEnd
+    const char* trap;       // or the trap set here, which ends the text
+  };
+  static constexpr std::int64_t kPieceEnd = -1;
+
+ private:
+  std::u32string text_;
+  std::vector<Mark> marks_;
+  std::uint64_t count_;
+  bool repeatsArguments_ = false;  // some argument is put in at more than one place
+};
 /// Appends the text of one \def body node with its references replaced.
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out);
 /// Appends the text of one \def argument: braced elements lose their braces and blanks.

@@ -22,7 +22,9 @@ Reply<const Tex*> ensuremathArgument(const Cursor& at, Env& env, Point start, Te
   // The content is the item loop of a brace group read in mode "math": the
   // same elements up to the same "}", so it shares that loop's memory of
   // failed positions, and unclosed arguments are not read again and again.
-  auto contents = then(open, formulaContents(open.next, env, item, ensuremathEnd, &parser::memo::kBraceItemsMath), env);
+  // Its plain elements are read the quick way, as in such a group.
+  auto contents =
+      then(open, formulaContents(open.next, env, item, ensuremathEnd, &parser::memo::kBraceItemsMath, {}, U'}'), env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto close = then(contents, closingText(contents.next, env, scan::kCloseBrace.text()), env);
   if (!close.ok) return failAs<const Tex*>(close);

@@ -29,13 +29,7 @@ Reply<Unit> endOfName(const Cursor& at, Env& env, TextView name) {
   return succeed(close.next, Unit{}, true, close.error);
 }
 
-Text environmentText(TextView head, TextView name, Env& env) {
-  std::u32string text(head);
-  text.push_back(U'{');
-  text.append(name);
-  text.push_back(U'}');
-  return Text::copy(text, env.arena);
-}
+Text environmentText(TextView head, TextView name, Env& env) { return joinedText({head, U"{", name, U"}"}, env.arena); }
 
 }  // namespace
 
@@ -84,7 +78,18 @@ Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
 
 Reply<Unit> mathEnvironmentEndAhead(const Cursor& at, Env& env, TextView name) {
   // Asked before every item of the formula: see formulaEndAhead.
-  if (!env.errors.on() && scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+    // A control sequence other than "\end", with at most one space before
+    // it, all within one text: the blanks end before its backslash and
+    // "\end" is missing there, a failure that consumes nothing.
+    const TextView rest = at.input.segmentRest();
+    const std::size_t backslash = rest[0] == U' ' ? 1 : 0;
+    const TextView end = scan::kCsEnd.view();
+    if (!rest.empty() && rest.size() >= backslash + end.size() && rest[backslash] == U'\\' &&
+        rest.substr(backslash, end.size()) != end)
+      return fail<Unit>(ParseError{}, false);
+  }
   auto blanks = scan::parseBlanks(at, env);
   return tentative(lookAhead(at, env, then(blanks, endOfName(blanks.next, env, name), env)));
 }
@@ -108,10 +113,9 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);
   auto close = then(closing, endOfName(closing.next, env, word), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  std::u32string closeText(closing.value.view());
-  closeText.append(scan::kCsEnd.view());
   const Tex* node = texMathDisp(env.arena, start, close.next.point(), environmentText(scan::kCsBegin.view(), word, env),
-                                environmentText(closeText, word, env), contents.value, blank);
+                                joinedText({closing.value.view(), scan::kCsEnd.view(), U"{", word, U"}"}, env.arena),
+                                contents.value, blank);
   return succeed(close.next, node, true, close.error);
 }
 

@@ -71,8 +71,8 @@ bool PersistentMap::sameContent(const PersistentMap& other) const {
   }
 }
 
-PersistentMap PersistentMap::insert(Text key, const Tex* value, Arena& arena) const {
-  return PersistentMap(insertAt(root_, Entry{hashOf(key), key, value, value ? meaningHash(*value) : 0}, arena));
+PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const {
+  return PersistentMap(insertAt(root_, Entry{hash, key, value, value ? meaningHash(*value) : 0}, arena));
 }
 
 const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {

@@ -38,7 +38,11 @@ class PersistentMap {
   /// The hash that orders the keys: hashName of the key.
   static std::uint64_t hashOf(TextView key);
   /// A new version holding `value` under `key`, replacing any earlier entry of that key.
-  [[nodiscard]] PersistentMap insert(Text key, const Tex* value, Arena& arena) const;
+  [[nodiscard]] PersistentMap insert(Text key, const Tex* value, Arena& arena) const {
+    return insert(key, hashOf(key.view()), value, arena);
+  }
+  /// insert with `hash` = hashOf(key), worked out by the caller.
+  [[nodiscard]] PersistentMap insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const;
   /// Number of entries (walks the tree; for tests and checks only).
   std::size_t size() const;
   /// Identifies this version: equal identities mean equal contents.

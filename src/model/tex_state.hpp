@@ -20,6 +20,10 @@ struct TexState {
   TexState withMacro(Text name, const Tex* meaning, Arena& arena) const {
     return {macroState.insert(name, meaning, arena), environmentState};
   }
+  /// withMacro with `hash` = PersistentMap::hashOf(name), worked out by the caller.
+  TexState withMacro(Text name, std::uint64_t hash, const Tex* meaning, Arena& arena) const {
+    return {macroState.insert(name, hash, meaning, arena), environmentState};
+  }
   TexState withEnvironment(Text name, const Tex* definition, Arena& arena) const {
     return {macroState, environmentState.insert(name, definition, arena)};
   }

@@ -163,6 +163,8 @@ void streamDocument(const Cursor& start, Env& env, DocumentStream& stream, std::
       element = parser::texExpr(at, env);
     }
     if (how != DocumentStream::Element::Streamed) sink.item(element.value);
+    // Only the first element's error is ever printed ("No match: ").
+    if (first) env.errors.dropMessages();
     at = element.next;
     env.endElement(at);
   }

@@ -35,6 +35,38 @@ TEST(ParseError, LabelDropsExpectationsKeepsTheRest) {
   EXPECT_EQ(m[1].kind, K::SysUnexpected);
 }
 
+// Readers look at an error's position and at whether it holds messages;
+// once messages are dropped both must come out as when they are kept.
+TEST(ParseError, DroppedMessagesKeepPositionsAndPresence) {
+  ErrorArena kept, dropped;
+  dropped.dropMessages();
+  auto build = [](ErrorArena& a) {
+    const ParseError none = a.empty({1, 5});
+    const ParseError x = a.message({1, 2}, K::Expecting, "x");
+    const ParseError y = a.message({1, 3}, K::Unexpected, "y");
+    const ParseError z = a.message({1, 2}, K::Expecting, "z");
+    return std::vector<ParseError>{none,
+                                   x,
+                                   a.merge(none, x),
+                                   a.merge(x, none),
+                                   a.merge(x, y),
+                                   a.merge(x, z),
+                                   a.merge(none, none),
+                                   a.label(none, "l"),
+                                   a.label(x, "l"),
+                                   a.add(none, K::Message, "m"),
+                                   a.add(y, K::Message, "m")};
+  };
+  const auto a = build(kept), b = build(dropped);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].at, b[i].at);
+    EXPECT_EQ(a[i].hasMessages(), b[i].hasMessages());
+    EXPECT_TRUE(dropped.messages(b[i]).empty());
+  }
+}
+
 struct FormatCase {
   const char* name;
   std::vector<std::pair<K, const char*>> messages;

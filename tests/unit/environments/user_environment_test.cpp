@@ -255,6 +255,31 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpansionCase{"arguments_missing", "\\begin{e}", 1, nullptr, R"~(TexSymbol "\\" "")~", "begin{e}"}),
     test::caseName);
 
+TEST(Expansion, CodeUsedAgainIsPutInAgain) {
+  // The second use of a definition finds what the first kept of its code, or
+  // that its code is too large to keep; either way the texts are the same.
+  std::string refs;
+  for (std::size_t i = 0; i < 6000; ++i) refs += "#1";
+  struct Case {
+    std::string beginCode, endCode, rest;
+  };
+  const Case cases[] = {
+      {"<#1|", "|#1>", "<a|x|a>"}, {"#1#1", "", " aax "}, {refs, "#1", " " + std::string(6000, 'a') + "x a"}};
+  for (const Case& c : cases) {
+    test::Harness h("{a}x\\end{e}");
+    h.env.grammar = &test::formulaGrammar();
+    const TexState state = withEnvironment(h.env, initialState(), "e", c.beginCode, c.endCode, 1);
+    const Tex* definition = state.environmentState.find(U"e");
+    ASSERT_NE(definition, nullptr);
+    for (int use = 0; use < 2; ++use) {
+      auto r = expandUserEnvironment(Cursor{h.start().input, state}, h.env, Mode::Tex,
+                                     definition->as<TexNewEnvironment>(), U"e", Text(), true);
+      ASSERT_TRUE(r.ok) << use;
+      EXPECT_EQ(test::Harness::rest(r.next), c.rest) << c.beginCode.substr(0, 8) << " " << use;
+    }
+  }
+}
+
 TEST(Expansion, TheSecondReadingCountsOnFromTheEndMarker) {
   auto p = test::parseWithGrammar("\\begin{e}x\\end{e}", [&](const Cursor& at, Env& env) {
     const Cursor start{at.input, withEnvironment(env, at.state, "e", "(", ")")};

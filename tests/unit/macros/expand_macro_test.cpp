@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "macro_fixture.hpp"
 
 namespace morvane::macros {
@@ -117,6 +119,26 @@ TEST(InsertExpansion, PutsTheBlankTextFirst) {
   // it from the letters after it.
   EXPECT_EQ(test::Harness::rest(rewritten), " %c\n\\b{}rest");
   EXPECT_EQ(rewritten.point().column, 1u);  // the position stays where the call ended
+}
+
+// Each argument is a piece of its own and the body text between them another:
+// 2n - 1 pieces and the blank, around the few that are gathered on the stack.
+TEST(InsertExpansion, PutsBackEveryPieceInOrder) {
+  for (int count : {1, 4, 5, 9}) {
+    std::string body, input, expected = " ";
+    for (int i = 1; i <= count; ++i) {
+      const char letter = static_cast<char>('a' + i - 1);
+      body += (i > 1 ? "-#" : "#") + std::to_string(i);
+      input += std::string("{") + letter + "}";
+      expected += (i > 1 ? std::string("-") : std::string()) + letter;
+    }
+    test::Harness h(input + "rest");
+    auto r = expandMacro(h.start(), h.env, Mode::Def, test::newCommandMeaning(h.env, "\\m", count, nullptr, body));
+    ASSERT_TRUE(r.ok) << count;
+    EXPECT_EQ(r.value.pieces.size(), static_cast<std::size_t>(2 * count - 1)) << count;
+    const Cursor rewritten = insertExpansion(r.next, h.env, Text::single(U' ', h.arena), r.value);
+    EXPECT_EQ(test::Harness::rest(rewritten), expected + "rest") << count;
+  }
 }
 
 TEST(InsertExpansion, EmptyExpansionLeavesTheInputWhereItWas) {

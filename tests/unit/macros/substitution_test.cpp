@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated_text.hpp"
 #include "macro_fixture.hpp"
 
 namespace morvane::macros {
@@ -161,6 +162,48 @@ INSTANTIATE_TEST_SUITE_P(
                     DelimitedCase{"past_the_lists_stops", "#1#2", {"a"}, "a<stop>"},
                     DelimitedCase{"zero_stops", "#0", {"a"}, "<stop>"}),
     test::caseName);
+
+//=== templates ===//
+
+/// The pieces of an expansion as "[text]" or "<stop>", so that where one
+/// piece ends and the next begins is compared too.
+std::string piecesOf(const Expansion& e) {
+  std::string out;
+  for (const InputPiece& p : e.pieces) out += p.trap ? std::string("<stop>") : "[" + latin1(p.text) + "]";
+  return out;
+}
+
+constexpr std::u32string_view kCodePieces[] = {U"#1", U"#2",   U"#3",  U" #1",   U"##1", U"#0",  U"a",     U"b c", U"{",
+                                               U"}",  U"{#2}", U"\\x", U"\\x#1", U" ",   U"\\#", U"\\par", U"%c\n"};
+constexpr std::u32string_view kArgumentPieces[] = {U"a", U" b", U"{c d}", U"{}", U"\\y", U"{#1}", U"{{e}}"};
+
+// A template filled with arguments gives the pieces that walking the code
+// with them gives: texts, piece ends and traps, for every count of arguments
+// (padded ones included) and references inside and outside groups.
+TEST(SubstitutionTemplate, FillsAsTheWalkOverTheCode) {
+  std::size_t trapped = 0, split = 0;
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    test::TextGenerator gen(seed);
+    const std::u32string code = gen.pieces(kCodePieces, 10);
+    Fixture f;
+    MacroArguments arguments;
+    for (std::size_t i = gen.below(4); i > 0; --i) {
+      const NodeList nodes = bodyOf(f.env, latin1(gen.pick<std::u32string_view>(kArgumentPieces)));
+      if (!nodes.empty()) arguments.nodes.push_back(nodes.begin()[0]);
+    }
+    arguments.padding = gen.below(2);
+    const NodeList body = bodyOf(f.env, latin1(code));
+    ExpansionBuilder out(f.arena);
+    for (const Tex* node : body) substituteArguments(arguments, *node, out);
+    const std::string walked = piecesOf(out.finish());
+    const SubstitutionTemplate t(body, arguments.nodes.size() + arguments.padding);
+    ASSERT_EQ(piecesOf(t.fill(arguments, f.arena)), walked) << seed << " " << test::shownText(code);
+    trapped += walked.find("<stop>") != std::string::npos;
+    split += walked.find("][") != std::string::npos;
+  }
+  EXPECT_GT(trapped, 300u);
+  EXPECT_GT(split, 300u);
+}
 
 }  // namespace
 }  // namespace morvane::macros
