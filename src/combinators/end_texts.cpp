@@ -166,8 +166,19 @@ std::uint64_t EndTexts::atSlowly(const Input& in) const {
   switch (start_[c]) {
     case Start::Nothing:
       return 0;
-    case Start::Blank:
+    case Start::Blank: {
+      // Blanks without a comment before a character that begins no blank,
+      // within one text: that character tells where it begins no end text
+      // or only texts of one character, as after any blanks.
+      if (c == U'%') break;
+      std::size_t j = i + 1;
+      while (j < rest.size() && rest[j] != U'%' && blankStart(rest[j])) ++j;
+      if (j == rest.size() || rest[j] == U'%') break;
+      const char32_t d = rest[j];
+      if (!ascii(d) || start_[d] == Start::Nothing) return 0;
+      if (start_[d] == Start::Single) return single_[d];
       break;
+    }
     case Start::Single:
       // The texts of one character, and those that begin with one (such as
       // "$$", which begins with "$"), told by that character.

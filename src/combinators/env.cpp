@@ -60,7 +60,7 @@ void Env::endElement(const Cursor& next) {
     // boundary's or one below it) is given back.
     if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
-    textIndex.forget(arena, m);
+    textIndex.forget(arena, m, scope.needleSearches);
     loopFacts.forget(arena, m);
     segments.truncate(scope.segments);
     segments.adoptCopies();

@@ -148,7 +148,8 @@ struct Env {
     if (errors.on()) return;
     innermostElement = ++elementsBegun;
     openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(),
-                                        readings.size(), made.size(), loopPlaces.size(), innermostElement});
+                                        readings.size(), made.size(), loopPlaces.size(), innermostElement,
+                                        textIndex.needleSearchesStored()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -183,13 +184,14 @@ struct Env {
   /// The top-level elements whose memory is not given back yet, oldest first.
   struct ElementScope {
     Arena::Mark mark;
-    std::size_t definitions;   // definitions recorded before the element
-    FailureMemo::LogMark log;  // failures listed before the element
-    std::size_t segments;      // segments made before the element
-    std::size_t readings;      // readings kept before the element
-    std::size_t made;          // texts made before the element
-    std::size_t places;        // places of the running loops kept before the element
-    std::uint64_t number;      // elements begun so far, this one included: no other element has it
+    std::size_t definitions;       // definitions recorded before the element
+    FailureMemo::LogMark log;      // failures listed before the element
+    std::size_t segments;          // segments made before the element
+    std::size_t readings;          // readings kept before the element
+    std::size_t made;              // texts made before the element
+    std::size_t places;            // places of the running loops kept before the element
+    std::uint64_t number;          // elements begun so far, this one included: no other element has it
+    std::uint64_t needleSearches;  // needle searches stored before the element
   };
   std::vector<ElementScope> openElements;
 

@@ -94,10 +94,11 @@ Point TextIndex::advance(const Segment* segment, std::size_t from, std::size_t t
   return p;
 }
 
-void TextIndex::forget(const Arena& arena, const Arena::Mark& mark) {
+void TextIndex::forget(const Arena& arena, const Arena::Mark& mark, std::uint64_t storedBefore) {
   if (!places_.empty())
     std::erase_if(places_, [&](const auto& entry) { return arena.allocatedSince(mark, entry.second.segment); });
-  if (needleUses_ == 0) return;
+  // A segment made after the mark was searched after it.
+  if (needleStores_ == storedBefore) return;
   // A search whose segment goes is never asked for again: dropped, so that
   // no pointer into the memory given back is kept.
   for (NeedleSearch& s : needleSearches_)
@@ -185,6 +186,7 @@ void TextIndex::remember(const Segment* segment, std::uint32_t from, TextView ne
   replaced->foundSegment = foundSegment;
   replaced->found = found;
   replaced->lastUse = ++needleUses_;
+  ++needleStores_;
   replaced->size = static_cast<std::uint32_t>(needle.size());
   std::copy(needle.begin(), needle.end(), replaced->needle);
 }

@@ -53,8 +53,11 @@ class TextIndex {
   Point advance(const Segment* segment, std::size_t from, std::size_t to, Point p);
   /// Forgets the offsets of segments in memory handed out after `mark`, which
   /// is given back. Only to save memory: they are kept by the segments' ids,
-  /// which no later text has.
-  void forget(const Arena& arena, const Arena::Mark& mark);
+  /// which no later text has. `storedBefore`: needleSearchesStored() when the
+  /// mark was taken (a search of a segment made after it is stored after it).
+  void forget(const Arena& arena, const Arena::Mark& mark, std::uint64_t storedBefore = 0);
+  /// How many needle searches were stored so far.
+  std::uint64_t needleSearchesStored() const { return needleStores_; }
   /// The number of texts indexed, for the tests.
   std::size_t indexed() const { return places_.size(); }
   /// The number of searches for a needle remembered, for the tests.
@@ -113,6 +116,7 @@ class TextIndex {
   static constexpr std::size_t kNeedleSearches = 8;
   std::array<NeedleSearch, kNeedleSearches> needleSearches_{};
   std::uint64_t needleUses_ = 0;
+  std::uint64_t needleStores_ = 0;
   // The long texts a search under way passed, with where it began in them.
   std::vector<std::pair<const Segment*, std::uint32_t>> pendingSearches_;
 };

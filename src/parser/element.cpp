@@ -272,10 +272,40 @@ struct NameKinds {
   return kinds;
 }
 
+/// The kind of the element a letter or a digit makes; TexEmpty for any other character.
+TexKind letterOrDigit(char32_t c) {
+  return isLetter(c) ? TexKind::Token : isDigit(c) ? TexKind::Digit : TexKind::Empty;
+}
+
+/// A letter or a digit after one blank other than a comment, in one text,
+/// where errors are off, as `parseExpr` gives it (its last alternatives), or
+/// false: no alternative before those begins with such a blank and such a
+/// character, and a character that starts no blank starts no blank line.
+/// Asked where the first character is a blank other than '%'.
+[[gnu::noinline]] bool letterAfterBlank(const Cursor& at, Env& env, TexKind kind, Reply<const Tex*>& out) {
+  if (env.errors.on() || env.depth >= env.nestingBound) return false;
+  const TextView rest = at.input.segmentRest();
+  const char32_t c = rest[1];
+  Input next = at.input;
+  next.advance();
+  next.advance();
+  const Tex* node = makeTextNode(env.arena, kind, at.point(), next.point(), Text::single(c, env.arena),
+                                 Text::single(rest[0], env.arena));
+  out = succeed(Cursor{next, at.state}, node, true, ParseError{});
+  return true;
+}
+
 /// The element the fast path reads at `at`, as `parseExpr` gives it, or false.
 [[gnu::noinline]] bool plainElement(const Cursor& at, Env& env, Reply<const Tex*>& out) {
   const QuickPlain q = quickPlainAt<false>(at.input, env, 0);
-  if (!q.read) return false;
+  // Where no element was read, the character looked at last was the first
+  // unless a space came before it, and a space before a letter is read.
+  if (!q.read) {
+    if (q.space || !scan::startsBlank(q.c) || q.c == U'%') return false;
+    const TextView rest = at.input.segmentRest();
+    const TexKind kind = rest.size() > 1 ? letterOrDigit(rest[1]) : TexKind::Empty;
+    return kind != TexKind::Empty && letterAfterBlank(at, env, kind, out);
+  }
   const Tex* node = makeTextNode(env.arena, plainKind(q.c), at.point(), q.next.point(), Text::single(q.c, env.arena),
                                  q.space ? Text::single(U' ', env.arena) : Text());
   out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});
@@ -516,6 +546,17 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   if (groupFirst) {
     r = groupArgAfterBlanks(at, blanks, env, mode);
     if (r.ok) return r;
+  }
+  // Likewise a letter or a digit after the blanks (and no comment at the
+  // start) begins no alternative before the letter's and the digit's.
+  if (!env.errors.on() && !blanks.next.input.atEnd() && at.input.peek() != U'%') {
+    const char32_t next = blanks.next.input.peek();
+    if (isLetter(next) || isDigit(next)) {
+      r = isLetter(next) ? letterToken(blanks.next, env, at.point(), blanks.value)
+                         : digitToken(blanks.next, env, at.point(), blanks.value);
+      thenTentatively(blanks, r, env);
+      return r;
+    }
   }
   ElementAlternatives alternatives(at, blanks, env, mode, groupFirst);
   if (alternatives.verbatimForms(r) || alternatives.comment(r) || alternatives.group(r) || alternatives.formula(r) ||

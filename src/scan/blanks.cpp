@@ -393,6 +393,27 @@ Reply<Text> blankItem(const Cursor& at, Env& env) {
   });
 }
 
+bool markerSurelyAbsentAfterBlanks(const Input& in, char32_t first) {
+  // The blank run parseBlanks reads ends at the first character that starts
+  // no blank, or before a line end that starts a blank line: where no comment
+  // comes first, neither place holds the marker when that character is not
+  // `first`. Nothing is read past this text, nor past a few characters (an
+  // item may read fewer blanks than this looks at).
+  const TextView rest = in.segmentRest();
+  const std::size_t look = std::min(rest.size(), kMarkerLook);
+  for (std::size_t i = 1; i < look; ++i) {
+    const char32_t d = rest[i];
+    if (d == first || d == U'%') return false;
+    if (!startsBlank(d)) return true;
+  }
+  // One space, then the character after it in the text below.
+  if (rest.size() == 1 && rest[0] == U' ') {
+    const Input after = in.next();
+    return !after.atEnd() && after.peek() != first && !startsBlank(after.peek());
+  }
+  return false;
+}
+
 [[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
   if (!env.errors.on()) {
     if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});

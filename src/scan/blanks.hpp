@@ -8,6 +8,7 @@
 // `parseParagraph`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "combinators/primitives.hpp"
@@ -76,20 +77,28 @@ inline Reply<Text> parseBlanks(const Cursor& at, Env& env) {
   return parseBlankRun(at, env);
 }
 
+/// How many characters markerSurelyAbsent looks at in a run of blanks.
+inline constexpr std::size_t kMarkerLook = 64;
+/// markerSurelyAbsent where a blank other than '%' comes first.
+bool markerSurelyAbsentAfterBlanks(const Input& in, char32_t first);
 /// Whether a look-ahead for blanks and then a marker beginning with `first`
 /// surely fails at `in` without consuming input: the input ends there, or it
-/// holds neither a blank nor `first`, or one space and then neither. End
-/// markers are asked this before every item of a loop; a caller may answer
-/// with a failure at once only where no errors are recorded.
-inline bool markerSurelyAbsent(const Input& in, char32_t first) {
+/// holds neither a blank nor `first`, or blanks without a comment and then
+/// neither within one text, or one space and then neither. End markers are
+/// asked this before every item of a loop; a caller may answer with a
+/// failure at once only where no errors are recorded.
+[[gnu::always_inline]] inline bool markerSurelyAbsent(const Input& in, char32_t first) {
   if (in.atEnd()) return true;
-  char32_t c = in.peek();
-  if (c == U' ') {
-    const Input after = in.next();
-    if (after.atEnd()) return false;
-    c = after.peek();
+  const char32_t c = in.peek();
+  if (c == first || c == U'%') return false;
+  if (!startsBlank(c)) return true;
+  // Mostly one blank before a character that starts none.
+  const TextView rest = in.segmentRest();
+  if (rest.size() > 1) {
+    if (rest[1] == first) return false;
+    if (!startsBlank(rest[1])) return true;
   }
-  return c != first && !startsBlank(c);
+  return markerSurelyAbsentAfterBlanks(in, first);
 }
 
 }  // namespace morvane::scan

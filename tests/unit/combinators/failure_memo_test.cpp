@@ -9,6 +9,7 @@
 #include "combinators/remembered_loop.hpp"
 #include "harness.hpp"
 #include "model/tex_state.hpp"
+#include "reader_outcome.hpp"
 #include "test_kinds.hpp"
 
 namespace morvane {
@@ -101,6 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
                     EndTextsCase{"longer_word_than_named", "\\endgroup{abc}", 0},
                     EndTextsCase{"name_never_closed", "\\end{abc", kNamed}, EndTextsCase{"end_of_input", "", 0}),
     test::caseName);
+
+TEST(EndTextsAt, AsTheWholeTextTellsThem) {
+  // The quick ways of `at` (one space, blanks within one text, the first
+  // characters) against the end texts of the same text read whole, in one
+  // text and across two.
+  constexpr std::u32string_view kPieces[] = {U" ",     U"\t",    U"\n", U"~",  U"\u00a0", U"%c\n",  U"%",
+                                             U"}",     U"]",     U"$",  U"$$", U"\\]",    U"\\fi",  U"\\else",
+                                             U"\\end", U"{abc}", U"x",  U"\\", U"\u00e9", U"\\foo", U"\u2000"};
+  std::size_t found = 0;
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    const test::GeneratedInput in = test::generatedInput(seed, kPieces, 8);
+    const std::u32string text = in.inserted + in.document;
+    const std::uint64_t whole = ends().of(text);
+    Arena arena;
+    Input at = Input::document(in.document, arena);
+    if (!in.inserted.empty()) at = at.pushFront(in.inserted, false, arena);
+    ASSERT_EQ(ends().at(at), whole) << in.shown();
+    found += whole != 0;
+  }
+  EXPECT_GT(found, 300u);
+}
 
 TEST(EndTextTable, NamesTakeTheBitsLeftAndNoTableKnowsNone) {
   EXPECT_EQ(ends().names(), kNamed);

@@ -359,6 +359,33 @@ TEST(ElementWithoutErrors, ReadsWhatTheExactReaderReads) {
   }
 }
 
+// Runs of blanks of every kind before a letter, a digit or another start:
+// without errors a letter or a digit after blanks within one text is read
+// straight, blanks and all.
+constexpr std::u32string_view kBlankStartPieces[] = {
+    U" ",     U"  ",     U"\t",     U"~",    U"\n", U"\r",  U"\r\n", U"\n\r",   U"\n\n",
+    U"\n \n", U"\u00a0", U"\u2000", U"%c\n", U"a",  U"Z",   U"1",    U"\u00e9", U"\u0100",
+    U",",     U"\\x",    U"\\par",  U"{",    U"$",  U"\\[", U"}",    U"<",      U"\\begin{itemize}"};
+
+TEST(ElementAfterBlanks, ReadsWhatTheExactReaderReads) {
+  std::size_t afterOtherBlanks = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kBlankStartPieces, 8);
+    const Mode mode = modeOf(seed);
+    Reading quick(in, false);
+    Reading exact(in, true);
+    Reply<const Tex*> qr;
+    const Outcome qo = test::nodeOutcome([&] { return qr = tryExpr(quick.start(), quick.env, mode); });
+    ASSERT_EQ(qo, test::nodeOutcome([&] { return parseExpr(exact.start(), exact.env, mode); })) << in.shown();
+    if (qo.ok && (qr.value->kind == TexKind::Token || qr.value->kind == TexKind::Digit)) {
+      const TextView blank = qr.value->as<TexTextNode>().blankBefore.view();
+      afterOtherBlanks += !blank.empty() && blank != U" ";
+    }
+  }
+  // Not only the one space that the first quick way reads.
+  EXPECT_GT(afterOtherBlanks, kCases / 20);
+}
+
 TEST(PlainRunOrElement, ReadsWhatTheExactReaderReads) {
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     const GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);

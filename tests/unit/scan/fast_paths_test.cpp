@@ -104,5 +104,31 @@ TEST(ParseComment, ReadsAsTheExactReaderReads) {
   }
 }
 
+constexpr std::u32string_view kMarkerPieces[] = {
+    U" ", U"  ", U"\t", U"~", U"\n",     U"\r",    U"\n\n", U"\n \n",  U"%c\n",   U"%",
+    U"x", U"\\", U"$",  U"}", U"\u00a0", U"\\end", U"{",    U"\u0100", U"\u2000", U"                                "};
+
+TEST(MarkerSurelyAbsent, SaysSoOnlyWhereBlanksAndTheMarkerFail) {
+  // Where it says the marker is absent, the blanks read exactly are followed
+  // by another character than the marker's first, or by none.
+  std::size_t absent = 0;
+  std::size_t afterBlanks = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kMarkerPieces, kMaxPieces);
+    for (const char32_t first : {U'\\', U'}', U'$'}) {
+      test::SegmentedHarness h(in.inserted, in.document, true);
+      const Cursor at = h.start();
+      if (!markerSurelyAbsent(at.input, first)) continue;
+      ++absent;
+      const Input after = blankItems(at, h.env).next.input;
+      ASSERT_TRUE(after.atEnd() || after.peek() != first) << in.shown() << " marker " << static_cast<char>(first);
+      afterBlanks += !after.sameAs(at.input);
+    }
+  }
+  // Both the plain places and those after blanks are met.
+  EXPECT_GT(absent, kCases / 2);
+  EXPECT_GT(afterBlanks, kCases / 10);
+}
+
 }  // namespace
 }  // namespace morvane::scan
