@@ -1,5 +1,7 @@
 #include "combinators/env.hpp"
 
+#include <algorithm>
+
 namespace morvane {
 
 void Env::keepPlaces(const ElementScope& scope, const Input& next) {
@@ -21,22 +23,11 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
   }
 }
 
-void Env::forgetLastReads(const Arena::Mark& m) {
-  // The caches of the last reads key by segment ids, which no later text
-  // has: none is cleared for its key's sake. The node of the last control
-  // sequence and the text of the last blank run are made in the arena after
-  // the segment they were read in: where that is memory given back, they go
-  // with it (the element's last look-ahead mostly read them at the place
-  // after it, in text that lives on). A record whose node or text lives on
-  // has its segment, and the input after it, living on too.
-  if (lastControlSequence.segment != 0 && arena.allocatedSince(m, lastControlSequence.reply.value))
-    lastControlSequence = ControlSequenceCache{};
-  if (lastBlankRun.segment != 0 && arena.allocatedSince(m, lastBlankRun.text.data())) lastBlankRun = LastBlankRun{};
-  // Only to save memory: the run with comments holds its own text, and is
-  // never asked for again once the segment it ends in (the first boundary's
-  // or one below it) is given back.
-  if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
-    blankRuns = BlankRunCache{};
+bool Env::openSlowly(std::uint64_t element) const {
+  // The open elements are in the order they began, their numbers rising.
+  const auto it = std::lower_bound(openElements.begin(), openElements.end(), element,
+                                   [](const ElementScope& e, std::uint64_t n) { return e.number < n; });
+  return it != openElements.end() && it->number == element;
 }
 
 void Env::endElement(const Cursor& next) {
@@ -46,6 +37,7 @@ void Env::endElement(const Cursor& next) {
   // given back any more.
   const auto abandon = [this, &next] {
     openElements.clear();
+    innermostElement = 0;
     memo.setLogging(false);
     memo.dropUnreachable(next.input, loopRecordsPassed);
   };
@@ -63,7 +55,11 @@ void Env::endElement(const Cursor& next) {
       return abandon();
     memo.forgetLogged(arena, m, scope.log, next.input, segments, openElements.front().mark);
     keepPlaces(scope, next.input);
-    forgetLastReads(m);
+    // Only to save memory: the run with comments holds its own text, and is
+    // never asked for again once the segment it ends in (the first
+    // boundary's or one below it) is given back.
+    if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
+      blankRuns = BlankRunCache{};
     textIndex.forget(arena, m, scope.needleSearches);
     loopFacts.forget(arena, m);
     segments.truncate(scope.segments);
@@ -73,6 +69,7 @@ void Env::endElement(const Cursor& next) {
     arguments.clearLog();
     arena.release(m);
     openElements.pop_back();
+    innermostElement = openElements.empty() ? 0 : openElements.back().number;
   }
   memo.setLogging(false);
   memo.dropUnreachable(next.input, loopRecordsPassed);

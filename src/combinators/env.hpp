@@ -81,9 +81,12 @@ struct Env {
   const Tex* meaningOf(const TexState& state, const Tex* command) {
     ControlSequenceCache& c = lastControlSequence;
     const std::uint64_t macros = state.macroState.version();
-    if (command == c.reply.value && c.segment && macros == c.macros) return c.meaning;
+    // The node read last is `command` only while its memory is handed out:
+    // a later node may lie where it lay.
+    const bool last = command == c.reply.value && c.segment && memoryLives(c.element);
+    if (last && macros == c.macros) return c.meaning;
     const Tex* meaning = state.macroState.find(command->as<TexCommand>().commandName.view());
-    if (command == c.reply.value && c.segment) {
+    if (last) {
       c.macros = macros;
       c.meaning = meaning;
     }
@@ -143,8 +146,9 @@ struct Env {
   /// Starts reading one top-level element of the document.
   void beginElement() {
     if (errors.on()) return;
+    innermostElement = ++elementsBegun;
     openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(),
-                                        readings.size(), made.size(), loopPlaces.size(),
+                                        readings.size(), made.size(), loopPlaces.size(), innermostElement,
                                         textIndex.needleSearchesStored()});
     memo.setLogging(true);
   }
@@ -161,7 +165,20 @@ struct Env {
   /// given back any more.
   void keepElements() {
     openElements.clear();
+    innermostElement = 0;
     memo.setLogging(false);
+  }
+
+  /// The number of the innermost element whose memory may still be given
+  /// back (0 while there is none, when what is handed out lives for good):
+  /// a cache that keeps something made in the arena notes it, and takes
+  /// what it keeps only while memoryLives says so.
+  std::uint64_t memoryElement() const { return innermostElement; }
+  /// Whether the memory handed out while `element` (a memoryElement) was
+  /// the innermost element is still handed out: false once that element's
+  /// memory was given back (and, conservatively, once it was kept for good).
+  bool memoryLives(std::uint64_t element) const {
+    return element == innermostElement || element == 0 || openSlowly(element);
   }
 
   /// The top-level elements whose memory is not given back yet, oldest first.
@@ -173,6 +190,7 @@ struct Env {
     std::size_t readings;          // readings kept before the element
     std::size_t made;              // texts made before the element
     std::size_t places;            // places of the running loops kept before the element
+    std::uint64_t number;          // elements begun so far, this one included: no other element has it
     std::uint64_t needleSearches;  // needle searches stored before the element
   };
   std::vector<ElementScope> openElements;
@@ -183,9 +201,9 @@ struct Env {
   /// longer recorded when their state goes too or reading from `next` never
   /// comes back to them.
   void keepPlaces(const ElementScope& scope, const Input& next);
-  /// Before the memory after `m` is given back: drops the last reads whose
-  /// node or text lies there.
-  void forgetLastReads(const Arena::Mark& m);
+  bool openSlowly(std::uint64_t element) const;
+  std::uint64_t elementsBegun = 0;
+  std::uint64_t innermostElement = 0;  // see memoryElement
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

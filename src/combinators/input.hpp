@@ -20,16 +20,29 @@ namespace morvane {
 /// The most characters a document may have: offsets in it are 32 bits wide.
 inline constexpr std::uint64_t kMaxDocumentCharacters = 0xFFFFFFFF;
 
-/// What a reader above this layer keeps about a text it put in front of the
-/// input (defined where such texts are made; see conditionals/branch_notes.hpp).
-/// Every segment over such a text points to it.
-struct TextNote;
-
 /// A number for a text of the input that no other text has had or will have
 /// in this run of the program, on any thread (0 names none): what is
 /// remembered about a text under its id cannot be taken for a later text
 /// that comes to lie where it lay.
 std::uint64_t newTextId();
+
+/// What a reader above this layer keeps about a text it put in front of the
+/// input, as far as this layer and the layers below the reader know it (the
+/// reader that makes such texts keeps more in a note of its own kind that
+/// begins with this one; see conditionals/branch_notes.hpp). Every segment
+/// over such a text points to its note. The characters lie in a region that
+/// lives as long as the note, where they may grow at both ends: views of
+/// them in several segments are one text, told apart from others by where
+/// they lie. A place in the text is named by the note's id and the offset in
+/// the region, which no later text takes, even one written where the region
+/// was once its memory is given back.
+struct TextNote {
+  std::uint64_t id;  // newTextId
+  const char32_t* roomBegin;
+  const char32_t* roomEnd;
+  /// The offset of `c`, a character of the region.
+  std::uint32_t offsetOf(const char32_t* c) const { return static_cast<std::uint32_t>(c - roomBegin); }
+};
 
 // The pointers first, then the offsets: a segment takes 64 bytes.
 struct Segment {

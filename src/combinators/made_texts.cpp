@@ -12,7 +12,8 @@ std::size_t MadeTexts::PartsHash::operator()(const Parts& p) const {
   for (char32_t c : p.before) h = (h ^ c) * 1099511628211ull;
   h = (h ^ 0x10FFFFu) * 1099511628211ull;
   for (char32_t c : p.after) h = (h ^ c) * 1099511628211ull;
-  h ^= reinterpret_cast<std::uintptr_t>(p.inner) * 0x9E3779B97F4A7C15ull;
+  h ^= p.note * 0x9E3779B97F4A7C15ull;
+  h ^= p.inner * 0xD6E8FEB86659FD93ull;
   h ^= p.innerSize * 0xC2B2AE3D27D4EB4Full;
   h ^= p.context * 0x165667B19E3779F9ull;
   return static_cast<std::size_t>(h ^ (h >> 29));

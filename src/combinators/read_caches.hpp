@@ -3,7 +3,9 @@
 // the id of the segment read (Segment::id), which no later text has: memory
 // given back clears none of them for their keys' sake. The last run of
 // blanks and the last control sequence keep a text or a node made in the
-// arena, which Env::endElement drops with the memory it lies in.
+// arena after that segment, where the element reading them may give it back
+// while the segment lives on: they note the element (Env::memoryElement) and
+// are taken only while its memory lives (Env::memoryLives).
 #pragma once
 
 #include <cstddef>
@@ -59,10 +61,12 @@ struct LastBlankRun {
   std::uint32_t offset = 0;
   Point point{};
   // Where it ends (in that segment or one below it, which lives as long),
-  // and its text, made in the arena after that segment.
+  // and its text, made in the arena after that segment while `element` was
+  // the innermost element.
   Input end;
   Text text;
   bool consumed = false;
+  std::uint64_t element = 0;
   bool startsAt(const Input& in) const {
     return segment != 0 && segment == in.segmentId() && offset == in.offset() && point == in.point();
   }
@@ -73,10 +77,12 @@ struct LastBlankRun {
 struct ControlSequenceCache {
   std::uint64_t segment = 0;  // the id of the segment read (0: nothing remembered)
   std::uint32_t offset = 0;
-  // The reply: its node is made in the arena after that segment, and the
-  // input after it lies in that segment or one below it.
+  // The reply: its node is made in the arena after that segment while
+  // `element` was the innermost element, and the input after it lies in
+  // that segment or one below it.
   Reply<const Tex*> reply;
   bool constructed = false;
+  std::uint64_t element = 0;
   // The meaning of that control sequence in one macro table, once looked up.
   std::uint64_t macros = 0;  // the table's version
   const Tex* meaning = nullptr;

@@ -7,7 +7,7 @@
 namespace morvane {
 
 std::size_t ReadingMemo::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<const void*>()(k.at.text);
+  std::size_t h = std::hash<std::uint64_t>()(k.at.text);
   auto mix = [&h](std::size_t v) { mixHash(h, v); };
   mix(k.at.offset);
   mix(k.at.point.line);

@@ -21,14 +21,15 @@ namespace morvane {
 /// Readings that succeeded, by the reader, the place where they began and
 /// the state: a reader that keeps only readings whose outcome depends on
 /// nothing else takes, when it comes to the same place again, what it read
-/// there the first time. A place is a text (a segment, say) and an offset in
+/// there the first time. A place is a text, by its id (a segment's, or a
+/// noted text's, whose places are offsets in its region), and an offset in
 /// it, with whatever else the reader's outcome depends on: the position where
 /// its nodes hold positions, a few bits of its own. What a record holds is
 /// the reader's own, in the arena.
 class ReadingMemo {
  public:
   struct Place {
-    const void* text;
+    std::uint64_t text;  // the id (newTextId)
     std::uint32_t offset = 0;
     Point point{};
     std::uint8_t bits = 0;
@@ -138,7 +139,7 @@ class ArgumentMemo {
     std::uint32_t depth;
   };
   static ReadingMemo::Place placeOf(const Cursor& at, std::uint8_t offers) {
-    return ReadingMemo::Place{at.input.segment(), at.input.offset(), at.point(), offers};
+    return ReadingMemo::Place{at.input.segmentId(), at.input.offset(), at.point(), offers};
   }
   void dropSince(std::size_t mark) {
     if (mark < log_.size()) log_.resize(mark);

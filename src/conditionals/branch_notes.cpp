@@ -164,7 +164,7 @@ Meanings meaningsIn(const TexState& state) {
                   state.macroState.find(U"\\or"sv) == nullptr};
 }
 
-void tellRuns(const TextNote& note, const TexState& state) {
+void tellRuns(const BranchNote& note, const TexState& state) {
   const Meanings m = meaningsIn(state);
   const TextView text(note.begin, static_cast<std::size_t>(note.end - note.begin));
   for (std::size_t k = 0; k < kRunKinds; ++k)
@@ -172,15 +172,16 @@ void tellRuns(const TextNote& note, const TexState& state) {
 }
 
 /// A region of `room` characters with `text` written at `offset`.
-TextNote* regionWith(std::size_t room, std::size_t offset, const void* macros, Env& env) {
+BranchNote* regionWith(std::size_t room, std::size_t offset, std::uint64_t macros, Env& env) {
   char32_t* storage = env.arena.array<char32_t>(room);
-  return env.arena.make<TextNote>(TextNote{storage, storage + room, storage + offset, storage + offset, macros, {}});
+  return env.arena.make<BranchNote>(
+      BranchNote{{newTextId(), storage, storage + room}, storage + offset, storage + offset, macros, {}});
 }
 
 /// Tells the runs of `note` again after `before` was written in front of its
 /// characters and `after` behind them, from the runs told before and those
 /// of the new characters alone.
-void tellGrownRuns(const TextNote& note, const char32_t* oldBegin, const char32_t* oldEnd, const TexState& state) {
+void tellGrownRuns(const BranchNote& note, const char32_t* oldBegin, const char32_t* oldEnd, const TexState& state) {
   const Meanings m = meaningsIn(state);
   const TextView before(note.begin, static_cast<std::size_t>(oldBegin - note.begin));
   const TextView after(oldEnd, static_cast<std::size_t>(note.end - oldEnd));
@@ -214,30 +215,29 @@ void tellGrownRuns(const TextNote& note, const char32_t* oldBegin, const char32_
 }  // namespace
 
 BranchText newBranch(TextView chars, const TexState& state, Env& env) {
-  const void* macros = state.macroState.identity();
   const std::uint64_t version = state.macroState.version();
-  if (const void* made = env.made.find(MadeTexts::Parts{nullptr, 0, chars, {}, version}))
+  if (const void* made = env.made.find(MadeTexts::Parts{0, 0, 0, chars, {}, version}))
     return *static_cast<const BranchText*>(made);
-  TextNote* note = regionWith(chars.size(), 0, macros, env);
+  BranchNote* note = regionWith(chars.size(), 0, version, env);
   std::copy(chars.begin(), chars.end(), note->begin);
   note->end = note->begin + chars.size();
   tellRuns(*note, state);
   const auto* made = env.arena.make<BranchText>(BranchText{note, TextView(note->begin, chars.size())});
-  env.made.add(MadeTexts::Parts{nullptr, 0, made->chars, {}, version}, made);
+  env.made.add(MadeTexts::Parts{0, 0, 0, made->chars, {}, version}, made);
   return *made;
 }
 
-BranchText grownBranch(const TextNote& note, TextView before, TextView inner, TextView after, const TexState& state,
+BranchText grownBranch(const TextNote& text, TextView before, TextView inner, TextView after, const TexState& state,
                        Env& env) {
-  const void* macros = state.macroState.identity();
+  const auto& note = static_cast<const BranchNote&>(text);
   const std::uint64_t version = state.macroState.version();
-  if (const void* made = env.made.find(MadeTexts::Parts{inner.data(), inner.size(), before, after, version}))
+  if (const void* made = env.made.find(MadeTexts::Parts::around(note, inner, before, after, version)))
     return *static_cast<const BranchText*>(made);
   const bool reachesEnds =
       (before.empty() || inner.data() == note.begin) && (after.empty() || inner.data() + inner.size() == note.end);
   if (!reachesEnds) return BranchText{nullptr, {}};
   const std::size_t size = before.size() + inner.size() + after.size();
-  const bool inPlace = note.macros == macros &&
+  const bool inPlace = note.macros == version &&
                        before.size() <= static_cast<std::size_t>(note.begin - note.roomBegin) &&
                        after.size() <= static_cast<std::size_t>(note.roomEnd - note.end);
   BranchText result{};
@@ -258,7 +258,7 @@ BranchText grownBranch(const TextNote& note, TextView before, TextView inner, Te
   } else {
     // Room for as much again on each side: a branch that keeps growing is
     // copied only each time it has grown by as much as it holds.
-    TextNote* grown = regionWith(3 * size, size, macros, env);
+    BranchNote* grown = regionWith(3 * size, size, version, env);
     char32_t* out = grown->begin;
     out = std::copy(before.begin(), before.end(), out);
     out = std::copy(inner.begin(), inner.end(), out);
@@ -268,14 +268,14 @@ BranchText grownBranch(const TextNote& note, TextView before, TextView inner, Te
     result = BranchText{grown, TextView(grown->begin, size)};
   }
   const auto* made = env.arena.make<BranchText>(result);
-  env.made.add(MadeTexts::Parts{inner.data(), inner.size(), result.chars.substr(0, before.size()),
-                                result.chars.substr(before.size() + inner.size()), version},
+  env.made.add(MadeTexts::Parts::around(note, inner, result.chars.substr(0, before.size()),
+                                        result.chars.substr(before.size() + inner.size()), version),
                made);
   return result;
 }
 
 const Run* runAt(const Cursor& at, const Env& env, RunKind kind) {
-  const TextNote* note = at.input.note();
+  const auto* note = static_cast<const BranchNote*>(at.input.note());
   if (note == nullptr || env.errors.on() || env.depth >= env.nestingBound) return nullptr;
   const Run& run = note->runs[static_cast<std::size_t>(kind)];
   const TextView rest = at.input.segmentRest();
@@ -284,7 +284,7 @@ const Run* runAt(const Cursor& at, const Env& env, RunKind kind) {
   // Right after a backslash the loop may read a control sequence where the
   // run's items hold a control symbol and letters.
   if (c != run.from && c[-1] == U'\\') return nullptr;
-  if (note->macros != at.state.macroState.identity()) return nullptr;
+  if (note->macros != at.state.macroState.version()) return nullptr;
   return &run;
 }
 

@@ -41,29 +41,20 @@ struct Run {
   const char32_t* lastElse = nullptr;  // Elements: where its last "\else" element ends, or nullptr
 };
 
-}  // namespace morvane::conditionals
-
-namespace morvane {
-
-/// The note of a branch (see Segment::note). Reached only through segments,
-/// whose readers see a const note; growing a branch in place changes what
-/// the note says about the characters written, never those characters.
-struct TextNote {
-  char32_t* roomBegin;  // the region
-  char32_t* roomEnd;
+/// The note of a branch (see Segment::note): every noted text is a branch.
+/// Reached only through segments, whose readers see a const note; growing a
+/// branch in place changes what the note says about the characters written,
+/// never those characters.
+struct BranchNote : TextNote {
   mutable char32_t* begin;  // the characters written so far
   mutable char32_t* end;
-  const void* macros;  // the macro table in which the runs were told
-  mutable conditionals::Run runs[conditionals::kRunKinds];
+  std::uint64_t macros;  // the version of the macro table in which the runs were told
+  mutable Run runs[kRunKinds];
 };
-
-}  // namespace morvane
-
-namespace morvane::conditionals {
 
 /// Characters of a branch.
 struct BranchText {
-  const TextNote* note;
+  const BranchNote* note;
   TextView chars;
 };
 

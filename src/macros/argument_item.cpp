@@ -36,11 +36,14 @@ struct RememberedBody {
   bool tabOnLastLine;    // a tab after the last line feed (or anywhere, without one)
 };
 
-/// The place of the character `at` of a noted text: its address.
-ReadingMemo::Place placeOf(const char32_t* at) { return ReadingMemo::Place{at}; }
+/// The place of the character `at` of the noted text `note`.
+ReadingMemo::Place placeOf(const TextNote& note, const char32_t* at) {
+  return ReadingMemo::Place{note.id, note.offsetOf(at)};
+}
 
-const RememberedBody* rememberedBodyAt(const char32_t* at, const TexState& state, Env& env, const LoopKind& loop) {
-  return static_cast<const RememberedBody*>(env.readings.find(loop.kind, placeOf(at), state));
+const RememberedBody* rememberedBodyAt(const TextNote& note, const char32_t* at, const TexState& state, Env& env,
+                                       const LoopKind& loop) {
+  return static_cast<const RememberedBody*>(env.readings.find(loop.kind, placeOf(note, at), state));
 }
 
 /// The body remembered at `afterOpen`, where it can be taken as read there:
@@ -48,7 +51,7 @@ const RememberedBody* rememberedBodyAt(const char32_t* at, const TexState& state
 /// nest no deeper than the nesting bound lets them.
 std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, const LoopKind& loop) {
   const TextView rest = afterOpen.input.segmentRest();
-  const RememberedBody* known = rememberedBodyAt(rest.data(), afterOpen.state, env, loop);
+  const RememberedBody* known = rememberedBodyAt(*afterOpen.input.note(), rest.data(), afterOpen.state, env, loop);
   if (known == nullptr || known->length > rest.size() || (known->lines == 0 && known->tabOnLastLine) ||
       env.depth + known->height > env.nestingBound)
     return std::nullopt;
@@ -71,6 +74,7 @@ std::optional<Reply<GroupBody>> takenBody(const Cursor& afterOpen, Env& env, con
 /// have been kept itself (or be the lone "$" form); the constructed form,
 /// which reads on for its "\endcsname", keeps its body from being kept.
 void rememberBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, const Reply<GroupBody>& body) {
+  const TextNote& note = *afterOpen.input.note();
   const TextView rest = afterOpen.input.segmentRest();
   std::size_t p = 0;
   bool tab = false;
@@ -87,7 +91,7 @@ void rememberBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, const
       const auto& group = item->as<TexDelimited>();
       const std::size_t start = p;
       if (!take(group.blankBefore.view()) || !take(U"{")) return;
-      if (const RememberedBody* inner = rememberedBodyAt(rest.data() + p, afterOpen.state, env, loop)) {
+      if (const RememberedBody* inner = rememberedBodyAt(note, rest.data() + p, afterOpen.state, env, loop)) {
         if (rest.size() - p < inner->length) return;
         p += inner->length;
         tab = inner->lines > 0 ? inner->tabOnLastLine : tab || inner->tabOnLastLine;
@@ -117,7 +121,7 @@ void rememberBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, const
   const auto* kept = env.arena.make<RememberedBody>(
       RememberedBody{NodeList::copy(body.value.items, env.arena), body.value.closingBlanks,
                      static_cast<std::uint32_t>(p), lines, lines > 0 ? b.column : b.column - a.column, height, tab});
-  env.readings.record(loop.kind, placeOf(rest.data()), afterOpen.state, kept);
+  env.readings.record(loop.kind, placeOf(note, rest.data()), afterOpen.state, kept);
 }
 
 Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, const LoopKind& loop) {
@@ -246,7 +250,8 @@ GroupText groupTextAt(const Cursor& before, const Tex& group, Env& env, Mode mod
   const TextView rest = before.input.segmentRest();
   if (rest.size() <= blank.size() || rest.substr(0, blank.size()) != blank || rest[blank.size()] != U'{') return {};
   const std::size_t open = blank.size() + 1;
-  const RememberedBody* body = rememberedBodyAt(rest.data() + open, before.state, env, bodyLoopOf(mode));
+  const RememberedBody* body =
+      rememberedBodyAt(*before.input.note(), rest.data() + open, before.state, env, bodyLoopOf(mode));
   if (body == nullptr || rest.size() - open < body->length) return {};
   return GroupText{rest.substr(0, open + body->length), rest.substr(open, body->length - 1), before.input.note()};
 }

@@ -174,14 +174,15 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
 Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed) {
   if (env.errors.on()) return readControlSequence(at, env, constructed);
   ControlSequenceCache& cache = env.lastControlSequence;
-  if (cache.segment == at.input.segmentId() && cache.offset == at.input.offset() && cache.segment) {
+  if (cache.segment == at.input.segmentId() && cache.offset == at.input.offset() && cache.segment &&
+      env.memoryLives(cache.element)) {
     constructed = cache.constructed;
     Reply<const Tex*> r = cache.reply;
     r.next.state = at.state;
     return r;
   }
   auto r = readControlSequence(at, env, constructed);
-  cache = ControlSequenceCache{at.input.segmentId(), at.input.offset(), r, constructed};
+  cache = ControlSequenceCache{at.input.segmentId(), at.input.offset(), r, constructed, env.memoryElement()};
   return r;
 }
 

@@ -418,9 +418,11 @@ bool markerSurelyAbsentAfterBlanks(const Input& in, char32_t first) {
   if (!env.errors.on()) {
     if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
     LastBlankRun& last = env.lastBlankRun;
-    if (last.startsAt(at.input)) return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
+    if (last.startsAt(at.input) && env.memoryLives(last.element))
+      return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
     Reply<Text> r = scanBlanks(at, env);
     last = LastBlankRun{at.input.segmentId(), at.input.offset(), at.point(), r.next.input, r.value, r.consumed};
+    last.element = env.memoryElement();
     return r;
   }
   Reply<Text> r = scanBlanks(at, env);

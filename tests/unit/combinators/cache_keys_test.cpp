@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "combinators/env.hpp"
 #include "model/command_names.hpp"
@@ -45,7 +46,7 @@ class CacheKeysTest : public testing::Test {
 
 TEST_F(CacheKeysTest, TheReadingMemo) {
   const int reading = 0;
-  const ReadingMemo::Place place{&reading, 0, {}, 0};
+  const ReadingMemo::Place place{at.input.segmentId(), 0, {}, 0};
   env.readings.record(test::kReader, place, first, &reading);
   EXPECT_EQ(env.readings.find(test::kReader, place, second()), nullptr);
 }
@@ -60,6 +61,33 @@ TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {
   env.lastControlSequence.reply = succeed(at, command, true, ParseError{});
   EXPECT_EQ(env.meaningOf(first, command), emptyNodeZero());
   EXPECT_EQ(env.meaningOf(second(), command), emptyNodeOne());
+}
+
+// The node of the last control sequence read was made in an element's
+// memory, given back since; a command node made later at its address names
+// another command, whose meaning is looked up.
+TEST(CacheKeys, TheMeaningOfTheLastControlSequenceOnceItsNodeIsGivenBack) {
+  Arena arena;
+  Env env{arena};
+  env.errors.setOn(false);
+  const Text x = Text::copy(U"\\x", arena);
+  const Text y = Text::copy(U"\\y", arena);
+  const TexState state = initialState().withMacro(x, emptyNodeZero(), arena).withMacro(y, emptyNodeOne(), arena);
+  const std::u32string doc = U"\\x";
+  const Cursor at{Input::document(doc, arena), state};
+  env.beginElement();
+  const Tex* first = makeCommand(arena, {}, {}, x, NodeList{}, Text());
+  // As the reader of control sequences keeps it.
+  ControlSequenceCache& last = env.lastControlSequence;
+  last.segment = at.input.segmentId();
+  last.reply = succeed(at, first, true, ParseError{});
+  last.element = env.memoryElement();
+  ASSERT_EQ(env.meaningOf(state, first), emptyNodeZero());
+  env.endElement(at);
+  ASSERT_TRUE(env.openElements.empty());
+  const Tex* second = makeCommand(arena, {}, {}, y, NodeList{}, Text());
+  ASSERT_EQ(second, first);
+  EXPECT_EQ(env.meaningOf(state, second), emptyNodeOne());
 }
 
 TEST_F(CacheKeysTest, TheFailureMemo) {
@@ -113,6 +141,57 @@ TEST(CacheKeys, TheFailureMemosPlaces) {
   ASSERT_EQ(second.input.segment(), firstSegment);
   EXPECT_EQ(env.memo.find(test::kReader, second), nullptr);
   EXPECT_EQ(env.memo.findLoop(test::kItems, second), FailureMemo::kNoRecord);
+}
+
+// The groups kept after a failed reading at a segment given back are not
+// taken for groups at a new segment over other text at the same address.
+TEST(CacheKeys, TheGroupsOfAFailedReading) {
+  Arena arena;
+  Env env{arena};
+  const std::u32string doc = U"a";
+  const Input document = Input::document(doc, arena);
+  const TexState state = initialState();
+  const Arena::Mark mark = arena.mark();
+  const auto groupAt = [&](const char32_t* text) {
+    const Cursor at{document.pushFront(Text::copy(text, arena).view(), false, arena), state};
+    return std::pair{at, succeed(at, texToken(arena, {}, {}, Text::copy(text, arena), Text()), true, ParseError{})};
+  };
+  const auto [first, group] = groupAt(U"{b}");
+  {
+    ArgumentMemo::Reading reading(env.arguments, true);
+    env.arguments.log(test::kReader, first, 0, group, 0);
+    reading.failed();
+  }
+  ASSERT_NE(env.arguments.find(test::kReader, first, 0, 0), nullptr);
+  const Segment* firstSegment = first.input.segment();
+  arena.release(mark);
+  const Cursor second = groupAt(U"{c}").first;
+  ASSERT_EQ(second.input.segment(), firstSegment);
+  EXPECT_EQ(env.arguments.find(test::kReader, second, 0, 0), nullptr);
+}
+
+// A text made of a part of a noted text given back is not taken for one made
+// of the same part of a new noted text in the same region.
+TEST(CacheKeys, TheTextsMadeOfNotedText) {
+  Arena arena;
+  MadeTexts made;
+  const Arena::Mark mark = arena.mark();
+  const auto noteOver = [&arena](const char32_t* chars) {
+    const Text text = Text::copy(chars, arena);
+    return arena.make<TextNote>(TextNote{newTextId(), text.data(), text.data() + text.size()});
+  };
+  const auto partsOf = [](const TextNote& note) {
+    return MadeTexts::Parts::around(note, TextView(note.roomBegin, 2), U"a", U"b", 1);
+  };
+  const TextNote* first = noteOver(U"xy");
+  const int text = 0;
+  made.add(partsOf(*first), &text);
+  ASSERT_EQ(made.find(partsOf(*first)), &text);
+  const char32_t* region = first->roomBegin;
+  arena.release(mark);
+  const TextNote* second = noteOver(U"zw");
+  ASSERT_EQ(second->roomBegin, region);
+  EXPECT_EQ(made.find(partsOf(*second)), nullptr);
 }
 
 // What the text index keeps of a segment given back is not taken for a new

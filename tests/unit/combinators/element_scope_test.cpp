@@ -222,17 +222,19 @@ TEST(ElementScope, AFailureOnTextOverTextOfAnOpenElementIsForgotten) {
 TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
   Reading r;
   const int kept = 0;
-  r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{r.doc.data()}, r.start.state, &kept);
-  r.env.made.add(MadeTexts::Parts{nullptr, 0, r.doc, {}, 0}, &kept);
+  const ReadingMemo::Place before{r.start.input.segmentId()};
+  r.env.readings.record(test::kBraceLoop.kind, before, r.start.state, &kept);
+  r.env.made.add(MadeTexts::Parts{0, 0, 0, r.doc, {}, 0}, &kept);
   r.env.beginElement();
   const Text inserted = Text::copy(U"XY", r.arena);
-  r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{inserted.data()}, r.start.state, inserted.data());
-  r.env.made.add(MadeTexts::Parts{nullptr, 0, inserted, {}, 0}, inserted.data());
+  const ReadingMemo::Place within{newTextId()};
+  r.env.readings.record(test::kBraceLoop.kind, within, r.start.state, inserted.data());
+  r.env.made.add(MadeTexts::Parts{0, 0, 0, inserted, {}, 0}, inserted.data());
   r.env.endElement(r.start);
-  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, ReadingMemo::Place{inserted.data()}, r.start.state), nullptr);
-  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, U"XY", {}, 0}), nullptr);
-  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, ReadingMemo::Place{r.doc.data()}, r.start.state), &kept);
-  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{nullptr, 0, r.doc, {}, 0}), &kept);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, within, r.start.state), nullptr);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{0, 0, 0, U"XY", {}, 0}), nullptr);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, before, r.start.state), &kept);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{0, 0, 0, r.doc, {}, 0}), &kept);
 }
 
 TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {

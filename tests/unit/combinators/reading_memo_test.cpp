@@ -13,17 +13,18 @@ TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
   ReadingMemo memo;
   const TexState state = initialState();
   const int first = 1, second = 2, other = 3;
-  const ReadingMemo::Place at{&first, 4, {1, 5}, 0};
+  const std::uint64_t text = newTextId();
+  const ReadingMemo::Place at{text, 4, {1, 5}, 0};
   memo.record(test::kReader, at, state, &first);
   memo.record(test::kReader, at, state, &second);  // an earlier one stays
   EXPECT_EQ(memo.find(test::kReader, at, state), &first);
   EXPECT_EQ(memo.find(test::kOtherReader, at, state), nullptr);
-  EXPECT_EQ(memo.find(test::kReader, ReadingMemo::Place{&first, 4, {1, 5}, 1}, state), nullptr);
+  EXPECT_EQ(memo.find(test::kReader, ReadingMemo::Place{text, 4, {1, 5}, 1}, state), nullptr);
   Arena arena;
   const TexState defined = state.withMacro(Text::copy(U"\\x", arena), emptyNode(), arena);
   EXPECT_EQ(memo.find(test::kReader, at, defined), nullptr);  // another state
   const std::size_t size = memo.size();
-  const ReadingMemo::Place later{&other, 0, {}, 0};
+  const ReadingMemo::Place later{newTextId(), 0, {}, 0};
   memo.record(test::kReader, later, state, &other);
   memo.truncate(size);
   EXPECT_EQ(memo.find(test::kReader, later, state), nullptr);
@@ -36,15 +37,18 @@ TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
   const std::u32string written = U"ab";
   const std::u32string equal = U"ab";  // the same characters, another copy
   const std::uint64_t context = 7;     // a table's version
+  const TextNote note{newTextId(), inner.data(), inner.data() + inner.size()};
+  const TextView part = inner;
   const int text = 0;
-  made.add(MadeTexts::Parts{inner.data(), inner.size(), written, U"z", context}, &text);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", context}), &text);
+  made.add(MadeTexts::Parts::around(note, part, written, U"z", context), &text);
+  EXPECT_EQ(made.find(MadeTexts::Parts::around(note, part, equal, U"z", context)), &text);
   // Anything that differs is another text: the part, what is written around it, the context.
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), 4, equal, U"z", context}), nullptr);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), U"z", U"ab", context}), nullptr);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", 8}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts::around(note, part.substr(0, 4), equal, U"z", context)), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts::around(note, part.substr(1), equal, U"z", context)), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts::around(note, part, U"z", U"ab", context)), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts::around(note, part, equal, U"z", 8)), nullptr);
   made.truncate(0);
-  EXPECT_EQ(made.find(MadeTexts::Parts{inner.data(), inner.size(), equal, U"z", context}), nullptr);
+  EXPECT_EQ(made.find(MadeTexts::Parts::around(note, part, equal, U"z", context)), nullptr);
 }
 
 // Groups at "a" and "b" of one document; a reply is told by its node.

@@ -125,6 +125,30 @@ TEST(Branches, GrowAroundAPartThatReachesTheirEnds) {
   EXPECT_EQ(grownBranch(*second.note, U"z", first.chars, U"", state, h.env).note, nullptr);
 }
 
+// The macro table a branch's runs were told in is given back, and a table
+// that gives the same name another meaning takes its address: the runs are
+// not taken in it, nor does the branch grow in place in it.
+TEST(RunAt, RunsToldInATableGivenBackAreNotTakenInATableAtItsAddress) {
+  Harness h("!", false);
+  Arena tables;
+  const Text name = Text::copy(U"\\x", tables);
+  const Arena::Mark mark = tables.mark();
+  const TexState first = initialState().withMacro(name, emptyNodeZero(), tables);
+  const void* address = first.macroState.identity();
+  const BranchText inner = newBranch(U" b", first, h.env);
+  const BranchText branch = grownBranch(*inner.note, U"a", inner.chars, U"", first, h.env);
+  const InputPiece piece{branch.chars, nullptr, branch.note, 0};
+  const Cursor at = h.env.rewrite(h.start(), std::span(&piece, 1));
+  ASSERT_NE(runAt(Cursor{at.input, first}, h.env, RunKind::Elements), nullptr);
+  tables.release(mark);
+  const TexState second = initialState().withMacro(name, emptyNodeOne(), tables);
+  ASSERT_EQ(second.macroState.identity(), address);
+  EXPECT_EQ(runAt(Cursor{at.input, second}, h.env, RunKind::Elements), nullptr);
+  const BranchText grown = grownBranch(*branch.note, U"c", branch.chars, U"", second, h.env);
+  EXPECT_EQ(latin1(grown.chars), "ca b");
+  EXPECT_NE(grown.note, branch.note);
+}
+
 TEST(RunAt, TakesARunFromAnItemBoundaryInIt) {
   Harness h("!", false);
   const BranchText branch = newBranch(U"a\\else b", initialState(), h.env);

@@ -158,11 +158,10 @@ TEST(BracedGroup, TextIsTheGroupWithoutOuterBraces) {
   EXPECT_EQ(texAsTxt(*r.value), U" a ");
 }
 
-/// `text` put in front of the input as a noted text (the macro readers only
-/// ask whether a text has a note: any address stands for one here).
+/// `text` put in front of the input as a noted text whose region it is.
 Cursor notedText(test::Harness& h, const std::u32string& text) {
-  static const int marker = 0;
-  const InputPiece piece{text, nullptr, reinterpret_cast<const TextNote*>(&marker), 0};
+  const auto* note = h.env.arena.make<TextNote>(TextNote{newTextId(), text.data(), text.data() + text.size()});
+  const InputPiece piece{text, nullptr, note, 0};
   return h.env.rewrite(h.start(), std::span(&piece, 1));
 }
 
@@ -211,6 +210,36 @@ TEST(GroupItem, ABodyThatDidNotReadItsOwnTextAloneIsNotKept) {
     ASSERT_TRUE(groupItem(at, h.env, Mode::Tex).ok) << latin1(c.text);
     EXPECT_EQ(h.env.readings.size(), 0u) << latin1(c.text);
   }
+}
+
+// The memory of a noted text is given back and other text is written where
+// it lay, under a note at the same address; the body remembered stays in the
+// memo (only the segment table forgets what lay there) and is not taken for
+// the group written there now.
+TEST(GroupItem, ABodyRememberedInTextGivenBackIsNotTakenForTextWrittenWhereItLay) {
+  test::Harness h("!", false);
+  const Arena::Mark mark = h.arena.mark();
+  const std::size_t segments = h.env.segments.size();
+  const auto notedCopy = [&h](const char32_t* chars) {
+    const Text text = Text::copy(chars, h.arena);
+    const auto* note = h.arena.make<TextNote>(TextNote{newTextId(), text.data(), text.data() + text.size()});
+    const InputPiece piece{text.view(), nullptr, note, 0};
+    return h.env.rewrite(h.start(), std::span(&piece, 1));
+  };
+  const Cursor first = notedCopy(U"{ab}x");
+  const char32_t* firstText = first.input.segmentRest().data();
+  const TextNote* firstNote = first.input.note();
+  ASSERT_TRUE(groupItem(first, h.env, Mode::Tex).ok);
+  ASSERT_EQ(h.env.readings.size(), 1u);
+  h.env.segments.truncate(segments);
+  h.arena.release(mark);
+  const Cursor second = notedCopy(U"{cd}x");
+  ASSERT_EQ(second.input.segmentRest().data(), firstText);
+  ASSERT_EQ(second.input.note(), firstNote);
+  const auto r = groupItem(second, h.env, Mode::Tex);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(texAsTxt(*r.value), U"{cd}");
+  EXPECT_EQ(test::Harness::rest(r.next), "x!");
 }
 
 TEST(GroupItem, ABodyOutsideNotedTextIsNotKept) {
