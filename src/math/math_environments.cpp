@@ -83,11 +83,11 @@ Reply<Unit> mathEnvironmentEndAhead(const Cursor& at, Env& env, TextView name) {
     // A control sequence other than "\end", with at most one space before
     // it, all within one text: the blanks end before its backslash and
     // "\end" is missing there, a failure that consumes nothing.
+    // (The input does not end here: the test above says so where it does.)
     const TextView rest = at.input.segmentRest();
     const std::size_t backslash = rest[0] == U' ' ? 1 : 0;
     const TextView end = scan::kCsEnd.view();
-    if (!rest.empty() && rest.size() >= backslash + end.size() && rest[backslash] == U'\\' &&
-        rest.substr(backslash, end.size()) != end)
+    if (rest.size() >= backslash + end.size() && rest[backslash] == U'\\' && rest.substr(backslash, end.size()) != end)
       return fail<Unit>(ParseError{}, false);
   }
   auto blanks = scan::parseBlanks(at, env);
