@@ -71,7 +71,11 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
 bool takesValueArgument(const CommandContext& command) { return takesValueArgument(command, factsOf(command)); }
 
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts) {
-  return command.mode != Mode::Math && !facts.hasArgumentCount() && !facts.hasOptionCount() && !facts.fontSwitch &&
+  return takesValueArgument(command.mode, facts);
+}
+
+bool takesValueArgument(Mode mode, const CommandFacts& facts) {
+  return mode != Mode::Math && !facts.hasArgumentCount() && !facts.hasOptionCount() && !facts.fontSwitch &&
          !facts.rendererCommand;
 }
 
@@ -132,7 +136,7 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
-  const CommandFacts facts = factsOf(command);
+  const CommandFacts& facts = factsOf(command);
   // Without errors to show: a name that neither table lists, before no
   // opener, takes no argument and reads nothing.
   if (!env.errors.on() && !facts.hasOptionCount() && !facts.hasArgumentCount() &&

@@ -19,6 +19,8 @@ namespace morvane::dispatch {
 bool takesValueArgument(const CommandContext& command);
 /// The same test on the facts of the command's name, already looked up.
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts);
+/// The same test for a command read in `mode`.
+bool takesValueArgument(Mode mode, const CommandFacts& facts);
 /// Blanks and a register value whose keywords end at word ends, as a
 /// TexDimention starting at `at`.
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command);
