@@ -66,6 +66,28 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
   return tentative(then(blanks, glueTokenArgument(blanks.next, env, command, start, blanks.value), env));
 }
 
+/// The reading of a table command so far, taken on in place: where it
+/// stands, whether it consumed input and its error, as the replies of its
+/// steps joined by `then` would have them.
+struct ReadSoFar {
+  Cursor next;
+  bool consumed = false;
+  ParseError error;
+
+  /// The error of the step `step`, run at `next`, joined to the reading.
+  template <class T>
+  ParseError errorWith(const Reply<T>& step, Env& env) const {
+    return step.consumed || !error.hasMessages() ? step.error : env.merge(error, step.error);
+  }
+  /// Goes on after `step`, which succeeded at `next`.
+  template <class T>
+  void take(const Reply<T>& step, Env& env) {
+    error = errorWith(step, env);
+    consumed = consumed || step.consumed;
+    next = step.next;
+  }
+};
+
 }  // namespace
 
 bool takesValueArgument(const CommandContext& command) { return takesValueArgument(command, factsOf(command)); }
@@ -130,9 +152,15 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
   const Reply<Text> blanks = scan::parseBlanks(at, env);
   // Where no opener follows, both fail at once, without consuming input.
   if (!env.errors.on() && !opensGenericArgument(blanks.next.input)) return fail<const Tex*>({}, false);
-  auto group = tentative(then(blanks, parser::parseGroupArg(blanks.next, env, mode), env));
-  return orElse(group, env,
-                [&] { return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env)); });
+  // The group, else the optional argument, each tentative after the blanks.
+  Reply<const Tex*> group = parser::parseGroupArg(blanks.next, env, mode);
+  thenInPlace(blanks, group, env);
+  if (group.ok) return group;
+  Reply<const Tex*> option = parser::parseOptionalArg(blanks.next, env, mode);
+  thenInPlace(blanks, option, env);
+  if (!option.ok) option.consumed = false;
+  if (!option.consumed) option.error = env.merge(group.error, option.error);
+  return option;
 }
 
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
@@ -144,29 +172,37 @@ Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandC
     return succeed(afterName, commandNode(env, command, afterName.point(), NodeList()), false, ParseError{});
 
   // The optional arguments are read and dropped; an absent one reads nothing.
-  Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
+  ReadSoFar read{afterName, false, env.noError(afterName)};
   const int options = facts.hasOptionCount() ? facts.optionCount : 0;
-  for (int i = 0; i < options; ++i) {
-    auto option = tableCommandOption(read.next, env, command.mode);
-    read = then(read, succeed(option.next, Unit{}, option.consumed, option.error), env);
-  }
+  for (int i = 0; i < options; ++i) read.take(tableCommandOption(read.next, env, command.mode), env);
 
   NodeBuffer arguments;
   if (facts.hasArgumentCount()) {
     // Exactly `count` elements, as one tentative unit.
-    Reply<Unit> elements = read;
     for (int i = 0; i < facts.argumentCount; ++i) {
-      auto element = tableCommandElement(elements.next, env, command.mode);
-      if (!element.ok) return tentative(failAs<const Tex*>(then(elements, element, env)));
+      const Reply<const Tex*> element = tableCommandElement(read.next, env, command.mode);
+      if (!element.ok) return fail<const Tex*>(read.errorWith(element, env), false);
       arguments.push_back(element.value);
-      elements = then(elements, succeed(element.next, Unit{}, element.consumed, element.error), env);
+      read.take(element, env);
     }
-    read = elements;
   } else {
-    auto generic = manyFold(
-        read.next, env, [&](const Cursor& c) { return genericArgument(c, env, command.mode); },
-        [&](const Tex* node) { arguments.push_back(node); });
-    read = then(read, generic, env);
+    // Every generic argument that follows. A generic argument is tentative:
+    // the first that fails ends the run without consuming input, and the
+    // run's error is that failure's.
+    bool any = false;
+    for (;;) {
+      const Reply<const Tex*> argument = genericArgument(read.next, env, command.mode);
+      if (!argument.ok) {
+        Reply<Unit> run = fail<Unit>(argument.error, any);
+        read.error = read.errorWith(run, env);
+        read.consumed = read.consumed || any;
+        break;
+      }
+      if (!argument.consumed) noProgress();
+      arguments.push_back(argument.value);
+      read.next = argument.next;
+      any = true;
+    }
   }
 
   const Tex* node = commandNode(env, command, read.next.point(), NodeList::copy(arguments, env.arena));

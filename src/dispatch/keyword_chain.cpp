@@ -461,11 +461,20 @@ std::span<const ChainLevel> keywordChain() { return kLevels; }
 const ChainLevel& chainLevel(Level level) { return kLevels[placeOf(level)]; }
 
 CommandFacts::Candidates candidateLevels(const CommandFacts& facts, Mode mode) {
+  // Of the levels taken by their names only the name's own keyword level can
+  // pass: it goes in among the levels taken by a test, at its place.
   CommandFacts::Candidates candidates;
-  for (const ChainLevel& level : kLevels) {
-    if (level.test == EntryTest::StarredMacro || !passesOnFacts(level.test, level.level, facts, mode)) continue;
-    candidates.levels[candidates.count++] = level.level;
+  std::size_t owner = facts.keywordLevel == Level::None ? kLevelCount : placeOf(facts.keywordLevel);
+  for (std::size_t place : kTestedPlaces) {
+    if (owner < place) {
+      candidates.levels[candidates.count++] = kLevels[owner].level;
+      owner = kLevelCount;
+    }
+    const ChainLevel& level = kLevels[place];
+    if (level.test != EntryTest::StarredMacro && passesOnFacts(level.test, level.level, facts, mode))
+      candidates.levels[candidates.count++] = level.level;
   }
+  if (owner < kLevelCount) candidates.levels[candidates.count++] = kLevels[owner].level;
   return candidates;
 }
 
