@@ -38,19 +38,6 @@ Reply<const Tex*> valuePath(const Cursor& afterName, Env& env, const CommandCont
   return tentative(then(digits, dimensionArgument(digits.next, env, command), env));
 }
 
-/// Whether, without errors to show, both ways of the value fallback surely
-/// fail after `afterName` without reading anything: the value readers are
-/// the registers' own, no digit follows the name, and no value can begin
-/// after the blanks that both ways read first (the value readers read no
-/// further blanks there).
-bool valueSurelyAbsentAfter(const Cursor& afterName, Env& env, const CommandContext& command) {
-  if (command.services->registerValue != kDispatchServices.registerValue ||
-      command.services->glueValue != kDispatchServices.glueValue)
-    return false;
-  if (afterName.input.atEnd() || isDigit(afterName.input.peek())) return false;
-  return registers::valueSurelyAbsent(scan::parseBlanks(afterName, env).next, env);
-}
-
 /// Whether a generic argument can begin at `next`, after its blanks: both
 /// its readers start with an opener.
 bool opensGenericArgument(const Input& next) {
@@ -120,9 +107,18 @@ Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandCon
   return succeed(value.next, node, value.consumed, value.error);
 }
 
+bool valueGuessSurelyFails(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (env.errors.on()) return false;
+  if (command.services->registerValue != kDispatchServices.registerValue ||
+      command.services->glueValue != kDispatchServices.glueValue)
+    return false;
+  if (afterName.input.atEnd() || isDigit(afterName.input.peek())) return false;
+  return registers::valueSurelyAbsent(scan::parseBlanks(afterName, env).next, env);
+}
+
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command) {
   // Most commands that no table knows have no value after them.
-  if (!env.errors.on() && valueSurelyAbsentAfter(afterName, env, command)) return fail<const Tex*>(ParseError{}, false);
+  if (valueGuessSurelyFails(afterName, env, command)) return fail<const Tex*>(ParseError{}, false);
   auto argument = orElse(valuePath(afterName, env, command), env, [&] { return gluePath(afterName, env, command); });
   if (!argument.ok) return tentative(argument);
   const Tex* node = commandNode(env, command, argument.next.point(), NodeList::copy({&argument.value, 1}, env.arena));
@@ -163,13 +159,23 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
   return option;
 }
 
-Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+const Tex* tableCommandWithoutArguments(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (env.errors.on()) return nullptr;
   const CommandFacts& facts = factsOf(command);
-  // Without errors to show: a name that neither table lists, before no
-  // opener, takes no argument and reads nothing.
-  if (!env.errors.on() && !facts.hasOptionCount() && !facts.hasArgumentCount() &&
-      !opensGenericArgument(scan::parseBlanks(afterName, env).next.input))
-    return succeed(afterName, commandNode(env, command, afterName.point(), NodeList()), false, ParseError{});
+  if (facts.hasOptionCount() || facts.hasArgumentCount() ||
+      opensGenericArgument(scan::parseBlanks(afterName, env).next.input))
+    return nullptr;
+  return commandNode(env, command, afterName.point(), NodeList());
+}
+
+Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (const Tex* node = tableCommandWithoutArguments(afterName, env, command))
+    return succeed(afterName, node, false, ParseError{});
+  return tableCommandArguments(afterName, env, command);
+}
+
+Reply<const Tex*> tableCommandArguments(const Cursor& afterName, Env& env, const CommandContext& command) {
+  const CommandFacts& facts = factsOf(command);
 
   // The optional arguments are read and dropped; an absent one reads nothing.
   ReadSoFar read{afterName, false, env.noError(afterName)};

@@ -392,8 +392,22 @@ class ChainWalk {
   void candidates(Reply<const Tex*>& reply) {
     if (passes<EntryTest::StarredMacro>() && decides(kLevels[0], reply)) return;
     const CommandFacts::Candidates& levels = command_.mode == Mode::Math ? facts_.inFormula : facts_.inText;
-    for (Level level : levels.view())
+    for (Level level : levels.view()) {
+      // The value guess mostly fails at once, reading nothing, and leaves
+      // nothing to merge: where that is sure, it need not run.
+      if (level == Level::ValueFallback && valueGuessSurelyFails(afterName_, env_, command_)) continue;
+      // So, mostly, the table command takes no argument: its node is made
+      // here, and otherwise its arguments are read without that test again.
+      if (level == Level::TableCommand) {
+        if (const Tex* node = tableCommandWithoutArguments(afterName_, env_, command_)) {
+          reply = succeed(afterName_, node, false, merged_);
+          return;
+        }
+        if (decides(kLevels[placeOf(level)], &tableCommandArguments, reply)) return;
+        continue;
+      }
       if (decides(kLevels[placeOf(level)], reply)) return;
+    }
     reply = fail<const Tex*>(merged_, false);
   }
   template <std::size_t... I>
@@ -429,10 +443,12 @@ class ChainWalk {
   /// A level whose test failed, where errors are recorded.
   void skip() { merged_ = env_.merge(merged_, notTaken_); }
   /// Runs `level`, whose test passed, into `reply`; true when that decides the command.
-  bool decides(const ChainLevel& level, Reply<const Tex*>& reply) {
+  bool decides(const ChainLevel& level, Reply<const Tex*>& reply) { return decides(level, level.read, reply); }
+  /// The same with `read` for the level's reader, which reads as it does.
+  bool decides(const ChainLevel& level, LevelReader read, Reply<const Tex*>& reply) {
     // The levels after this one may read the groups it read (the last is followed by none).
     ArgumentMemo::Reading reading(env_.arguments, level.level != Level::TableCommand);
-    reply = level.read(afterName_, env_, command_);
+    reply = read(afterName_, env_, command_);
     if (reply.ok) {
       reading.succeeded();
       if (!reply.consumed) reply.error = env_.merge(merged_, reply.error);
