@@ -19,8 +19,11 @@ constexpr registers::KeywordEnds kGuessedValueEnds = registers::KeywordEnds::AtW
 /// Blanks (dropped), then `reader` from after them; tentative.
 template <class F>
 Reply<const Tex*> afterBlanks(const Cursor& at, Env& env, F&& reader) {
-  auto blanks = scan::parseBlanks(at, env);
-  return tentative(then(blanks, reader(blanks.next), env));
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
+  Reply<const Tex*> read = reader(blanks.next);
+  thenInPlace(blanks, read, env);
+  if (!read.ok) read.consumed = false;
+  return read;
 }
 
 const Tex* commandNode(Env& env, const CommandContext& command, Point stop, NodeList arguments) {
@@ -135,8 +138,10 @@ Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandC
 }
 
 Reply<const Tex*> tableCommandOption(const Cursor& at, Env& env, Mode mode) {
-  auto option = afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
-  return orElse(option, env, [&] { return succeed<const Tex*>(at, nullptr, false, env.noError(at)); });
+  Reply<const Tex*> option =
+      afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
+  if (option.ok) return option;
+  return succeed<const Tex*>(at, nullptr, false, env.merge(option.error, env.noError(at)));
 }
 
 Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
