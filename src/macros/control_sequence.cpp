@@ -258,7 +258,7 @@ Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed, 
     return r;
   }
   auto r = readControlSequence(at, env, constructed, markerRuns);
-  if (r.ok && !constructed && r.value->as<TexCommand>().letPrefixes != 0) return r;
+  if (markerRuns && r.ok && !constructed && r.value->as<TexCommand>().letPrefixes != 0) return r;
   cache = ControlSequenceCache{at.input.segmentId(), at.input.offset(), r, constructed, env.memoryElement()};
   return r;
 }
