@@ -79,7 +79,7 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   const CommandName* record = node.nameRecord;
   const TextView factsName = prefixed ? kLetPrefix : full;
   const std::uint64_t hash = record ? record->hash : PersistentMap::hashOf(factsName);
-  const CommandFacts facts = record ? commandNameFacts(*record) : fullNameFacts(factsName, hash);
+  const CommandFacts& facts = record ? commandNameFacts(*record) : fullNameFacts(factsName, hash);
   const CommandContext context{
       mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1), node.blankBefore, &services,
       &facts, &node};
