@@ -228,10 +228,8 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
   return true;
 }
 
-void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
-                               SegmentTable& segments, const Arena::Mark& oldest) {
-  // Most elements list nothing.
-  if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
+void FailureMemo::forgetLoggedSlowly(const Arena& arena, const Arena::Mark& mark, const LogMark& from,
+                                     const Input& next, SegmentTable& segments, const Arena::Mark& oldest) {
   const DocumentAnchor reading = next.documentAnchor();
   // Where a record at `segment` and `offset` lives on: the same segment, a
   // copy of it, or nowhere (nullptr).

@@ -222,7 +222,11 @@ class FailureMemo {
   /// that a macro or an environment leaves unclosed would otherwise be read
   /// up to the end of the input again at each of its uses.
   void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
-                    SegmentTable& segments, const Arena::Mark& oldest);
+                    SegmentTable& segments, const Arena::Mark& oldest) {
+    // Asked at every element's end: most elements list nothing.
+    if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
+    forgetLoggedSlowly(arena, mark, from, next, segments, oldest);
+  }
 
   /// What an item reader met when read, with no end test, from one place and
   /// state: the end texts that came up at its item boundaries up to where the
@@ -348,6 +352,8 @@ class FailureMemo {
     Memory memory;
   };
   void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
+  void forgetLoggedSlowly(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
+                          SegmentTable& segments, const Arena::Mark& oldest);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at) { markPlace(at.input.segmentId(), at.input.offset()); }
