@@ -128,8 +128,8 @@ class ValueStack {
   }
 
  private:
-  // About 16 KB a chunk (a power of two values, so that an index splits by shifts).
-  static constexpr std::size_t kChunk = std::bit_floor(std::max<std::size_t>(16384 / sizeof(T), 1));
+  // About 4 KB a chunk (a power of two values, so that an index splits by shifts).
+  static constexpr std::size_t kChunk = std::bit_floor(std::max<std::size_t>(4096 / sizeof(T), 1));
   // Only when the top reaches the end of its chunk, so size_ is a multiple of kChunk.
   void nextChunk() {
     const std::size_t chunk = size_ / kChunk;
