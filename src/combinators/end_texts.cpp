@@ -161,24 +161,25 @@ std::uint64_t EndTexts::atSlowly(const Input& in) const {
     // over as the blanks would be.
     if (!blankStart(rest[1])) i = 1;
   }
-  const char32_t c = rest[i];
+  char32_t c = rest[i];
   if (!ascii(c)) return isWhite(c) ? atAfterBlanks(in) : 0;
+  if (start_[c] == Start::Blank) {
+    // Blanks without a comment before a character that begins no blank,
+    // within one text: that character tells the end texts as it would
+    // without the blanks before it.
+    if (c == U'%') return atAfterBlanks(in);
+    std::size_t j = i + 1;
+    while (j < rest.size() && rest[j] != U'%' && blankStart(rest[j])) ++j;
+    if (j == rest.size() || rest[j] == U'%') return atAfterBlanks(in);
+    i = j;
+    c = rest[i];
+    if (!ascii(c)) return 0;
+  }
   switch (start_[c]) {
     case Start::Nothing:
       return 0;
-    case Start::Blank: {
-      // Blanks without a comment before a character that begins no blank,
-      // within one text: that character tells where it begins no end text
-      // or only texts of one character, as after any blanks.
-      if (c == U'%') break;
-      std::size_t j = i + 1;
-      while (j < rest.size() && rest[j] != U'%' && blankStart(rest[j])) ++j;
-      if (j == rest.size() || rest[j] == U'%') break;
-      const char32_t d = rest[j];
-      if (!ascii(d) || start_[d] == Start::Nothing) return 0;
-      if (start_[d] == Start::Single) return single_[d];
+    case Start::Blank:  // passed over above: never here
       break;
-    }
     case Start::Single:
       // The texts of one character, and those that begin with one (such as
       // "$$", which begins with "$"), told by that character.

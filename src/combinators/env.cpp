@@ -9,15 +9,15 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
   // Mostly no loop kept a place since the element began.
   for (std::size_t i = scope.places; i < loopPlaces.size(); ++i) {
     LoopPlace& place = loopPlaces[i];
-    const Segment* segment = place.at.input.segment();
-    const bool stateGoes = arena.allocatedSince(m, place.at.state.macroState.identity()) ||
-                           arena.allocatedSince(m, place.at.state.environmentState.identity());
+    const Segment* segment = place.segment;
+    const bool stateGoes = arena.allocatedSince(m, place.state.macroState.identity()) ||
+                           arena.allocatedSince(m, place.state.environmentState.identity());
     if (!place.live || (!stateGoes && (segment == nullptr || !arena.allocatedSince(m, segment)))) continue;
-    const Segment* copy = stateGoes || liesBehind(segment, place.at.input.offset(), next.documentAnchor())
+    const Segment* copy = stateGoes || liesBehind(segment, place.offset, next.documentAnchor())
                               ? nullptr
                               : segments.keep(segment, arena, m, openElements.front().mark);
     if (copy != nullptr)
-      place.at.input = place.at.input.inCopy(copy);
+      place.segment = copy;
     else
       place.live = false;
   }

@@ -159,19 +159,21 @@ void FailureMemo::rebuildSlots(std::size_t size) {
     if (loops_[r].live) insertSlot(r);
 }
 
-void FailureMemo::recordLoop(MemoKind reader, const Cursor& at, const LoopFailure& failure) {
-  const LoopKey key{at.input.segmentId(), at.input.offset(), reader, at.state.macroState.version(),
-                    at.state.environmentState.version()};
+void FailureMemo::recordLoop(MemoKind reader, const Segment* segment, std::uint32_t offset, const TexState& state,
+                             const LoopFailure& failure) {
+  const LoopKey key{segment != nullptr ? segment->id : 0, offset, reader, state.macroState.version(),
+                    state.environmentState.version()};
   if (!loopSlots_.empty() && findLoopRecorded(key) != kNoRecord) return;
-  markPlace(at);
-  loops_.push_back(LoopRecord{key, failure, true, at.input.segment()});
+  markPlace(key.segment, offset);
+  loops_.push_back(LoopRecord{key, failure, true, segment});
   ++liveLoops_;
   // At most half the slots are taken, forgotten and moved records included.
   if ((loops_.size() + movedLoops_) * 2 > loopSlots_.size())
     rebuildSlots(std::max<std::size_t>(1024, loopSlots_.size() * 2));
   else
     insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
-  if (logging_) loopLog_.push_back(LoggedLoop{static_cast<std::uint32_t>(loops_.size() - 1), Memory::of(at)});
+  if (logging_)
+    loopLog_.push_back(LoggedLoop{static_cast<std::uint32_t>(loops_.size() - 1), Memory::of(segment, state)});
 }
 
 bool liesBehind(const void* segment, std::uint32_t offset, const DocumentAnchor& reading) {
@@ -226,10 +228,8 @@ bool FailureMemo::logReleasable(const Arena& arena, const Arena::Mark& mark, con
   return true;
 }
 
-void FailureMemo::forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
-                               SegmentTable& segments, const Arena::Mark& oldest) {
-  // Most elements list nothing.
-  if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
+void FailureMemo::forgetLoggedSlowly(const Arena& arena, const Arena::Mark& mark, const LogMark& from,
+                                     const Input& next, SegmentTable& segments, const Arena::Mark& oldest) {
   const DocumentAnchor reading = next.documentAnchor();
   // Where a record at `segment` and `offset` lives on: the same segment, a
   // copy of it, or nowhere (nullptr).

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -84,30 +87,60 @@ class LoopFactsCache {
 
 /// A stack of small values that grows and never gives its storage back:
 /// pushed and popped before and after nearly every item of a loop, it costs
-/// no allocation once grown, and a push no call.
+/// no allocation once grown, and a push no call. It grows by chunks of a
+/// fixed size, each allocated when first reached: a stack as long as a
+/// streamed book's body loop makes it is never copied, and its memory is
+/// touched once, as it fills.
 template <class T>
 class ValueStack {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
+  ValueStack() = default;
+  ValueStack(const ValueStack&) = delete;
+  ValueStack& operator=(const ValueStack&) = delete;
+  ~ValueStack() {
+    for (T* chunk : chunks_) std::allocator<T>().deallocate(chunk, kChunk);
+  }
+
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T& back() { return items_[size_ - 1]; }
-  T& operator[](std::size_t i) { return items_[i]; }
-  const T& operator[](std::size_t i) const { return items_[i]; }
+  T& back() { return top_[-1]; }
+  T& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  const T& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
   [[gnu::always_inline]] void push_back(const T& value) {
-    if (size_ == capacity_) grow();
-    items_[size_++] = value;
+    if (top_ == chunkEnd_) nextChunk();
+    std::construct_at(top_++, value);
+    ++size_;
   }
   /// Drops the values from `size` on (never more than are there).
-  void shrinkTo(std::size_t size) { size_ = size; }
+  void shrinkTo(std::size_t size) {
+    if (size == size_) return;
+    size_ = size;
+    if (size == 0) {
+      top_ = chunkEnd_ = nullptr;
+      return;
+    }
+    // The top of a full chunk stays at its end: the next push takes the next chunk.
+    T* chunk = chunks_[(size - 1) / kChunk];
+    top_ = chunk + ((size - 1) % kChunk + 1);
+    chunkEnd_ = chunk + kChunk;
+  }
 
  private:
-  void grow() {
-    items_.resize(items_.empty() ? 64 : items_.size() * 2);
-    capacity_ = items_.size();
+  // About 4 KB a chunk (a power of two values, so that an index splits by shifts).
+  static constexpr std::size_t kChunk = std::bit_floor(std::max<std::size_t>(4096 / sizeof(T), 1));
+  // Only when the top reaches the end of its chunk, so size_ is a multiple of kChunk.
+  void nextChunk() {
+    const std::size_t chunk = size_ / kChunk;
+    if (chunk == chunks_.size()) chunks_.push_back(std::allocator<T>().allocate(kChunk));
+    top_ = chunks_[chunk];
+    chunkEnd_ = top_ + kChunk;
   }
-  std::vector<T> items_;
+  std::vector<T*> chunks_;
+  T* top_ = nullptr;       // past the last value, in its chunk
+  T* chunkEnd_ = nullptr;  // the end of top_'s chunk
   std::size_t size_ = 0;
-  std::size_t capacity_ = 0;  // items_.size(), kept at hand for push_back
 };
 
 /// Whether the place at `offset` in `segment` lies behind `reading`, where
@@ -117,13 +150,22 @@ bool liesBehind(const void* segment, std::uint32_t offset, const DocumentAnchor&
 
 /// One place an item loop passed, remembered for the records of its failure:
 /// the end texts met at it and at the places after it up to the next one kept.
+/// The place is kept without its position, which no record keys by.
 struct LoopPlace {
-  Cursor at;
-  std::uint64_t endTexts;
+  LoopPlace(const Cursor& at, std::uint64_t ends, bool consumedFrom)
+      : segment(at.input.segment()),
+        offset(at.input.offset()),
+        consumed(consumedFrom),
+        state(at.state),
+        endTexts(ends) {}
+  const Segment* segment;  // the place's segment and offset (Input::segment, Input::offset)
+  std::uint32_t offset;
   bool consumed;  // whether an item is read from here on (false where the loop's item failed)
   // False once the memory of the place is given back while the loop runs
   // (see Env::endElement): nothing is recorded there.
   bool live = true;
+  TexState state;
+  std::uint64_t endTexts;
 };
 
 class FailureMemo {
@@ -180,7 +222,11 @@ class FailureMemo {
   /// that a macro or an environment leaves unclosed would otherwise be read
   /// up to the end of the input again at each of its uses.
   void forgetLogged(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
-                    SegmentTable& segments, const Arena::Mark& oldest);
+                    SegmentTable& segments, const Arena::Mark& oldest) {
+    // Asked at every element's end: most elements list nothing.
+    if (from.loops == loopLog_.size() && from.failures == log_.size()) return;
+    forgetLoggedSlowly(arena, mark, from, next, segments, oldest);
+  }
 
   /// What an item reader met when read, with no end test, from one place and
   /// state: the end texts that came up at its item boundaries up to where the
@@ -218,7 +264,12 @@ class FailureMemo {
     if (record != kNoRecord) loops_[record].failure.addFailed(loop);
   }
   /// Records `failure` at `at` unless a record is there already.
-  void recordLoop(MemoKind reader, const Cursor& at, const LoopFailure& failure);
+  void recordLoop(MemoKind reader, const Cursor& at, const LoopFailure& failure) {
+    recordLoop(reader, at.input.segment(), at.input.offset(), at.state, failure);
+  }
+  /// recordLoop at the place `offset` in `segment` with `state`.
+  void recordLoop(MemoKind reader, const Segment* segment, std::uint32_t offset, const TexState& state,
+                  const LoopFailure& failure);
   /// Counts the item boundaries the remembered loops pass, at every depth.
   void passBoundary() { ++boundaries_; }
   std::uint64_t boundariesPassed() const { return boundaries_; }
@@ -287,9 +338,10 @@ class FailureMemo {
     const Segment* segment;
     const void* macros;
     const void* environments;
-    static Memory of(const Cursor& at) {
-      return {at.input.segment(), at.state.macroState.identity(), at.state.environmentState.identity()};
+    static Memory of(const Segment* segment, const TexState& state) {
+      return {segment, state.macroState.identity(), state.environmentState.identity()};
     }
+    static Memory of(const Cursor& at) { return of(at.input.segment(), at.state); }
   };
   struct LoggedFailure {
     const Key* key;
@@ -300,6 +352,8 @@ class FailureMemo {
     Memory memory;
   };
   void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
+  void forgetLoggedSlowly(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
+                          SegmentTable& segments, const Arena::Mark& oldest);
   void insertSlot(std::uint32_t record);
   void rebuildSlots(std::size_t size);
   void markPlace(const Cursor& at) { markPlace(at.input.segmentId(), at.input.offset()); }

@@ -81,23 +81,26 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
 
 }  // namespace
 
-std::size_t SegmentTable::Hash::operator()(const Segment* s) const {
+std::size_t SegmentTable::hashOf(const Segment& s) {
   // FNV-1a over the characters, then what lies below. A noted text is known
   // by where it lies: its characters are not read again.
   std::uint64_t h = 1469598103934665603ull;
-  if (s->note) {
-    h = (h ^ reinterpret_cast<std::uintptr_t>(s->data)) * 1099511628211ull;
-    h = (h ^ s->length) * 1099511628211ull;
+  if (s.note) {
+    h = (h ^ reinterpret_cast<std::uintptr_t>(s.data)) * 1099511628211ull;
+    h = (h ^ s.length) * 1099511628211ull;
   } else {
-    for (std::uint32_t i = 0; i < s->length; ++i) h = (h ^ s->data[i]) * 1099511628211ull;
+    for (std::uint32_t i = 0; i < s.length; ++i) h = (h ^ s.data[i]) * 1099511628211ull;
   }
-  h ^= reinterpret_cast<std::uintptr_t>(s->below) * 0x9E3779B97F4A7C15ull;
-  h ^= (std::uint64_t{s->belowOffset} << 1 | s->fromDocument) * 0xC2B2AE3D27D4EB4Full;
-  h ^= reinterpret_cast<std::uintptr_t>(s->trap);
+  h ^= reinterpret_cast<std::uintptr_t>(s.below) * 0x9E3779B97F4A7C15ull;
+  h ^= (std::uint64_t{s.belowOffset} << 1 | s.fromDocument) * 0xC2B2AE3D27D4EB4Full;
+  h ^= reinterpret_cast<std::uintptr_t>(s.trap);
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
+bool SegmentTable::Equal::operator()(const Entry& x, const Entry& y) const {
+  if (x.hash != y.hash) return false;
+  const Segment* a = x.segment;
+  const Segment* b = y.segment;
   if (a->below != b->below || a->belowOffset != b->belowOffset || a->fromDocument != b->fromDocument ||
       a->trap != b->trap || a->note != b->note)
     return false;
@@ -106,11 +109,13 @@ bool SegmentTable::Equal::operator()(const Segment* a, const Segment* b) const {
 }
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
-  if (auto it = segments_.find(&wanted); it != segments_.end()) return *it;
+  const Entry sought = entryOf(&wanted);
+  if (auto it = segments_.find(sought); it != segments_.end()) return it->segment;
   Segment* made = arena.make<Segment>(wanted);
   made->id = newTextId();
-  segments_.insert(made);
-  made_.push_back(made);
+  const Entry entry{made, sought.hash};
+  segments_.insert(entry);
+  made_.push_back(entry);
   return made;
 }
 
@@ -159,7 +164,7 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
     const Segment* made = kept_.make<Segment>(copy);
     copies_.emplace(original, made);
     // Only interned segments are found again by their text.
-    if (const auto found = segments_.find(original); found != segments_.end() && *found == original)
+    if (const auto found = segments_.find(entryOf(original)); found != segments_.end() && found->segment == original)
       toAdopt_.push_back(made);
   }
   return copyOf(segment);
@@ -168,7 +173,7 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
 void SegmentTable::adoptCopies() {
   // Asked at every release: mostly nothing was copied.
   if (copies_.empty()) return;
-  for (const Segment* copy : toAdopt_) segments_.insert(copy);
+  for (const Segment* copy : toAdopt_) segments_.insert(entryOf(copy));
   toAdopt_.clear();
   copies_.clear();
 }

@@ -126,14 +126,22 @@ class SegmentTable {
   void adoptCopies();
 
  private:
+  // A segment with its hash, made once: the same hash finds, inserts and
+  // erases it.
+  struct Entry {
+    const Segment* segment;
+    std::size_t hash;
+  };
+  static std::size_t hashOf(const Segment& s);
+  static Entry entryOf(const Segment* s) { return {s, hashOf(*s)}; }
   struct Hash {
-    std::size_t operator()(const Segment* s) const;
+    std::size_t operator()(const Entry& e) const noexcept { return e.hash; }
   };
   struct Equal {
-    bool operator()(const Segment* a, const Segment* b) const;
+    bool operator()(const Entry& a, const Entry& b) const;
   };
-  std::unordered_set<const Segment*, Hash, Equal> segments_;
-  std::vector<const Segment*> made_;
+  std::unordered_set<Entry, Hash, Equal> segments_;
+  std::vector<Entry> made_;
   // The copies `keep` made, in memory that is never given back: those of the
   // release under way by their original, and those to be put in the table.
   Arena kept_;

@@ -24,7 +24,7 @@ void RememberedLoop::recordFailure(Reply<Unit>& r) {
   for (std::size_t i = places_.size(); i-- > base_;) {
     after |= places_[i].endTexts;
     if (places_[i].live)
-      env_.memo.recordLoop(facts_.reader, places_[i].at,
+      env_.memo.recordLoop(facts_.reader, places_[i].segment, places_[i].offset, places_[i].state,
                            FailureMemo::LoopFailure{after, {facts_.maker}, places_[i].consumed});
   }
 }

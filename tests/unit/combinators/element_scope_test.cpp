@@ -265,8 +265,9 @@ TEST(ElementScope, PlacesOfARunningLoopInMemoryGivenBackMoveToCopies) {
     EXPECT_EQ(place.live, !readPast);
     if (readPast) continue;
     // The copy is the text put in front of the same place again.
-    EXPECT_EQ(r.env.rewrite(r.start, Text::copy(U"XY", r.arena)).input.segment(), place.at.input.segment());
-    EXPECT_EQ(test::Harness::rest(place.at), "XYab");
+    EXPECT_EQ(r.env.rewrite(r.start, Text::copy(U"XY", r.arena)).input.segment(), place.segment);
+    EXPECT_EQ(place.offset, inserted.input.offset());
+    EXPECT_EQ(test::Harness::rest(Cursor{inserted.input.inCopy(place.segment), inserted.state}), "XYab");
   }
 }
 

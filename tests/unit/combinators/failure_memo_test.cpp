@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -274,6 +275,53 @@ TEST(RememberedLoops, LoopsOfOneItemReaderShareTheirRecords) {
     EXPECT_TRUE(again.consumed) << place;
     EXPECT_EQ(itemsRead, 0) << place;
   }
+}
+
+// The loops' stacks grow by chunks: pushes, shrinks to every kind of size
+// (a chunk's end, its start, the middle, nothing) and pushes after them keep
+// the values that a plain vector keeps. A value of 2 KB makes chunks of a
+// few values, so the walk crosses many of their ends.
+TEST(ValueStacks, KeepTheValuesOfAVectorAcrossTheirChunks) {
+  struct Big {
+    std::uint64_t n;
+    std::uint64_t fill[255];
+  };
+  ValueStack<Big> stack;
+  std::vector<std::uint64_t> model;
+  std::uint64_t next = 1;
+  const auto push = [&](std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i, ++next) {
+      Big b{};
+      b.n = next;
+      stack.push_back(b);
+      model.push_back(next);
+      ASSERT_EQ(stack.back().n, next);
+    }
+  };
+  const auto shrink = [&](std::size_t size) {
+    stack.shrinkTo(size);
+    model.resize(size);
+  };
+  const std::size_t rounds[] = {1, 2, 3, 5, 8, 13};
+  for (const std::size_t round : rounds) {
+    push(round * 7);
+    for (const std::size_t size : {model.size() - 1, model.size() / 2, std::size_t{8}, std::size_t{16}, model.size()})
+      if (size <= model.size()) {
+        shrink(size);
+        ASSERT_EQ(stack.size(), model.size());
+        if (!model.empty()) {
+          ASSERT_EQ(stack.back().n, model.back());
+        }
+        push(3);
+        stack.back().n += 1000;  // back() writes the last value
+        model.back() += 1000;
+      }
+    for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(stack[i].n, model[i]) << "at " << i;
+  }
+  shrink(0);
+  EXPECT_TRUE(stack.empty());
+  push(20);
+  for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(stack[i].n, model[i]) << "at " << i;
 }
 
 // Records dropped behind the reading while loops run: the numbers of the
