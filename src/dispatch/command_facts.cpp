@@ -70,12 +70,28 @@ CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash) {
   return withRendererFacts(factsTable().find(fullName, hash), render::fullNameFacts(fullName, hash));
 }
 
-CommandFacts commandNameFacts(const CommandName& name) {
+namespace {
+
+/// The dispatch's own facts of the name of a record, kept in the record once looked up.
+[[gnu::always_inline]] inline const CommandFacts* ownFacts(const CommandName& name) {
   if (name.dispatchFacts == nullptr) [[unlikely]] {
     const CommandFacts* facts = factsTable().find(name.text.view(), name.hash);
     name.dispatchFacts = facts ? facts : &kUnlisted;
   }
-  return withRendererFacts(name.dispatchFacts, render::nameFacts(name));
+  return name.dispatchFacts;
+}
+
+}  // namespace
+
+CommandFacts commandNameFacts(const CommandName& name) {
+  return withRendererFacts(ownFacts(name), render::nameFacts(name));
+}
+
+bool onlyPlainInFormulas(const CommandName& name) {
+  // Not through commandNameFacts: the dispatch's one call of it stays inlined.
+  const TextView full = name.text.view();
+  return onlyPlainCommand(Mode::Math, withRendererFacts(ownFacts(name), render::nameFacts(name)),
+                          TextView(full.data() + 1, full.size() - 1));
 }
 
 }  // namespace morvane::dispatch
