@@ -18,6 +18,7 @@
 namespace morvane {
 
 struct Env;
+struct CommandName;
 
 /// Parse mode: "tex" for running text, "math" inside formulas, "def" inside definitions.
 enum class Mode : std::uint8_t { Tex, Math, Def };
@@ -31,6 +32,11 @@ using StartedReader = Reply<const Tex*> (*)(const Cursor& afterBlanks, Env& env,
 using DispatchReader = Reply<const Tex*> (*)(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
                                              const Tex* command);
 
+/// Whether the dispatch, run with errors off in mode "math" on the command
+/// whose name record is `name` and after whose name the state is `state`,
+/// gives the command as read and reads nothing after the name.
+using PlainCommandTest = bool (*)(const CommandName& name, const TexState& state, const Env& env);
+
 /// The number of slots for element alternatives of modules above the parser.
 inline constexpr std::size_t kElementDoorSlots = 8;
 
@@ -41,6 +47,8 @@ struct Grammar {
   std::array<StartedReader, kElementDoorSlots> elementDoors{};
   // Element alternative 11, after the control sequence.
   DispatchReader commandDispatch = nullptr;
+  // What the dispatch does with a formula's command, told without running it.
+  PlainCommandTest plainMathCommand = nullptr;
 
   // The parser's own entries, for the modules below it (macro expansion reads
   // nested material with them). Filled by the conversion with the parser's readers.

@@ -15,5 +15,11 @@ Reply<const Tex*> commandDispatch(const Cursor& afterName, Env& env, Mode mode, 
 /// commandDispatch with the register, glue and macro readers of `services`.
 Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mode, Point elementStart,
                                       const Tex* command, const DispatchServices& services);
+/// Whether commandDispatch, as the grammar of `env` runs it in mode "math"
+/// with errors off, gives a command read with the name record `name` as it
+/// was read and reads nothing after the name, where the state after the name
+/// is `state`: the name has no meaning, and no level but the plain command's
+/// takes it.
+bool givesMathCommandAsRead(const CommandName& name, const TexState& state, const Env& env);
 
 }  // namespace morvane::dispatch

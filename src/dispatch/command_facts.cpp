@@ -97,12 +97,25 @@ const CommandFacts& fullNameFacts(TextView fullName, std::uint64_t hash) {
   return listed ? *listed : unlistedFacts(render::fullNameFacts(fullName, hash));
 }
 
-const CommandFacts& commandNameFacts(const CommandName& name) {
+namespace {
+
+/// The facts of the name of a record, kept in the record once worked out.
+[[gnu::always_inline]] inline const CommandFacts& recordFacts(const CommandName& name) {
   if (name.dispatchFacts == nullptr) [[unlikely]] {
     const CommandFacts* listed = factsTable().find(name.text.view(), name.hash);
     name.dispatchFacts = listed ? listed : &unlistedFacts(render::nameFacts(name));
   }
   return *name.dispatchFacts;
+}
+
+}  // namespace
+
+const CommandFacts& commandNameFacts(const CommandName& name) { return recordFacts(name); }
+
+bool onlyPlainInFormulas(const CommandName& name) {
+  // Not through commandNameFacts: the dispatch's one call of it stays inlined.
+  const TextView full = name.text.view();
+  return onlyPlainCommand(Mode::Math, recordFacts(name), TextView(full.data() + 1, full.size() - 1));
 }
 
 }  // namespace morvane::dispatch

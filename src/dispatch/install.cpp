@@ -4,6 +4,9 @@
 
 namespace morvane::dispatch {
 
-void install(Grammar& grammar) { grammar.commandDispatch = &commandDispatch; }
+void install(Grammar& grammar) {
+  grammar.commandDispatch = &commandDispatch;
+  grammar.plainMathCommand = &givesMathCommandAsRead;
+}
 
 }  // namespace morvane::dispatch

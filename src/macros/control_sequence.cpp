@@ -63,8 +63,9 @@ thread_local LetRuns letRuns;
 /// The command node named `full` (a backslash and its name) without
 /// arguments: named by the record of the name, else (the table of names
 /// being full) by a copy of it. `textGoesOn` tells whether the text the name
-/// was read from goes on after it.
-const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text blank, bool textGoesOn) {
+/// was read from goes on after it. Every control sequence read comes here:
+/// the lookup of its name is made inline, though the table is asked elsewhere too.
+[[gnu::flatten]] const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text blank, bool textGoesOn) {
   if (const CommandName* name = env.commandNames.find(full, hashName(full)))
     return makeReadCommand(env.arena, start, stop, *name, blank, textGoesOn);
   return makeReadCommand(env.arena, start, stop, Text::copy(full, env.arena), blank, textGoesOn);

@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "math/end_markers.hpp"
 #include "math/ensuremath.hpp"
 #include "math/math_environments.hpp"
 #include "math/memo_kinds.hpp"
+#include "model/chars.hpp"
+#include "model/command_names.hpp"
+#include "model/name_index.hpp"
 #include "parser/element.hpp"
 #include "scan/blanks.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::math {
+
+using namespace std::string_view_literals;
+
 namespace {
 
 /// One row of the delimited branches: the delimiters, the end marker and the node kind.
@@ -36,44 +43,180 @@ Reply<TextView> openingText(const Cursor& at, Env& env, TextView delimiter) {
   return keyword(at, env, delimiter);
 }
 
-/// The formula whose contents, from `at` on, are plain elements, each a
-/// letter, digit or symbol other than the closer's first character with at
-/// most one space before it, followed by the closer with at most one space
-/// before it, all within the current text: read as the item loop reads them
-/// the quick way, one run of them, with its item boundaries counted as it
-/// counts them. Where the contents are anything else, or the loop could meet
-/// a record at one of those boundaries, a failure: the item loop reads them.
-Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank, const Delimiters& d) {
+/// A command that the dispatch gives as read (see plainCommandAt): the
+/// record of its name, how many characters it takes from its start, and
+/// whether one space comes before its backslash; no record where there is
+/// no such command.
+struct PlainCommand {
+  const CommandName* name = nullptr;
+  std::size_t length = 0;
+  bool space = false;
+};
+
+/// How many characters the command at `i` in `rest` takes, told from the
+/// text alone: a backslash, with at most one space before it, and a name (a
+/// word of name characters, or else one character that is no blank) that
+/// ends inside the text; 0 where there is none.
+std::size_t commandLength(TextView rest, std::size_t i) {
+  const std::size_t backslash = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
+  if (rest.size() < backslash + 2 || rest[backslash] != U'\\') return 0;
+  std::size_t end = backslash + 1;
+  while (end < rest.size() && isNameChar(rest[end])) ++end;
+  if (end == backslash + 1) {
+    if (isWhite(rest[end])) return 0;
+    ++end;
+  }
+  return end < rest.size() ? end - i : 0;
+}
+
+/// Whether the element parser reads a command named `full` (a backslash and
+/// its name) other than the direct way (parser::directElementAt): the name
+/// begins the first text of another alternative ("\begin", "\verb", "\end",
+/// "\ensuremath", "\par", "\[", "\("), or the constructed form ("\csname").
+bool readOtherwise(TextView full) {
+  const TextView name = full.substr(1);
+  switch (name[0]) {
+    case U'b':
+      return name.starts_with(U"begin"sv);
+    case U'v':
+      return name.starts_with(U"verb"sv);
+    case U'e':
+      return name.starts_with(U"end"sv) || name.starts_with(U"ensuremath"sv);
+    case U'p':
+      return name.starts_with(U"par"sv);
+    case U'c':
+      return name.starts_with(U"csname"sv);
+    case U'[':
+    case U'(':
+      return name.size() == 1;
+    default:
+      return false;
+  }
+}
+
+/// The command of `length` characters at `at` (see commandLength), with the
+/// state `state`, where the dispatch gives it as read; no record where it is
+/// read otherwise.
+PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t length, Env& env) {
+  const PlainCommandTest givenAsRead = env.grammar->plainMathCommand;
+  if (givenAsRead == nullptr || env.errors.on() || env.depth >= env.nestingBound) return {};
+  const bool space = at.peek() == U' ';
+  const TextView full = at.segmentRest().substr(space ? 1 : 0, space ? length - 1 : length);
+  if (readOtherwise(full)) return {};
+  const CommandName* name = env.commandNames.find(full, hashName(full));
+  if (name == nullptr || !givenAsRead(*name, state, env)) return {};
+  return PlainCommand{name, length, space};
+}
+
+/// The node of `command` read at `from`, as the control sequence's reading makes it.
+const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env& env) {
+  Input after = from;
+  after.advanceInLine(static_cast<std::uint32_t>(command.length));
+  const Text blank = command.space ? Text::single(U' ', env.arena) : Text();
+  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, true);
+}
+
+/// Whether the closer `close`, with at most one space before it, begins at
+/// `i` in `rest`; `closeAt` is then where the closer itself begins.
+bool closerAt(TextView rest, std::size_t i, TextView close, std::size_t& closeAt) {
+  closeAt = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
+  return closeAt < rest.size() && rest.size() - closeAt >= close.size() && rest.substr(closeAt, close.size()) == close;
+}
+
+/// The most commands that plainFormula reads in one formula.
+constexpr std::size_t kPlainFormulaCommands = 32;
+
+/// The formula whose contents, from `at` on, are elements each a letter,
+/// digit or symbol other than the closer's first character with at most one
+/// space before it, or a command that the dispatch gives as read
+/// (plainCommandOf), followed by the closer with at most one space before
+/// it, all within the current text: read as the item loop reads them, with
+/// its item boundaries counted as it counts them. Where the contents are
+/// anything else, or the loop could meet a record at one of those
+/// boundaries, a failure: the item loop reads them. Not inlined: its runs
+/// stay off the frames of the formula readers, which nest.
+[[gnu::noinline]] Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank,
+                                                 const Delimiters& d) {
   if (env.depth >= env.nestingBound) return {};
   const TextView rest = at.input.segmentRest();
   const TextView close = d.close.view();
+  const auto stop = [&](char32_t c) { return c == close[0]; };
+  // Runs of plain elements, each but the last followed by a command, told
+  // from the text first: most formulas that are not such end there.
+  struct Run {
+    std::size_t length;
+    std::size_t elements;
+    PlainCommand command;
+  };
+  Run runs[kPlainFormulaCommands + 1];
+  std::size_t count = 0;
   std::size_t elements = 0;
-  // The characters of the elements read, then the closer with at most one space before it.
-  const std::size_t length = parser::plainSpan(
-      rest, [&](char32_t c) { return c == close[0]; }, elements);
-  const std::size_t closeAt = length < rest.size() && rest[length] == U' ' ? length + 1 : length;
-  if (elements == 0 || closeAt >= rest.size() || rest.size() - closeAt < close.size()) return {};
-  for (std::size_t k = 0; k < close.size(); ++k)
-    if (rest[closeAt + k] != close[k]) return {};
+  std::size_t length = 0;
+  std::size_t closeAt = 0;
+  for (;;) {
+    Run& run = runs[count++];
+    run.elements = 0;
+    run.length = parser::plainSpan(rest.substr(length), stop, run.elements);
+    length += run.length;
+    elements += run.elements;
+    // The loop's end test comes before the next item.
+    if (closerAt(rest, length, close, closeAt)) break;
+    if (count > kPlainFormulaCommands) return {};
+    run.command.length = commandLength(rest, length);
+    if (run.command.length == 0) return {};
+    length += run.command.length;
+    ++elements;
+  }
+  if (elements == 0) return {};
+  // Then what the dispatch does with each command.
+  Input here = at.input;
+  for (std::size_t r = 0; r + 1 < count; ++r) {
+    here.advanceInLine(static_cast<std::uint32_t>(runs[r].length));
+    runs[r].command = plainCommandOf(here, at.state, runs[r].command.length, env);
+    if (runs[r].command.name == nullptr) return {};
+    here.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
+  }
   if (env.memo.loopRecords() != 0) {
     // The boundaries: before the first element and after each.
     const MemoKind reader = memo::kFormulaItems.itemReader;
     Cursor place = at;
     if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
-    for (std::size_t i = 0; i < length;) {
-      const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
-      place.input.advanceInLine(step);
-      i += step;
+    std::size_t i = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+      for (const std::size_t runEnd = i + runs[r].length; i < runEnd;) {
+        const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
+        place.input.advanceInLine(step);
+        i += step;
+        if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
+      }
+      if (r + 1 == count) break;
+      place.input.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
+      i += runs[r].command.length;
       if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
     }
   }
   for (std::size_t i = 0; i <= elements; ++i) env.memo.passBoundary();
+  // The nodes, run by run.
+  NodeList contents;
+  if (count == 1) {
+    contents = parser::plainRunList(at.input, elements, length, env);
+  } else {
+    const Tex** items = env.arena.array<const Tex*>(elements);
+    const Tex** out = items;
+    Input from = at.input;
+    for (std::size_t r = 0; r < count; ++r) {
+      if (runs[r].elements > 0) out = parser::makePlainNodes(from, runs[r].elements, runs[r].length, out, env);
+      from.advanceInLine(static_cast<std::uint32_t>(runs[r].length));
+      if (r + 1 == count) break;
+      *out++ = plainCommandNode(runs[r].command, from, env);
+      from.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
+    }
+    contents = NodeList(items, static_cast<std::uint32_t>(elements));
+  }
   Input after = at.input;
-  after.advanceInLine(static_cast<std::uint32_t>(length));
-  const NodeList contents = parser::plainRunList(at.input, elements, length, env);
   // The closing text holds the space before the closer.
   const Text closeText = closeAt > length ? joinedText({U" ", close}, env.arena) : d.close;
-  after.advanceInLine(static_cast<std::uint32_t>(closeAt - length + close.size()));
+  after.advanceInLine(static_cast<std::uint32_t>(closeAt + close.size()));
   const Tex* node = makeDelimited(env.arena, d.kind, start, after.point(), d.open, closeText, contents, blank);
   return succeed(Cursor{after, at.state}, node, true, ParseError{});
 }
@@ -109,6 +252,17 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 }
 
 }  // namespace
+
+const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after) {
+  const std::size_t length = commandLength(at.input.segmentRest(), 0);
+  if (length == 0) return nullptr;
+  const PlainCommand command = plainCommandOf(at.input, at.state, length, env);
+  if (command.name == nullptr) return nullptr;
+  const Tex* node = plainCommandNode(command, at.input, env);
+  after = at.input;
+  after.advanceInLine(static_cast<std::uint32_t>(command.length));
+  return node;
+}
 
 [[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) {
   return parser::tryExpr(at, env, Mode::Math);

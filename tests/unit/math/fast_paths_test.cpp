@@ -7,6 +7,7 @@
 // the rest as an expansion is; a failing case names its seed.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "parser/element.hpp"
@@ -92,11 +93,86 @@ constexpr std::u32string_view kPieces[] = {U"a",
                                            U"<",
                                            U">"};
 
-/// An opener and up to kMaxPieces pieces, split at a place drawn too.
-GeneratedInput generatedFormula(std::uint64_t seed) {
+// Commands of every kind the dispatch tells apart, with the definitions that
+// give names a meaning, the names that begin other alternatives' first texts,
+// control symbols and a few other pieces; the long formulas hold more
+// commands than one quick reading takes.
+constexpr std::u32string_view kCommandPieces[] = {U"\\alpha",
+                                                  U"\\alpha ",
+                                                  U" \\alpha",
+                                                  U"\\in",
+                                                  U"\\to",
+                                                  U"\\le",
+                                                  U"\\cdot",
+                                                  U"\\foo",
+                                                  U"\\foo*",
+                                                  U"\\@x",
+                                                  U"\\beta",
+                                                  U"\\begin",
+                                                  U"\\begin{cases}",
+                                                  U"\\verb|x|",
+                                                  U"\\vec",
+                                                  U"\\par",
+                                                  U"\\partial",
+                                                  U"\\pi",
+                                                  U"\\epsilon",
+                                                  U"\\end",
+                                                  U"\\ensuremath",
+                                                  U"\\csname x\\endcsname",
+                                                  U"\\csnamex",
+                                                  U"\\frac",
+                                                  U"\\text",
+                                                  U"\\mbox",
+                                                  U"\\label",
+                                                  U"\\S",
+                                                  U"\\ss",
+                                                  U"\\LaTeX",
+                                                  U"\\vspace",
+                                                  U"\\hskip",
+                                                  U"\\{",
+                                                  U"\\}",
+                                                  U"\\|",
+                                                  U"\\;",
+                                                  U"\\!",
+                                                  U"\\\\",
+                                                  U"\\$",
+                                                  U"\\%",
+                                                  U"\\^",
+                                                  U"\\(",
+                                                  U"\\)",
+                                                  U"\\[",
+                                                  U"\\]",
+                                                  U"\\\n",
+                                                  U"\\\t",
+                                                  U"\\ ",
+                                                  U"\\",
+                                                  U"\\let\\in\\alpha",
+                                                  U"\\let\\to=\\relax",
+                                                  U"\\def\\le{x}",
+                                                  U"\\newcommand{\\cdot}{.}",
+                                                  U"\\renewcommand{\\alpha}[1]{#1}",
+                                                  U"\\newcount\\cnt",
+                                                  U"\\cnt",
+                                                  U"\\cnt=1",
+                                                  U"x",
+                                                  U"1",
+                                                  U"+",
+                                                  U" ",
+                                                  U"  ",
+                                                  U"\n",
+                                                  U"{a}",
+                                                  U"{",
+                                                  U"}",
+                                                  U"$",
+                                                  U" $",
+                                                  U"$$"};
+
+/// An opener and up to `maxPieces` pieces of `pieces`, split at a place drawn too.
+GeneratedInput generatedFormula(std::uint64_t seed, std::span<const std::u32string_view> pieces,
+                                std::size_t maxPieces) {
   test::TextGenerator draw(seed);
   const std::u32string text =
-      std::u32string(draw.pick(std::span<const std::u32string_view>(kOpeners))) + draw.pieces(kPieces, kMaxPieces);
+      std::u32string(draw.pick(std::span<const std::u32string_view>(kOpeners))) + draw.pieces(pieces, maxPieces);
   const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
   return {seed, text.substr(0, split), text.substr(split)};
 }
@@ -108,30 +184,65 @@ struct Reading : SegmentedHarness {
   }
 };
 
+/// Reads `in` in `mode` element after element, with errors off and recorded,
+/// and expects the same readings; gives whether the first was a formula.
+bool expectExactReading(const GeneratedInput& in, Mode mode) {
+  Reading quick(in, false);
+  Reading exact(in, true);
+  Cursor q = quick.start();
+  Cursor e = exact.start();
+  bool formula = false;
+  for (int element = 0; element < 4; ++element) {
+    Reply<const Tex*> qr, er;
+    const test::Outcome qo = test::nodeOutcome([&] { return qr = parser::tryExpr(q, quick.env, mode); });
+    const test::Outcome eo = test::nodeOutcome([&] { return er = parser::parseExpr(e, exact.env, mode); });
+    EXPECT_EQ(qo, eo) << in.shown() << " element " << element;
+    if (qo != eo || !qo.ok) break;
+    if (element == 0) formula = qr.value->kind == TexKind::Math || qr.value->kind == TexKind::MathDisp;
+    q = qr.next;
+    e = er.next;
+  }
+  return formula;
+}
+
+/// expectExactReading on kCases generated formulas; gives how many of them
+/// began with a formula.
+std::size_t expectExactReadings(std::span<const std::u32string_view> pieces, std::size_t maxPieces) {
+  std::size_t formulas = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Mode mode = seed % 4 == 0 ? Mode::Math : Mode::Tex;
+    if (expectExactReading(generatedFormula(seed, pieces, maxPieces), mode)) ++formulas;
+  }
+  return formulas;
+}
+
 // In running text the opener begins a formula (or a command where none can
 // be read); in formula content "\ensuremath" is a command and the other
 // openers are read as formula content.
 TEST(FormulaWithoutErrors, ReadsWhatTheExactReaderReads) {
-  std::size_t formulas = 0;
-  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
-    const GeneratedInput in = generatedFormula(seed);
-    const Mode mode = seed % 4 == 0 ? Mode::Math : Mode::Tex;
-    Reading quick(in, false);
-    Reading exact(in, true);
-    Cursor q = quick.start();
-    Cursor e = exact.start();
-    for (int element = 0; element < 4; ++element) {
-      Reply<const Tex*> qr, er;
-      const test::Outcome qo = test::nodeOutcome([&] { return qr = parser::tryExpr(q, quick.env, mode); });
-      const test::Outcome eo = test::nodeOutcome([&] { return er = parser::parseExpr(e, exact.env, mode); });
-      ASSERT_EQ(qo, eo) << in.shown() << " element " << element;
-      if (!qo.ok) break;
-      if (element == 0 && (qr.value->kind == TexKind::Math || qr.value->kind == TexKind::MathDisp)) ++formulas;
-      q = qr.next;
-      e = er.next;
+  const std::size_t formulas = expectExactReadings(kPieces, kMaxPieces);
+  EXPECT_GT(formulas, kCases / 8);  // the inputs hold formulas that close
+}
+
+// The commands of a formula that the dispatch gives as read are read without
+// it, the others the dispatch's way.
+TEST(FormulaWithoutErrors, ReadsCommandsAsTheDispatchDoes) {
+  const std::size_t formulas = expectExactReadings(kCommandPieces, 20);
+  EXPECT_GT(formulas, kCases / 8);
+}
+
+// Formulas of commands alone, as many as one quick reading takes and more,
+// each also with the first one given a meaning before the formula.
+TEST(FormulaWithoutErrors, ReadsLongRunsOfCommandsAsTheDispatchDoes) {
+  for (const std::size_t commands : {1, 31, 32, 33, 40}) {
+    std::u32string formula = U"$";
+    for (std::size_t i = 0; i < commands; ++i) formula += i % 3 == 0 ? U"\\alpha" : i % 3 == 1 ? U" \\in" : U"\\to x";
+    formula += U"$";
+    for (const std::u32string_view before : {U"", U"\\def\\alpha{a}", U"\\let\\to\\relax"}) {
+      const std::u32string text = std::u32string(before) + formula;
+      EXPECT_TRUE(expectExactReading({commands, U"", text}, Mode::Tex) == before.empty()) << commands;
     }
   }
-  EXPECT_GT(formulas, kCases / 8);  // the inputs hold formulas that close
 }
 
 }  // namespace
