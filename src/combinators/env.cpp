@@ -51,10 +51,15 @@ void Env::endElement(const Cursor& next) {
     // boundary's or one below it) is given back.
     if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
-    textIndex.forget(arena, m, scope.needleSearches);
+    // The segments interned in the element lie in its memory, and so may the
+    // text whose suffixes loopFacts keeps by the address of its end: both go
+    // with it.
     loopFacts.forget(arena, m);
     segments.truncate(scope.segments);
     segments.adoptCopies();
+    // Only to save memory: the text index keys by segment ids, and the memos
+    // take nothing kept in memory given back (see ElementMemory).
+    textIndex.forget(arena, m, scope.needleSearches);
     readings.truncate(scope.readings);
     made.truncate(scope.made);
     arguments.clearLog();
