@@ -2,7 +2,6 @@
 
 #include "combinators/hash_mix.hpp"
 #include "model/compare.hpp"
-#include "model/name_index.hpp"
 
 namespace morvane {
 
@@ -22,10 +21,6 @@ std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
   mixHash(h, k.environments);
   mixHash(h, k.nameHash);
   return h;
-}
-
-const TexState* DefinitionCache::find(const TexState& before, TextView name, const Tex& meaning) const {
-  return find(before, name, hashName(name), meaning);
 }
 
 const TexState* DefinitionCache::find(const TexState& before, TextView name, std::uint64_t nameHash,
@@ -57,10 +52,6 @@ PersistentMap DefinitionCache::canonicalTable(const PersistentMap& table, LastCa
 TexState DefinitionCache::canonical(const TexState& state) {
   return TexState{canonicalTable(state.macroState, lastMacros_),
                   canonicalTable(state.environmentState, lastEnvironments_)};
-}
-
-void DefinitionCache::record(const TexState& before, TextView name, const Tex* meaning, const TexState& after) {
-  record(before, name, hashName(name), meaning, after);
 }
 
 void DefinitionCache::record(const TexState& before, TextView name, std::uint64_t nameHash, const Tex* meaning,

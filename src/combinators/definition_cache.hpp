@@ -28,12 +28,11 @@ namespace morvane {
 class DefinitionCache {
  public:
   /// The state that defining `name` as `meaning` (equal but for positions) in
-  /// `before` made, or nullptr.
-  const TexState* find(const TexState& before, TextView name, const Tex& meaning) const;
-  /// find with `nameHash` = hashName(name), worked out by the caller.
+  /// `before` made, or nullptr; `nameHash` is hashName(name), worked out by
+  /// the caller.
   const TexState* find(const TexState& before, TextView name, std::uint64_t nameHash, const Tex& meaning) const;
-  void record(const TexState& before, TextView name, const Tex* meaning, const TexState& after);
-  /// record with `nameHash` = hashName(name).
+  /// Notes that defining `name` (`nameHash` = hashName(name)) as `meaning` in
+  /// `before` made `after`.
   void record(const TexState& before, TextView name, std::uint64_t nameHash, const Tex* meaning, const TexState& after);
   /// How many definitions were recorded so far.
   std::size_t recorded() const { return recorded_; }

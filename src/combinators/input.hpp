@@ -42,6 +42,13 @@ struct TextNote {
   const char32_t* roomEnd;
   /// The offset of `c`, a character of the region.
   std::uint32_t offsetOf(const char32_t* c) const { return static_cast<std::uint32_t>(c - roomBegin); }
+  /// One flag per character of the region, or nullptr for none set: the text
+  /// counts as ending right before a flagged character for a control
+  /// sequence whose name ends there, as it would at the end of a piece put
+  /// back on its own (see Tex's textGoesOnAfterName). Flags are only ever set.
+  mutable std::uint8_t* endsBefore = nullptr;
+  /// Whether the text counts as ending before `c`, a character of the region.
+  bool endsTextBefore(const char32_t* c) const { return endsBefore != nullptr && endsBefore[c - roomBegin] != 0; }
 };
 
 // The pointers first, then the offsets: a segment takes 64 bytes.

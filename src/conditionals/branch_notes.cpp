@@ -19,16 +19,19 @@ struct Meanings {
   const TexState& state;
   bool elseFree;  // "\else" and "\or" have no meaning: the element parser reads them as bare markers
   bool orFree;
+  const TextNote* note = nullptr;  // the branch whose characters are told, for where its text ends
 };
 
 /// One item of a run: where it ends, whether a run may end with it (a
 /// character), and whether it is an "\else" element. `end` 0: no item; a
 /// run may begin again at `skip` then (past a control sequence's name).
+/// `endsText`: a letter symbol whose text counts as ending after it.
 struct RunItem {
   std::size_t end = 0;
   bool closed = false;
   bool elseElement = false;
   std::size_t skip = 0;
+  bool endsText = false;
 };
 
 /// The end of the name of the control sequence whose backslash is at `j`, or
@@ -82,7 +85,9 @@ RunItem elementAt(TextView text, std::size_t i, const Meanings& m) {
 /// "\else") "\else" by its first letters, which the loops' end tests take,
 /// nor a letter symbol (`\ss`, `\o`, ...): read again as a piece of its own, as
 /// a command item goes back, it does not join the word after it, which it
-/// would as a part of the run's text.
+/// would as a part of the run's text. A letter symbol after which the
+/// branch's text counts as ending (see TextNote::endsBefore) reads as that
+/// piece does, and is an item.
 RunItem argumentAt(TextView text, std::size_t i, RunKind kind, const Meanings& m) {
   const std::size_t j = afterSpace(text, i);
   if (j == TextView::npos) return {};
@@ -91,11 +96,13 @@ RunItem argumentAt(TextView text, std::size_t i, RunKind kind, const Meanings& m
     const std::size_t k = nameEnd(text, j);
     if (k == 0 || isWhite(text[j + 1])) return noItemPast(text, j);
     const TextView name = text.substr(j + 1, k - j - 1);
+    const bool letterSymbol = isLetterSymbolName(name);
+    const bool endsText = letterSymbol && m.note && m.note->endsTextBefore(text.data() + k);
     if ((name.starts_with(U"csname"sv) && (name.size() == 6 || !isLetter(name[6]))) || name.starts_with(U"fi"sv) ||
-        (kind == RunKind::ArgumentsToElse && name.starts_with(U"else"sv)) || isLetterSymbolName(name) ||
+        (kind == RunKind::ArgumentsToElse && name.starts_with(U"else"sv)) || (letterSymbol && !endsText) ||
         macros::isMacroMeaning(m.state.macroState.find(text.substr(j, k - j))))
       return noItemPast(text, j);
-    return {k, false, false};
+    return RunItem{k, false, false, 0, endsText};
   }
   if (isWhite(c) || c == U'{' || c == U'}' || c == U'%' || c == U'~') return {};
   return {j + 1, true, false};
@@ -107,11 +114,13 @@ RunItem runItemAt(TextView text, std::size_t i, RunKind kind, const Meanings& m)
 
 /// The runs of `text`: the one that begins at its first character (if any)
 /// and the last one, as offsets; `lastElse`, where the last "\else" element
-/// ends, as an offset too (npos: none).
+/// ends, and `lastTextEnd`, where the last letter symbol whose text counts as
+/// ending ends, as offsets too (npos: none).
 struct RunSpan {
   std::size_t from = 0;
   std::size_t to = 0;  // 0: none
   std::size_t lastElse = TextView::npos;
+  std::size_t lastTextEnd = TextView::npos;
 };
 struct Runs {
   RunSpan head;
@@ -124,10 +133,13 @@ Runs scanRuns(TextView text, RunKind kind, const Meanings& m) {
   std::size_t closedEnd = 0;
   std::size_t lastElse = TextView::npos;        // the end of the last "\else" element read
   std::size_t lastElseClosed = TextView::npos;  // of those before the last character item
+  std::size_t lastTextEnd = TextView::npos;     // the same for letter symbols whose text ends
+  std::size_t lastTextEndClosed = TextView::npos;
   const auto finish = [&] {
     if (closedEnd > current.from) {
       current.to = closedEnd;
       current.lastElse = lastElseClosed;
+      current.lastTextEnd = lastTextEndClosed;
       if (current.from == 0) runs.head = current;
       runs.last = current;
     }
@@ -137,18 +149,21 @@ Runs scanRuns(TextView text, RunKind kind, const Meanings& m) {
     const RunItem item = runItemAt(text, i, kind, m);
     if (item.end != 0) {
       if (item.elseElement) lastElse = item.end;
+      if (item.endsText) lastTextEnd = item.end;
       i = item.end;
       if (item.closed) {
         closedEnd = i;
         lastElseClosed = lastElse;
+        lastTextEndClosed = lastTextEnd;
       }
       continue;
     }
     finish();
     i = std::max(i + 1, item.skip);
-    current = RunSpan{i, 0, TextView::npos};
+    current = RunSpan{i, 0, TextView::npos, TextView::npos};
     closedEnd = 0;
     lastElse = lastElseClosed = TextView::npos;
+    lastTextEnd = lastTextEndClosed = TextView::npos;
   }
   finish();
   return runs;
@@ -156,16 +171,17 @@ Runs scanRuns(TextView text, RunKind kind, const Meanings& m) {
 
 Run runOf(const char32_t* base, const RunSpan& span) {
   if (span.to == 0) return Run{};
-  return Run{base + span.from, base + span.to, span.lastElse == TextView::npos ? nullptr : base + span.lastElse};
+  const auto at = [&](std::size_t offset) { return offset == TextView::npos ? nullptr : base + offset; };
+  return Run{base + span.from, base + span.to, at(span.lastElse), at(span.lastTextEnd)};
 }
 
-Meanings meaningsIn(const TexState& state) {
+Meanings meaningsIn(const TexState& state, const BranchNote& note) {
   return Meanings{state, state.macroState.find(scan::elseKeywordText.view()) == nullptr,
-                  state.macroState.find(U"\\or"sv) == nullptr};
+                  state.macroState.find(U"\\or"sv) == nullptr, &note};
 }
 
 void tellRuns(const BranchNote& note, const TexState& state) {
-  const Meanings m = meaningsIn(state);
+  const Meanings m = meaningsIn(state, note);
   const TextView text(note.begin, static_cast<std::size_t>(note.end - note.begin));
   for (std::size_t k = 0; k < kRunKinds; ++k)
     note.runs[k] = runOf(note.begin, scanRuns(text, static_cast<RunKind>(k), m).last);
@@ -175,14 +191,32 @@ void tellRuns(const BranchNote& note, const TexState& state) {
 BranchNote* regionWith(std::size_t room, std::size_t offset, std::uint64_t macros, Env& env) {
   char32_t* storage = env.arena.array<char32_t>(room);
   return env.arena.make<BranchNote>(
-      BranchNote{{newTextId(), storage, storage + room}, storage + offset, storage + offset, macros, {}});
+      BranchNote{{newTextId(), storage, storage + room, nullptr}, storage + offset, storage + offset, macros, {}});
+}
+
+/// Flags of where the text of `note` counts as ending, made when the first is set.
+std::uint8_t* textEndFlags(const BranchNote& note, Env& env) {
+  if (note.endsBefore == nullptr) {
+    const auto room = static_cast<std::size_t>(note.roomEnd - note.roomBegin);
+    note.endsBefore = env.arena.array<std::uint8_t>(room);
+    std::fill_n(note.endsBefore, room, std::uint8_t{0});
+  }
+  return note.endsBefore;
+}
+
+/// Flags the characters `from + offset` of `note` for each of `offsets`: the
+/// text counts as ending before them.
+void flagTextEnds(const BranchNote& note, const char32_t* from, std::span<const std::size_t> offsets, Env& env) {
+  if (offsets.empty()) return;
+  std::uint8_t* flags = textEndFlags(note, env) + (from - note.roomBegin);
+  for (std::size_t offset : offsets) flags[offset] = 1;
 }
 
 /// Tells the runs of `note` again after `before` was written in front of its
 /// characters and `after` behind them, from the runs told before and those
 /// of the new characters alone.
 void tellGrownRuns(const BranchNote& note, const char32_t* oldBegin, const char32_t* oldEnd, const TexState& state) {
-  const Meanings m = meaningsIn(state);
+  const Meanings m = meaningsIn(state, note);
   const TextView before(note.begin, static_cast<std::size_t>(oldBegin - note.begin));
   const TextView after(oldEnd, static_cast<std::size_t>(note.end - oldEnd));
   for (std::size_t k = 0; k < kRunKinds; ++k) {
@@ -195,6 +229,7 @@ void tellGrownRuns(const BranchNote& note, const char32_t* oldBegin, const char3
       if (p.to == oldBegin && run.from == oldBegin) {
         run.from = p.from;
         if (!run.lastElse) run.lastElse = p.lastElse;
+        if (!run.lastTextEnd) run.lastTextEnd = p.lastTextEnd;
       } else if (!run.to) {
         run = p;
       }
@@ -205,6 +240,7 @@ void tellGrownRuns(const BranchNote& note, const char32_t* oldBegin, const char3
       if (run.to == oldEnd && head.to) {
         run.to = head.to;
         if (head.lastElse) run.lastElse = head.lastElse;
+        if (head.lastTextEnd) run.lastTextEnd = head.lastTextEnd;
       } else if (const Run last = runOf(oldEnd, runs.last); last.to) {
         run = last;
       }
@@ -214,24 +250,27 @@ void tellGrownRuns(const BranchNote& note, const char32_t* oldBegin, const char3
 
 }  // namespace
 
-BranchText newBranch(TextView chars, const TexState& state, Env& env) {
+BranchText newBranch(TextView chars, const TexState& state, Env& env, std::span<const std::size_t> endsBefore) {
   const std::uint64_t version = state.macroState.version();
-  if (const void* made = env.made.find(MadeTexts::Parts{0, 0, 0, chars, {}, version}))
+  const bool kept = endsBefore.empty();
+  if (const void* made = kept ? env.made.find(MadeTexts::Parts{0, 0, 0, chars, {}, version}) : nullptr)
     return *static_cast<const BranchText*>(made);
   BranchNote* note = regionWith(chars.size(), 0, version, env);
   std::copy(chars.begin(), chars.end(), note->begin);
   note->end = note->begin + chars.size();
+  flagTextEnds(*note, note->begin, endsBefore, env);
   tellRuns(*note, state);
   const auto* made = env.arena.make<BranchText>(BranchText{note, TextView(note->begin, chars.size())});
-  env.made.add(MadeTexts::Parts{0, 0, 0, made->chars, {}, version}, made);
+  if (kept) env.made.add(MadeTexts::Parts{0, 0, 0, made->chars, {}, version}, made);
   return *made;
 }
 
 BranchText grownBranch(const TextNote& text, TextView before, TextView inner, TextView after, const TexState& state,
-                       Env& env) {
+                       Env& env, std::span<const std::size_t> endsBefore) {
   const auto& note = static_cast<const BranchNote&>(text);
   const std::uint64_t version = state.macroState.version();
-  if (const void* made = env.made.find(MadeTexts::Parts::around(note, inner, before, after, version)))
+  const bool kept = endsBefore.empty();
+  if (const void* made = kept ? env.made.find(MadeTexts::Parts::around(note, inner, before, after, version)) : nullptr)
     return *static_cast<const BranchText*>(made);
   const bool reachesEnds =
       (before.empty() || inner.data() == note.begin) && (after.empty() || inner.data() + inner.size() == note.end);
@@ -253,6 +292,7 @@ BranchText grownBranch(const TextNote& text, TextView before, TextView inner, Te
       std::copy(after.begin(), after.end(), oldEnd);
       note.end = oldEnd + after.size();
     }
+    flagTextEnds(note, start, endsBefore, env);
     tellGrownRuns(note, oldBegin, oldEnd, state);
     result = BranchText{&note, TextView(start, size)};
   } else {
@@ -264,9 +304,16 @@ BranchText grownBranch(const TextNote& text, TextView before, TextView inner, Te
     out = std::copy(inner.begin(), inner.end(), out);
     out = std::copy(after.begin(), after.end(), out);
     grown->end = out;
+    if (note.endsBefore) {
+      const std::uint8_t* inside = note.endsBefore + (inner.data() - note.roomBegin);
+      std::copy(inside, inside + inner.size(),
+                textEndFlags(*grown, env) + (grown->begin - grown->roomBegin) + before.size());
+    }
+    flagTextEnds(*grown, grown->begin, endsBefore, env);
     tellRuns(*grown, state);
     result = BranchText{grown, TextView(grown->begin, size)};
   }
+  if (!kept) return result;
   const auto* made = env.arena.make<BranchText>(result);
   env.made.add(MadeTexts::Parts::around(note, inner, result.chars.substr(0, before.size()),
                                         result.chars.substr(before.size() + inner.size()), version),

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "combinators/primitives.hpp"
 
@@ -39,6 +40,9 @@ struct Run {
   const char32_t* from = nullptr;
   const char32_t* to = nullptr;
   const char32_t* lastElse = nullptr;  // Elements: where its last "\else" element ends, or nullptr
+  // Where its last letter symbol after which the text counts as ending ends
+  // (see TextNote::endsBefore), or nullptr: never the end of the run.
+  const char32_t* lastTextEnd = nullptr;
 };
 
 /// The note of a branch (see Segment::note): every noted text is a branch.
@@ -59,17 +63,23 @@ struct BranchText {
 };
 
 /// A branch holding `chars`, its runs told in `state`. The same characters
-/// in the same state give the same branch (see MadeTexts).
-BranchText newBranch(TextView chars, const TexState& state, Env& env);
+/// in the same state give the same branch (see MadeTexts). `endsBefore`:
+/// offsets in `chars`, each in (0, chars.size()), before which its text
+/// counts as ending (see TextNote::endsBefore); a branch with such places is
+/// always a new one.
+BranchText newBranch(TextView chars, const TexState& state, Env& env, std::span<const std::size_t> endsBefore = {});
 
 /// `before`, then the characters `inner` of `note`, then `after`, as
 /// characters of a branch, where `inner` reaches the ends of `note`'s text
 /// that grow: written around `inner` in place where there is room and the
 /// runs were told in `state`, else copied into a new branch with room to
 /// grow. The same parts give the same characters, even once `inner` no longer
-/// reaches those ends; otherwise nothing (`note` is nullptr).
+/// reaches those ends; otherwise nothing (`note` is nullptr). Where `inner`
+/// counts as ending stays so; `endsBefore` adds such places (as newBranch's,
+/// offsets in the whole text, none in `inner`), and then the text is always
+/// made again.
 BranchText grownBranch(const TextNote& note, TextView before, TextView inner, TextView after, const TexState& state,
-                       Env& env);
+                       Env& env, std::span<const std::size_t> endsBefore = {});
 
 /// The run of `kind` that a loop at `at` can take: `at` is at an item
 /// boundary inside the run, in a segment that holds the rest of it, and the

@@ -1,5 +1,7 @@
 #include "conditionals/branch_texts.hpp"
 
+#include <algorithm>
+
 #include "macros/tex_as_txt.hpp"
 #include "model/chars.hpp"
 #include "model/letter_symbols.hpp"
@@ -18,6 +20,21 @@ bool endsWithLetterSymbol(TextView text) {
   std::size_t name = text.size();
   while (name > 0 && isNameChar(text[name - 1])) --name;
   return isLetterSymbolName(text.substr(name));
+}
+
+/// Whether the characters `chars` of the branch `note` hold a place after
+/// their first where the text counts as ending (see TextNote::endsBefore);
+/// `run`, the run they are part of, or nullptr.
+bool endsTextWithin(TextView chars, const TextNote& note, const Run* run) {
+  if (note.endsBefore == nullptr || chars.size() < 2) return false;
+  const char32_t* end = chars.data() + chars.size();
+  if (run) {
+    // The run knows where its last such place is.
+    if (run->lastTextEnd == nullptr || run->lastTextEnd <= chars.data()) return false;
+    if (run->lastTextEnd < end) return true;
+  }
+  const std::uint8_t* flags = note.endsBefore + (chars.data() - note.roomBegin);
+  return std::find(flags + 1, flags + chars.size(), std::uint8_t{1}) != flags + chars.size();
 }
 
 /// `item` with only the characters [from, to) of its run.
@@ -72,11 +89,15 @@ BodyItems itemsFrom(BodySpan items, const ElseSplit& split, bool withElse) {
 }
 
 void BranchBuilder::beforeContent(char32_t first) {
+  const std::size_t itemEnd = length_;
   // The piece after a command item's that ends with a control word: a letter
   // there would run into the name when the text is read again.
   if (jointPending_ && isLetter(first)) append(kEmptyGroup);
   jointPending_ = false;
-  if (letterSymbolAtEnd_) cutAfterLetterSymbol_ = true;
+  if (letterSymbolAtEnd_) {
+    textEndsAfterLetterSymbol_ = true;
+    textEnds_.push_back(itemEnd);
+  }
   letterSymbolAtEnd_ = false;
 }
 
@@ -126,6 +147,7 @@ void BranchBuilder::branch(TextView chars, const TextNote* note) {
 
 void BranchBuilder::item(const BodyItem& item) {
   if (!item.chars.empty()) {
+    if (endsTextWithin(item.chars, *item.note, item.run)) textEndsAfterLetterSymbol_ = true;
     branch(item.chars, item.note);
     return;
   }
@@ -175,7 +197,7 @@ bool BranchBuilder::endsWithControlWordSince(std::size_t pieceChunk, std::size_t
 
 Cursor BranchBuilder::putBack(const Cursor& at, Env& env) {
   if (chunks_.empty()) return env.rewrite(at, std::span<const InputPiece>());
-  if (cutAfterLetterSymbol_) return putBackAtCuts(at, env);
+  if (textEndsAfterLetterSymbol_) return putBackWithTextEnds(at, env);
   // The joint before the rest of the input is the one the last piece makes:
   // written here, or, where the text as one segment would end with a control
   // word that the last piece does not end with, the text goes back cut into
@@ -247,6 +269,45 @@ Cursor BranchBuilder::putBackPieces(const Cursor& at, Env& env, bool letterAfter
     if (chunk.note) repeated += static_cast<std::uint32_t>(chunk.branch.size());
   }
   const BranchText branch = newBranch(all, at.state, env);
+  const InputPiece piece{branch.chars, nullptr, branch.note, repeated};
+  return env.rewrite(at, std::span(&piece, 1));
+}
+
+Cursor BranchBuilder::putBackWithTextEnds(const Cursor& at, Env& env) {
+  // One branch in which the text counts as ending after each letter symbol
+  // item followed by text, as it would if the text went back cut into the
+  // pieces of its items; a joint before the rest of the input is the one
+  // the last piece would make. A branch read here whole keeps its places.
+  std::size_t branches = 0;
+  std::size_t branchAt = 0;
+  for (std::size_t i = 0; i < chunks_.size(); ++i)
+    if (chunks_[i].note) ++branches, branchAt = i;
+  if (branches == 1 && branchAt <= 1) {
+    const Chunk& part = chunks_[branchAt];
+    const TextView before = branchAt == 1 ? chunks_[0].text(chars_) : TextView();
+    const TextView after = branchAt + 1 < chunks_.size() ? chunks_[branchAt + 1].text(chars_) : TextView();
+    if (const BranchText text = grownBranch(*part.note, before, part.branch, after, at.state, env, textEnds_);
+        text.note) {
+      const InputPiece piece{text.chars, nullptr, text.note, static_cast<std::uint32_t>(part.branch.size())};
+      return env.rewrite(at, std::span(&piece, 1));
+    }
+  }
+  std::u32string all;
+  std::vector<std::size_t> ends = textEnds_;
+  std::uint32_t repeated = 0;
+  for (const Chunk& chunk : chunks_) {
+    const TextView text = chunk.text(chars_);
+    if (chunk.note) {
+      repeated += static_cast<std::uint32_t>(text.size());
+      if (const std::uint8_t* flags = chunk.note->endsBefore) {
+        flags += text.data() - chunk.note->roomBegin;
+        for (std::size_t i = 1; i < text.size(); ++i)
+          if (flags[i]) ends.push_back(all.size() + i);
+      }
+    }
+    all.append(text);
+  }
+  const BranchText branch = newBranch(all, at.state, env, ends);
   const InputPiece piece{branch.chars, nullptr, branch.note, repeated};
   return env.rewrite(at, std::span(&piece, 1));
 }

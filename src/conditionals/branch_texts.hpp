@@ -85,6 +85,7 @@ class BranchBuilder {
   bool endsWithControlWordSince(std::size_t chunk, std::size_t offset) const;
   Cursor putBackPieces(const Cursor& at, Env& env, bool letterAfter);
   Cursor putBackAtCuts(const Cursor& at, Env& env);
+  Cursor putBackWithTextEnds(const Cursor& at, Env& env);
 
   std::u32string chars_;
   std::vector<Chunk> chunks_;
@@ -94,10 +95,13 @@ class BranchBuilder {
   // again with text after it in the same piece, the symbol would join the
   // word after it (see render::continuesItsWord), which it does not where
   // the item ends a piece. Once text follows such an item, the text goes back
-  // cut into its pieces.
+  // as one branch in which the text counts as ending there (see
+  // TextNote::endsBefore), as it would cut into its pieces; so it does when
+  // a branch read here whole holds such a place.
   bool letterSymbolAtEnd_ = false;
-  bool cutAfterLetterSymbol_ = false;
-  std::size_t pieceChunk_ = 0;  // where the current piece began
+  bool textEndsAfterLetterSymbol_ = false;
+  std::vector<std::size_t> textEnds_;  // where those items end, as characters so far
+  std::size_t pieceChunk_ = 0;         // where the current piece began
   std::size_t pieceOffset_ = 0;
   std::size_t length_ = 0;         // characters so far
   std::vector<std::size_t> cuts_;  // where command items end, as characters so far

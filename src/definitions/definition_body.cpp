@@ -1,15 +1,20 @@
 #include "definitions/definition_body.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "combinators/remembered_loop.hpp"
 #include "definitions/memo_kinds.hpp"
+#include "macros/argument_ends.hpp"
 #include "macros/argument_item.hpp"
 #include "macros/control_sequence.hpp"
 #include "macros/group_body.hpp"
 #include "macros/group_contents.hpp"
+#include "macros/memo_kinds.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
+#include "scan/keywords.hpp"
 #include "scan/parameter_reference.hpp"
 #include "scan/tokens.hpp"
 
@@ -43,7 +48,122 @@ Reply<char32_t> definitionBodyEnd(const Cursor& at, Env& env) {
   return tentative(then(blanks, scan::closeBraceChar(blanks.next, env), env));
 }
 
+namespace {
+
+/// A definition body read without the remembered loops, where no errors are
+/// recorded: the items are those the exact readers read, one after another,
+/// brace groups by the same walk. The loops it stands for, succeeding, leave
+/// no records and give back their places; what they leave is their count of
+/// item boundaries, added on success. Wherever that reading could go another
+/// way (a record at a boundary, a remembered group failure, the nesting
+/// bound near, the input's end, an item that fails), the walk gives up and
+/// the caller reads the body the exact way: the walk left nothing that
+/// reading would meet otherwise (the caches of the last control sequence and
+/// blank run it may have filled hold what reading again finds).
+class QuickBody {
+ public:
+  explicit QuickBody(Env& env) : env_(env) {}
+
+  /// The items after the body's '{' and the place after its '}'; nullopt
+  /// where the exact reading must be made.
+  std::optional<Reply<NodeList>> read(const Cursor& afterOpen) {
+    std::vector<const Tex*> items;
+    Cursor c = afterOpen;
+    for (;;) {
+      ++boundaries_;
+      if (atRecord(memo::kDefinitionBodyItems, c)) return std::nullopt;
+      const char32_t x = c.input.peek();
+      if (x == U'}' || scan::startsBlank(x)) {
+        auto end = definitionBodyEnd(c, env_);
+        if (end.ok) {
+          finish();
+          return succeed(end.next, NodeList::copy(items, env_.arena), true, ParseError{});
+        }
+      }
+      if (!item(c, items, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
+    }
+  }
+
+ private:
+  /// Whether the loop of `loop` would meet a record at `c`, or the input ends
+  /// there (the exact reading fails: left to it). A record met is left to the
+  /// remembered loop too: a reading that succeeds meets none that stops it,
+  /// but in a body that is not closed the walk stops where that loop would.
+  bool atRecord(const LoopKind& loop, const Cursor& c) const {
+    return c.input.atEnd() || env_.memo.findLoop(loop.itemReader, c) != FailureMemo::kNoRecord;
+  }
+
+  /// Reads the item at `c` (which the loop's end test passed over) onto
+  /// `items`: a plain character and a brace group here, any other item by
+  /// `exact`, the loop's item reader, which then runs no loop of its own (in
+  /// mode "def" only a brace group does, after blanks too; at '%' the item is
+  /// a comment, or a parameter reference after it).
+  template <class Exact>
+  bool item(Cursor& c, std::vector<const Tex*>& items, Exact&& exact) {
+    if (items.empty()) items.reserve(macros::kItemsAtFirst);
+    if (c.input.peek() != U'#' && macros::plainCharacterAt(c)) {
+      auto symbol = macros::characterSymbol(c, env_);
+      items.push_back(symbol.value);
+      c = symbol.next;
+      return true;
+    }
+    const char32_t x = c.input.peek();
+    if (x == U'{' || (x != U'%' && scan::startsBlank(x) && macros::braceAfterBlanks(c, env_))) {
+      const Tex* node = group(c);
+      if (node == nullptr) return false;
+      items.push_back(node);
+      return true;
+    }
+    auto r = exact(c);
+    if (!r.ok) return false;
+    items.push_back(r.value);
+    c = r.next;
+    return true;
+  }
+
+  /// The brace group at `at` (blanks before its '{' if any) as groupContents
+  /// reads it in mode "def", `at` moved past it; nullptr where the walk gives up.
+  const Tex* group(Cursor& at) {
+    if (env_.depth + 1 >= env_.nestingBound || env_.memo.find(macros::memo::kGroupContentsGroup, at) != nullptr)
+      return nullptr;
+    NestingGuard nesting(env_);
+    const Point start = at.point();
+    const auto blanks = scan::parseBlanks(at, env_);
+    macros::GroupBody body;
+    Cursor c{blanks.next.input.next(), at.state};  // past the '{'
+    for (;;) {
+      ++boundaries_;
+      if (atRecord(macros::memo::kContentsItemsDef, c)) return nullptr;
+      const char32_t x = c.input.peek();
+      if ((x == U'}' || scan::startsBlank(x)) && macros::argumentGroupEndAhead(c, env_).ok) break;
+      if (!item(c, body.items, [&](const Cursor& from) { return macros::defGroupContents(from, env_); }))
+        return nullptr;
+    }
+    auto closing = scan::parseBlanks(c, env_);
+    body.closingBlanks = closing.value;
+    at = Cursor{closing.next.input.next(), c.state};  // past the '}'
+    return texBraces(env_.arena, start, at.point(), scan::kOpenBrace.text(), body.closeText(env_.arena),
+                     NodeList::copy(body.items, env_.arena), blanks.value);
+  }
+
+  /// Passes the item boundaries the loops would have passed.
+  void finish() {
+    for (std::uint64_t i = 0; i < boundaries_; ++i) env_.memo.passBoundary();
+  }
+
+  Env& env_;
+  std::uint64_t boundaries_ = 0;
+};
+
+}  // namespace
+
 Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env) {
+  if (!env.errors.on())
+    if (auto quick = QuickBody(env).read(afterOpen)) return *std::move(quick);
+  return definitionBodyItemByItem(afterOpen, env);
+}
+
+Reply<NodeList> definitionBodyItemByItem(const Cursor& afterOpen, Env& env) {
   std::vector<const Tex*> items;
   // Remembered: the body of each definition inside an unclosed body would
   // otherwise read the rest of the input again.

@@ -15,6 +15,9 @@ Reply<char32_t> definitionBodyEnd(const Cursor& at, Env& env);
 /// After the body's '{': items up to definitionBodyEnd, which is consumed.
 /// Fails after consuming input when the input ends first.
 Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env);
+/// definitionBody read item by item through the remembered loop, as it is
+/// read where its quick walk gives up or errors are recorded.
+Reply<NodeList> definitionBodyItemByItem(const Cursor& afterOpen, Env& env);
 /// '{' with no blanks before it, then definitionBody.
 Reply<NodeList> environmentCode(const Cursor& at, Env& env);
 

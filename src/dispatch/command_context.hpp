@@ -36,7 +36,7 @@ struct CommandContext {
 };
 
 /// The facts of the command's name: the ones the dispatch looked up, else a lookup of its own.
-inline CommandFacts factsOf(const CommandContext& command) {
+inline const CommandFacts& factsOf(const CommandContext& command) {
   return command.facts ? *command.facts : commandFacts(command.name);
 }
 

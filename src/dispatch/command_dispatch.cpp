@@ -65,7 +65,7 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   const TextView full = node.commandName.view();
   const CommandName* record = node.nameRecord;
   const std::uint64_t hash = record ? record->hash : PersistentMap::hashOf(full);
-  const CommandFacts facts = record ? commandNameFacts(*record) : fullNameFacts(full, hash);
+  const CommandFacts& facts = record ? commandNameFacts(*record) : fullNameFacts(full, hash);
   const CommandContext context{
       mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1), node.blankBefore, &services,
       &facts, &node};

@@ -12,17 +12,34 @@
 namespace morvane::dispatch {
 namespace {
 
-// The dispatch's own facts of a name: each is asked of the table that
-// defines it, the first time the name is asked about, so the record answers
-// exactly as the separate lookups would. The renderer's facts come from the
-// renderer's own records (see withRendererFacts).
+/// `facts` with the levels that can take a name that has them.
+CommandFacts withCandidates(CommandFacts facts) {
+  facts.inText = candidateLevels(facts, Mode::Tex);
+  facts.inFormula = candidateLevels(facts, Mode::Math);
+  return facts;
+}
+
+/// The dispatch's own facts `facts` with the renderer's facts of the same
+/// name, `rendered`: whether it is a text symbol, a font switch or one of the
+/// renderer's named commands. The renderer's tables are the ones that list
+/// those names, and its records answer as they do.
+CommandFacts withRendererFacts(CommandFacts facts, const render::NameFacts& rendered) {
+  facts.textSymbol = rendered.textSymbol;
+  facts.fontSwitch = rendered.fontSwitch;
+  facts.rendererCommand = rendered.runOne != nullptr || rendered.runTwo != nullptr;
+  return withCandidates(facts);
+}
+
+// The facts of a name that one of the dispatch's own tables lists: each is
+// asked of the table that defines it, the first time the name is asked
+// about, so the record answers exactly as the separate lookups would.
 CommandFacts factsOf(TextView name) {
   CommandFacts facts;
   facts.keywordLevel = keywordLevelOf(name);
   if (const auto count = commandOptionCount(name)) facts.optionCount = static_cast<std::int8_t>(*count);
   if (const auto count = commandArgumentCount(name)) facts.argumentCount = static_cast<std::int8_t>(*count);
   facts.boxCommand = layout::isBoxCommandName(name);
-  return facts;
+  return withRendererFacts(facts, render::nameFacts(name));
 }
 
 // Every name that one of the dispatch's own tables lists; the texts live in
@@ -46,36 +63,46 @@ const NameRecords<CommandFacts>& factsTable() {
   return table;
 }
 
-constexpr CommandFacts kUnlisted{};
-
-/// The dispatch's own facts `own` with the renderer's facts of the same name,
-/// `rendered`: whether it is a text symbol, a font switch or one of the
-/// renderer's named commands. The renderer's tables are the ones that list
-/// those names, and its records answer as they do.
-CommandFacts withRendererFacts(const CommandFacts* own, const render::NameFacts& rendered) {
-  CommandFacts facts = own ? *own : kUnlisted;
-  facts.textSymbol = rendered.textSymbol;
-  facts.fontSwitch = rendered.fontSwitch;
-  facts.rendererCommand = rendered.runOne != nullptr || rendered.runTwo != nullptr;
-  return facts;
+/// The facts of a name that none of the dispatch's own tables lists: they
+/// hang on the renderer's three facts alone, so one record of each of the
+/// eight kinds serves every such name.
+const CommandFacts& unlistedFacts(const render::NameFacts& rendered) {
+  static const std::array<CommandFacts, 8> kinds = [] {
+    std::array<CommandFacts, 8> made{};
+    for (std::size_t kind = 0; kind < made.size(); ++kind) {
+      CommandFacts facts;
+      facts.textSymbol = (kind & 1) != 0;
+      facts.fontSwitch = (kind & 2) != 0;
+      facts.rendererCommand = (kind & 4) != 0;
+      made[kind] = withCandidates(facts);
+    }
+    return made;
+  }();
+  const bool rendererCommand = rendered.runOne != nullptr || rendered.runTwo != nullptr;
+  return kinds[std::size_t{rendered.textSymbol} | std::size_t{rendered.fontSwitch} << 1 |
+               std::size_t{rendererCommand} << 2];
 }
 
 }  // namespace
 
-CommandFacts commandFacts(TextView name) { return withRendererFacts(factsTable().find(name), render::nameFacts(name)); }
-
-CommandFacts fullNameFacts(TextView fullName, std::uint64_t hash) {
-  // No table lists a name without its backslash.
-  if (fullName.empty() || fullName[0] != U'\\') return kUnlisted;
-  return withRendererFacts(factsTable().find(fullName, hash), render::fullNameFacts(fullName, hash));
+const CommandFacts& commandFacts(TextView name) {
+  const CommandFacts* listed = factsTable().find(name);
+  return listed ? *listed : unlistedFacts(render::nameFacts(name));
 }
 
-CommandFacts commandNameFacts(const CommandName& name) {
+const CommandFacts& fullNameFacts(TextView fullName, std::uint64_t hash) {
+  // No table lists a name without its backslash.
+  if (fullName.empty() || fullName[0] != U'\\') return unlistedFacts(render::NameFacts{});
+  const CommandFacts* listed = factsTable().find(fullName, hash);
+  return listed ? *listed : unlistedFacts(render::fullNameFacts(fullName, hash));
+}
+
+const CommandFacts& commandNameFacts(const CommandName& name) {
   if (name.dispatchFacts == nullptr) [[unlikely]] {
-    const CommandFacts* facts = factsTable().find(name.text.view(), name.hash);
-    name.dispatchFacts = facts ? facts : &kUnlisted;
+    const CommandFacts* listed = factsTable().find(name.text.view(), name.hash);
+    name.dispatchFacts = listed ? listed : &unlistedFacts(render::nameFacts(name));
   }
-  return withRendererFacts(name.dispatchFacts, render::nameFacts(name));
+  return *name.dispatchFacts;
 }
 
 }  // namespace morvane::dispatch

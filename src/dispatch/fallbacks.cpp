@@ -19,8 +19,11 @@ constexpr registers::KeywordEnds kGuessedValueEnds = registers::KeywordEnds::AtW
 /// Blanks (dropped), then `reader` from after them; tentative.
 template <class F>
 Reply<const Tex*> afterBlanks(const Cursor& at, Env& env, F&& reader) {
-  auto blanks = scan::parseBlanks(at, env);
-  return tentative(then(blanks, reader(blanks.next), env));
+  const Reply<Text> blanks = scan::parseBlanks(at, env);
+  Reply<const Tex*> read = reader(blanks.next);
+  thenInPlace(blanks, read, env);
+  if (!read.ok) read.consumed = false;
+  return read;
 }
 
 const Tex* commandNode(Env& env, const CommandContext& command, Point stop, NodeList arguments) {
@@ -38,19 +41,6 @@ Reply<const Tex*> valuePath(const Cursor& afterName, Env& env, const CommandCont
   return tentative(then(digits, dimensionArgument(digits.next, env, command), env));
 }
 
-/// Whether, without errors to show, both ways of the value fallback surely
-/// fail after `afterName` without reading anything: the value readers are
-/// the registers' own, no digit follows the name, and no value can begin
-/// after the blanks that both ways read first (the value readers read no
-/// further blanks there).
-bool valueSurelyAbsentAfter(const Cursor& afterName, Env& env, const CommandContext& command) {
-  if (command.services->registerValue != kDispatchServices.registerValue ||
-      command.services->glueValue != kDispatchServices.glueValue)
-    return false;
-  if (afterName.input.atEnd() || isDigit(afterName.input.peek())) return false;
-  return registers::valueSurelyAbsent(scan::parseBlanks(afterName, env).next, env);
-}
-
 /// Whether a generic argument can begin at `next`, after its blanks: both
 /// its readers start with an opener.
 bool opensGenericArgument(const Input& next) {
@@ -66,12 +56,38 @@ Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandConte
   return tentative(then(blanks, glueTokenArgument(blanks.next, env, command, start, blanks.value), env));
 }
 
+/// The reading of a table command so far, taken on in place: where it
+/// stands, whether it consumed input and its error, as the replies of its
+/// steps joined by `then` would have them.
+struct ReadSoFar {
+  Cursor next;
+  bool consumed = false;
+  ParseError error;
+
+  /// The error of the step `step`, run at `next`, joined to the reading.
+  template <class T>
+  ParseError errorWith(const Reply<T>& step, Env& env) const {
+    return step.consumed || !error.hasMessages() ? step.error : env.merge(error, step.error);
+  }
+  /// Goes on after `step`, which succeeded at `next`.
+  template <class T>
+  void take(const Reply<T>& step, Env& env) {
+    error = errorWith(step, env);
+    consumed = consumed || step.consumed;
+    next = step.next;
+  }
+};
+
 }  // namespace
 
 bool takesValueArgument(const CommandContext& command) { return takesValueArgument(command, factsOf(command)); }
 
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts) {
-  return command.mode != Mode::Math && !facts.hasArgumentCount() && !facts.hasOptionCount() && !facts.fontSwitch &&
+  return takesValueArgument(command.mode, facts);
+}
+
+bool takesValueArgument(Mode mode, const CommandFacts& facts) {
+  return mode != Mode::Math && !facts.hasArgumentCount() && !facts.hasOptionCount() && !facts.fontSwitch &&
          !facts.rendererCommand;
 }
 
@@ -94,9 +110,18 @@ Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandCon
   return succeed(value.next, node, value.consumed, value.error);
 }
 
+bool valueGuessSurelyFails(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (env.errors.on()) return false;
+  if (command.services->registerValue != kDispatchServices.registerValue ||
+      command.services->glueValue != kDispatchServices.glueValue)
+    return false;
+  if (afterName.input.atEnd() || isDigit(afterName.input.peek())) return false;
+  return registers::valueSurelyAbsent(scan::parseBlanks(afterName, env).next, env);
+}
+
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command) {
   // Most commands that no table knows have no value after them.
-  if (!env.errors.on() && valueSurelyAbsentAfter(afterName, env, command)) return fail<const Tex*>(ParseError{}, false);
+  if (valueGuessSurelyFails(afterName, env, command)) return fail<const Tex*>(ParseError{}, false);
   auto argument = orElse(valuePath(afterName, env, command), env, [&] { return gluePath(afterName, env, command); });
   if (!argument.ok) return tentative(argument);
   const Tex* node = commandNode(env, command, argument.next.point(), NodeList::copy({&argument.value, 1}, env.arena));
@@ -113,8 +138,10 @@ Reply<const Tex*> plainCommand(const Cursor& afterName, Env& env, const CommandC
 }
 
 Reply<const Tex*> tableCommandOption(const Cursor& at, Env& env, Mode mode) {
-  auto option = afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
-  return orElse(option, env, [&] { return succeed<const Tex*>(at, nullptr, false, env.noError(at)); });
+  Reply<const Tex*> option =
+      afterBlanks(at, env, [&](const Cursor& c) { return parser::parseOptionalArg(c, env, mode); });
+  if (option.ok) return option;
+  return succeed<const Tex*>(at, nullptr, false, env.merge(option.error, env.noError(at)));
 }
 
 Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
@@ -126,43 +153,67 @@ Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
   const Reply<Text> blanks = scan::parseBlanks(at, env);
   // Where no opener follows, both fail at once, without consuming input.
   if (!env.errors.on() && !opensGenericArgument(blanks.next.input)) return fail<const Tex*>({}, false);
-  auto group = tentative(then(blanks, parser::parseGroupArg(blanks.next, env, mode), env));
-  return orElse(group, env,
-                [&] { return tentative(then(blanks, parser::parseOptionalArg(blanks.next, env, mode), env)); });
+  // The group, else the optional argument, each tentative after the blanks.
+  Reply<const Tex*> group = parser::parseGroupArg(blanks.next, env, mode);
+  thenInPlace(blanks, group, env);
+  if (group.ok) return group;
+  Reply<const Tex*> option = parser::parseOptionalArg(blanks.next, env, mode);
+  thenInPlace(blanks, option, env);
+  if (!option.ok) option.consumed = false;
+  if (!option.consumed) option.error = env.merge(group.error, option.error);
+  return option;
+}
+
+const Tex* tableCommandWithoutArguments(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (env.errors.on()) return nullptr;
+  const CommandFacts& facts = factsOf(command);
+  if (facts.hasOptionCount() || facts.hasArgumentCount() ||
+      opensGenericArgument(scan::parseBlanks(afterName, env).next.input))
+    return nullptr;
+  return commandNode(env, command, afterName.point(), NodeList());
 }
 
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
-  const CommandFacts facts = factsOf(command);
-  // Without errors to show: a name that neither table lists, before no
-  // opener, takes no argument and reads nothing.
-  if (!env.errors.on() && !facts.hasOptionCount() && !facts.hasArgumentCount() &&
-      !opensGenericArgument(scan::parseBlanks(afterName, env).next.input))
-    return succeed(afterName, commandNode(env, command, afterName.point(), NodeList()), false, ParseError{});
+  if (const Tex* node = tableCommandWithoutArguments(afterName, env, command))
+    return succeed(afterName, node, false, ParseError{});
+  return tableCommandArguments(afterName, env, command);
+}
+
+Reply<const Tex*> tableCommandArguments(const Cursor& afterName, Env& env, const CommandContext& command) {
+  const CommandFacts& facts = factsOf(command);
 
   // The optional arguments are read and dropped; an absent one reads nothing.
-  Reply<Unit> read = succeed(afterName, Unit{}, false, env.noError(afterName));
+  ReadSoFar read{afterName, false, env.noError(afterName)};
   const int options = facts.hasOptionCount() ? facts.optionCount : 0;
-  for (int i = 0; i < options; ++i) {
-    auto option = tableCommandOption(read.next, env, command.mode);
-    read = then(read, succeed(option.next, Unit{}, option.consumed, option.error), env);
-  }
+  for (int i = 0; i < options; ++i) read.take(tableCommandOption(read.next, env, command.mode), env);
 
   NodeBuffer arguments;
   if (facts.hasArgumentCount()) {
     // Exactly `count` elements, as one tentative unit.
-    Reply<Unit> elements = read;
     for (int i = 0; i < facts.argumentCount; ++i) {
-      auto element = tableCommandElement(elements.next, env, command.mode);
-      if (!element.ok) return tentative(failAs<const Tex*>(then(elements, element, env)));
+      const Reply<const Tex*> element = tableCommandElement(read.next, env, command.mode);
+      if (!element.ok) return fail<const Tex*>(read.errorWith(element, env), false);
       arguments.push_back(element.value);
-      elements = then(elements, succeed(element.next, Unit{}, element.consumed, element.error), env);
+      read.take(element, env);
     }
-    read = elements;
   } else {
-    auto generic = manyFold(
-        read.next, env, [&](const Cursor& c) { return genericArgument(c, env, command.mode); },
-        [&](const Tex* node) { arguments.push_back(node); });
-    read = then(read, generic, env);
+    // Every generic argument that follows. A generic argument is tentative:
+    // the first that fails ends the run without consuming input, and the
+    // run's error is that failure's.
+    bool any = false;
+    for (;;) {
+      const Reply<const Tex*> argument = genericArgument(read.next, env, command.mode);
+      if (!argument.ok) {
+        Reply<Unit> run = fail<Unit>(argument.error, any);
+        read.error = read.errorWith(run, env);
+        read.consumed = read.consumed || any;
+        break;
+      }
+      if (!argument.consumed) noProgress();
+      arguments.push_back(argument.value);
+      read.next = argument.next;
+      any = true;
+    }
   }
 
   const Tex* node = commandNode(env, command, read.next.point(), NodeList::copy(arguments, env.arena));

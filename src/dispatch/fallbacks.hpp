@@ -19,12 +19,21 @@ namespace morvane::dispatch {
 bool takesValueArgument(const CommandContext& command);
 /// The same test on the facts of the command's name, already looked up.
 bool takesValueArgument(const CommandContext& command, const CommandFacts& facts);
+/// The same test for a command read in `mode`.
+bool takesValueArgument(Mode mode, const CommandFacts& facts);
 /// Blanks and a register value whose keywords end at word ends, as a
 /// TexDimention starting at `at`.
 Reply<const Tex*> dimensionArgument(const Cursor& at, Env& env, const CommandContext& command);
 /// A glue value whose keywords end at word ends, after the blanks `blank`
 /// read from `start`, as a TexToken.
 Reply<const Tex*> glueTokenArgument(const Cursor& at, Env& env, const CommandContext& command, Point start, Text blank);
+/// Whether, without errors to show, both ways of the value fallback surely
+/// fail after `afterName` without reading anything: the value readers are
+/// the registers' own, no digit follows the name, and no value can begin
+/// after the blanks that both ways read first (the value readers read no
+/// further blanks there). The fallback then fails without consuming input,
+/// with the empty error, and leaves everything as it was.
+bool valueGuessSurelyFails(const Cursor& afterName, Env& env, const CommandContext& command);
 /// Digits (dropped) and a dimension argument, else blanks and a glue value;
 /// yields the command with that one argument. Never fails after consuming input.
 Reply<const Tex*> valueCommandFallback(const Cursor& afterName, Env& env, const CommandContext& command);
@@ -43,10 +52,18 @@ Reply<const Tex*> tableCommandOption(const Cursor& at, Env& env, Mode mode);
 Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode);
 /// Blanks (dropped) and a group argument, else blanks and an optional argument; tentative.
 Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode);
+/// Without errors to show, the node of a table command that surely takes no
+/// argument: a name that neither table lists, before no opener after its
+/// blanks. tableCommand then yields this node without consuming input, with
+/// the empty error. Else nullptr, and nothing made.
+const Tex* tableCommandWithoutArguments(const Cursor& afterName, Env& env, const CommandContext& command);
 /// The optional arguments of `commandOptionCounts` (dropped), then the count
 /// of `commandArgumentCounts` in elements, or every generic argument that
 /// follows for a name that table does not list. Fails only when fewer
 /// elements than the count are left before the end of the input.
 Reply<const Tex*> tableCommand(const Cursor& afterName, Env& env, const CommandContext& command);
+/// tableCommand where tableCommandWithoutArguments gave no node: the same
+/// reading without that test.
+Reply<const Tex*> tableCommandArguments(const Cursor& afterName, Env& env, const CommandContext& command);
 
 }  // namespace morvane::dispatch

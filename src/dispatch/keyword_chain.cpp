@@ -329,11 +329,43 @@ bool starredMacroName(const Cursor& afterName, const CommandContext& command) {
   return macros::isMacroMeaning(afterName.state.macroState.find(unstarred));
 }
 
+/// Whether a command whose name has `facts`, read in `mode`, passes `test`
+/// (any but the starred macro's, which asks the macro table).
+inline bool passesOnFacts(EntryTest test, Level level, const CommandFacts& facts, Mode mode) {
+  switch (test) {
+    case EntryTest::Names:
+      return facts.keywordLevel == level;
+    case EntryTest::TextSymbol:
+      return facts.textSymbol;
+    case EntryTest::ValueFallback:
+      return takesValueArgument(mode, facts);
+    case EntryTest::BoxNames:
+      return facts.boxCommand;
+    case EntryTest::MathMode:
+      return mode == Mode::Math;
+    case EntryTest::Always:
+      return true;
+    case EntryTest::StarredMacro:
+      break;
+  }
+  return false;
+}
+
+constexpr bool starredMacroFirstAndOnce() {
+  for (std::size_t place = 1; place < kLevelCount; ++place)
+    if (kLevels[place].test == EntryTest::StarredMacro) return false;
+  return kLevels[0].test == EntryTest::StarredMacro;
+}
+static_assert(starredMacroFirstAndOnce(), "the starred macro's level comes first, and only there");
+// A name passes the tests of the levels taken by a test, and its own keyword
+// level: no more than that many (the starred macro's level aside).
+static_assert(kTestedCount <= CommandFacts::Candidates::kMax, "the facts have room for every level that can pass");
+
 /// One walk of the chain for one command, in chain order. With errors every
 /// level is visited, so that the error of each one that does not take the
 /// command goes into the merged error. Without errors such a level has
-/// nothing to add: of the levels taken by their names only the name's own
-/// keyword level is visited, on the way from one tested level to the next.
+/// nothing to add: only the starred macro's level, when its test passes,
+/// and the levels that the name's facts list for the mode are visited.
 class ChainWalk {
  public:
   ChainWalk(const Cursor& afterName, Env& env, const CommandContext& command, ParseError initial)
@@ -348,12 +380,36 @@ class ChainWalk {
 
   /// Walks the chain into `reply`.
   void run(Reply<const Tex*>& reply) {
+    if (!everyLevel_) return candidates(reply);
     if (!tested(reply, std::make_index_sequence<kTestedCount>{}) &&
-        !names(reply, kTestedPlaces[kTestedCount - 1] + 1, kLevelCount))
+        !everyName(reply, kTestedPlaces[kTestedCount - 1] + 1, kLevelCount))
       reply = fail<const Tex*>(merged_, false);
   }
 
  private:
+  /// Without errors: the starred macro's level where its test passes, then
+  /// each level the facts list, up to the first that decides the command.
+  void candidates(Reply<const Tex*>& reply) {
+    if (passes<EntryTest::StarredMacro>() && decides(kLevels[0], reply)) return;
+    const CommandFacts::Candidates& levels = command_.mode == Mode::Math ? facts_.inFormula : facts_.inText;
+    for (Level level : levels.view()) {
+      // The value guess mostly fails at once, reading nothing, and leaves
+      // nothing to merge: where that is sure, it need not run.
+      if (level == Level::ValueFallback && valueGuessSurelyFails(afterName_, env_, command_)) continue;
+      // So, mostly, the table command takes no argument: its node is made
+      // here, and otherwise its arguments are read without that test again.
+      if (level == Level::TableCommand) {
+        if (const Tex* node = tableCommandWithoutArguments(afterName_, env_, command_)) {
+          reply = succeed(afterName_, node, false, merged_);
+          return;
+        }
+        if (decides(kLevels[placeOf(level)], &tableCommandArguments, reply)) return;
+        continue;
+      }
+      if (decides(kLevels[placeOf(level)], reply)) return;
+    }
+    reply = fail<const Tex*>(merged_, false);
+  }
   template <std::size_t... I>
   bool tested(Reply<const Tex*>& reply, std::index_sequence<I...>) {
     return (testedLevel<I>(reply) || ...);
@@ -362,16 +418,12 @@ class ChainWalk {
   template <std::size_t I>
   bool testedLevel(Reply<const Tex*>& reply) {
     constexpr std::size_t place = kTestedPlaces[I];
-    if (names(reply, I == 0 ? 0 : kTestedPlaces[I - 1] + 1, place)) return true;
+    if (everyName(reply, I == 0 ? 0 : kTestedPlaces[I - 1] + 1, place)) return true;
     if (passes<kLevels[place].test>()) return decides(kLevels[place], reply);
-    if (everyLevel_) skip();
+    skip();
     return false;
   }
   /// The levels at places `from` to `to` (not included), all taken by their names.
-  [[gnu::always_inline]] bool names(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
-    if (everyLevel_) return everyName(reply, from, to);
-    return owner_ >= from && owner_ < to && decides(kLevels[owner_], reply);
-  }
   bool everyName(Reply<const Tex*>& reply, std::size_t from, std::size_t to) {
     for (std::size_t place = from; place < to; ++place) {
       if (place != owner_)
@@ -385,26 +437,18 @@ class ChainWalk {
   bool passes() const {
     if constexpr (Test == EntryTest::StarredMacro)
       return starredMacroName(afterName_, command_);
-    else if constexpr (Test == EntryTest::TextSymbol)
-      return facts_.textSymbol;
-    else if constexpr (Test == EntryTest::ValueFallback)
-      return takesValueArgument(command_, facts_);
-    else if constexpr (Test == EntryTest::BoxNames)
-      return facts_.boxCommand;
-    else if constexpr (Test == EntryTest::MathMode)
-      return command_.mode == Mode::Math;
-    else {
-      static_assert(Test == EntryTest::Always, "a level taken by its names has no test of its own");
-      return true;
-    }
+    else
+      return passesOnFacts(Test, Level::None, facts_, command_.mode);
   }
   /// A level whose test failed, where errors are recorded.
   void skip() { merged_ = env_.merge(merged_, notTaken_); }
   /// Runs `level`, whose test passed, into `reply`; true when that decides the command.
-  bool decides(const ChainLevel& level, Reply<const Tex*>& reply) {
+  bool decides(const ChainLevel& level, Reply<const Tex*>& reply) { return decides(level, level.read, reply); }
+  /// The same with `read` for the level's reader, which reads as it does.
+  bool decides(const ChainLevel& level, LevelReader read, Reply<const Tex*>& reply) {
     // The levels after this one may read the groups it read (the last is followed by none).
     ArgumentMemo::Reading reading(env_.arguments, level.level != Level::TableCommand);
-    reply = level.read(afterName_, env_, command_);
+    reply = read(afterName_, env_, command_);
     if (reply.ok) {
       reading.succeeded();
       if (!reply.consumed) reply.error = env_.merge(merged_, reply.error);
@@ -419,7 +463,7 @@ class ChainWalk {
   const Cursor& afterName_;
   Env& env_;
   const CommandContext& command_;
-  const CommandFacts facts_;
+  const CommandFacts& facts_;
   const bool everyLevel_;
   const std::size_t owner_;  // the place of the name's keyword level, or kLevelCount
   ParseError merged_;
@@ -431,6 +475,24 @@ class ChainWalk {
 std::span<const ChainLevel> keywordChain() { return kLevels; }
 
 const ChainLevel& chainLevel(Level level) { return kLevels[placeOf(level)]; }
+
+CommandFacts::Candidates candidateLevels(const CommandFacts& facts, Mode mode) {
+  // Of the levels taken by their names only the name's own keyword level can
+  // pass: it goes in among the levels taken by a test, at its place.
+  CommandFacts::Candidates candidates;
+  std::size_t owner = facts.keywordLevel == Level::None ? kLevelCount : placeOf(facts.keywordLevel);
+  for (std::size_t place : kTestedPlaces) {
+    if (owner < place) {
+      candidates.levels[candidates.count++] = kLevels[owner].level;
+      owner = kLevelCount;
+    }
+    const ChainLevel& level = kLevels[place];
+    if (level.test != EntryTest::StarredMacro && passesOnFacts(level.test, level.level, facts, mode))
+      candidates.levels[candidates.count++] = level.level;
+  }
+  if (owner < kLevelCount) candidates.levels[candidates.count++] = kLevels[owner].level;
+  return candidates;
+}
 
 Level keywordLevelOf(TextView name) {
   static const NameIndex<KeywordOwner> index(std::span<const KeywordOwner>(kOwners),

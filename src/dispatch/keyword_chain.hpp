@@ -42,6 +42,10 @@ std::span<const ChainLevel> keywordChain();
 /// The row of `level` (not Level::None).
 const ChainLevel& chainLevel(Level level);
 
+/// The levels of the chain, in chain order, whose entry tests a command whose
+/// name has `facts` passes when read in `mode` (the starred macro's aside).
+CommandFacts::Candidates candidateLevels(const CommandFacts& facts, Mode mode);
+
 /// The level whose names hold `name`, or Level::None.
 Level keywordLevelOf(TextView name);
 

@@ -33,7 +33,8 @@ const Tex* commandNode(Env& env, Point start, Point stop, TextView full, Text bl
 
 /// Whether the text of the name that begins at `name` goes on at `after`.
 bool sameTextGoesOn(const Input& name, const Input& after) {
-  return !after.atEnd() && after.segment() == name.segment();
+  return !after.atEnd() && after.segment() == name.segment() &&
+         !(after.note() && after.note()->endsTextBefore(after.segmentRest().data()));
 }
 
 /// The name after the backslash: one or more name characters, or else any one character.
@@ -156,7 +157,8 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
           in.advanceInLine(static_cast<std::uint32_t>(end));  // a backslash and letters
         }
         constructed = false;
-        const Tex* node = commandNode(env, start, in.point(), full, blank, textGoesOn);
+        const Tex* node = commandNode(env, start, in.point(), full, blank,
+                                      textGoesOn && !(in.note() && in.note()->endsTextBefore(rest.data() + end)));
         return succeed(Cursor{in, at.state}, node, true, ParseError{});
       }
     }

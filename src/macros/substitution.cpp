@@ -112,16 +112,6 @@ void macroArgumentText(const MacroArguments& arguments, std::uint64_t index, std
   if (index < arguments.nodes.size()) argumentText(*arguments.nodes[index], text);
 }
 
-/// The text of argument `index`, made once per fill: `made` holds those made.
-const std::u32string& argumentTextOnce(const MacroArguments& arguments, std::uint64_t index,
-                                       std::vector<std::pair<std::uint64_t, std::u32string>>& made) {
-  for (const auto& [at, text] : made)
-    if (at == index) return text;
-  made.emplace_back(index, std::u32string());
-  macroArgumentText(arguments, index, made.back().second);
-  return made.back().second;
-}
-
 }  // namespace
 
 void ExpansionBuilder::add(const InputPiece& piece) {
@@ -160,18 +150,12 @@ void substituteArguments(const MacroArguments& arguments, const Tex& node, Expan
 SubstitutionTemplate::SubstitutionTemplate(NodeList code, std::uint64_t argumentCount) : count_(argumentCount) {
   TemplateRecorder out(text_, marks_);
   for (const Tex* node : code) recordArguments(count_, *node, out);
-  std::vector<std::int64_t> references;
-  for (const Mark& mark : marks_)
-    if (mark.argument != kPieceEnd) references.push_back(mark.argument);
-  std::sort(references.begin(), references.end());
-  repeatsArguments_ = std::adjacent_find(references.begin(), references.end()) != references.end();
 }
 
 Expansion SubstitutionTemplate::fill(const MacroArguments& arguments, Arena& arena) const {
   ExpansionBuilder out(arena);
   // A piece at most before each mark, and one after the last.
   out.reservePieces(marks_.size() + 1);
-  std::vector<std::pair<std::uint64_t, std::u32string>> made;  // the texts of arguments put in again
   std::size_t from = 0;
   for (const Mark& mark : marks_) {
     out.text().append(text_, from, mark.textEnd - from);
@@ -182,10 +166,8 @@ Expansion SubstitutionTemplate::fill(const MacroArguments& arguments, Arena& are
     }
     if (mark.argument == kPieceEnd) {
       out.endPiece();
-    } else if (!repeatsArguments_) {
-      macroArgumentText(arguments, static_cast<std::uint64_t>(mark.argument), out.text());
     } else {
-      out.text() += argumentTextOnce(arguments, static_cast<std::uint64_t>(mark.argument), made);
+      macroArgumentText(arguments, static_cast<std::uint64_t>(mark.argument), out.text());
     }
   }
   out.text().append(text_, from);

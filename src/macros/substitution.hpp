@@ -80,7 +80,6 @@ class SubstitutionTemplate {
   std::u32string text_;
   std::vector<Mark> marks_;
   std::uint64_t count_;
-  bool repeatsArguments_ = false;  // some argument is put in at more than one place
 };
 /// Appends the text of one \def body node with its references replaced.
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out);

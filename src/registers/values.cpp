@@ -99,6 +99,28 @@ bool startsNoValue(char32_t c) {
   }
 }
 
+/// The longest name that controlSequenceStartsNoValue looks at; a longer one
+/// is left to the readers.
+constexpr std::size_t kLongestPeekedName = 31;
+
+/// The control sequence at `in` (a backslash is next), its backslash and its
+/// name, as scan::peekName reads the name: empty when there is none or it is
+/// longer than kLongestPeekedName. Mostly the name and the character after
+/// it lie in the current text, and the view is the text itself; else the
+/// name is read, character by character, into `buffer`.
+TextView peekedControlSequence(const Input& in, std::span<char32_t, kLongestPeekedName + 1> buffer) {
+  const TextView rest = in.segmentRest();
+  if (rest.size() > 2) {
+    if (!isNameChar(rest[1])) return rest.substr(0, 2);
+    std::size_t end = 2;
+    while (end < rest.size() && end <= kLongestPeekedName + 1 && isNameChar(rest[end])) ++end;
+    if (end < rest.size()) return end <= kLongestPeekedName + 1 ? rest.substr(0, end) : TextView();
+  }
+  buffer[0] = U'\\';
+  const std::size_t length = scan::peekName(in.next(), buffer.subspan(1));
+  return length == 0 ? TextView() : TextView(buffer.data(), 1 + length);
+}
+
 /// Whether the control sequence at `in` (a backslash is next) starts no value
 /// in `state`: its name is neither the "\csname" form nor a register name of
 /// its own ("count", "language", "dimen", ...), and the macro table gives it
@@ -106,11 +128,9 @@ bool startsNoValue(char32_t c) {
 /// nor a register. Every value reader then fails at it without expanding
 /// anything. A name that cannot be read here is left to the readers.
 bool controlSequenceStartsNoValue(const Input& in, const TexState& state) {
-  char32_t name[32];
-  name[0] = U'\\';
-  const std::size_t length = scan::peekName(in.next(), std::span(name).subspan(1));
-  if (length == 0) return false;
-  const TextView full(name, 1 + length);
+  char32_t name[kLongestPeekedName + 1];
+  const TextView full = peekedControlSequence(in, name);
+  if (full.empty()) return false;
   if (full.starts_with(U"\\csname")) return false;
   const TextView bare = full.substr(1);
   const auto isBare = [bare](TextView keyword) { return keyword == bare; };

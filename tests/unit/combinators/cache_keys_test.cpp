@@ -9,6 +9,7 @@
 
 #include "combinators/env.hpp"
 #include "model/command_names.hpp"
+#include "model/name_index.hpp"
 #include "model/tex_state.hpp"
 #include "test_kinds.hpp"
 
@@ -52,8 +53,8 @@ TEST_F(CacheKeysTest, TheReadingMemo) {
 }
 
 TEST_F(CacheKeysTest, TheDefinitionCache) {
-  env.definitions.record(first, defined, emptyNode(), base);
-  EXPECT_EQ(env.definitions.find(second(), defined, *emptyNode()), nullptr);
+  env.definitions.record(first, defined, hashName(defined), emptyNode(), base);
+  EXPECT_EQ(env.definitions.find(second(), defined, hashName(defined), *emptyNode()), nullptr);
 }
 
 TEST_F(CacheKeysTest, TheMeaningOfTheLastControlSequence) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/compare.hpp"
+#include "model/name_index.hpp"
 #include "model/tex_state.hpp"
 
 namespace morvane {
@@ -59,10 +60,10 @@ TEST_F(DefinitionCacheTest, FindsTheFirstStateAnEqualMeaningMade) {
   const TexState s2 = base.withMacro(key(U"\\x"), meaning(U"\\a", 5), arena);
   const TexState s3 = base.withMacro(key(U"\\x"), b, arena);
   const TexState s4 = base.withMacro(key(U"\\y"), a, arena);
-  cache.record(base, U"\\x", a, s1);
-  cache.record(base, U"\\x", meaning(U"\\a", 5), s2);
-  cache.record(base, U"\\x", b, s3);
-  cache.record(base, U"\\y", a, s4);
+  cache.record(base, U"\\x", hashName(U"\\x"), a, s1);
+  cache.record(base, U"\\x", hashName(U"\\x"), meaning(U"\\a", 5), s2);
+  cache.record(base, U"\\x", hashName(U"\\x"), b, s3);
+  cache.record(base, U"\\y", hashName(U"\\y"), a, s4);
   struct Case {
     const TexState* before;
     const char32_t* name;
@@ -78,7 +79,7 @@ TEST_F(DefinitionCacheTest, FindsTheFirstStateAnEqualMeaningMade) {
       {&base, U"\\z", a, nullptr},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    const TexState* found = cache.find(*cases[i].before, cases[i].name, *cases[i].meaning);
+    const TexState* found = cache.find(*cases[i].before, cases[i].name, hashName(cases[i].name), *cases[i].meaning);
     if (!cases[i].found) {
       EXPECT_EQ(found, nullptr) << "case " << i;
       continue;

@@ -6,6 +6,7 @@
 
 #include "combinators/env.hpp"
 #include "harness.hpp"
+#include "model/name_index.hpp"
 #include "model/tex_state.hpp"
 #include "test_kinds.hpp"
 
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](Reading& r) {
                                const TexState defined =
                                    r.start.state.withMacro(Text::copy(U"\\x", r.arena), emptyNode(), r.arena);
-                               r.env.definitions.record(r.start.state, U"\\x", emptyNode(), defined);
+                               r.env.definitions.record(r.start.state, U"\\x", hashName(U"\\x"), emptyNode(), defined);
                                return r.start;
                              }},
                     KeptCase{"failure_on_lasting_text_tagged_with_a_new_text",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "harness.hpp"
 
@@ -19,8 +20,9 @@ struct RunCase {
   const char* name;
   RunKind kind;
   std::string text;
-  std::string run;            // the run's characters, "" for none
-  bool macroDefined = false;  // with \m a macro
+  std::string run;                           // the run's characters, "" for none
+  bool macroDefined = false;                 // with \m a macro
+  std::vector<std::size_t> endsBefore = {};  // places before which the text counts as ending
 };
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 class Runs : public testing::TestWithParam<RunCase> {};
@@ -35,7 +37,7 @@ TEST_P(Runs, AreTheLastStretchOfItemsThatReadAlikeWhateverFollows) {
         Text::copy(U"\\m", h.arena),
         makeDef(h.arena, {}, {}, emptyNode(), NodeList(), NodeList::copy({&body, 1}, h.arena), Text()), h.arena);
   }
-  const BranchText branch = newBranch(test::chars(c.text), state, h.env);
+  const BranchText branch = newBranch(test::chars(c.text), state, h.env, c.endsBefore);
   const conditionals::Run& run = branch.note->runs[static_cast<std::size_t>(c.kind)];
   EXPECT_EQ(bytes(run.from, run.to), c.run);
 }
@@ -59,6 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"a_letter_symbol_ends_runs", RunKind::ArgumentsToFi, "a\\ss r", " r"},
                     RunCase{"groups_end_runs", RunKind::ArgumentsToFi, "a{b}c", "c"},
                     RunCase{"a_command_does_not_end_a_run", RunKind::ArgumentsToFi, "a b\\relax", "a b"}),
+    test::caseName);
+
+// A letter symbol after which the text counts as ending reads as it does at
+// the end of a piece put back on its own: an item of the argument loops.
+INSTANTIATE_TEST_SUITE_P(
+    TextEnds, Runs,
+    testing::Values(
+        RunCase{"a_letter_symbol_where_the_text_ends_is_an_item",
+                RunKind::ArgumentsToFi,
+                "a\\ss r\\o",
+                "a\\ss r",
+                false,
+                {4}},
+        RunCase{"a_letter_symbol_ending_the_text_elsewhere_ends_runs",
+                RunKind::ArgumentsToElse,
+                "a\\ss r",
+                " r",
+                false,
+                {5}},
+        RunCase{"elements_end_at_a_letter_symbol_where_the_text_ends", RunKind::Elements, "a\\ss r", " r", false, {4}}),
     test::caseName);
 
 TEST(Runs, AMarkerWithAMeaningIsNoElementOfARun) {
@@ -123,6 +145,39 @@ TEST(Branches, GrowAroundAPartThatReachesTheirEnds) {
   EXPECT_EQ(grownBranch(*first.note, U" x", first.chars, U" y", state, h.env).chars.data(), second.chars.data());
   // A part that no longer reaches the ends makes nothing.
   EXPECT_EQ(grownBranch(*second.note, U"z", first.chars, U"", state, h.env).note, nullptr);
+}
+
+// Where the text counts as ending stays with the characters as the branch
+// grows, in place or copied, and the runs over them know the last such place.
+TEST(Branches, KeepWhereTheirTextEndsAsTheyGrow) {
+  Harness h("");
+  const TexState state = initialState();
+  const std::size_t innerEnd[] = {3};
+  const BranchText inner = newBranch(U"\\ss a", state, h.env, innerEnd);
+  EXPECT_NE(newBranch(U"\\ss a", state, h.env).chars.data(), inner.chars.data());  // another branch
+  const auto endsAt = [](const BranchText& b) {
+    std::string marks;
+    for (const char32_t* c = b.chars.data(); c < b.chars.data() + b.chars.size(); ++c)
+      marks += b.note->endsTextBefore(c) ? '|' : '.';
+    return marks;
+  };
+  EXPECT_EQ(endsAt(inner), "...|.");
+  const std::size_t copiedEnds[] = {2, 12};
+  const BranchText copied = grownBranch(*inner.note, U"\\o b", inner.chars, U"\\ae c", state, h.env, copiedEnds);
+  ASSERT_NE(copied.note, inner.note);
+  EXPECT_EQ(latin1(copied.chars), "\\o b\\ss a\\ae c");
+  EXPECT_EQ(endsAt(copied), "..|....|....|.");
+  const std::size_t grownEnds[] = {3};
+  const BranchText grown = grownBranch(*copied.note, U"\\ss x", copied.chars, U"", state, h.env, grownEnds);
+  ASSERT_EQ(grown.note, copied.note);
+  EXPECT_EQ(endsAt(grown), "...|...|....|....|.");
+  const conditionals::Run& run = grown.note->runs[static_cast<std::size_t>(RunKind::ArgumentsToFi)];
+  EXPECT_EQ(bytes(run.from, run.to), latin1(grown.chars));
+  EXPECT_EQ(run.lastTextEnd, grown.chars.data() + 17);
+  // Growing again with no new places: the same branch grows, its places kept.
+  const BranchText plain = grownBranch(*grown.note, U"y", grown.chars, U"", state, h.env);
+  EXPECT_EQ(plain.note, grown.note);
+  EXPECT_EQ(endsAt(plain), "....|...|....|....|.");
 }
 
 // The macro table a branch's runs were told in is given back, and a table

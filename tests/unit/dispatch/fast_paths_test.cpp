@@ -192,6 +192,41 @@ TEST(FallbacksWithoutErrors, ReadAsTheExactReadersDo) {
   EXPECT_GT(failed, kCases / 4);
 }
 
+// Without errors the chain does not run the value guess where it is sure to
+// fail, and makes the table command's node itself where no argument can
+// follow. Where each says so, the exact reader must do just that: the guess
+// fail without consuming input or expanding a macro, the table command yield
+// that node without consuming input.
+TEST(FallbacksWithoutErrors, AreSkippedOnlyWhereTheExactReadersTakeNothing) {
+  const std::vector<std::u32string> names = commandNames();
+  std::size_t skipped = 0, made = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    for (const Command& c : {guessedValueCommand(seed), generatedCommand(seed, names)}) {
+      if (c.mode == Mode::Math) continue;
+      AtCommand h(c, false);
+      if (valueGuessSurelyFails(h.afterName, h.env, *h.context)) {
+        ++skipped;
+        const CountedOutcome exact = countedOutcomeAt(
+            c, true, [](AtCommand& a) { return valueCommandFallback(a.afterName, a.env, *a.context); });
+        ASSERT_FALSE(exact.outcome.ok) << c.shown();
+        ASSERT_FALSE(exact.outcome.consumed) << c.shown();
+        ASSERT_EQ(exact.rewrites, 0u) << c.shown();
+      }
+      if (const Tex* node = tableCommandWithoutArguments(h.afterName, h.env, *h.context)) {
+        ++made;
+        const Outcome exact =
+            outcomeAt(c, true, [](AtCommand& a) { return tableCommand(a.afterName, a.env, *a.context); });
+        ASSERT_TRUE(exact.ok) << c.shown();
+        ASSERT_FALSE(exact.consumed) << c.shown();
+        ASSERT_EQ(test::shownNode(node), exact.value) << c.shown();
+        ASSERT_EQ(exact.rest, test::restOf(h.afterName.input)) << c.shown();
+      }
+    }
+  }
+  EXPECT_GT(skipped, kCases / 4);
+  EXPECT_GT(made, kCases / 4);
+}
+
 // The whole dispatch, with its register and macro branches, in both modes.
 TEST(DispatchWithoutErrors, DecidesACommandAsTheExactReaderDoes) {
   const std::vector<std::u32string> names = commandNames();

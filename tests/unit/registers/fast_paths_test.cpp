@@ -9,6 +9,7 @@
 
 #include "generated_text.hpp"
 #include "macro_fixture.hpp"
+#include "reader_outcome.hpp"
 #include "registers/values.hpp"
 #include "scan/blanks.hpp"
 
@@ -34,6 +35,17 @@ struct Effects {
   bool surelyAbsent = false;  // valueSurelyAbsent after the blanks the text starts with
   std::uint64_t rewrites = 0;
 };
+
+/// Whether the quick way's effects agree with the exact reader's: the same
+/// rewrites, and where the quick failure holds, an exact failure that
+/// expanded nothing.
+testing::AssertionResult sameEffects(const Effects& quick, const Effects& exact, bool exactOk) {
+  if (quick.rewrites != exact.rewrites)
+    return testing::AssertionFailure() << quick.rewrites << " rewrites, the exact reader " << exact.rewrites;
+  if (quick.surelyAbsent && exactOk) return testing::AssertionFailure() << "surely absent, but a value was read";
+  if (quick.surelyAbsent && exact.rewrites != 0) return testing::AssertionFailure() << "surely absent, but expanded";
+  return testing::AssertionSuccess();
+}
 
 /// parseRegisterValue on `text` with the test macros known.
 Outcome readValue(const std::string& text, bool errorsOn, ValueMode mode, KeywordEnds ends, Effects& effects) {
@@ -61,13 +73,64 @@ TEST(RegisterValueWithoutErrors, ReadsAsTheExactReaderDoes) {
     ASSERT_EQ(quick.text, exact.text);
     ASSERT_EQ(quick.rest, exact.rest);
     ASSERT_EQ(quick.point, exact.point);
-    ASSERT_EQ(quickEffects.rewrites, exactEffects.rewrites);
-    if (!quickEffects.surelyAbsent) continue;
-    ++absent;
-    ASSERT_FALSE(exact.ok);
-    ASSERT_EQ(exactEffects.rewrites, 0u);
+    ASSERT_TRUE(sameEffects(quickEffects, exactEffects, exact.ok));
+    absent += quickEffects.surelyAbsent;
   }
   EXPECT_GT(absent, kCases / 4);
+}
+
+// The quick failure looks at a control sequence's name in place when the name
+// and the character after it lie in one text. A name that runs up to the end
+// of a text put in front of the rest, and names about as long as the longest
+// it looks at (31 characters), must be judged as the exact reader judges them.
+constexpr std::u32string_view kLongNames[] = {U"\\",
+                                              U"\\mylen",
+                                              U"\\two",
+                                              U"\\count",
+                                              U"\\csname",
+                                              U"\\foo",
+                                              U"\\n",
+                                              U"\\",
+                                              U"\\abcdefghijklmnopqrstuvwxyzabcd",     // 31 letters, no macro
+                                              U"\\abcdefghijklmnopqrstuvwxyzabcde",    // 32
+                                              U"\\abcdefghijklmnopqrstuvwxyzabcdef",   // 33
+                                              U"\\longmacronamewiththirtyoneletter",   // 31 letters, a macro
+                                              U"\\longmacronamewiththirtytwoletters",  // 32, a macro
+                                              U"3",
+                                              U"pt",
+                                              U" ",
+                                              U"{",
+                                              U"}",
+                                              U"x",
+                                              U"\n"};
+
+/// parseRegisterValue on `input` with the test macros known and two long
+/// names as registers; `effects` gets what the quick failure says there.
+test::Outcome readSplitValue(const test::GeneratedInput& input, bool errorsOn, ValueMode mode, Effects& effects) {
+  test::SegmentedHarness h(input.inserted, input.document, errorsOn);
+  Cursor at = h.start();
+  at.state = withMacros(at.state, h.env.arena);
+  at.state = withRegister(at.state, h.env.arena, U"\\longmacronamewiththirtyoneletter", U"count");
+  at.state = withRegister(at.state, h.env.arena, U"\\longmacronamewiththirtytwoletters", U"count");
+  effects.surelyAbsent = valueSurelyAbsent(scan::parseBlanks(at, h.env).next, h.env);
+  const auto reply = parseRegisterValue(at, h.env, mode, KeywordEnds::Anywhere);
+  effects.rewrites = h.env.rewrites.total();
+  return test::outcomeOf(reply, [](Text value) { return latin1(value.view()); });
+}
+
+TEST(RegisterValueWithoutErrors, JudgesNamesAcrossTextsAsTheExactReaderDoes) {
+  std::size_t absent = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const test::GeneratedInput input = test::generatedInput(seed, kLongNames, kMaxPieces);
+    const ValueMode mode = kModes[seed % std::size(kModes)];
+    SCOPED_TRACE(input.shown());
+    Effects quickEffects, exactEffects;
+    const test::Outcome exact = readSplitValue(input, true, mode, exactEffects);
+    ASSERT_EQ(readSplitValue(input, false, mode, quickEffects), exact);
+    ASSERT_TRUE(sameEffects(quickEffects, exactEffects, exact.ok));
+    absent += quickEffects.surelyAbsent;
+  }
+  EXPECT_GT(absent, kCases / 10);
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+// The quick walk of a definition body against the remembered loop it stands
+// for, on generated bodies: read with errors off, definitionBody must give
+// what definitionBodyItemByItem gives (nodes with positions, place after,
+// state, fatal stop), pass as many item boundaries and leave the same loop
+// records; and both what the reader gives with errors recorded. Readings
+// follow one another in one run, so that later ones meet the records and
+// remembered failures of earlier ones. A failing case names its seed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "definitions/definition_body.hpp"
+#include "pipeline/conversion.hpp"
+#include "reader_outcome.hpp"
+
+namespace morvane::definitions {
+namespace {
+
+using test::GeneratedInput;
+using test::Outcome;
+using test::SegmentedHarness;
+
+constexpr std::uint64_t kCases = 3000;   // inputs
+constexpr std::size_t kMaxPieces = 24;   // pieces per input
+constexpr std::size_t kMaxReadings = 4;  // readings per input: at the start, then after a '{'
+
+// Body items of every kind, the ways they end, and pieces that come close to them.
+constexpr std::u32string_view kBodyPieces[] = {U"a",
+                                               U"b",
+                                               U"1",
+                                               U",",
+                                               U" ",
+                                               U"  ",
+                                               U"\n",
+                                               U"\n\n",
+                                               U"\t",
+                                               U"~",
+                                               U"%c\n",
+                                               U"%",
+                                               U"%c\n  ",
+                                               U"{",
+                                               U"{",
+                                               U"}",
+                                               U"}",
+                                               U" }",
+                                               U" {",
+                                               U"%c\n{",
+                                               U"\n{",
+                                               U"{}",
+                                               U"{a}",
+                                               U"{ a }",
+                                               U"\\a",
+                                               U"\\foo ",
+                                               U"\\foo",
+                                               U"\\\\",
+                                               U"\\{",
+                                               U"\\}",
+                                               U"\\%",
+                                               U"\\ ",
+                                               U"\\",
+                                               U"#1",
+                                               U" #2",
+                                               U"##1",
+                                               U"#",
+                                               U"#x",
+                                               U"%c\n#1",
+                                               U"\\csname",
+                                               U"\\cs",
+                                               U"\\csname a\\endcsname",
+                                               U"\\csnamex",
+                                               U"\u00e9",
+                                               U"\u00a0",
+                                               U"\u2200",
+                                               U"[",
+                                               U"]",
+                                               U"$",
+                                               U"\\def\\x#1{#1}",
+                                               U"\\newcommand{\\y}{z}",
+                                               U"\\begin{x}",
+                                               U"\\end{x}"};
+
+const Grammar& grammar() { return pipeline::morvaneGrammar(); }
+
+/// What one reading left: its outcome, and what the memo tells later readings.
+struct Reading {
+  Outcome outcome;
+  std::uint64_t boundaries = 0;
+  std::size_t loopRecords = 0;
+  bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* os) {
+  test::PrintTo(r.outcome, os);
+  *os << " boundaries " << r.boundaries << " records " << r.loopRecords;
+}
+
+/// The places where readings start: the start, then after the first '{'s.
+std::vector<std::size_t> readingStarts(const GeneratedInput& in) {
+  std::vector<std::size_t> starts{0};
+  const std::u32string text = in.inserted + in.document;
+  for (std::size_t i = 0; i < text.size() && starts.size() < kMaxReadings; ++i)
+    if (text[i] == U'{') starts.push_back(i + 1);
+  return starts;
+}
+
+/// The readings of `read` at each start, one after another in one run.
+template <class Read>
+std::vector<Reading> readings(const GeneratedInput& in, bool errorsOn, std::uint32_t nestingBound, Read&& read) {
+  SegmentedHarness h(in.inserted, in.document, errorsOn);
+  h.env.grammar = &grammar();
+  h.env.nestingBound = nestingBound;
+  const Cursor start = h.start();
+  std::vector<Reading> out;
+  for (const std::size_t offset : readingStarts(in)) {
+    Cursor at = start;
+    for (std::size_t i = 0; i < offset; ++i) at.input.advance();
+    Reading r;
+    r.outcome = test::nodeOutcome([&]() -> Reply<const Tex*> {
+      const Reply<NodeList> body = read(at, h.env);
+      if (!body.ok) return failAs<const Tex*>(body);
+      // The items as one node, to be printed with their positions.
+      const Tex* list = texBraces(h.arena, at.point(), body.next.point(), Text(), Text(), body.value, Text());
+      return succeed(body.next, list, body.consumed, body.error);
+    });
+    r.boundaries = h.env.memo.boundariesPassed();
+    r.loopRecords = h.env.memo.loopRecords();
+    out.push_back(r);
+  }
+  return out;
+}
+
+/// The outcomes alone.
+std::vector<Outcome> outcomes(const std::vector<Reading>& rs) {
+  std::vector<Outcome> out;
+  for (const Reading& r : rs) out.push_back(r.outcome);
+  return out;
+}
+
+/// A small nesting bound for some inputs, so that groups reach it.
+std::uint32_t boundOf(std::uint64_t seed) { return seed % 5 == 0 ? 3 : kMaxNesting; }
+
+TEST(QuickDefinitionBody, ReadsWhatTheRememberedLoopReads) {
+  std::size_t bodies = 0;
+  std::size_t groups = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kBodyPieces, kMaxPieces);
+    const std::uint32_t bound = boundOf(seed);
+    const std::vector<Reading> quick = readings(in, false, bound, definitionBody);
+    const std::vector<Reading> exact = readings(in, false, bound, definitionBodyItemByItem);
+    ASSERT_EQ(quick, exact) << in.shown();
+    // With errors recorded, nothing is remembered: unclosed groups are read
+    // again at each level, so a small bound is met where it is not otherwise.
+    if (bound == kMaxNesting) {
+      ASSERT_EQ(outcomes(quick), outcomes(readings(in, true, bound, definitionBody))) << in.shown();
+    }
+    for (const Reading& r : quick) {
+      if (!r.outcome.ok) continue;
+      ++bodies;
+      // The items are printed inside a node of the same kind as a group's.
+      if (r.outcome.value.find("TexBraces", 1) != std::string::npos) ++groups;
+    }
+  }
+  // The inputs hold bodies to read, with groups in them.
+  EXPECT_GT(bodies, kCases / 2);
+  EXPECT_GT(groups, kCases / 10);
+}
+
+}  // namespace
+}  // namespace morvane::definitions
