@@ -122,8 +122,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < env.nestingBound) {
       const Input after = parser::plainRunText(
-          c.input, env, [&](TextView text) { sink.plainText(text); },
-          [](char32_t ch) { return ch == U'}' || ch == U']'; });
+          c.input, env, [&](TextView text) { sink.plainText(text); }, parser::PlainStops{U'}', U']'});
       if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
     }
     // Any other item is read as an element of its own: once in the sink, its

@@ -138,6 +138,15 @@ inline bool sameShortText(TextView a, TextView b) {
     if (pair(x + i) != pair(y + i)) return false;
   return pair(x + n - 2) == pair(y + n - 2);
 }
+#if defined(__SSE2__)
+/// The low bytes of the sixteen characters at `p`; a character above U+00FF
+/// gives 0xFF (saturation).
+inline __m128i lowBytesOf16(const char32_t* p) {
+  const auto* v = reinterpret_cast<const __m128i*>(p);
+  return _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                          _mm_packs_epi32(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+}
+#endif
 /// ISO 8859-1 bytes as characters.
 std::u32string fromLatin1(std::string_view bytes);
 

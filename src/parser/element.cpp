@@ -7,6 +7,7 @@
 
 #include "macros/control_sequence.hpp"
 #include "model/chars.hpp"
+#include "model/text.hpp"
 #include "parser/element_doors.hpp"
 #include "parser/groups.hpp"
 #include "scan/blanks.hpp"
@@ -149,6 +150,54 @@ NodeList ElementItems::list(Env& env) const {
     }
   }
   return NodeList(items, static_cast<std::uint32_t>(elements_));
+}
+
+#if defined(__SSE2__)
+namespace {
+
+/// Of the sixteen characters at `p`, those where plainTextSpan must look
+/// closer, as bits: each that may stop a run (of kind Empty, one of `stops`,
+/// one above U+00FE, and a few rare others: the controls, "|" and DEL), and
+/// each space before such a character, before a space, or last. All others
+/// are plain elements or a space before one.
+unsigned plainBlockCloser(const char32_t* p, const PlainStops& stops) {
+  const __m128i b = lowBytesOf16(p);
+  const auto set = [](char32_t c) { return _mm_set1_epi8(static_cast<char>(c < 0xFF ? c : 0xFF)); };
+  const auto is = [&](char32_t c) { return _mm_cmpeq_epi8(b, set(c)); };
+  // Below a space; "$" or "%"; "<" or ">"; "{" to DEL (a signed comparison).
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(b, set(0x1F)), b);
+  const __m128i dollarPercent = _mm_cmpeq_epi8(_mm_or_si128(b, set(1)), set(U'%'));
+  const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(b, set(2)), set(U'>'));
+  const __m128i braces = _mm_cmpgt_epi8(b, set(U'z'));
+  const __m128i others =
+      _mm_or_si128(_mm_or_si128(is(U'\\'), is(U'\u00a0')), _mm_or_si128(is(U'\u00ff'), is(stops.first)));
+  const __m128i closer = _mm_or_si128(_mm_or_si128(_mm_or_si128(controls, dollarPercent), _mm_or_si128(angles, braces)),
+                                      _mm_or_si128(others, _mm_or_si128(is(stops.second), is(stops.third))));
+  const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(closer));
+  const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(is(U' ')));
+  return special | (spaces & ((special | spaces) >> 1)) | (spaces & 0x8000u);
+}
+
+}  // namespace
+#endif
+
+std::size_t plainTextSpanOnward(TextView text, PlainStops stops, std::size_t i) {
+  const std::size_t n = text.size();
+  std::size_t elements = 0;
+  while (i < n) {
+#if defined(__SSE2__)
+    // Up to the first character to look closer at: every one before it is
+    // an element, or the space before one.
+    while (n - i >= 16) {
+      const unsigned closer = plainBlockCloser(text.data() + i, stops);
+      i += closer == 0 ? 16 : static_cast<unsigned>(__builtin_ctz(closer));
+      if (closer != 0) break;
+    }
+    if (i == n) break;
+#endif
+    if (!plainSpanStep(text, stops, i, elements)) break;
+  }
+  return i;
 }
 
 namespace {

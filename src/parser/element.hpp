@@ -132,35 +132,65 @@ Input plainRun(Input in, const Env& env, std::size_t limit, F&& onElement, S&& s
   return in;
 }
 
+/// The characters before which a run of plain elements stops besides where
+/// the fast path itself stops: up to three; unused places hold kNone.
+struct PlainStops {
+  static constexpr char32_t kNone = 0xFFFFFFFF;
+  char32_t first = kNone;
+  char32_t second = kNone;
+  char32_t third = kNone;
+  constexpr bool operator()(char32_t c) const { return c == first || c == second || c == third; }
+};
+
+/// One element of plainSpan at `text[i]` (i below the size), looked at
+/// closely: moves `i` past it, counts it and says true; false where the run
+/// ends there.
+template <class S>
+[[gnu::always_inline]] inline bool plainSpanStep(TextView text, S&& stopAt, std::size_t& i, std::size_t& count) {
+  std::size_t j = i;
+  if (text[j] == U' ' && ++j == text.size()) return false;
+  const char32_t c = text[j];
+  if (plainKind(c) == TexKind::Empty || stopAt(c)) return false;
+  i = j + 1;
+  ++count;
+  return true;
+}
+
 /// How many characters at the start of `text` the fast path reads as whole
 /// elements without looking past `text`, adding the number of those elements
 /// to `elements`: a space at its very end is left, since what follows it
-/// decides. `stopAt` as for plainRun.
+/// decides. The run also ends before a character for which `stopAt` says true.
 template <class S>
 std::size_t plainSpan(TextView text, S&& stopAt, std::size_t& elements) {
   std::size_t i = 0;
-  std::size_t count = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    std::size_t j = i;
-    if (text[j] == U' ' && ++j == n) break;
-    const char32_t c = text[j];
-    if (plainKind(c) == TexKind::Empty || stopAt(c)) break;
-    i = j + 1;
-    ++count;
+  while (i < text.size() && plainSpanStep(text, stopAt, i, elements)) {
   }
-  elements += count;
   return i;
+}
+
+/// plainTextSpan from `text[i]` on.
+std::size_t plainTextSpanOnward(TextView text, PlainStops stops, std::size_t i);
+
+/// plainSpan without the count of elements, for runs read as text (most of
+/// them prose, a line long): sixteen characters at a time where it can. A
+/// run that ends at once costs no call.
+[[gnu::always_inline]] inline std::size_t plainTextSpan(TextView text, PlainStops stops) {
+  std::size_t i = 0;
+  std::size_t count = 0;
+  if (text.empty() || !plainSpanStep(text, stops, i, count)) return i;
+  return plainTextSpanOnward(text, stops, i);
 }
 
 /// `plainRun` for readers that need only the run's text: `onText(text)` gets
 /// it piece by piece, each piece the input text of whole elements within one
-/// segment. No limit; the run ends before a character for which `stopAt` says
-/// true. `onText(text, elements)` is given the number of elements in the piece too.
+/// segment. No limit; the run ends before a character for which `stopAt`
+/// says true, which is a PlainStops there. `onText(text, elements)` is given
+/// the number of elements in the piece too.
 template <class F, class S>
 Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
+  constexpr bool kCount = std::is_invocable_v<F&, TextView, std::size_t>;
   const auto piece = [&](TextView text, std::size_t elements) {
-    if constexpr (std::is_invocable_v<F&, TextView, std::size_t>)
+    if constexpr (kCount)
       onText(text, elements);
     else
       onText(text);
@@ -170,7 +200,11 @@ Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
     if (rest.empty()) return in;
     // Plain elements hold neither line feeds nor tabs.
     std::size_t elements = 0;
-    const std::size_t n = plainSpan(rest, stopAt, elements);
+    std::size_t n = 0;
+    if constexpr (kCount)
+      n = plainSpan(rest, stopAt, elements);
+    else
+      n = plainTextSpan(rest, stopAt);
     if (n > 0) {
       piece(rest.substr(0, n), elements);
       in.advanceInLine(static_cast<std::uint32_t>(n));

@@ -138,7 +138,7 @@ void streamDocument(const Cursor& start, Env& env, DocumentStream& stream, std::
     // element is read whole: there must be one.
     if (!first && !env.errors.on()) {
       const Input after = parser::plainRunText(
-          at.input, env, [&](TextView text) { sink.plainText(text); }, [](char32_t) { return false; });
+          at.input, env, [&](TextView text) { sink.plainText(text); }, parser::PlainStops{});
       if (!after.sameAs(at.input)) {
         at.input = after;
         // The run may have read the last text an open element left.

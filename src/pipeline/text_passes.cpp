@@ -185,7 +185,6 @@ inline unsigned mask(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8
 class WideSink {
  public:
   explicit WideSink(char32_t* out) : w_(out) {}
-  static constexpr bool kNarrows = false;
   void put(char32_t c) { *w_++ = c; }
   void lineFeeds(std::size_t k) {
     for (; k > 0; --k) *w_++ = U'\n';
@@ -234,7 +233,6 @@ class Latin1Sink {
     }
     w_ = out_.data();
   }
-  static constexpr bool kNarrows = true;
   void put(char32_t c) {
     if (c <= 0xFF) {
       *w_++ = static_cast<char>(c);
@@ -249,9 +247,8 @@ class Latin1Sink {
     for (; k > 0; --k) *w_++ = '\n';
   }
 #if defined(__SSE2__)
-  // The first `n` of sixteen characters, none beyond ISO 8859-1.
-  template <class Char>
-  void block(const Block& b, const Char*, unsigned n) {
+  // The first `n` of sixteen bytes.
+  void block(const Block& b, const unsigned char*, unsigned n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w_), b.bytes);
     w_ += n;
   }
@@ -294,11 +291,7 @@ template <class Char, class Sink>
     const __m128i returnsAndTildesV = _mm_or_si128(equal(b.bytes, '\r'), equal(b.bytes, '~'));
     const __m128i othersV = _mm_or_si128(equal(b.bytes, '\t'), returnsAndTildesV);
     const unsigned blanks = mask(_mm_or_si128(othersV, _mm_or_si128(equal(b.bytes, ' '), equal(b.bytes, '\n'))));
-    __m128i stopsV = othersV;
-    // Bytes read are ISO 8859-1 characters already.
-    if constexpr (Sink::kNarrows && sizeof(Char) > 1)
-      stopsV = _mm_or_si128(stopsV, _mm_or_si128(equal(b.bytes, '\xFF'), equal(b.bytes, '\0')));
-    const unsigned stops = mask(stopsV) | (blanks & (blanks >> 1));
+    const unsigned stops = mask(othersV) | (blanks & (blanks >> 1));
     if (stops == 0) {
       // A blank last is left to the next block, which sees what follows it.
       const unsigned whole = 16 - (blanks >> 15);
@@ -310,9 +303,8 @@ template <class Char, class Sink>
     if (n > 0) sink.block(b, r, n);
     r += n;
     const unsigned first = 1u << n;
-    if ((blanks & first) == 0 ||
-        ((byteMask(b.bytes, '~') & first) != 0 && beforeParsing && r > begin && r[-1] == U'\\')) {
-      // A character beyond ISO 8859-1, or the tilde of the accent command.
+    if ((byteMask(b.bytes, '~') & first) != 0 && beforeParsing && r > begin && r[-1] == U'\\') {
+      // The tilde of the accent command.
       sink.put(*r);
       ++r;
       continue;
@@ -386,9 +378,8 @@ template <class Char, class Sink>
 // `keepEveryLineFeed` is false) in one walk over [r, end), written to `sink`.
 // Most of a text comes out as it is: words with one space or one line end
 // between them. Blocks of sixteen characters are searched for the first one
-// that does not, which is a tab, a carriage return, a tilde, a space or line
-// feed before another blank, or (when narrowing) a character beyond ISO
-// 8859-1; what lies before it is written as it is.
+// that does not, which is a tab, a carriage return, a tilde, or a space or
+// line feed before another blank; what lies before it is written as it is.
 template <class Char, class Sink>
 void replaceAndShrink(const Char* r, const Char* const end, Sink& sink, bool beforeParsing, bool keepEveryLineFeed) {
   const Char* const begin = r;
@@ -414,20 +405,12 @@ std::u32string replaceAndShrinkCopy(const Char* text, std::size_t size, bool bef
 }  // namespace
 
 std::u32string normaliseForParsing(TextView text) { return replaceAndShrinkCopy(text.data(), text.size(), true, true); }
-std::u32string tidyOutput(TextView text) { return replaceAndShrinkCopy(text.data(), text.size(), false, false); }
 
 std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out) {
   const auto* r = reinterpret_cast<const unsigned char*>(bytes.data());
   WideSink sink(out);
   replaceAndShrink(r, r + bytes.size(), sink, true, true);
   return static_cast<std::size_t>(sink.end() - out);
-}
-
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room,
-                         std::size_t roomSize) {
-  Latin1Sink sink(text.size(), trailer, std::move(room), roomSize);
-  replaceAndShrink(text.data(), text.data() + text.size(), sink, false, false);
-  return sink.finish();
 }
 
 // The characters beyond ISO 8859-1 are no blanks: the runs of blanks lie

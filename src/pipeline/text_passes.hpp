@@ -39,21 +39,17 @@ std::u32string removeDSpaces(TextView text);
 /// `removeDSpaces2(replaceTBeforeParsing(text))` in one pass: the document as the parser reads it.
 std::u32string normaliseForParsing(TextView text);
 
-/// `removeDSpaces(replaceT(text))` in one pass: the tidied output.
-std::u32string tidyOutput(TextView text);
-/// `tidyOutput` of the characters of `text` from `from` on.
+/// `removeDSpaces(replaceT(...))` of the characters of `text` from `from`
+/// on, in one pass: the tidied output.
 std::u32string tidyOutput(const CompactText& text, std::size_t from = 0);
 
 /// `normaliseForParsing` of ISO 8859-1 bytes, each the character of its code,
 /// written to `out` (room for `bytes.size()` characters); returns how many.
 std::size_t normaliseLatin1ForParsing(std::string_view bytes, char32_t* out);
 
-/// `latin1Output(tidyOutput(text))` followed by `trailer`, in one pass. The
-/// bytes are written to `room` (of `roomSize` bytes, given up by the caller)
-/// when it holds one per character of `text`, sixteen more and the trailer.
-Bytes tidyOutputAsLatin1(TextView text, std::string_view trailer, std::unique_ptr<char32_t[]> room = nullptr,
-                         std::size_t roomSize = 0);
-/// The same of the characters of `text` from `from` on.
+/// `latin1Output(tidyOutput(text, from))` followed by `trailer`, in one pass.
+/// The bytes are written to `room` (of `roomSize` bytes, given up by the
+/// caller) when it holds one per character tidied, sixteen more and the trailer.
 Bytes tidyOutputAsLatin1(const CompactText& text, std::size_t from, std::string_view trailer,
                          std::unique_ptr<char32_t[]> room = nullptr, std::size_t roomSize = 0);
 

@@ -368,15 +368,13 @@ bool holdsHiddenMarks(TextView text) {
   const std::size_t n = text.size();
 #if defined(__SSE2__)
   if (n >= 16) {
-    // Sixteen characters as their low bytes: one above U+00FF becomes 0xFF
-    // or 0 (saturation), neither of them a mark.
+    // Sixteen characters as their low bytes: one above U+00FF becomes 0xFF,
+    // which is no mark.
     const __m128i open = _mm_set1_epi8('{');
     const __m128i close = _mm_set1_epi8('}');
     const __m128i column = _mm_set1_epi8('&');
     const auto marksAt = [&](const char32_t* at) {
-      const auto* v = reinterpret_cast<const __m128i*>(at);
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
-                                             _mm_packs_epi32(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+      const __m128i bytes = lowBytesOf16(at);
       return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
                                             _mm_cmpeq_epi8(bytes, column))) != 0;
     };

@@ -136,7 +136,7 @@ TEST_P(PlainRunText, ReadsWhatPlainRunReads) {
   Arena arena;
   Env env(arena);
   const Input in = caseInput(c, arena);
-  const auto stopAt = [&](char32_t ch) { return ch == c.stop; };
+  const PlainStops stopAt{c.stop};
   std::u32string slow;
   const Input slowEnd = plainRun(
       in, env, SIZE_MAX,

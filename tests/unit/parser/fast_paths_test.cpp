@@ -32,6 +32,35 @@ constexpr std::u32string_view kPlainPieces[] = {
     U"\u03b1", U"{", U"}", U"\\", U"$",  U"%",      U"~",      U"\t",     U"\n",     U"\r",     U"<",
     U">",      U"&", U"#", U"^",  U"_",  U"<{\\x}", U">{$}",   U"{\\y}",  U"{$}"};
 
+// Words and a space, and what breaks runs of them: each kind of character
+// that ends a run or must be looked at closely.
+constexpr std::u32string_view kProseWords[] = {U"word",   U"Text", U"of", U"a1.", U"x,y", U"(z)", U"\u00e9t\u00e9",
+                                               U"\u00fe", U" ",    U" ",  U" ",   U" ",   U" "};
+constexpr std::u32string_view kRunBreaks[] = {U"\u00ff", U"\u2200", U"\u03b1b", U"  ", U"\\", U"{",  U"}",
+                                              U"]",      U"[",      U"$",       U"%",  U"~",  U"\n", U"\t",
+                                              U"\r",     U"\u00a0", U"<",       U">",  U"\f", U"\v"};
+
+/// An input of the pieces of kPlainPieces.
+GeneratedInput plainPiecesInput(std::uint64_t seed) { return test::generatedInput(seed, kPlainPieces, kMaxPieces); }
+
+/// Long runs of prose: words, and a break one piece in twelve, so that runs
+/// are read sixteen characters at a time and broken at every place of such a
+/// block; split in two as generatedInput does.
+GeneratedInput proseInput(std::uint64_t seed) {
+  test::TextGenerator draw(seed);
+  std::u32string text;
+  const std::size_t count = draw.below(90);
+  for (std::size_t i = 0; i < count; ++i)
+    text +=
+        draw.below(12) == 0 ? draw.pick<std::u32string_view>(kRunBreaks) : draw.pick<std::u32string_view>(kProseWords);
+  const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+  return {seed, text.substr(0, split), text.substr(split)};
+}
+
+/// The inputs of the run readers' properties: short ones of every piece that
+/// ends a run, and long runs of prose.
+constexpr GeneratedInput (*kRunInputs[])(std::uint64_t) = {plainPiecesInput, proseInput};
+
 // Element starts of every alternative, and pieces that come close to them.
 constexpr std::u32string_view kElementPieces[] = {U"a",
                                                   U"b",
@@ -200,6 +229,10 @@ char32_t stopOf(std::uint64_t seed) {
   return kStops[seed % std::size(kStops)];
 }
 
+/// The stops of a run that stops before `stop` (none where it is 0), as
+/// plainRunStop says them.
+PlainStops stopsOf(char32_t stop) { return stop == 0 ? PlainStops{} : PlainStops{stop, U'}', U']'}; }
+
 /// Each element `plainRun` reads, as the exact reader reads it.
 std::vector<Outcome> plainRunElements(const GeneratedInput& in, char32_t stop) {
   Reading h(in, false);
@@ -229,50 +262,60 @@ TEST(PlainRun, ReadsTheElementsTheExactReaderReads) {
 }
 
 TEST(PlainRunText, GivesTheTextOfTheElementsTheExactReaderReads) {
-  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
-    const GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
-    const char32_t stop = stopOf(seed);
-    Reading h(in, false);
-    const Cursor at = h.start();
-    std::u32string text;
-    std::size_t elements = 0;
-    const Input after = plainRunText(
-        at.input, h.env,
-        [&](TextView piece, std::size_t n) {
-          text += piece;
-          elements += n;
-        },
-        [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); });
-    if (elements == 0) {
-      EXPECT_TRUE(after.sameAs(at.input)) << in.shown();
-      continue;
+  for (const auto input : kRunInputs)
+    for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+      const GeneratedInput in = input(seed);
+      const char32_t stop = stopOf(seed);
+      Reading h(in, false);
+      const Cursor at = h.start();
+      std::u32string text;
+      std::size_t elements = 0;
+      const Input after = plainRunText(
+          at.input, h.env,
+          [&](TextView piece, std::size_t n) {
+            text += piece;
+            elements += n;
+          },
+          [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); });
+      // The form without the count of elements reads the same.
+      std::u32string uncounted;
+      const Input uncountedAfter = plainRunText(
+          at.input, h.env, [&](TextView piece) { uncounted += piece; }, stopsOf(stop));
+      EXPECT_EQ(uncounted, text) << in.shown();
+      EXPECT_TRUE(uncountedAfter.sameAs(after)) << in.shown();
+      if (elements == 0) {
+        EXPECT_TRUE(after.sameAs(at.input)) << in.shown();
+        continue;
+      }
+      const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), elements);
+      ASSERT_EQ(exact.size(), elements) << in.shown();
+      EXPECT_EQ(text, textOf(exact)) << in.shown();
+      EXPECT_EQ(after.point(), exact.back().outcome.after) << in.shown();
+      EXPECT_EQ(test::restOf(after), exact.back().outcome.rest) << in.shown();
     }
-    const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), elements);
-    ASSERT_EQ(exact.size(), elements) << in.shown();
-    EXPECT_EQ(text, textOf(exact)) << in.shown();
-    EXPECT_EQ(after.point(), exact.back().outcome.after) << in.shown();
-    EXPECT_EQ(test::restOf(after), exact.back().outcome.rest) << in.shown();
-  }
 }
 
 TEST(PlainSpan, CoversTheElementsTheExactReaderReadsInOneText) {
-  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
-    GeneratedInput in = test::generatedInput(seed, kPlainPieces, kMaxPieces);
-    in.document = in.inserted + in.document;
-    in.inserted.clear();
-    const char32_t stop = stopOf(seed);
-    std::size_t elements = 0;
-    const std::size_t covered = plainSpan(
-        TextView(in.document), [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); }, elements);
-    if (elements == 0) {
-      EXPECT_EQ(covered, 0u) << in.shown();
-      continue;
+  for (const auto input : kRunInputs)
+    for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+      GeneratedInput in = input(seed);
+      in.document = in.inserted + in.document;
+      in.inserted.clear();
+      const char32_t stop = stopOf(seed);
+      std::size_t elements = 0;
+      const std::size_t covered = plainSpan(
+          TextView(in.document), [&](char32_t c) { return stop != 0 && plainRunStop(c, stop); }, elements);
+      // The form that reads runs as text covers the same.
+      EXPECT_EQ(plainTextSpan(TextView(in.document), stopsOf(stop)), covered) << in.shown();
+      if (elements == 0) {
+        EXPECT_EQ(covered, 0u) << in.shown();
+        continue;
+      }
+      const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), elements);
+      ASSERT_EQ(exact.size(), elements) << in.shown();
+      EXPECT_EQ(textOf(exact), in.document.substr(0, covered)) << in.shown();
+      EXPECT_EQ(exact.back().outcome.rest, in.document.substr(covered)) << in.shown();
     }
-    const std::vector<ExactElement> exact = exactElements(in, modeOf(seed), elements);
-    ASSERT_EQ(exact.size(), elements) << in.shown();
-    EXPECT_EQ(textOf(exact), in.document.substr(0, covered)) << in.shown();
-    EXPECT_EQ(exact.back().outcome.rest, in.document.substr(covered)) << in.shown();
-  }
 }
 
 TEST(QuickPlainItems, ListTheNodesTheExactReaderReads) {

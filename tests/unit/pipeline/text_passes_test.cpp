@@ -130,6 +130,13 @@ TEST(TextPasses, LongRunsCostTheirLength) {
 namespace morvane::pipeline {
 namespace {
 
+// The text held as the renderer holds it.
+CompactText compact(TextView text) {
+  CompactText held;
+  held.append(text);
+  return held;
+}
+
 TEST(FusedPasses, AgreeWithThePassesTheyJoin) {
   // Runs of letters, backslashes and control characters too, which go through as a whole.
   const char32_t alphabet[] = {U' ', U'\n', U'\r', U'\t', U'~', U'\\', U'a', U'b', U'\x01', U'\x7f'};
@@ -142,7 +149,7 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoin) {
       text.push_back(alphabet[(seed >> 16) % std::size(alphabet)]);
     }
     EXPECT_EQ(normaliseForParsing(text), removeDSpaces2(replaceTBeforeParsing(text)));
-    EXPECT_EQ(tidyOutput(text), removeDSpaces(replaceT(text)));
+    EXPECT_EQ(tidyOutput(compact(text)), removeDSpaces(replaceT(text)));
   }
 }
 
@@ -161,7 +168,7 @@ TEST(FusedPasses, AgreeWithThePassesTheyJoinOnProse) {
       text.push_back(pick < 80 ? alphabet[pick % 5] : alphabet[5 + pick % (std::size(alphabet) - 5)]);
     }
     EXPECT_EQ(normaliseForParsing(text), removeDSpaces2(replaceTBeforeParsing(text))) << round;
-    EXPECT_EQ(tidyOutput(text), removeDSpaces(replaceT(text))) << round;
+    EXPECT_EQ(tidyOutput(compact(text)), removeDSpaces(replaceT(text))) << round;
   }
 }
 
@@ -220,18 +227,19 @@ TEST(FusedPasses, WideningAndNarrowingFormsAgreeWithThePasses) {
     EXPECT_EQ(std::u32string_view(inPlace.characters(), inPlaceLength), widened) << round;
 
     const std::u32string rendered = proseWithEveryBlank(seed, length, true);
-    const std::string narrowed = latin1Output(tidyOutput(rendered)) + "\n";
-    EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n").view(), narrowed) << round;
+    const CompactText held = compact(rendered);
+    const std::string narrowed = latin1Output(removeDSpaces(replaceT(rendered))) + "\n";
+    EXPECT_EQ(tidyOutputAsLatin1(held, 0, "\n").view(), narrowed) << round;
     // Into a buffer of the caller's: one just large enough (transliterations
     // then enlarge it), and one too small to be used.
     for (const std::size_t roomSize : {rendered.size() + 17, rendered.size() + 16}) {
       std::unique_ptr<char32_t[]> room = Bytes::room(roomSize);
-      EXPECT_EQ(tidyOutputAsLatin1(rendered, "\n", std::move(room), roomSize).view(), narrowed) << round;
+      EXPECT_EQ(tidyOutputAsLatin1(held, 0, "\n", std::move(room), roomSize).view(), narrowed) << round;
     }
   }
 }
 
-TEST(FusedPasses, FormsReadingACompactTextAgreeWithThoseReadingCharacters) {
+TEST(FusedPasses, FormsReadingACompactTextFromAPlaceAgreeWithThePasses) {
   // The text held a byte a character, the bytes 0 and 0xFF characters as
   // any other, and those beyond ISO 8859-1 noted apart; tidied from a place on.
   std::uint32_t seed = 777;
@@ -245,8 +253,9 @@ TEST(FusedPasses, FormsReadingACompactTextAgreeWithThoseReadingCharacters) {
     text.append(TextView(rendered).substr(half));
     const std::size_t from = round % 3 == 0 ? 0 : std::min<std::size_t>(round % 5, rendered.size());
     const TextView tidied = TextView(rendered).substr(from);
-    EXPECT_EQ(tidyOutput(text, from), tidyOutput(tidied)) << round;
-    const std::string narrowed(tidyOutputAsLatin1(tidied, "\n").view());
+    const std::u32string tidiedOutput = removeDSpaces(replaceT(tidied));
+    EXPECT_EQ(tidyOutput(text, from), tidiedOutput) << round;
+    const std::string narrowed = latin1Output(tidiedOutput) + "\n";
     EXPECT_EQ(tidyOutputAsLatin1(text, from, "\n").view(), narrowed) << round;
     const std::size_t roomSize = rendered.size() + 17;
     std::unique_ptr<char32_t[]> room = Bytes::room(roomSize);
@@ -256,7 +265,7 @@ TEST(FusedPasses, FormsReadingACompactTextAgreeWithThoseReadingCharacters) {
 
 TEST(FusedPasses, NarrowingMakesRoomForLongTransliterations) {
   const std::u32string rendered(5000, U'\u2122');
-  const Bytes out = tidyOutputAsLatin1(rendered, "\n");
+  const Bytes out = tidyOutputAsLatin1(compact(rendered), 0, "\n");
   EXPECT_EQ(out.size, 4u * 5000 + 1);
   EXPECT_EQ(out.view().substr(0, 8), "(TM)(TM)");
 }
