@@ -1,7 +1,5 @@
 #include "combinators/env.hpp"
 
-#include <algorithm>
-
 namespace morvane {
 
 void Env::keepPlaces(const ElementScope& scope, const Input& next) {
@@ -23,13 +21,6 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
   }
 }
 
-bool Env::openSlowly(std::uint64_t element) const {
-  // The open elements are in the order they began, their numbers rising.
-  const auto it = std::lower_bound(openElements.begin(), openElements.end(), element,
-                                   [](const ElementScope& e, std::uint64_t n) { return e.number < n; });
-  return it != openElements.end() && it->number == element;
-}
-
 void Env::endElement(const Cursor& next) {
   // Between elements no loop runs: the records behind the reading can go.
   if (openElements.empty()) return memo.dropUnreachable(next.input, loopRecordsPassed);
@@ -37,7 +28,7 @@ void Env::endElement(const Cursor& next) {
   // given back any more.
   const auto abandon = [this, &next] {
     openElements.clear();
-    innermostElement = 0;
+    elements.keepOpen();
     memo.setLogging(false);
     memo.dropUnreachable(next.input, loopRecordsPassed);
   };
@@ -60,16 +51,21 @@ void Env::endElement(const Cursor& next) {
     // boundary's or one below it) is given back.
     if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
-    textIndex.forget(arena, m, scope.needleSearches);
+    // The segments interned in the element lie in its memory, and so may the
+    // text whose suffixes loopFacts keeps by the address of its end: both go
+    // with it.
     loopFacts.forget(arena, m);
     segments.truncate(scope.segments);
     segments.adoptCopies();
+    // Only to save memory: the text index keys by segment ids, and the memos
+    // take nothing kept in memory given back (see ElementMemory).
+    textIndex.forget(arena, m, scope.needleSearches);
     readings.truncate(scope.readings);
     made.truncate(scope.made);
     arguments.clearLog();
     arena.release(m);
     openElements.pop_back();
-    innermostElement = openElements.empty() ? 0 : openElements.back().number;
+    elements.end();
   }
   memo.setLogging(false);
   memo.dropUnreachable(next.input, loopRecordsPassed);

@@ -11,6 +11,7 @@
 
 #include "combinators/definition_cache.hpp"
 #include "combinators/document_stream.hpp"
+#include "combinators/element_memory.hpp"
 #include "combinators/failure_memo.hpp"
 #include "combinators/grammar.hpp"
 #include "combinators/joints.hpp"
@@ -41,12 +42,14 @@ struct Env {
   const Grammar* grammar = &kNoGrammar;
   FailureMemo memo;
   DefinitionCache definitions;
-  ReadingMemo readings;
+  // Whose memory the arena still hands out, for the caches below.
+  ElementMemory elements;
+  ReadingMemo readings{elements};
   ArgumentMemo arguments{readings, arena};
   TextLoopRun parameterRun;  // of definitions' parameter texts
   RewriteBound rewrites;
   SegmentTable segments;  // every segment a rewrite put in front of the input
-  MadeTexts made;
+  MadeTexts made{elements};
   BlankRunCache blankRuns;
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
@@ -146,9 +149,9 @@ struct Env {
   /// Starts reading one top-level element of the document.
   void beginElement() {
     if (errors.on()) return;
-    innermostElement = ++elementsBegun;
+    elements.begin();
     openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(),
-                                        readings.size(), made.size(), loopPlaces.size(), innermostElement,
+                                        readings.size(), made.size(), loopPlaces.size(),
                                         textIndex.needleSearchesStored()});
     memo.setLogging(true);
   }
@@ -165,7 +168,7 @@ struct Env {
   /// given back any more.
   void keepElements() {
     openElements.clear();
-    innermostElement = 0;
+    elements.keepOpen();
     memo.setLogging(false);
   }
 
@@ -173,13 +176,11 @@ struct Env {
   /// back (0 while there is none, when what is handed out lives for good):
   /// a cache that keeps something made in the arena notes it, and takes
   /// what it keeps only while memoryLives says so.
-  std::uint64_t memoryElement() const { return innermostElement; }
+  std::uint64_t memoryElement() const { return elements.innermost(); }
   /// Whether the memory handed out while `element` (a memoryElement) was
   /// the innermost element is still handed out: false once that element's
-  /// memory was given back (and, conservatively, once it was kept for good).
-  bool memoryLives(std::uint64_t element) const {
-    return element == innermostElement || element == 0 || openSlowly(element);
-  }
+  /// memory was given back.
+  bool memoryLives(std::uint64_t element) const { return elements.lives(element); }
 
   /// The top-level elements whose memory is not given back yet, oldest first.
   struct ElementScope {
@@ -190,7 +191,6 @@ struct Env {
     std::size_t readings;          // readings kept before the element
     std::size_t made;              // texts made before the element
     std::size_t places;            // places of the running loops kept before the element
-    std::uint64_t number;          // elements begun so far, this one included: no other element has it
     std::uint64_t needleSearches;  // needle searches stored before the element
   };
   std::vector<ElementScope> openElements;
@@ -201,9 +201,6 @@ struct Env {
   /// longer recorded when their state goes too or reading from `next` never
   /// comes back to them.
   void keepPlaces(const ElementScope& scope, const Input& next);
-  bool openSlowly(std::uint64_t element) const;
-  std::uint64_t elementsBegun = 0;
-  std::uint64_t innermostElement = 0;  // see memoryElement
 
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }

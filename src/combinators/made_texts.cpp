@@ -20,7 +20,10 @@ std::size_t MadeTexts::PartsHash::operator()(const Parts& p) const {
 }
 
 void MadeTexts::add(const Parts& parts, const void* made) {
-  if (made_.emplace(parts, made).second) log_.push_back(parts);
+  if (find(parts) != nullptr) return;
+  const Kept kept{parts, PartsHash{}(parts), elements_.innermost()};
+  made_.emplace(kept, made);
+  log_.push_back(kept);
 }
 
 void MadeTexts::truncate(std::size_t size) {

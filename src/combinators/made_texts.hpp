@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "combinators/element_memory.hpp"
 #include "combinators/input.hpp"
 #include "model/text.hpp"
 
@@ -20,9 +21,13 @@ namespace morvane {
 /// none), named by the note's id and its offset there, and the characters
 /// written before and after it, in a context (the version number of the
 /// table the maker told its text in, which no later table takes). What is
-/// made is the maker's own, in the arena.
+/// made is the maker's own, in the arena, and so are the texts written
+/// before and after the part: a record is taken only while the element it
+/// was made in has its memory (see ElementMemory).
 class MadeTexts {
  public:
+  explicit MadeTexts(const ElementMemory& elements)
+      : made_(0, PartsHash{}, SameParts{&elements}), elements_(elements) {}
   struct Parts {
     std::uint64_t note = 0;   // the id of the noted text the part lies in (0: no part)
     std::uint32_t inner = 0;  // where the part begins there (TextNote::offsetOf)
@@ -45,18 +50,46 @@ class MadeTexts {
     const auto it = made_.find(parts);
     return it == made_.end() ? nullptr : it->second;
   }
-  /// Keeps `made` for `parts`, whose texts must live as long as it does.
+  /// Keeps `made` for `parts`, whose texts must live as long as it does (an
+  /// earlier one stays).
   void add(const Parts& parts, const void* made);
   std::size_t size() const { return log_.size(); }
-  /// Forgets what was made after the first `size`.
+  /// Forgets what was made after the first `size`: only to save memory, as
+  /// what was made in an element given back is not taken anyway.
   void truncate(std::size_t size);
 
  private:
-  struct PartsHash {
-    std::size_t operator()(const Parts& p) const;
+  // A record's parts with their hash, taken when it was made, and the
+  // element whose memory holds its texts: a record whose memory is given
+  // back is hashed and compared without a look at them.
+  struct Kept {
+    Parts parts;
+    std::size_t hash;
+    std::uint64_t element;
   };
-  std::unordered_map<Parts, const void*, PartsHash> made_;
-  std::vector<Parts> log_;
+  struct PartsHash {
+    using is_transparent = void;
+    std::size_t operator()(const Parts& p) const;
+    std::size_t operator()(const Kept& k) const { return k.hash; }
+  };
+  struct SameParts {
+    using is_transparent = void;
+    const ElementMemory* elements;
+    // Two records are one only when they are the same record: add keeps no
+    // second record of parts that one alive holds.
+    bool operator()(const Kept& a, const Kept& b) const {
+      return a.element == b.element && a.hash == b.hash && a.parts.note == b.parts.note &&
+             a.parts.inner == b.parts.inner && a.parts.innerSize == b.parts.innerSize &&
+             a.parts.context == b.parts.context && a.parts.before.data() == b.parts.before.data() &&
+             a.parts.before.size() == b.parts.before.size() && a.parts.after.data() == b.parts.after.data() &&
+             a.parts.after.size() == b.parts.after.size();
+    }
+    bool operator()(const Kept& a, const Parts& b) const { return elements->lives(a.element) && a.parts == b; }
+    bool operator()(const Parts& a, const Kept& b) const { return (*this)(b, a); }
+  };
+  std::unordered_map<Kept, const void*, PartsHash, SameParts> made_;
+  std::vector<Kept> log_;
+  const ElementMemory& elements_;
 };
 
 }  // namespace morvane

@@ -20,7 +20,12 @@ std::size_t ReadingMemo::KeyHash::operator()(const Key& k) const {
 
 void ReadingMemo::record(MemoKind reader, const Place& at, const TexState& state, const void* reading) {
   const Key key{at, state.macroState.version(), state.environmentState.version(), reader};
-  if (readings_.try_emplace(key, reading).second) log_.push_back(key);
+  const Kept kept{reading, elements_.innermost()};
+  const auto [it, added] = readings_.try_emplace(key, kept);
+  if (added)
+    log_.push_back(key);
+  else if (!elements_.lives(it->second.element))
+    it->second = kept;
 }
 
 void ReadingMemo::forgetSince(std::size_t size) {
@@ -33,6 +38,8 @@ void ReadingMemo::forgetSince(std::size_t size) {
 void ArgumentMemo::keepLogged(std::size_t mark) {
   for (std::size_t i = mark; i < log_.size(); ++i) {
     const Logged& g = log_[i];
+    // Its place, state and reply may lie in memory given back.
+    if (!readings_.elements().lives(g.element)) continue;
     const ReadingMemo::Place place = placeOf(g.at, g.offers);
     // A group kept already stays as it was kept.
     if (readings_.find(g.reader, place, g.at.state)) continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combinators/document_stream.hpp"
+#include "combinators/element_memory.hpp"
 #include "combinators/failure_memo.hpp"
 #include "combinators/input.hpp"
 #include "combinators/reply.hpp"
@@ -25,9 +26,11 @@ namespace morvane {
 /// noted text's, whose places are offsets in its region), and an offset in
 /// it, with whatever else the reader's outcome depends on: the position where
 /// its nodes hold positions, a few bits of its own. What a record holds is
-/// the reader's own, in the arena.
+/// the reader's own, in the arena: it is taken only while the element it
+/// was kept in has its memory (see ElementMemory).
 class ReadingMemo {
  public:
+  explicit ReadingMemo(const ElementMemory& elements) : elements_(elements) {}
   struct Place {
     std::uint64_t text;  // the id (newTextId)
     std::uint32_t offset = 0;
@@ -39,16 +42,19 @@ class ReadingMemo {
   const void* find(MemoKind reader, const Place& at, const TexState& state) const {
     if (readings_.empty()) return nullptr;
     const auto it = readings_.find(Key{at, state.macroState.version(), state.environmentState.version(), reader});
-    return it == readings_.end() ? nullptr : it->second;
+    return it == readings_.end() || !elements_.lives(it->second.element) ? nullptr : it->second.reading;
   }
-  /// Keeps `reading` for `reader` at `at` in `state` (an earlier one stays).
+  /// Keeps `reading` for `reader` at `at` in `state` (an earlier one stays
+  /// while its memory does).
   void record(MemoKind reader, const Place& at, const TexState& state, const void* reading);
   /// How many readings were kept so far.
   std::size_t size() const { return log_.size(); }
-  /// Forgets the readings kept after the first `size` (their memory is given back).
+  /// Forgets the readings kept after the first `size`: only to save memory,
+  /// as a reading kept in an element given back is not taken anyway.
   void truncate(std::size_t size) {
     if (log_.size() > size) forgetSince(size);
   }
+  const ElementMemory& elements() const { return elements_; }
 
  private:
   struct Key {
@@ -61,9 +67,14 @@ class ReadingMemo {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  struct Kept {
+    const void* reading;
+    std::uint64_t element;  // the innermost element when it was kept
+  };
   void forgetSince(std::size_t size);
-  std::unordered_map<Key, const void*, KeyHash> readings_;
+  std::unordered_map<Key, Kept, KeyHash> readings_;
   std::vector<Key> log_;
+  const ElementMemory& elements_;
 };
 
 /// Groups that a reading of a command read whole before it failed: a level
@@ -113,7 +124,7 @@ class ArgumentMemo {
   /// `depth`, with the stream's `offers` open before and after it.
   void log(MemoKind reader, const Cursor& at, std::uint8_t offers, const Reply<const Tex*>& reply,
            std::uint32_t depth) {
-    log_.push_back(Logged{reader, at, offers, reply, depth});
+    log_.push_back(Logged{reader, at, offers, reply, depth, readings_.elements().innermost()});
   }
   /// The reply kept for group reader `reader` at `at` with the stream's
   /// `offers` open, read there at no more than `depth`, or nullptr.
@@ -121,7 +132,8 @@ class ArgumentMemo {
     const auto* kept = static_cast<const Kept*>(readings_.find(reader, placeOf(at, offers), at.state));
     return kept && depth <= kept->depth ? &kept->reply : nullptr;
   }
-  /// Forgets the groups logged (their memory is given back).
+  /// Forgets the groups logged: only to save memory, as a group logged in an
+  /// element given back is not kept anyway.
   void clearLog() {
     if (!log_.empty()) log_.clear();
   }
@@ -133,6 +145,7 @@ class ArgumentMemo {
     std::uint8_t offers;
     Reply<const Tex*> reply;
     std::uint32_t depth;
+    std::uint64_t element;  // the innermost element when it was logged
   };
   struct Kept {
     Reply<const Tex*> reply;

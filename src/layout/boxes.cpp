@@ -1,7 +1,6 @@
 #include "layout/boxes.hpp"
 
 #include <algorithm>
-#include <string>
 
 #include "layout/readers.hpp"
 #include "model/name_index.hpp"
@@ -127,11 +126,7 @@ Reply<const Tex*> scaleboxArguments(const Cursor& at, Env& env, Mode mode) {
 
 const Tex* withLeadingBlank(const Tex* node, Text blank, Arena& arena) {
   if (blank.empty()) return node;
-  auto joined = [&](Text own) {
-    std::u32string text(blank.view());
-    text.append(own.view());
-    return Text::copy(text, arena);
-  };
+  auto joined = [&](Text own) { return Text::joined({blank.view(), own.view()}, arena); };
   if (isDelimitedKind(node->kind)) {
     const auto& n = node->as<TexDelimited>();
     return makeDelimited(arena, n.kind, n.texStart, n.texStop, n.openText, n.closeText, n.contents,

@@ -159,10 +159,8 @@ Reply<const Tex*> dollarForm(const Reply<Text>& blanks, Env& env, Point start, T
   auto close = then(trailing, scan::closeBraceChar(trailing.next, env), env);
   if (!close.ok) return failAs<const Tex*>(close);
   const Point stop = close.next.point();
-  std::u32string text(inner.value.view());
-  text.append(shift);
-  text.append(trailing.value.view());
-  const Tex* symbol = texSymbol(env.arena, start, stop, Text::copy(text, env.arena), Text());
+  const Tex* symbol = texSymbol(env.arena, start, stop,
+                                Text::joined({inner.value.view(), shift, trailing.value.view()}, env.arena), Text());
   const Tex* group = texBraces(env.arena, start, stop, scan::kOpenBrace.text(), scan::kCloseBrace.text(),
                                NodeList::copy(std::span(&symbol, 1), env.arena), blanks.value);
   return succeed(close.next, group, true, close.error);

@@ -1,7 +1,6 @@
 #include "math/formula.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -215,7 +214,7 @@ constexpr std::size_t kPlainFormulaCommands = 32;
   }
   Input after = at.input;
   // The closing text holds the space before the closer.
-  const Text closeText = closeAt > length ? joinedText({U" ", close}, env.arena) : d.close;
+  const Text closeText = closeAt > length ? Text::joined({U" ", close}, env.arena) : d.close;
   after.advanceInLine(static_cast<std::uint32_t>(closeAt + close.size()));
   const Tex* node = makeDelimited(env.arena, d.kind, start, after.point(), d.open, closeText, contents, blank);
   return succeed(Cursor{after, at.state}, node, true, ParseError{});
@@ -268,24 +267,6 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after) {
   return parser::tryExpr(at, env, Mode::Math);
 }
 
-// Not inlined: its buffer stays off the frames of the formula readers, which
-// nest as deep as formulas and groups do.
-[[gnu::noinline]] Text joinedText(std::initializer_list<TextView> parts, Arena& arena) {
-  // Joined on the stack where they fit: most are a few characters long.
-  std::size_t size = 0;
-  for (const TextView part : parts) size += part.size();
-  char32_t onStack[64];
-  std::u32string onHeap;
-  char32_t* out = onStack;
-  if (size > std::size(onStack)) {
-    onHeap.resize(size);
-    out = onHeap.data();
-  }
-  char32_t* end = out;
-  for (const TextView part : parts) end = std::copy(part.begin(), part.end(), end);
-  return Text::copy(TextView(out, size), arena);
-}
-
 Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
   if (!env.errors.on() && delimiterAhead(at.input, delimiter.view()) == DelimiterAhead::Here) {
     // No blanks before it: the delimiter alone.
@@ -295,7 +276,7 @@ Reply<Text> closingText(const Cursor& at, Env& env, Text delimiter) {
   auto close = then(blanks, keyword(blanks.next, env, delimiter.view()), env);
   if (!close.ok) return failAs<Text>(close);
   if (blanks.value.empty()) return succeed(close.next, delimiter, true, close.error);
-  return succeed(close.next, joinedText({blanks.value.view(), delimiter.view()}, env.arena), true, close.error);
+  return succeed(close.next, Text::joined({blanks.value.view(), delimiter.view()}, env.arena), true, close.error);
 }
 
 Reply<const Tex*> displayDollarsMath(const Cursor& at, Env& env, Point start, Text blank) {

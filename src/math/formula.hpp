@@ -4,7 +4,6 @@
 // closing delimiter counts only where an element would begin.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "combinators/grammar.hpp"
@@ -76,9 +75,6 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
   if (!r.ok) return failAs<NodeList>(r);
   return succeed(r.next, nodes.list(env), r.consumed, r.error);
 }
-
-/// The text of `parts` one after another, copied once into `arena`.
-Text joinedText(std::initializer_list<TextView> parts, Arena& arena);
 
 /// Blanks, then `delimiter`: yields the blanks followed by the delimiter, the
 /// `closeText` of a formula.

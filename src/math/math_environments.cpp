@@ -29,7 +29,9 @@ Reply<Unit> endOfName(const Cursor& at, Env& env, TextView name) {
   return succeed(close.next, Unit{}, true, close.error);
 }
 
-Text environmentText(TextView head, TextView name, Env& env) { return joinedText({head, U"{", name, U"}"}, env.arena); }
+Text environmentText(TextView head, TextView name, Env& env) {
+  return Text::joined({head, U"{", name, U"}"}, env.arena);
+}
 
 }  // namespace
 
@@ -114,7 +116,7 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
   auto close = then(closing, endOfName(closing.next, env, word), env);
   if (!close.ok) return failAs<const Tex*>(close);
   const Tex* node = texMathDisp(env.arena, start, close.next.point(), environmentText(scan::kCsBegin.view(), word, env),
-                                joinedText({closing.value.view(), scan::kCsEnd.view(), U"{", word, U"}"}, env.arena),
+                                Text::joined({closing.value.view(), scan::kCsEnd.view(), U"{", word, U"}"}, env.arena),
                                 contents.value, blank);
   return succeed(close.next, node, true, close.error);
 }

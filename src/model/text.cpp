@@ -4,12 +4,42 @@
 
 namespace morvane {
 
+namespace {
+
+/// A block for `size` characters in `arena`, to be written at `chars`.
+const TextBlock* newBlock(std::size_t size, Arena& arena, char32_t*& chars) {
+  auto* raw = static_cast<char*>(arena.allocate(sizeof(TextBlock) + size * sizeof(char32_t), 4));
+  auto* block = ::new (raw) TextBlock{static_cast<std::uint32_t>(size)};
+  chars = reinterpret_cast<char32_t*>(raw + sizeof(TextBlock));
+  return block;
+}
+
+}  // namespace
+
 Text Text::copy(TextView chars, Arena& arena) {
   if (chars.empty()) return Text();
   if (chars.size() == 1 && chars[0] < 256) return Text(&kLatin1TextBlocks.blocks[chars[0]].header);
-  auto* raw = static_cast<char*>(arena.allocate(sizeof(TextBlock) + chars.size() * sizeof(char32_t), 4));
-  auto* block = ::new (raw) TextBlock{static_cast<std::uint32_t>(chars.size())};
-  std::memcpy(raw + sizeof(TextBlock), chars.data(), chars.size() * sizeof(char32_t));
+  char32_t* out = nullptr;
+  const TextBlock* block = newBlock(chars.size(), arena, out);
+  std::memcpy(out, chars.data(), chars.size() * sizeof(char32_t));
+  return Text(block);
+}
+
+Text Text::joined(std::initializer_list<TextView> parts, Arena& arena) {
+  std::size_t size = 0;
+  for (const TextView part : parts) size += part.size();
+  // The empty text and one character as copy gives them.
+  if (size <= 1) {
+    for (const TextView part : parts)
+      if (!part.empty()) return single(part[0], arena);
+    return Text();
+  }
+  char32_t* out = nullptr;
+  const TextBlock* block = newBlock(size, arena, out);
+  for (const TextView part : parts) {
+    if (!part.empty()) std::memcpy(out, part.data(), part.size() * sizeof(char32_t));
+    out += part.size();
+  }
   return Text(block);
 }
 

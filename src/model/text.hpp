@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,9 @@ class Text {
 
   /// A copy of `chars` (static for the empty text and single Latin-1 characters).
   static Text copy(TextView chars, Arena& arena);
+  /// The texts `parts` one after another, copied once (as copy would copy
+  /// the whole).
+  static Text joined(std::initializer_list<TextView> parts, Arena& arena);
   /// The one-character text c.
   static Text single(char32_t c, Arena& arena) {
     return c < 256 ? Text(&kLatin1TextBlocks.blocks[c].header) : copy(TextView(&c, 1), arena);

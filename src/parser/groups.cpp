@@ -39,10 +39,8 @@ Reply<const Tex*> closeSymbolGroup(const Reply<T>& item, Env& env, Point groupSt
   auto close = then(trailing, scan::closeBraceChar(trailing.next, env), env);
   if (!close.ok) return failAs<const Tex*>(close);
   const Point stop = close.next.point();
-  std::u32string text(inner.view());
-  text.append(itemText);
-  text.append(trailing.value.view());
-  const Tex* symbol = texSymbol(env.arena, groupStart, stop, Text::copy(text, env.arena), Text());
+  const Tex* symbol = texSymbol(env.arena, groupStart, stop,
+                                Text::joined({inner.view(), itemText, trailing.value.view()}, env.arena), Text());
   const Tex* group = texBraces(env.arena, groupStart, stop, kOpenBrace.text(), kCloseBrace.text(),
                                NodeList::copy(std::span(&symbol, 1), env.arena), blank);
   return succeed(close.next, group, true, close.error);
@@ -167,10 +165,8 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
   auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
   auto close = then(closing, scan::closeBraceChar(closing.next, env), env);
   if (!close.ok) return failAs<const Tex*>(close);
-  std::u32string closeText(closing.value.view());
-  closeText.push_back(U'}');
   const Tex* group = texBraces(env.arena, groupStart, close.next.point(), kOpenBrace.text(),
-                               Text::copy(closeText, env.arena), items.list(env), blank);
+                               Text::joined({closing.value.view(), U"}"}, env.arena), items.list(env), blank);
   return succeed(close.next, group, true, close.error);
 }
 

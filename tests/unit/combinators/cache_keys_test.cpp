@@ -175,7 +175,8 @@ TEST(CacheKeys, TheGroupsOfAFailedReading) {
 // of the same part of a new noted text in the same region.
 TEST(CacheKeys, TheTextsMadeOfNotedText) {
   Arena arena;
-  MadeTexts made;
+  const ElementMemory elements;
+  MadeTexts made{elements};
   const Arena::Mark mark = arena.mark();
   const auto noteOver = [&arena](const char32_t* chars) {
     const Text text = Text::copy(chars, arena);
@@ -193,6 +194,82 @@ TEST(CacheKeys, TheTextsMadeOfNotedText) {
   const TextNote* second = noteOver(U"zw");
   ASSERT_EQ(second->roomBegin, region);
   EXPECT_EQ(made.find(partsOf(*second)), nullptr);
+}
+
+// What an element keeps in the memos, in its own memory, at text that lives
+// on after it (the document, a note made before it): once the element's
+// memory is given back, the record is not taken.
+class GivenBackTest : public testing::Test {
+ protected:
+  GivenBackTest() { env.errors.setOn(false); }
+  /// A node in the memory of the element open now.
+  const Tex* node() { return texToken(arena, {}, {}, Text::copy(U"g", arena), Text()); }
+  Arena arena;
+  Env env{arena};
+  const std::u32string doc = U"{b}";
+  const Cursor at{Input::document(doc, arena), initialState()};
+  const ReadingMemo::Place place{at.input.segmentId(), 0, {}, 0};
+};
+
+TEST_F(GivenBackTest, AReading) {
+  env.beginElement();
+  env.readings.record(test::kReader, place, at.state, node());
+  env.endElement(at);
+  ASSERT_TRUE(env.openElements.empty());
+  EXPECT_EQ(env.readings.find(test::kReader, place, at.state), nullptr);
+  // Kept there again, by a later element, it is taken.
+  env.beginElement();
+  const Tex* again = node();
+  env.readings.record(test::kReader, place, at.state, again);
+  EXPECT_EQ(env.readings.find(test::kReader, place, at.state), again);
+}
+
+TEST_F(GivenBackTest, ATextMadeOfAPartOfANoteMadeBefore) {
+  const Text noted = Text::copy(U"xy", arena);
+  const TextNote note{newTextId(), noted.data(), noted.data() + noted.size()};
+  const auto partsOf = [&note](TextView before, TextView after) {
+    return MadeTexts::Parts::around(note, TextView(note.roomBegin, 2), before, after, 1);
+  };
+  env.beginElement();
+  const Text made = Text::copy(U"axyb", arena);
+  env.made.add(partsOf(made.view().substr(0, 1), made.view().substr(3)), made.data());
+  ASSERT_EQ(env.made.find(partsOf(U"a", U"b")), made.data());
+  env.endElement(at);
+  ASSERT_TRUE(env.openElements.empty());
+  EXPECT_EQ(env.made.find(partsOf(U"a", U"b")), nullptr);
+}
+
+// A reading that began before the element fails after it: the groups logged
+// in the element are not kept.
+TEST_F(GivenBackTest, TheGroupsOfAReadingThatOutlivesTheElement) {
+  ArgumentMemo::Reading reading(env.arguments, true);
+  env.beginElement();
+  env.arguments.log(test::kReader, at, 0, succeed(Cursor{at.input.next(), at.state}, node(), true, ParseError{}), 0);
+  env.endElement(at);
+  ASSERT_TRUE(env.openElements.empty());
+  reading.failed();
+  EXPECT_EQ(env.arguments.find(test::kReader, at, 0, 0), nullptr);
+}
+
+// The memory of elements kept for good lives on; that of an element given
+// back does not.
+TEST(ElementMemory, ElementsGivenBackAndKeptForGood) {
+  ElementMemory elements;
+  EXPECT_TRUE(elements.lives(elements.innermost()));  // before any element: for good
+  const std::uint64_t first = elements.begin();
+  const std::uint64_t inner = elements.begin();
+  elements.end();
+  const std::uint64_t second = elements.begin();
+  elements.keepOpen();
+  const std::uint64_t third = elements.begin();
+  const std::uint64_t fourth = elements.begin();
+  elements.end();
+  const struct {
+    std::uint64_t element;
+    bool lives;
+  } cases[] = {{0, true}, {first, true}, {inner, false}, {second, true}, {third, true}, {fourth, false}};
+  for (const auto& c : cases) EXPECT_EQ(elements.lives(c.element), c.lives) << c.element;
+  EXPECT_EQ(elements.innermost(), third);
 }
 
 // What the text index keeps of a segment given back is not taken for a new

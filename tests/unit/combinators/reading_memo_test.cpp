@@ -10,7 +10,8 @@ namespace morvane {
 namespace {
 
 TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
-  ReadingMemo memo;
+  const ElementMemory elements;
+  ReadingMemo memo{elements};
   const TexState state = initialState();
   const int first = 1, second = 2, other = 3;
   const std::uint64_t text = newTextId();
@@ -32,7 +33,8 @@ TEST(ReadingMemo, KeepsTheFirstReadingAndForgetsThoseKeptAfterAPoint) {
 }
 
 TEST(MadeTexts, TheSamePartsFindWhatWasMade) {
-  MadeTexts made;
+  const ElementMemory elements;
+  MadeTexts made{elements};
   const std::u32string inner = U"inner";
   const std::u32string written = U"ab";
   const std::u32string equal = U"ab";  // the same characters, another copy
@@ -58,7 +60,8 @@ class ArgumentMemoTest : public testing::Test {
     return succeed(next, texToken(arena, {}, {}, Text::single(U'g', arena), Text()), true, ParseError{});
   }
   Arena arena;
-  ReadingMemo readings;
+  ElementMemory elements;
+  ReadingMemo readings{elements};
   ArgumentMemo memo{readings, arena};
   std::u32string doc = U"ab";
   Cursor a{Input::document(doc, arena), initialState()};
