@@ -125,6 +125,37 @@ bool closerAt(TextView rest, std::size_t i, TextView close, std::size_t& closeAt
 /// The most commands that plainFormula reads in one formula.
 constexpr std::size_t kPlainFormulaCommands = 32;
 
+/// A run of plain elements in a plain formula, and the command after it
+/// (none after the last run).
+struct FormulaRun {
+  std::size_t length;
+  std::size_t elements;
+  PlainCommand command;
+};
+
+/// Whether the formula item loop, reading the `count` runs of `rest` from
+/// `at`, would meet a record at one of its boundaries: before the first
+/// element and after each.
+bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaRun* runs, std::size_t count, Env& env) {
+  const MemoKind reader = memo::kFormulaItems.itemReader;
+  Cursor place = at;
+  if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return true;
+  std::size_t i = 0;
+  for (std::size_t r = 0; r < count; ++r) {
+    for (const std::size_t runEnd = i + runs[r].length; i < runEnd;) {
+      const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
+      place.input.advanceInLine(step);
+      i += step;
+      if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return true;
+    }
+    if (r + 1 == count) break;
+    place.input.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
+    i += runs[r].command.length;
+    if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return true;
+  }
+  return false;
+}
+
 /// The formula whose contents, from `at` on, are elements each a letter,
 /// digit or symbol other than the closer's first character with at most one
 /// space before it, or a command that the dispatch gives as read
@@ -142,18 +173,13 @@ constexpr std::size_t kPlainFormulaCommands = 32;
   const auto stop = [&](char32_t c) { return c == close[0]; };
   // Runs of plain elements, each but the last followed by a command, told
   // from the text first: most formulas that are not such end there.
-  struct Run {
-    std::size_t length;
-    std::size_t elements;
-    PlainCommand command;
-  };
-  Run runs[kPlainFormulaCommands + 1];
+  FormulaRun runs[kPlainFormulaCommands + 1];
   std::size_t count = 0;
   std::size_t elements = 0;
   std::size_t length = 0;
   std::size_t closeAt = 0;
   for (;;) {
-    Run& run = runs[count++];
+    FormulaRun& run = runs[count++];
     run.elements = 0;
     run.length = parser::plainSpan(rest.substr(length), stop, run.elements);
     length += run.length;
@@ -175,25 +201,7 @@ constexpr std::size_t kPlainFormulaCommands = 32;
     if (runs[r].command.name == nullptr) return {};
     here.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
   }
-  if (env.memo.loopRecords() != 0) {
-    // The boundaries: before the first element and after each.
-    const MemoKind reader = memo::kFormulaItems.itemReader;
-    Cursor place = at;
-    if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
-    std::size_t i = 0;
-    for (std::size_t r = 0; r < count; ++r) {
-      for (const std::size_t runEnd = i + runs[r].length; i < runEnd;) {
-        const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
-        place.input.advanceInLine(step);
-        i += step;
-        if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
-      }
-      if (r + 1 == count) break;
-      place.input.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
-      i += runs[r].command.length;
-      if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return {};
-    }
-  }
+  if (env.memo.loopRecords() != 0 && meetsALoopRecord(at, rest, runs, count, env)) return {};
   for (std::size_t i = 0; i <= elements; ++i) env.memo.passBoundary();
   // The nodes, run by run.
   NodeList contents;
