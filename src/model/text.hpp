@@ -49,6 +49,8 @@ class Text {
 
   /// A copy of `chars` (static for the empty text and single Latin-1 characters).
   static Text copy(TextView chars, Arena& arena);
+  /// The text of ISO 8859-1 bytes, widened straight into the arena (as copy(fromLatin1(bytes))).
+  static Text copyLatin1(std::string_view bytes, Arena& arena);
   /// The one-character text c.
   static Text single(char32_t c, Arena& arena) {
     return c < 256 ? Text(&kLatin1TextBlocks.blocks[c].header) : copy(TextView(&c, 1), arena);
