@@ -2,12 +2,15 @@
 
 #include "dispatch/fallbacks.hpp"
 #include "dispatch/keyword_chain.hpp"
+#include "macros/control_sequence.hpp"
 #include "model/command_names.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 
 namespace morvane::dispatch {
 namespace {
+
+constexpr TextView kLetPrefix = U"\\LET";
 
 /// The register branch: the value is read in the mode of the register's kind
 /// and dropped; the blank text before the command goes with it.
@@ -23,6 +26,11 @@ Reply<const Tex*> registerAssignment(const Cursor& afterName, Env& env, const Co
 /// The macro branch: the call's arguments are read, and the blank text before
 /// the call and the expansion are put in front of what is left.
 Reply<const Tex*> macroCall(const Cursor& afterName, Env& env, const CommandContext& command, const Tex* meaning) {
+  // A \let marker's call: its name goes back with its prefixes as a shared
+  // run, which the element read next takes at once.
+  if (command.services->expandMacro == kDispatchServices.expandMacro)
+    if (const auto marker = macros::markerCallInput(afterName, env, command.blank, meaning))
+      return succeed(*marker, emptyNode(), false, ParseError{});
   const auto expansion = [&] {
     // The chain's levels read the call's groups again when its arguments fail.
     ArgumentMemo::Reading reading(env.arguments, true);
@@ -58,19 +66,26 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
   if (command == nullptr || command->kind != TexKind::Command) return patternFailure(afterName, env);
   const TexCommand& node = command->as<TexCommand>();
   if (node.commandName.empty() || node.commandName[0] != U'\\') return patternFailure(afterName, env);
+  // A command read with its "LET" prefixes counted (see
+  // macros::dispatchedControlSequence) is dispatched as its written-out name
+  // would be: no table lists a name with the prefix, so it has the facts of
+  // the bare prefix, and it is read so only while no such name has a meaning.
+  const bool prefixed = node.letPrefixes != 0;
 
   // One hash of the full name serves the macro table and the facts: the
   // hash that a name read from the input carries in its record, else one
   // made here.
   const TextView full = node.commandName.view();
   const CommandName* record = node.nameRecord;
-  const std::uint64_t hash = record ? record->hash : PersistentMap::hashOf(full);
-  const CommandFacts& facts = record ? commandNameFacts(*record) : fullNameFacts(full, hash);
+  const TextView factsName = prefixed ? kLetPrefix : full;
+  const std::uint64_t hash = record ? record->hash : PersistentMap::hashOf(factsName);
+  const CommandFacts& facts = record ? commandNameFacts(*record) : fullNameFacts(factsName, hash);
   const CommandContext context{
       mode,   elementStart, node.commandName, TextView(full.data() + 1, full.size() - 1), node.blankBefore, &services,
       &facts, &node};
-  const Tex* meaning =
-      record ? record->meaningIn(afterName.state.macroState) : afterName.state.macroState.find(full, hash);
+  const Tex* meaning = prefixed ? nullptr
+                       : record ? record->meaningIn(afterName.state.macroState)
+                                : afterName.state.macroState.find(full, hash);
   if (meaning && meaning->kind == TexKind::Registry)
     return registerAssignment(afterName, env, context, meaning->as<TexRegistry>());
   if (macros::isMacroMeaning(meaning)) return macroCall(afterName, env, context, meaning);

@@ -27,7 +27,10 @@ Reply<const Tex*> afterBlanks(const Cursor& at, Env& env, F&& reader) {
 }
 
 const Tex* commandNode(Env& env, const CommandContext& command, Point stop, NodeList arguments) {
-  // The name read keeps its record.
+  // The name read keeps its record, or its count of "LET" prefixes.
+  if (command.read && command.read->letPrefixes != 0)
+    return makeLetPrefixedCommand(env.arena, command.start, stop, command.read->letPrefixes, command.fullName,
+                                  arguments, command.blank);
   if (command.read && command.read->nameRecord)
     return makeCommand(env.arena, command.start, stop, *command.read->nameRecord, arguments, command.blank);
   return makeCommand(env.arena, command.start, stop, command.fullName, arguments, command.blank);

@@ -143,6 +143,9 @@ const Tex* withLeadingBlank(const Tex* node, Text blank, Arena& arena) {
   }
   if (node->kind == TexKind::Command) {
     const auto& n = node->as<TexCommand>();
+    if (n.letPrefixes != 0)
+      return makeLetPrefixedCommand(arena, n.texStart, n.texStop, n.letPrefixes, n.commandName, n.commandArguments,
+                                    joined(n.blankBefore));
     return makeCommand(arena, n.texStart, n.texStop, n.commandName, n.commandArguments, joined(n.blankBefore));
   }
   return node;

@@ -1,8 +1,11 @@
 #include "macros/control_sequence.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macros/control_word.hpp"
 #include "macros/expand_macro.hpp"
@@ -20,6 +23,42 @@ namespace morvane::macros {
 using namespace std::string_view_literals;
 
 namespace {
+
+/// "LET" written over and over, for the prefixes of the \let marker names
+/// that a marker's call puts in front of the input (see markerCallInput): they
+/// are put back as a view of a run, not written out, and a name read on into
+/// a run is told at once. A run lives as long as the thread, whose
+/// conversion's texts point into it; a longer one is added when needed, the
+/// older ones stay.
+class LetRuns {
+ public:
+  /// "LET" `prefixes` times, from the start of a run.
+  TextView run(std::size_t prefixes) {
+    const std::size_t size = 3 * prefixes;
+    if (runs_.empty() || runs_.back().size < size) {
+      const std::size_t room = std::max(size, runs_.empty() ? std::size_t{192} : 2 * runs_.back().size);
+      Run made{std::make_unique<char32_t[]>(room), room};
+      for (std::size_t i = 0; i < room; ++i) made.chars[i] = U"LET"[i % 3];
+      runs_.push_back(std::move(made));
+    }
+    return TextView(runs_.back().chars.get(), size);
+  }
+  /// Whether `text` is what run() gave: "LET" repeated, from a run's start.
+  bool holds(TextView text) const {
+    for (const Run& r : runs_)
+      if (text.data() == r.chars.get()) return text.size() <= r.size && text.size() % 3 == 0;
+    return false;
+  }
+
+ private:
+  struct Run {
+    std::unique_ptr<char32_t[]> chars;
+    std::size_t size;
+  };
+  std::vector<Run> runs_;
+};
+
+thread_local LetRuns letRuns;
 
 /// The command node named `full` (a backslash and its name) without
 /// arguments: named by the record of the name, else (the table of names
@@ -70,11 +109,39 @@ bool startsCsname(TextView full) {
          (full.size() == 7 || !isLetter(full[7]));
 }
 
+/// The command whose name is a backslash, the "LET" run `run` that `in`
+/// stands at, and the name characters after it, read from `in` on: with the
+/// prefixes counted, not written out (TexCommand::letPrefixes).
+Reply<const Tex*> nameAfterRun(const Cursor& at, Env& env, Input in, TextView run, Text blank) {
+  in.advanceInLine(static_cast<std::uint32_t>(run.size()));
+  std::u32string rest = U"\\";
+  for (; !in.atEnd() && isNameChar(in.peek()); in.advance()) rest.push_back(in.peek());
+  // The characters after the run may begin with the prefix too: the count
+  // takes them, so that the name has one form.
+  const std::size_t written = letPrefixesOf(rest);
+  const std::uint64_t prefixes = run.size() / 3 + written;
+  const Point stop = in.point();
+  const Cursor next{in, at.state};
+  if (prefixes > kMaxLetPrefixes) {
+    std::u32string full = U"\\";
+    for (std::uint64_t i = 0; i < prefixes; ++i) full += U"LET";
+    full += TextView(rest).substr(1 + 3 * written);
+    return succeed(next, commandNode(env, at.point(), stop, full, blank, false), true, ParseError{});
+  }
+  rest.erase(1, 3 * written);
+  return succeed(next,
+                 makeLetPrefixedCommand(env.arena, at.point(), stop, static_cast<std::uint32_t>(prefixes),
+                                        Text::copy(rest, env.arena), blank),
+                 true, ParseError{});
+}
+
 /// readControlSequence without errors where the name is read character by
 /// character from the backslash at `in` (it may go on past the text that
 /// holds the backslash), with `blank` read before it: into `r`, with true;
-/// false for the "\csname" form, which is read the exact way.
-bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool& constructed, Reply<const Tex*>& r) {
+/// false for the "\csname" form, which is read the exact way. With
+/// `markerRuns`, a name that goes on into a "LET" run is read as nameAfterRun.
+bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool markerRuns, bool& constructed,
+                Reply<const Tex*>& r) {
   const Point start = at.point();
   const Input backslashAt = in;
   in.advance();
@@ -82,6 +149,13 @@ bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool& construc
     constructed = false;
     r = fail<const Tex*>({}, true);
     return true;
+  }
+  if (markerRuns && !env.letPrefixedMeaning) {
+    if (const TextView run = in.segmentRest(); letRuns.holds(run)) {
+      constructed = false;
+      r = nameAfterRun(at, env, in, run, blank);
+      return true;
+    }
   }
   // The name: one or more name characters, or else one character. A
   // fixed buffer holds most names; longer ones go to a string.
@@ -115,8 +189,9 @@ bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool& construc
 }
 
 /// One control sequence, the "\csname" form first; never expands. `constructed`
-/// tells the "\csname" form, which is never looked up.
-Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& constructed) {
+/// tells the "\csname" form, which is never looked up. `markerRuns`: see
+/// nameReadOn.
+Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& constructed, bool markerRuns) {
   if (!env.errors.on()) {
     // Without errors to record, a control sequence that is not the "\csname"
     // form is read by scanning its name directly.
@@ -163,7 +238,7 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
       }
     }
     Reply<const Tex*> r;
-    if (nameReadOn(at, env, in, blank, constructed, r)) return r;
+    if (nameReadOn(at, env, in, blank, markerRuns, constructed, r)) return r;
   }
   auto csname = tentative(scan::parseControlSequence(at, env));
   constructed = csname.ok;
@@ -172,9 +247,10 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
 }
 
 /// readControlSequence, remembering the last control sequence read: it does
-/// not depend on the state, only on the input.
-Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed) {
-  if (env.errors.on()) return readControlSequence(at, env, constructed);
+/// not depend on the state, only on the input. A command with "LET" prefixes
+/// read with `markerRuns` is not remembered: it is for the dispatch alone.
+Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed, bool markerRuns = false) {
+  if (env.errors.on()) return readControlSequence(at, env, constructed, false);
   ControlSequenceCache& cache = env.lastControlSequence;
   if (cache.segment == at.input.segmentId() && cache.offset == at.input.offset() && cache.segment &&
       env.memoryLives(cache.element)) {
@@ -183,9 +259,23 @@ Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed) 
     r.next.state = at.state;
     return r;
   }
-  auto r = readControlSequence(at, env, constructed);
+  auto r = readControlSequence(at, env, constructed, markerRuns);
+  if (markerRuns && r.ok && !constructed && r.value->as<TexCommand>().letPrefixes != 0) return r;
   cache = ControlSequenceCache{at.input.segmentId(), at.input.offset(), r, constructed, env.memoryElement()};
   return r;
+}
+
+/// The command of `meaning` when it is a \let marker whose expansion is its
+/// written-out name alone (no blank, no arguments) and no name with the
+/// prefix has a meaning, without errors recorded; else nullptr.
+const TexCommand* plainMarker(const Env& env, const Tex* meaning) {
+  if (env.errors.on() || env.letPrefixedMeaning || meaning->kind != TexKind::Def) return nullptr;
+  const auto& def = meaning->as<TexDef>();
+  if (!def.parameterText.empty() || def.macroBody.size() != 1 || def.macroBody[0]->kind != TexKind::Command)
+    return nullptr;
+  const auto& marker = def.macroBody[0]->as<TexCommand>();
+  if (marker.letPrefixes == 0 || !marker.commandArguments.empty() || !marker.blankBefore.empty()) return nullptr;
+  return &marker;
 }
 
 /// The item that reading the expansion of `meaning`, the meaning of the
@@ -198,14 +288,11 @@ Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed) 
 /// character follows the call (the name would run on, or "{}" come between),
 /// the input ends there, or a name with the prefix was ever given a meaning.
 std::optional<Reply<const Tex*>> markerItem(const Reply<const Tex*>& item, Env& env, const Tex* meaning) {
-  if (env.errors.on() || env.letPrefixedMeaning || meaning->kind != TexKind::Def) return std::nullopt;
-  const auto& def = meaning->as<TexDef>();
-  if (!def.parameterText.empty() || def.macroBody.size() != 1 || def.macroBody[0]->kind != TexKind::Command)
-    return std::nullopt;
-  const auto& marker = def.macroBody[0]->as<TexCommand>();
+  const TexCommand* plain = plainMarker(env, meaning);
+  if (plain == nullptr) return std::nullopt;
+  const TexCommand& marker = *plain;
   const Input& after = item.next.input;
-  if (marker.letPrefixes == 0 || !marker.commandArguments.empty() || !marker.blankBefore.empty() ||
-      !item.value->as<TexCommand>().blankBefore.empty() || after.atEnd() || isNameChar(after.peek()))
+  if (!item.value->as<TexCommand>().blankBefore.empty() || after.atEnd() || isNameChar(after.peek()))
     return std::nullopt;
   // The rewrite counts as one prefix and the name: the characters of the
   // other prefixes were put back when the marker they come from was read.
@@ -264,5 +351,29 @@ Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> letSourceItem(const Cursor& at, Env& env, Mode mode) { return itemExpanding(at, env, mode, true); }
+
+Reply<const Tex*> dispatchedControlSequence(const Cursor& at, Env& env) {
+  bool constructed = false;
+  return readRemembered(at, env, constructed, true);
+}
+
+std::optional<Cursor> markerCallInput(const Cursor& afterName, Env& env, Text blank, const Tex* meaning) {
+  const TexCommand* marker = plainMarker(env, meaning);
+  const Input& after = afterName.input;
+  // A name character after the call would run on into the name: left to the
+  // written-out form, as a letter there, before which "{}" would come.
+  if (marker == nullptr || (!after.atEnd() && isNameChar(after.peek()))) return std::nullopt;
+  // Counted as the written-out name would be.
+  env.rewrites.count(after.documentAnchor(), blank.size() + writtenNameLength(*marker));
+  // From the bottom up: the name without its backslash, the run (a text of
+  // its own each time: not looked up by its characters, which would be
+  // hashed one by one), the backslash, the blank. No piece ends with a
+  // control word, so no "{}" comes between them.
+  Input in = after.pushFront(marker->commandName.view().substr(1), false, env.arena, &env.segments);
+  in = in.pushFront(letRuns.run(marker->letPrefixes), false, env.arena, nullptr);
+  in = in.pushFront(U"\\"sv, false, env.arena, &env.segments);
+  in = in.pushFront(blank.view(), false, env.arena, &env.segments);
+  return Cursor{in, afterName.state};
+}
 
 }  // namespace morvane::macros

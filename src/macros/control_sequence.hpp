@@ -3,6 +3,8 @@
 // here is expanded in place and the item is read again from its expansion.
 #pragma once
 
+#include <optional>
+
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
 
@@ -19,5 +21,18 @@ Reply<const Tex*> letSourceItem(const Cursor& at, Env& env, Mode mode);
 inline Reply<const Tex*> defControlSequenceItem(const Cursor& at, Env& env) {
   return controlSequenceItem(at, env, Mode::Def);
 }
+/// defControlSequenceItem for the command dispatch: a name that goes on into
+/// the "LET" prefixes put back by markerCallInput is read at once, as a
+/// command with a count of prefixes (TexCommand::letPrefixes), which only the
+/// dispatch and the tree it makes take.
+Reply<const Tex*> dispatchedControlSequence(const Cursor& at, Env& env);
+/// The input after the call of a \let marker whose expansion is its
+/// written-out name alone, at `afterName`, with the call's `blank`: that
+/// blank and name put in front of it, as macro expansion puts them, the
+/// name's "LET" prefixes a shared run that dispatchedControlSequence reads at
+/// once; nothing where the expansion is another or is read another way
+/// (errors recorded, a name with the prefix given a meaning, a name
+/// character after the call).
+std::optional<Cursor> markerCallInput(const Cursor& afterName, Env& env, Text blank, const Tex* meaning);
 
 }  // namespace morvane::macros

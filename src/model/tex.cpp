@@ -56,8 +56,13 @@ const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList ar
 }
 
 const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name, Text blank) {
+  return makeLetPrefixedCommand(a, start, stop, prefixes, name, NodeList(), blank);
+}
+
+const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name,
+                                  NodeList arguments, Text blank) {
   return a.make<TexCommand>(
-      TexCommand{{TexKind::Command}, start, stop, false, prefixes, name, NodeList(), blank, nullptr});
+      TexCommand{{TexKind::Command}, start, stop, false, prefixes, name, arguments, blank, nullptr});
 }
 
 std::size_t letPrefixesOf(TextView name) {

@@ -113,9 +113,10 @@ struct TexCommand : Tex {
   // How often "LET" stands between the backslash and the rest of
   // `commandName`: the name is a backslash, "LET" that many times, then
   // `commandName` without its backslash. Nonzero only in the marker bodies
-  // that \let makes: a chain of \let copies adds the prefix once per copy,
-  // and a name written out at each would cost the square of the chain's
-  // length. Every reader of such a body sees the name as written out.
+  // that \let makes and in the commands the dispatch reads from a marker's
+  // expansion: a chain of \let copies adds the prefix once per copy, and a
+  // name written out at each would cost the square of the chain's length.
+  // Every reader of such a node sees the name as written out.
   std::uint32_t letPrefixes : 24 = 0;
   Text commandName;
   NodeList commandArguments;
@@ -239,6 +240,9 @@ inline constexpr std::uint32_t kMaxLetPrefixes = (std::uint32_t{1} << 24) - 1;
 /// holds every prefix: `name` does not begin with "\LET" itself, so that
 /// equal names have one form.
 const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name, Text blank);
+/// makeLetPrefixedCommand with arguments.
+const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name,
+                                  NodeList arguments, Text blank);
 /// How often "LET" stands after the backslash at the start of `name` (a name
 /// with its backslash): the prefixes that \let's markers put before a name.
 std::size_t letPrefixesOf(TextView name);

@@ -389,7 +389,7 @@ namespace {
 [[gnu::noinline]] Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (const DispatchReader dispatch = env.grammar->commandDispatch) {
-    const auto command = macros::defControlSequenceItem(at, env);
+    const auto command = macros::dispatchedControlSequence(at, env);
     if (command.ok) {
       Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
       thenTentatively(command, r, env);
@@ -523,7 +523,7 @@ class ElementAlternatives {
   /// 11: commands: the control sequence, then the command dispatch.
   bool command(Reply<const Tex*>& r) {
     if (!open_.exact && !(grammar_.commandDispatch && open_.backslashNext)) return false;
-    auto name = macros::defControlSequenceItem(at_, env_);
+    auto name = macros::dispatchedControlSequence(at_, env_);
     if (!name.ok) {
       r = name;
       makeTentative(r);

@@ -221,7 +221,9 @@ bool printsItsBlankAlone(const TexCommand& command) {
   if (name.size() == 1 && name[0] == U'{') return true;
   // Two-character names print their second character, and names with the
   // "\\LET" prefix or without a backslash are left to the whole dispatch.
-  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() || hasLetPrefix(name)) return false;
+  if (name.size() < 3 || name[0] != U'\\' || !command.commandArguments.empty() || command.letPrefixes != 0 ||
+      hasLetPrefix(name))
+    return false;
   const NameFacts& facts = backslashedNameFacts(command.nameRecord, name);
   return facts.runOne == nullptr && facts.runTwo == nullptr && (facts.fontSwitch || !facts.textSymbol);
 }
@@ -232,6 +234,8 @@ void renderCommand(const TexCommand& command, std::u32string& out) {
     appendCleanedBlank(command.blankBefore, out);
     return;
   }
+  // A name kept with a count of prefixes (TexCommand::letPrefixes) is the
+  // name without them already, and has no record.
   if (!hasLetPrefix(name)) {
     dispatchCommandName(command, name, command.nameRecord, out);
     return;

@@ -24,8 +24,8 @@ bool printsItsBlankAlone(const TexCommand& command);
 /// for any other command.
 inline char32_t accentOnTheNextNode(const TexCommand& command) {
   const TextView name = command.commandName.view();
-  const bool accent = name.size() == 2 && name[0] == U'\\' && command.commandArguments.empty() &&
-                      kPrecomposingAccents.find(name[1]) != TextView::npos;
+  const bool accent = name.size() == 2 && name[0] == U'\\' && command.letPrefixes == 0 &&
+                      command.commandArguments.empty() && kPrecomposingAccents.find(name[1]) != TextView::npos;
   return accent ? name[1] : 0;
 }
 /// Whether `command` is a letter symbol (`\ss`, `\o`, `\i`, ...) read from a
@@ -33,8 +33,8 @@ inline char32_t accentOnTheNextNode(const TexCommand& command) {
 /// them, then do not end its word (writers of "Stra\ss e" rely on that).
 inline bool continuesItsWord(const TexCommand& command) {
   const TextView name = command.commandName.view();
-  return name.size() - 2 <= 1 && command.textGoesOnAfterName && command.commandArguments.empty() && name[0] == U'\\' &&
-         isLetterSymbolName(name.substr(1));
+  return name.size() - 2 <= 1 && command.textGoesOnAfterName && command.letPrefixes == 0 &&
+         command.commandArguments.empty() && name[0] == U'\\' && isLetterSymbolName(name.substr(1));
 }
 /// The text from `textStart` on, when it is one letter that ISO 8859-1 holds
 /// with the accent named by `accent`, becomes that accented letter.

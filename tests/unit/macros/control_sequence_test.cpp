@@ -7,6 +7,7 @@
 #include "macro_fixture.hpp"
 #include "macros/argument_ends.hpp"
 #include "parse_case.hpp"
+#include "reader_outcome.hpp"
 
 namespace morvane::macros {
 namespace {
@@ -300,6 +301,91 @@ TEST(ControlSequence, ReadAgainAfterTheElementsMemoryIsGivenBack) {
   const auto again = controlSequenceItem(at, h.env, Mode::Def);
   ASSERT_TRUE(again.ok);
   EXPECT_EQ(latin1(again.value->as<TexCommand>().commandName.view()), "\\section");
+}
+
+}  // namespace
+}  // namespace morvane::macros
+
+namespace morvane::macros {
+namespace {
+
+// The call of a \let marker, whose expansion is its command's name written
+// out: the input after the call with the blank and that name put in front of
+// it, as the expansion is put back, and the command read there. Without
+// errors, markerCallInput puts the name's "LET" prefixes back as a run and
+// dispatchedControlSequence reads them at once; the command read must be the
+// written-out one (shown as written out, with the same positions), with the
+// same input left and the same count of characters put back.
+struct MarkerCallCase {
+  const char* name;
+  std::uint32_t prefixes;
+  const char32_t* command;  // the marker's command without its prefixes
+  const char32_t* blank;    // before the call
+  std::string after;        // the input after the call
+};
+void PrintTo(const MarkerCallCase& c, std::ostream* os) { *os << c.name; }
+class MarkerCall : public testing::TestWithParam<MarkerCallCase> {};
+
+struct MarkerRead {
+  test::Outcome outcome;
+  std::uint64_t putBack;
+};
+
+/// The read after the call: `quick`, through markerCallInput; else the
+/// expansion put back written out and read as any control sequence.
+MarkerRead markerRead(const MarkerCallCase& c, bool quick) {
+  test::Harness h(c.after, false);
+  const Cursor at = h.start();
+  const Tex* command =
+      makeLetPrefixedCommand(h.env.arena, Point{}, Point{}, c.prefixes, Text::copy(c.command, h.env.arena), Text());
+  const Tex* meaning =
+      makeDef(h.env.arena, Point{}, Point{}, command, NodeList(), NodeList::copy({&command, 1}, h.env.arena), Text());
+  const Text blank = Text::copy(c.blank, h.env.arena);
+  test::Outcome outcome = test::nodeOutcome([&] {
+    if (quick) {
+      const auto put = markerCallInput(at, h.env, blank, meaning);
+      EXPECT_TRUE(put.has_value()) << c.name;
+      return dispatchedControlSequence(put.value_or(at), h.env);
+    }
+    const std::u32string written = writtenName(command->as<TexCommand>());
+    const InputPiece pieces[] = {InputPiece{blank.view()}, InputPiece{written}};
+    return defControlSequenceItem(h.env.rewrite(at, std::span(pieces).subspan(blank.empty() ? 1 : 0)), h.env);
+  });
+  return MarkerRead{outcome, h.env.rewrites.total()};
+}
+
+TEST_P(MarkerCall, ReadsTheCommandAsWrittenOut) {
+  const MarkerRead exact = markerRead(GetParam(), false);
+  const MarkerRead quick = markerRead(GetParam(), true);
+  EXPECT_EQ(quick.outcome, exact.outcome);
+  EXPECT_EQ(quick.putBack, exact.putBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerCall,
+                         testing::Values(MarkerCallCase{"one_prefix", 1, U"\\maaaa", U"", " x"},
+                                         MarkerCallCase{"several_prefixes_and_a_blank", 3, U"\\emph", U" ", "{x}"},
+                                         MarkerCallCase{"letter_symbol_before_a_letter_after_a_blank", 2, U"\\ss", U"",
+                                                        " e"},
+                                         MarkerCallCase{"at_the_end", 2, U"\\u", U"  ", ""},
+                                         // The symbol is no name character: the command read is
+                                         // the prefixes alone, and the symbol stays.
+                                         MarkerCallCase{"control_symbol", 2, U"\\*", U"", " z"},
+                                         MarkerCallCase{"the_prefix_alone", 2, U"\\", U"", "."},
+                                         MarkerCallCase{"line_end_after", 4, U"\\foo", U" ", "\nx"}),
+                         test::caseName);
+
+TEST(MarkerCall, LeftToTheExpansionWhereTheNameCouldRunOn) {
+  // A name character after the call, errors recorded, or a name with the
+  // prefix given a meaning: the expansion is put back written out.
+  for (int way = 0; way < 3; ++way) {
+    test::Harness h(way == 0 ? "@x" : " x", way == 1);
+    if (way == 2) h.env.letPrefixedMeaning = true;
+    const Tex* command =
+        makeLetPrefixedCommand(h.env.arena, Point{}, Point{}, 2, Text::copy(U"\\maaaa", h.env.arena), Text());
+    const Tex* meaning =
+        makeDef(h.env.arena, Point{}, Point{}, command, NodeList(), NodeList::copy({&command, 1}, h.env.arena), Text());
+    EXPECT_FALSE(markerCallInput(h.start(), h.env, Text(), meaning).has_value()) << way;
+  }
 }
 
 }  // namespace
