@@ -2,6 +2,8 @@
 // every parse starts from. Kinds and value texts are stored as written and never
 // parsed or updated.
 
+#include <vector>
+
 #include "model/tex_state.hpp"
 
 namespace morvane {
@@ -209,17 +211,22 @@ struct BuiltInTable {
   Arena arena;
   PersistentMap map;
   BuiltInTable() {
+    std::vector<PersistentMap::Item> items;
+    items.reserve(std::size(kRegisters));
     for (const RegisterEntry& row : kRegisters) {
-      Text name = Text::copy(asciiText(row.name), arena);
+      Text name = Text::copyLatin1(row.name, arena);
       const Tex* value = row.value.empty()  ? emptyNode()
                          : row.value == "0" ? emptyNodeZero()
                          : row.value == "1" ? emptyNodeOne()
-                                            : makeEmpty(arena, Text::copy(asciiText(row.value), arena));
+                                            : makeEmpty(arena, Text::copyLatin1(row.value, arena));
       const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, name, NodeList(), Text());
       const Tex* registry =
-          makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(asciiText(row.kind), arena), value, Text());
-      map = map.insert(name, registry, arena);
+          makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copyLatin1(row.kind, arena), value, Text());
+      items.push_back(PersistentMap::Item{name, PersistentMap::hashOf(name.view()), registry});
     }
+    // Built at once rather than by 193 insertions, which made and balanced
+    // some 1,500 nodes on every run's start.
+    map = PersistentMap::built(items, arena);
   }
 };
 

@@ -71,8 +71,40 @@ bool PersistentMap::sameContent(const PersistentMap& other) const {
   }
 }
 
+PersistentMap::Entry PersistentMap::entryOf(Text key, std::uint64_t hash, const Tex* value) {
+  return Entry{hash, key, value, value ? meaningHash(*value) : 0};
+}
+
 PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const {
-  return PersistentMap(insertAt(root_, Entry{hash, key, value, value ? meaningHash(*value) : 0}, arena));
+  return PersistentMap(insertAt(root_, entryOf(key, hash, value), arena));
+}
+
+PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
+  std::vector<Entry> entries;
+  entries.reserve(items.size());
+  for (const Item& item : items)
+    entries.push_back(entryOf(item.key, item.hash, item.value));
+  // Stable, so that of equal keys the one given last ends its run.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.hash != b.hash) return a.hash < b.hash;
+    return a.key.view().compare(b.key.view()) < 0;
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const bool last = i + 1 == entries.size() || entries[i + 1].hash != entries[i].hash ||
+                      !sameText(entries[i + 1].key.view(), entries[i].key.view());
+    if (last) entries[kept++] = entries[i];
+  }
+  return PersistentMap(buildRange(entries.data(), kept, arena));
+}
+
+const PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t count, Arena& arena) {
+  if (count == 0) return nullptr;
+  // Halves whose sizes differ by one at most: their heights differ by one at most.
+  const std::size_t middle = count / 2;
+  const Node* left = buildRange(first, middle, arena);
+  const Node* right = buildRange(first + middle + 1, count - middle - 1, arena);
+  return make(first[middle], left, right, arena);
 }
 
 const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {

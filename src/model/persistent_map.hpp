@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "model/arena.hpp"
 #include "model/text.hpp"
@@ -43,6 +44,16 @@ class PersistentMap {
   }
   /// insert with `hash` = hashOf(key), worked out by the caller.
   [[nodiscard]] PersistentMap insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const;
+  /// An entry given to `built`: its key, hashOf(key) and its value.
+  struct Item {
+    Text key;
+    std::uint64_t hash;
+    const Tex* value;
+  };
+  /// The map holding `items`, the last of equal keys winning: the content
+  /// inserting them in turn into the empty map gives, built at once as a
+  /// balanced tree from the items sorted in key order.
+  [[nodiscard]] static PersistentMap built(std::span<const Item> items, Arena& arena);
   /// Number of entries (walks the tree; for tests and checks only).
   std::size_t size() const;
   /// Identifies this version: equal identities mean equal contents.
@@ -78,6 +89,8 @@ class PersistentMap {
   explicit PersistentMap(const Node* root) : root_(root) {}
   /// <0, 0 or >0 as (hash, key) orders before, equal to or after the node's.
   static int order(std::uint64_t hash, TextView key, const Node* node);
+  static Entry entryOf(Text key, std::uint64_t hash, const Tex* value);
+  static const Node* buildRange(const Entry* first, std::size_t count, Arena& arena);
   static const Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
   static const Node* make(const Entry& entry, const Node* left, const Node* right, Arena& arena);
   static const Node* make(const Node* from, const Node* left, const Node* right, Arena& arena);

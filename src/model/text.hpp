@@ -53,6 +53,8 @@ class Text {
   /// The texts `parts` one after another, copied once (as copy would copy
   /// the whole).
   static Text joined(std::initializer_list<TextView> parts, Arena& arena);
+  /// The text of ISO 8859-1 bytes, widened straight into the arena (as copy(fromLatin1(bytes))).
+  static Text copyLatin1(std::string_view bytes, Arena& arena);
   /// The one-character text c.
   static Text single(char32_t c, Arena& arena) {
     return c < 256 ? Text(&kLatin1TextBlocks.blocks[c].header) : copy(TextView(&c, 1), arena);

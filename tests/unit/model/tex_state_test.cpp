@@ -4,6 +4,10 @@
 
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "model/compare.hpp"
 
 namespace morvane {
 namespace {
@@ -85,6 +89,69 @@ TEST(PersistentMap, FindsKeysOfEveryLength) {
         EXPECT_EQ(version.find(key), it == contents.end() ? nullptr : it->second);
       }
     }
+  }
+}
+
+// A map built at once holds what inserting its items in turn gives: the
+// same entries (the last of equal keys winning), the same content hash.
+void expectBuiltLikeInserted(const std::vector<PersistentMap::Item>& items, Arena& arena) {
+  PersistentMap inserted;
+  for (const PersistentMap::Item& item : items) inserted = inserted.insert(item.key, item.hash, item.value, arena);
+  const PersistentMap built = PersistentMap::built(items, arena);
+  EXPECT_EQ(built.size(), inserted.size());
+  EXPECT_EQ(built.contentHash(), inserted.contentHash());
+  EXPECT_TRUE(built.sameContent(inserted));
+  EXPECT_TRUE(inserted.sameContent(built));
+  EXPECT_EQ(built.version() == 0, items.empty());
+  for (const PersistentMap::Item& item : items) {
+    EXPECT_EQ(built.find(item.key.view(), item.hash), inserted.find(item.key.view(), item.hash));
+    EXPECT_NE(built.find(item.key.view(), item.hash), nullptr);
+  }
+}
+
+TEST(PersistentMap, BuiltAtOnceHoldsWhatInsertionsGive) {
+  // Keys of few letters, repeated, with values of their own; hashes taken
+  // from a handful, so that many keys tie on the hash and are ordered by
+  // their text.
+  for (unsigned seed : {2u, 9u}) {
+    for (std::size_t count : {0u, 1u, 2u, 3u, 7u, 64u, 500u}) {
+      std::mt19937 rng(seed);
+      Arena arena;
+      std::vector<PersistentMap::Item> items;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::u32string key(1 + rng() % 3, char32_t(U'a' + rng() % 4));
+        const Text text = Text::copy(key, arena);
+        const std::uint64_t hash = seed == 2u ? rng() % 5 : PersistentMap::hashOf(key);
+        items.push_back({text, hash, makeEmpty(arena, Text::copy(fromLatin1(std::to_string(i)), arena))});
+      }
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << count << " items");
+      expectBuiltLikeInserted(items, arena);
+    }
+  }
+}
+
+TEST(PersistentMap, TheBuiltInTableHoldsWhatInsertingItsRowsGives) {
+  // Registers made afresh from the rows, inserted one by one, against the
+  // table every parse starts from.
+  Arena arena;
+  PersistentMap inserted;
+  for (const RegisterEntry& row : builtInRegisters()) {
+    const Text name = Text::copy(fromLatin1(row.name), arena);
+    const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, name, NodeList(), Text());
+    const Tex* value = makeEmpty(arena, Text::copy(fromLatin1(row.value), arena));
+    inserted = inserted.insert(
+        name, makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(fromLatin1(row.kind), arena), value, Text()),
+        arena);
+  }
+  const PersistentMap& table = defaultDimentions();
+  EXPECT_EQ(table.size(), inserted.size());
+  EXPECT_EQ(table.contentHash(), inserted.contentHash());
+  EXPECT_TRUE(table.sameContent(inserted));
+  for (const RegisterEntry& row : builtInRegisters()) {
+    const std::u32string name = fromLatin1(row.name);
+    const Tex* found = table.find(name);
+    ASSERT_NE(found, nullptr) << latin1(name);
+    EXPECT_TRUE(sameMeaning(*found, *inserted.find(name))) << latin1(name);
   }
 }
 
