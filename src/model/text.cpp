@@ -46,10 +46,9 @@ Text Text::joined(std::initializer_list<TextView> parts, Arena& arena) {
 Text Text::copyLatin1(std::string_view bytes, Arena& arena) {
   if (bytes.empty()) return Text();
   if (bytes.size() == 1) return Text(&kLatin1TextBlocks.blocks[static_cast<unsigned char>(bytes[0])].header);
-  auto* raw = static_cast<char*>(arena.allocate(sizeof(TextBlock) + bytes.size() * sizeof(char32_t), 4));
-  auto* block = ::new (raw) TextBlock{static_cast<std::uint32_t>(bytes.size())};
-  auto* chars = reinterpret_cast<char32_t*>(raw + sizeof(TextBlock));
-  for (std::size_t i = 0; i < bytes.size(); ++i) chars[i] = static_cast<unsigned char>(bytes[i]);
+  char32_t* out = nullptr;
+  const TextBlock* block = newBlock(bytes.size(), arena, out);
+  for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<unsigned char>(bytes[i]);
   return Text(block);
 }
 
