@@ -82,8 +82,7 @@ PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* val
 PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
   std::vector<Entry> entries;
   entries.reserve(items.size());
-  for (const Item& item : items)
-    entries.push_back(entryOf(item.key, item.hash, item.value));
+  for (const Item& item : items) entries.push_back(entryOf(item.key, item.hash, item.value));
   // Stable, so that of equal keys the one given last ends its run.
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.hash != b.hash) return a.hash < b.hash;

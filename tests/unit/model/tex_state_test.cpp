@@ -140,7 +140,8 @@ TEST(PersistentMap, TheBuiltInTableHoldsWhatInsertingItsRowsGives) {
     const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, name, NodeList(), Text());
     const Tex* value = makeEmpty(arena, Text::copy(fromLatin1(row.value), arena));
     inserted = inserted.insert(
-        name, makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(fromLatin1(row.kind), arena), value, Text()),
+        name,
+        makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(fromLatin1(row.kind), arena), value, Text()),
         arena);
   }
   const PersistentMap& table = defaultDimentions();
