@@ -51,10 +51,7 @@ void Env::endElement(const Cursor& next) {
     // boundary's or one below it) is given back.
     if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
       blankRuns = BlankRunCache{};
-    // The segments interned in the element lie in its memory, and so may the
-    // text whose suffixes loopFacts keeps by the address of its end: both go
-    // with it.
-    loopFacts.forget(arena, m);
+    // The segments interned in the element lie in its memory: they go with it.
     segments.truncate(scope.segments);
     segments.adoptCopies();
     // Only to save memory: the text index keys by segment ids, and the memos

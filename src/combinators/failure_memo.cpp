@@ -62,10 +62,12 @@ LoopFacts loopFactsOf(const LoopKind& loop, TextView tag, const EndTexts& ends) 
   return loopFactsWithHash(loop, tag, tag.empty() ? kEmptyTagHash : std::hash<TextView>()(tag), ends);
 }
 
-LoopFacts LoopFactsCache::longTagFacts(const LoopKind& loop, TextView tag, const EndTexts& ends) {
+LoopFacts LoopFactsCache::longTagFacts(const LoopKind& loop, TextView tag, const EndTexts& ends,
+                                       const ElementMemory& elements) {
   const char32_t* end = tag.data() + tag.size();
-  if (end != suffixEnd_) {
+  if (end != suffixEnd_ || !elements.lives(suffixElement_)) {
     suffixEnd_ = end;
+    suffixElement_ = elements.innermost();
     suffixHashes_.assign(1, 0);
   }
   for (std::size_t k = suffixHashes_.size(); k <= tag.size(); ++k)

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "combinators/element_memory.hpp"
 #include "combinators/end_texts.hpp"
 #include "combinators/input.hpp"
 #include "combinators/memo_kind.hpp"
@@ -50,10 +51,12 @@ std::uint64_t longTagHash(TextView tag);
 /// document or the conversion's arena), not in a temporary string.
 class LoopFactsCache {
  public:
-  LoopFacts of(const LoopKind& loop, TextView tag, const EndTexts& ends) {
+  /// The facts of `loop` with `tag`; `elements` tells whether the memory of
+  /// a long tag whose hashes are kept is still handed out.
+  LoopFacts of(const LoopKind& loop, TextView tag, const EndTexts& ends, const ElementMemory& elements) {
     Entry& e = entries_[loop.kind.id];
     if (e.size == tag.size() && std::equal(tag.begin(), tag.end(), e.tag)) return e.facts;
-    if (tag.size() >= kLongTag) return longTagFacts(loop, tag, ends);
+    if (tag.size() >= kLongTag) return longTagFacts(loop, tag, ends, elements);
     const LoopFacts facts = loopFactsOf(loop, tag, ends);
     if (tag.size() <= kMaxTag) {
       e.facts = facts;
@@ -62,17 +65,9 @@ class LoopFactsCache {
     }
     return facts;
   }
-  /// Forgets the hashes of texts in memory handed out after `mark`, which is
-  /// given back: other characters can come to lie there.
-  void forget(const Arena& arena, const Arena::Mark& mark) {
-    if (suffixEnd_ && arena.allocatedSince(mark, suffixEnd_ - 1)) {
-      suffixEnd_ = nullptr;
-      suffixHashes_.clear();
-    }
-  }
 
  private:
-  LoopFacts longTagFacts(const LoopKind& loop, TextView tag, const EndTexts& ends);
+  LoopFacts longTagFacts(const LoopKind& loop, TextView tag, const EndTexts& ends, const ElementMemory& elements);
   static constexpr std::size_t kMaxTag = 15;
   struct Entry {
     LoopFacts facts{};
@@ -80,8 +75,12 @@ class LoopFactsCache {
     char32_t tag[kMaxTag]{};
   };
   std::array<Entry, kMemoKindCount> entries_{};
-  // The hashes (longTagHash) of the texts of 0, 1, 2, ... characters that end at suffixEnd_.
+  // The hashes (longTagHash) of the texts of 0, 1, 2, ... characters that end
+  // at suffixEnd_, in memory handed out while suffixElement_ was the innermost
+  // element: once that memory is given back, other characters can come to lie
+  // there, and the hashes are made again.
   const char32_t* suffixEnd_ = nullptr;
+  std::uint64_t suffixElement_ = 0;
   std::vector<std::uint64_t> suffixHashes_;
 };
 

@@ -32,7 +32,7 @@ class RememberedLoop {
   RememberedLoop(const Cursor& at, Env& env, const LoopKind& key, TextView tag)
       : env_(env),
         endTexts_(env.grammar->endTexts),
-        facts_(env.loopFacts.of(key, tag, endTexts_)),
+        facts_(env.loopFacts.of(key, tag, endTexts_, env.elements)),
         places_(env.loopPlaces),
         passedRecords_(env.loopRecordsPassed),
         base_(places_.size()),

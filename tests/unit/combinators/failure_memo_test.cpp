@@ -361,39 +361,44 @@ TEST(LoopFacts, LongTagsByTheirCharacters) {
     return loopFactsOf(named, copy, ends());
   };
   LoopFactsCache cache;
+  const ElementMemory elements;
   // Longest first, then shorter ones, then longer ones again; a tag that ends
   // elsewhere, and one with as many characters but another first one.
   for (std::size_t from : {0, 100, 400, 300, 444, 50}) {
     const TextView tag = all.substr(from);
     SCOPED_TRACE(from);
-    const LoopFacts facts = cache.of(named, tag, ends());
+    const LoopFacts facts = cache.of(named, tag, ends(), elements);
     EXPECT_EQ(facts.maker, expected(tag).maker);
     EXPECT_EQ(facts.ownEnd, ends().names());
     EXPECT_EQ(facts.reader, expected(tag).reader);
   }
   const TextView cut = all.substr(10, 600);
-  EXPECT_EQ(cache.of(named, cut, ends()).maker, expected(cut).maker);
+  EXPECT_EQ(cache.of(named, cut, ends(), elements).maker, expected(cut).maker);
   std::u32string changed(all.substr(100));
   changed[0] = changed[0] == U'a' ? U'b' : U'a';
-  EXPECT_NE(cache.of(named, changed, ends()).maker, cache.of(named, all.substr(100), ends()).maker);
+  EXPECT_NE(cache.of(named, changed, ends(), elements).maker, cache.of(named, all.substr(100), ends(), elements).maker);
   // The kind tells loops with the same tag apart.
-  EXPECT_NE(cache.of(other, all, ends()).maker, cache.of(named, all, ends()).maker);
+  EXPECT_NE(cache.of(other, all, ends(), elements).maker, cache.of(named, all, ends(), elements).maker);
 }
 
-// A long tag in memory that is given back: another text that comes to lie at
-// the same place has facts of its own.
+// A long tag in the memory of an element that is given back: another text
+// that comes to lie at the same place has facts of its own, with nothing
+// forgotten by hand.
 TEST(LoopFacts, LongTagsInMemoryGivenBack) {
   const LoopKind named{test::kTestKinds[5], test::kItems, LoopEnd::NameTag};
   Arena arena;
   LoopFactsCache cache;
+  ElementMemory elements;
   const Arena::Mark mark = arena.mark();
+  elements.begin();
   const Text first = Text::copy(std::u32string(300, U'p'), arena);
-  const LoopFacts before = cache.of(named, first, ends());
-  cache.forget(arena, mark);
+  const LoopFacts before = cache.of(named, first, ends(), elements);
+  elements.end();
   arena.release(mark);
+  elements.begin();
   const Text second = Text::copy(std::u32string(300, U'q'), arena);
   ASSERT_EQ(second.data(), first.data());
-  const LoopFacts after = cache.of(named, second, ends());
+  const LoopFacts after = cache.of(named, second, ends(), elements);
   EXPECT_NE(after.maker, before.maker);
   EXPECT_EQ(after.maker, loopFactsOf(named, std::u32string(300, U'q'), ends()).maker);
 }
