@@ -271,6 +271,8 @@ class FailureMemo {
                   const LoopFailure& failure);
   /// Counts the item boundaries the remembered loops pass, at every depth.
   void passBoundary() { ++boundaries_; }
+  /// passBoundary `n` times: for the readers that stand for a loop and pass its boundaries at once.
+  void passBoundaries(std::uint64_t n) { boundaries_ += n; }
   std::uint64_t boundariesPassed() const { return boundaries_; }
   /// The number of loop records kept.
   std::size_t loopRecords() const { return liveLoops_; }

@@ -147,9 +147,7 @@ class QuickBody {
   }
 
   /// Passes the item boundaries the loops would have passed.
-  void finish() {
-    for (std::uint64_t i = 0; i < boundaries_; ++i) env_.memo.passBoundary();
-  }
+  void finish() { env_.memo.passBoundaries(boundaries_); }
 
   Env& env_;
   std::uint64_t boundaries_ = 0;

@@ -202,7 +202,7 @@ bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaRun* runs, s
     here.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
   }
   if (env.memo.loopRecords() != 0 && meetsALoopRecord(at, rest, runs, count, env)) return {};
-  for (std::size_t i = 0; i <= elements; ++i) env.memo.passBoundary();
+  env.memo.passBoundaries(elements + 1);
   // The nodes, run by run.
   NodeList contents;
   if (count == 1) {
