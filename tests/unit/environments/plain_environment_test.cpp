@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader_outcome.hpp"
 #include "unit/math/grammar_cases.hpp"
 
 namespace morvane::environments {
@@ -143,6 +144,29 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"space_then_tilde", " ~\\end{itemize}", true}, EndCase{"space_at_end", " ", false},
         EndCase{"brace_before", "}\\end{itemize}", false}, EndCase{"end_of_input", "", false}),
     test::caseName);
+
+// Without errors the end test is mostly told by the text it stands in; with
+// errors it is read as the marker is. Both must agree on generated inputs of
+// blanks, comments and pieces of markers, some split over two texts.
+constexpr std::u32string_view kEndPieces[] = {
+    U" ",    U"  ",     U"\t",      U"\n",    U"\r",    U"\r\n",           U"\n\n",           U"%c\n", U"%",
+    U"~",    U"\u00a0", U"\\",      U"\\end", U"\\en",  U"\\endx",         U"\\emph",         U"{",    U"}",
+    U"item", U"ize",    U"itemize", U"x",     U"\\par", U"\\end{itemize}", U"\\end {itemize}"};
+
+TEST(EndTest, TellsWhatTheMarkerReaderReads) {
+  std::size_t ends = 0;
+  for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+    const test::GeneratedInput in = test::generatedInput(seed, kEndPieces, 6);
+    const auto outcome = [&](bool errorsOn) {
+      test::SegmentedHarness h(in.inserted, in.document, errorsOn);
+      return test::outcomeOf(environmentEndAhead(h.start(), h.env, U"itemize"), [](Unit) { return std::string(); });
+    };
+    const test::Outcome quick = outcome(false);
+    ASSERT_EQ(quick, outcome(true)) << in.shown();
+    ends += quick.ok;
+  }
+  EXPECT_GT(ends, 200u);
+}
 
 TEST(EndMarker, KeepsBothBlankTexts) {
   test::Harness h(" %c\n\\end {x}y");
