@@ -59,6 +59,9 @@ struct Env {
   // Whether a command name that begins with "\LET" was given a meaning in
   // this conversion: until one is, no such name has a meaning in any state.
   bool letPrefixedMeaning = false;
+  // Whether a \let marker's call put a run of "LET" prefixes in front of the
+  // input in this conversion: until one did, no name read runs on into one.
+  bool letRunsPut = false;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The nesting bound in force: kMaxNesting, or less where the conversion's
   // stack cannot hold that many levels.
