@@ -208,6 +208,21 @@ struct Env {
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }
   ParseError merge(const ParseError& a, const ParseError& b) { return errors.on() ? errors.merge(a, b) : a; }
+
+ private:
+  /// Whether anything that endElement forgets or keeps for `scope` (whose
+  /// mark is `m`) was recorded since it began: failures or loop records
+  /// listed, places kept, segments interned, texts indexed, needle searches
+  /// stored, readings or texts made, or the blank run with comments ending
+  /// in its memory.
+  bool recordedSince(const ElementScope& scope, const Arena::Mark& m) const;
+  /// What endElement does for the records of `scope` before its memory is
+  /// given back; false, with nothing done, where a failure listed keeps
+  /// that memory.
+  [[gnu::noinline]] bool forgetRecorded(const ElementScope& scope, const Input& next);
+  /// Keeps for good the memory of the elements open (see keepElements) and
+  /// drops the loop records behind `next`.
+  void abandonElements(const Input& next);
 };
 
 /// Raises the nesting counter for one reader's run; past the nesting bound the run stops.
