@@ -142,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"cut_short", R"~(\end{itemiz)~", false}, EndCase{"inside_a_comment", "%\\end{itemize}\nx", false},
         EndCase{"letter_before", "x\\end{itemize}", false}, EndCase{"space_then_letter", " x\\end{itemize}", false},
         EndCase{"space_then_tilde", " ~\\end{itemize}", true}, EndCase{"space_at_end", " ", false},
-        EndCase{"brace_before", "}\\end{itemize}", false}, EndCase{"end_of_input", "", false}),
+        EndCase{"brace_before", "}\\end{itemize}", false}, EndCase{"end_of_input", "", false},
+        EndCase{"crlf_before", "\r\n\\end{itemize}", true},
+        EndCase{"line_ends_with_a_space_between", "\n \n\\end{itemize}", false},
+        EndCase{"comment_after_a_line_end", "\n%c\n\\end{itemize}", true},
+        EndCase{"comment_then_a_line_with_a_space", "%c\n \n\\end{itemize}", true},
+        EndCase{"comment_before_an_empty_line", "%c\n\n\\end{itemize}", false},
+        EndCase{"comment_before_a_blank_line", "%c\n \n\n\\end{itemize}", false},
+        EndCase{"long_comment", "%" + std::string(300, 'x') + "\n\\end{itemize}", true},
+        EndCase{"many_blanks", std::string(300, ' ') + "\\end{itemize}", true}),
     test::caseName);
 
 // Without errors the end test is mostly told by the text it stands in; with
