@@ -44,8 +44,8 @@ void appendOffsetsOf(TextView text, char32_t c, std::vector<std::uint32_t>& offs
     const auto* v = reinterpret_cast<const __m128i*>(text.data() + i);
     const auto equal = [&](int k) { return _mm_cmpeq_epi32(_mm_loadu_si128(v + k), wanted); };
     // One bit per character, in order: the comparisons packed to bytes.
-    auto found = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_packs_epi16(_mm_packs_epi32(equal(0), equal(1)), _mm_packs_epi32(equal(2), equal(3)))));
+    auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(equal(0), equal(1)), _mm_packs_epi32(equal(2), equal(3)))));
     for (; found != 0; found &= found - 1)
       offsets.push_back(static_cast<std::uint32_t>(i + static_cast<unsigned>(__builtin_ctz(found))));
   }
