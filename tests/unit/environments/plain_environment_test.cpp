@@ -156,10 +156,33 @@ INSTANTIATE_TEST_SUITE_P(
 // Without errors the end test is mostly told by the text it stands in; with
 // errors it is read as the marker is. Both must agree on generated inputs of
 // blanks, comments and pieces of markers, some split over two texts.
-constexpr std::u32string_view kEndPieces[] = {
-    U" ",    U"  ",     U"\t",      U"\n",    U"\r",    U"\r\n",           U"\n\n",           U"%c\n", U"%",
-    U"~",    U"\u00a0", U"\\",      U"\\end", U"\\en",  U"\\endx",         U"\\emph",         U"{",    U"}",
-    U"item", U"ize",    U"itemize", U"x",     U"\\par", U"\\end{itemize}", U"\\end {itemize}"};
+constexpr std::u32string_view kEndPieces[] = {U" ",
+                                              U"  ",
+                                              U"\t",
+                                              U"\n",
+                                              U"\r",
+                                              U"\r\n",
+                                              U"\n\n",
+                                              U"%c\n",
+                                              U"%a comment\n",
+                                              U"%a comment\r",
+                                              U"%",
+                                              U"~",
+                                              U"\u00a0",
+                                              U"\\",
+                                              U"\\end",
+                                              U"\\en",
+                                              U"\\endx",
+                                              U"\\emph",
+                                              U"{",
+                                              U"}",
+                                              U"item",
+                                              U"ize",
+                                              U"itemize",
+                                              U"x",
+                                              U"\\par",
+                                              U"\\end{itemize}",
+                                              U"\\end {itemize}"};
 
 TEST(EndTest, TellsWhatTheMarkerReaderReads) {
   std::size_t ends = 0;
