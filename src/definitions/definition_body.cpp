@@ -61,6 +61,10 @@ namespace {
 /// the caller reads the body the exact way: the walk left nothing that
 /// reading would meet otherwise (the caches of the last control sequence and
 /// blank run it may have filled hold what reading again finds).
+/// It also gives up at an item other than a plain character past
+/// kLongestWalk item boundaries: a body left open would otherwise be walked
+/// up to the input's end before the exact reading reads it all again (real
+/// bodies have a few hundred items at most).
 class QuickBody {
  public:
   explicit QuickBody(Env& env) : env_(env) {}
@@ -71,8 +75,7 @@ class QuickBody {
     const Items items;
     Cursor c = afterOpen;
     for (;;) {
-      ++boundaries_;
-      if (atRecord(memo::kDefinitionBodyItems, c)) return std::nullopt;
+      if (!boundary(memo::kDefinitionBodyItems, c)) return std::nullopt;
       const char32_t x = c.input.peek();
       if (x == U'}' || scan::startsBlank(x)) {
         auto end = definitionBodyEnd(c, env_);
@@ -93,6 +96,15 @@ class QuickBody {
   bool atRecord(const LoopKind& loop, const Cursor& c) const {
     return c.input.atEnd() || env_.memo.findLoop(loop.itemReader, c) != FailureMemo::kNoRecord;
   }
+  /// Passes an item boundary at `c` of the loop of `loop`; false where the
+  /// walk gives up there.
+  bool boundary(const LoopKind& loop, const Cursor& c) {
+    ++boundaries_;
+    return !atRecord(loop, c);
+  }
+  /// How many item boundaries the walk passes at most, told at items other
+  /// than plain characters.
+  static constexpr std::uint64_t kLongestWalk = 4096;
 
   /// The items of one body or group, kept on the stack that all the walks of
   /// a thread share (one allocation for every body read): an enclosing
@@ -130,6 +142,7 @@ class QuickBody {
       Items::push(macros::takeCharacterSymbol(c, env_));
       return true;
     }
+    if (boundaries_ > kLongestWalk) return false;
     const char32_t x = c.input.peek();
     if (x == U'{' || (x != U'%' && scan::startsBlank(x) && macros::braceAfterBlanks(c, env_))) {
       const Tex* node = group(c);
@@ -176,8 +189,7 @@ class QuickBody {
     const Items items;
     Cursor c{blanks.next.input.next(), at.state};  // past the '{'
     for (;;) {
-      ++boundaries_;
-      if (atRecord(macros::memo::kContentsItemsDef, c)) return nullptr;
+      if (!boundary(macros::memo::kContentsItemsDef, c)) return nullptr;
       const char32_t x = c.input.peek();
       if ((x == U'}' || scan::startsBlank(x)) && macros::argumentGroupEndAhead(c, env_).ok) break;
       if (!item(c, [&](const Cursor& from) { return macros::defGroupContents(from, env_); })) return nullptr;
