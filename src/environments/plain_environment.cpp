@@ -266,7 +266,8 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
       });
 }
 
-/// The items of the body from `from` up to its end marker, collected in `items`.
+}  // namespace
+
 Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView name, parser::ElementItems& items) {
   return rememberedManyTillFold(
       from, env, itemsKey(mode), [&](const Cursor& c) { return parser::plainRunOrElement(c, env, mode, U'\\', items); },
@@ -276,8 +277,6 @@ Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView nam
       },
       name, [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', items, boundary); });
 }
-
-}  // namespace
 
 Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, TextView name, Point start, Text blank,
                                    bool itemOffered) {
