@@ -54,15 +54,16 @@ struct PlainCommand {
 
 /// How many characters the command at `i` in `rest` takes, told from the
 /// text alone: a backslash, with at most one space before it, and a name (a
-/// word of name characters, or else one character that is no blank) that
-/// ends inside the text; 0 where there is none.
+/// word of name characters, or else one character: a space, the control
+/// space, or one that is no blank) that ends inside the text; 0 where there
+/// is none.
 std::size_t commandLength(TextView rest, std::size_t i) {
   const std::size_t backslash = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
   if (rest.size() < backslash + 2 || rest[backslash] != U'\\') return 0;
   std::size_t end = backslash + 1;
   while (end < rest.size() && isNameChar(rest[end])) ++end;
   if (end == backslash + 1) {
-    if (isWhite(rest[end])) return 0;
+    if (rest[end] != U' ' && isWhite(rest[end])) return 0;
     ++end;
   }
   return end < rest.size() ? end - i : 0;

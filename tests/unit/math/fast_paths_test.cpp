@@ -283,9 +283,10 @@ TEST(FormulaWithoutErrors, ReadsGroupsAndComparisonsAsTheExactReaderDoes) {
   EXPECT_GT(formulas, kCases / 8);
 }
 
-// Each group and comparison sign the quick way reads or leaves to the item
-// loop, also with the formula split where it would cross two texts.
-TEST(FormulaWithoutErrors, ReadsEachGroupAndComparisonAsTheExactReaderDoes) {
+// Each group, comparison sign and control space the quick way reads or
+// leaves to the item loop, also with the formula split where it would cross
+// two texts.
+TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactReaderDoes) {
   constexpr std::u32string_view kFormulas[] = {U"$a^{2}$",
                                                U"$a^{-1} b$",
                                                U"$ {x}$",
@@ -314,7 +315,11 @@ TEST(FormulaWithoutErrors, ReadsEachGroupAndComparisonAsTheExactReaderDoes) {
                                                U"$$x_{i} > 0$$",
                                                U"${a\\def\\x{}}$",
                                                U"${\\begin}$",
-                                               U"${a}\\alpha{b}$"};
+                                               U"${a}\\alpha{b}$",
+                                               U"$a\\ b$",
+                                               U"$a \\ \\ b$",
+                                               U"$x\\ $",
+                                               U"${a\\ b}$"};
   for (const std::u32string_view text : kFormulas) {
     expectExactReading({0, U"", std::u32string(text)}, Mode::Tex);
     for (const std::size_t split : {std::size_t{3}, text.size() - 2}) {
