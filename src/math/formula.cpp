@@ -71,27 +71,11 @@ std::size_t commandLength(TextView rest, std::size_t i) {
 
 /// Whether the element parser reads a command named `full` (a backslash and
 /// its name) other than the direct way (parser::directElementAt): the name
-/// begins the first text of another alternative ("\begin", "\verb", "\end",
-/// "\ensuremath", "\par", "\[", "\("), or the constructed form ("\csname").
+/// begins the first text of another alternative, or the constructed form
+/// ("\csname").
 bool readOtherwise(TextView full) {
   const TextView name = full.substr(1);
-  switch (name[0]) {
-    case U'b':
-      return name.starts_with(U"begin"sv);
-    case U'v':
-      return name.starts_with(U"verb"sv);
-    case U'e':
-      return name.starts_with(U"end"sv) || name.starts_with(U"ensuremath"sv);
-    case U'p':
-      return name.starts_with(U"par"sv);
-    case U'c':
-      return name.starts_with(U"csname"sv);
-    case U'[':
-    case U'(':
-      return name.size() == 1;
-    default:
-      return false;
-  }
+  return !parser::beginsNoAlternative(parser::nameKindsOf(name)) || parser::nameBegins(name, U"csname"sv);
 }
 
 /// The command of `length` characters at `at` (see commandLength), with the

@@ -259,20 +259,11 @@ class NameStart {
     }
     view_ = TextView(chars_, length);
   }
-  bool startsWith(TextView prefix) const { return view_.substr(0, prefix.size()) == prefix; }
   TextView view() const { return view_; }
 
  private:
   char32_t chars_[kLength];
   TextView view_;
-};
-
-/// Which alternatives' first texts a name can begin.
-struct NameKinds {
-  bool begin = false;     // "\begin"
-  bool verbatim = false;  // "\begin", "\verb", "\end"
-  bool math = false;      // "\begin", "\ensuremath", "\[", "\("
-  bool par = false;       // "\par"
 };
 
 // Not inlined, as readRun.
@@ -292,33 +283,7 @@ struct NameKinds {
         return NameKinds{};
     }
   }
-  const NameStart name(backslash);
-  const TextView n = name.view();
-  NameKinds kinds;
-  // Most names differ from every prefix at their first character.
-  if (n.empty()) return kinds;
-  switch (n[0]) {
-    case U'b':
-      kinds.begin = kinds.verbatim = kinds.math = name.startsWith(U"begin"sv);
-      break;
-    case U'v':
-      kinds.verbatim = name.startsWith(U"verb"sv);
-      break;
-    case U'e':
-      kinds.verbatim = name.startsWith(U"end"sv);
-      kinds.math = name.startsWith(U"ensuremath"sv);
-      break;
-    case U'p':
-      kinds.par = name.startsWith(U"par"sv);
-      break;
-    case U'[':
-    case U'(':
-      kinds.math = n.size() == 1;
-      break;
-    default:
-      break;
-  }
-  return kinds;
+  return nameKindsOf(NameStart(backslash).view());
 }
 
 /// The kind of the element a letter or a digit makes; TexEmpty for any other character.
@@ -359,10 +324,6 @@ TexKind letterOrDigit(char32_t c) {
                                  q.space ? Text::single(U' ', env.arena) : Text());
   out = succeed(Cursor{q.next, at.state}, node, true, ParseError{});
   return true;
-}
-
-bool beginsNoAlternative(const NameKinds& kinds) {
-  return !kinds.begin && !kinds.verbatim && !kinds.math && !kinds.par;
 }
 
 }  // namespace
