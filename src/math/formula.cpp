@@ -50,6 +50,7 @@ struct PlainCommand {
   const CommandName* name = nullptr;
   std::size_t length = 0;
   bool space = false;
+  bool asRead = false;  // whether the dispatch gives it as read
 };
 
 /// How many characters the command at `i` in `rest` takes, told from the
@@ -79,8 +80,9 @@ bool readOtherwise(TextView full) {
 }
 
 /// The command of `length` characters at `at` (see commandLength), with the
-/// state `state`, where the dispatch gives it as read; no record where it is
-/// read otherwise.
+/// state `state`, where the element parser reads it the direct way and its
+/// name has a record, with whether the dispatch gives it as read; no record
+/// where it is read otherwise.
 PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t length, Env& env) {
   const PlainCommandTest givenAsRead = env.grammar->plainMathCommand;
   if (givenAsRead == nullptr || env.errors.on() || env.depth >= env.nestingBound) return {};
@@ -88,8 +90,8 @@ PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t 
   const TextView full = at.segmentRest().substr(space ? 1 : 0, space ? length - 1 : length);
   if (readOtherwise(full)) return {};
   const CommandName* name = env.commandNames.find(full, hashName(full));
-  if (name == nullptr || !givenAsRead(*name, state, env)) return {};
-  return PlainCommand{name, length, space};
+  if (name == nullptr) return {};
+  return PlainCommand{name, length, space, givenAsRead(*name, state, env)};
 }
 
 /// The node of `command` read at `from`, as the control sequence's reading makes it.
@@ -97,7 +99,8 @@ const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env&
   Input after = from;
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
   const Text blank = command.space ? Text::single(U' ', env.arena) : Text();
-  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, true);
+  const bool textGoesOn = !(after.note() && after.note()->endsTextBefore(after.segmentRest().data()));
+  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, textGoesOn);
 }
 
 /// Whether the closer `close`, with at most one space before it, begins at
@@ -246,8 +249,9 @@ bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& 
     FormulaPiece& piece = f.pieces[p];
     here.advanceInLine(piece.run);
     if (piece.item == FormulaItem::Command) {
-      piece.command = plainCommandOf(here, state, piece.itemLength, env).name;
-      if (piece.command == nullptr) return false;
+      const PlainCommand command = plainCommandOf(here, state, piece.itemLength, env);
+      if (!command.asRead) return false;
+      piece.command = command.name;
     } else if (piece.item == FormulaItem::Group) {
       if (env.memo.find(parser::memo::kGroupArgMath, Cursor{here, state}) != nullptr) return false;
     }
@@ -377,7 +381,7 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 
 }  // namespace
 
-const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after) {
+const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& asRead) {
   const std::size_t length = commandLength(at.input.segmentRest(), 0);
   if (length == 0) return nullptr;
   const PlainCommand command = plainCommandOf(at.input, at.state, length, env);
@@ -385,6 +389,7 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after) {
   const Tex* node = plainCommandNode(command, at.input, env);
   after = at.input;
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
+  asRead = command.asRead;
   return node;
 }
 

@@ -347,16 +347,35 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+/// The command `command` read at `at`, given to `dispatch`; where that
+/// fails the last alternative.
+Reply<const Tex*> dispatchedElement(const Cursor& at, Env& env, Mode mode, DispatchReader dispatch,
+                                    const Reply<const Tex*>& command) {
+  Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
+  thenTentatively(command, r, env);
+  if (r.ok) return r;
+  return lastAlternative(at, env);
+}
+
+}  // namespace
+
 [[gnu::noinline]] Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (const DispatchReader dispatch = env.grammar->commandDispatch) {
     const auto command = macros::dispatchedControlSequence(at, env);
-    if (command.ok) {
-      Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
-      thenTentatively(command, r, env);
-      if (r.ok) return r;
-    }
+    if (command.ok) return dispatchedElement(at, env, mode, dispatch, command);
   }
+  return lastAlternative(at, env);
+}
+
+[[gnu::noinline]] Reply<const Tex*> commandElementRead(const Cursor& at, Env& env, Mode mode, const Tex* command,
+                                                       const Input& afterName) {
+  NestingGuard nesting(env);
+  if (const DispatchReader dispatch = env.grammar->commandDispatch)
+    return dispatchedElement(at, env, mode, dispatch,
+                             succeed(Cursor{afterName, at.state}, command, true, ParseError{}));
   return lastAlternative(at, env);
 }
 

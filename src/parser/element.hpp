@@ -110,6 +110,11 @@ inline DirectElement directElementAt(const Input& in, Mode mode) {
 /// The element at `at` where `directElementAt` says Command, as `tryExpr`
 /// reads it: the command, or where that fails the last alternative.
 Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
+/// commandElement where the control sequence at `at` is read already, with
+/// errors off, as `command` with the input `afterName` after its name, as
+/// the control sequence's reading makes it (no "\csname" form, no name that
+/// runs on into another text).
+Reply<const Tex*> commandElementRead(const Cursor& at, Env& env, Mode mode, const Tex* command, const Input& afterName);
 /// The element at `at` in running text where `directElementAt` says Dollar,
 /// as `tryExpr` reads it: the formula, or where that fails the last alternative.
 Reply<const Tex*> dollarElement(const Cursor& at, Env& env);
