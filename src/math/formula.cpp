@@ -50,19 +50,21 @@ struct PlainCommand {
   const CommandName* name = nullptr;
   std::size_t length = 0;
   bool space = false;
+  bool asRead = false;  // whether the dispatch gives it as read
 };
 
 /// How many characters the command at `i` in `rest` takes, told from the
 /// text alone: a backslash, with at most one space before it, and a name (a
-/// word of name characters, or else one character that is no blank) that
-/// ends inside the text; 0 where there is none.
+/// word of name characters, or else one character: a space, the control
+/// space, or one that is no blank) that ends inside the text; 0 where there
+/// is none.
 std::size_t commandLength(TextView rest, std::size_t i) {
   const std::size_t backslash = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
   if (rest.size() < backslash + 2 || rest[backslash] != U'\\') return 0;
   std::size_t end = backslash + 1;
   while (end < rest.size() && isNameChar(rest[end])) ++end;
   if (end == backslash + 1) {
-    if (isWhite(rest[end])) return 0;
+    if (rest[end] != U' ' && isWhite(rest[end])) return 0;
     ++end;
   }
   return end < rest.size() ? end - i : 0;
@@ -70,32 +72,17 @@ std::size_t commandLength(TextView rest, std::size_t i) {
 
 /// Whether the element parser reads a command named `full` (a backslash and
 /// its name) other than the direct way (parser::directElementAt): the name
-/// begins the first text of another alternative ("\begin", "\verb", "\end",
-/// "\ensuremath", "\par", "\[", "\("), or the constructed form ("\csname").
+/// begins the first text of another alternative, or the constructed form
+/// ("\csname").
 bool readOtherwise(TextView full) {
   const TextView name = full.substr(1);
-  switch (name[0]) {
-    case U'b':
-      return name.starts_with(U"begin"sv);
-    case U'v':
-      return name.starts_with(U"verb"sv);
-    case U'e':
-      return name.starts_with(U"end"sv) || name.starts_with(U"ensuremath"sv);
-    case U'p':
-      return name.starts_with(U"par"sv);
-    case U'c':
-      return name.starts_with(U"csname"sv);
-    case U'[':
-    case U'(':
-      return name.size() == 1;
-    default:
-      return false;
-  }
+  return !parser::beginsNoAlternative(parser::nameKindsOf(name)) || parser::nameBegins(name, U"csname"sv);
 }
 
 /// The command of `length` characters at `at` (see commandLength), with the
-/// state `state`, where the dispatch gives it as read; no record where it is
-/// read otherwise.
+/// state `state`, where the element parser reads it the direct way and its
+/// name has a record, with whether the dispatch gives it as read; no record
+/// where it is read otherwise.
 PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t length, Env& env) {
   const PlainCommandTest givenAsRead = env.grammar->plainMathCommand;
   if (givenAsRead == nullptr || env.errors.on() || env.depth >= env.nestingBound) return {};
@@ -103,8 +90,8 @@ PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t 
   const TextView full = at.segmentRest().substr(space ? 1 : 0, space ? length - 1 : length);
   if (readOtherwise(full)) return {};
   const CommandName* name = env.commandNames.find(full, hashName(full));
-  if (name == nullptr || !givenAsRead(*name, state, env)) return {};
-  return PlainCommand{name, length, space};
+  if (name == nullptr) return {};
+  return PlainCommand{name, length, space, givenAsRead(*name, state, env)};
 }
 
 /// The node of `command` read at `from`, as the control sequence's reading makes it.
@@ -112,7 +99,8 @@ const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env&
   Input after = from;
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
   const Text blank = command.space ? Text::single(U' ', env.arena) : Text();
-  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, true);
+  const bool textGoesOn = !(after.note() && after.note()->endsTextBefore(after.segmentRest().data()));
+  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, textGoesOn);
 }
 
 /// Whether the closer `close`, with at most one space before it, begins at
@@ -122,108 +110,241 @@ bool closerAt(TextView rest, std::size_t i, TextView close, std::size_t& closeAt
   return closeAt < rest.size() && rest.size() - closeAt >= close.size() && rest.substr(closeAt, close.size()) == close;
 }
 
-/// The most commands that plainFormula reads in one formula.
-constexpr std::size_t kPlainFormulaCommands = 32;
+/// The most pieces (see FormulaPiece) of one plain formula: a formula with
+/// more items than that goes to the item loop.
+constexpr std::size_t kPlainFormulaPieces = 64;
 
-/// A run of plain elements in a plain formula, and the command after it
-/// (none after the last run).
-struct FormulaRun {
-  std::size_t length;
-  std::size_t elements;
-  PlainCommand command;
+/// What comes after a run of plain elements in a plain formula: a command,
+/// a "<" or ">" that opens no column group, a brace group (its contents are
+/// the pieces after it, up to the one that ends it), or the end of the
+/// group or of the formula.
+enum class FormulaItem : std::uint8_t { Command, Symbol, Group, End };
+
+/// A run of plain elements in a plain formula and the item after it, by
+/// their lengths in characters.
+struct FormulaPiece {
+  std::uint32_t run;
+  std::uint32_t runElements;
+  std::uint32_t itemLength;
+  FormulaItem item;
+  const CommandName* command;  // the record of a command the dispatch gives as read
 };
 
-/// Whether the formula item loop, reading the `count` runs of `rest` from
-/// `at`, would meet a record at one of its boundaries: before the first
-/// element and after each.
-bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaRun* runs, std::size_t count, Env& env) {
+/// The pieces of a plain formula, told from the text alone.
+struct FormulaPieces {
+  FormulaPiece pieces[kPlainFormulaPieces];
+  std::size_t count = 0;
+  std::size_t elements = 0;  // the formula's own items
+  std::size_t length = 0;    // up to the space before the closer or the closer
+  std::size_t closeAt = 0;   // where the closer begins
+  bool groups = false;
+};
+
+/// The item at `i` in `rest` after a run, in a group or not, where it is a
+/// command, a "<" or ">" before no "{", or (outside groups) a "{" after which
+/// the group reader reads elements alone; none elsewhere.
+bool itemAt(TextView rest, std::size_t i, bool inGroup, FormulaPiece& piece) {
+  if (const std::size_t n = commandLength(rest, i)) {
+    piece.item = FormulaItem::Command;
+    piece.itemLength = static_cast<std::uint32_t>(n);
+    return true;
+  }
+  const std::size_t j = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
+  // The character after it decides: it must lie in the text.
+  if (j + 1 >= rest.size()) return false;
+  const char32_t c = rest[j];
+  const char32_t next = rest[j + 1];
+  if ((c == U'<' || c == U'>') && next != U'{') {
+    piece.item = FormulaItem::Symbol;
+  } else if (c == U'{' && !inGroup && next != U'$' && !scan::startsBlank(next)) {
+    piece.item = FormulaItem::Group;
+  } else {
+    return false;
+  }
+  piece.itemLength = static_cast<std::uint32_t>(j + 1 - i);
+  return true;
+}
+
+/// plainSpan over `rest` from `i` on.
+template <class S>
+std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& elements) {
+  return parser::plainSpan(rest.substr(i), stop, elements);
+}
+
+/// Reads the pieces of the formula whose contents are `rest` and whose
+/// closer is `close`; false where its contents are other than plain
+/// elements, commands, "<" and ">" symbols and brace groups of those (no
+/// groups within groups) before the closer, all within the text.
+bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
+  const auto formulaStop = [&](char32_t c) { return c == close[0]; };
+  const auto groupStop = [](char32_t c) { return c == U'}'; };
+  bool inGroup = false;
+  std::size_t i = 0;
+  for (;;) {
+    if (f.count == kPlainFormulaPieces) return false;
+    FormulaPiece& piece = f.pieces[f.count++];
+    std::size_t elements = 0;
+    piece.run = static_cast<std::uint32_t>(inGroup ? plainSpanIn(rest, i, groupStop, elements)
+                                                   : plainSpanIn(rest, i, formulaStop, elements));
+    piece.runElements = static_cast<std::uint32_t>(elements);
+    i += piece.run;
+    if (inGroup) {
+      // The group's closing brace right after its last item.
+      if (i < rest.size() && rest[i] == U'}') {
+        piece.item = FormulaItem::End;
+        piece.itemLength = 1;
+        ++i;
+        inGroup = false;
+        continue;
+      }
+    } else {
+      f.elements += elements;
+      // The loop's end test comes before the next item.
+      if (closerAt(rest, i, close, f.closeAt)) {
+        piece.item = FormulaItem::End;
+        piece.itemLength = 0;
+        f.length = i;
+        return true;
+      }
+    }
+    if (!itemAt(rest, i, inGroup, piece)) return false;
+    if (!inGroup) ++f.elements;
+    if (piece.item == FormulaItem::Group) f.groups = inGroup = true;
+    i += piece.itemLength;
+  }
+}
+
+/// Whether the formula item loop, reading the pieces of `f` from `at`,
+/// would meet a record at one of its item boundaries, or the loop of one of
+/// its groups at one of its own (the two share their item reader).
+bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaPieces& f, Env& env) {
   const MemoKind reader = memo::kFormulaItems.itemReader;
+  static_assert(memo::kFormulaItems.itemReader == parser::memo::kBraceItemsMath.itemReader);
   Cursor place = at;
   if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return true;
   std::size_t i = 0;
-  for (std::size_t r = 0; r < count; ++r) {
-    for (const std::size_t runEnd = i + runs[r].length; i < runEnd;) {
-      const std::uint32_t step = rest[i] == U' ' ? 2 : 1;
-      place.input.advanceInLine(step);
-      i += step;
-      if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return true;
-    }
-    if (r + 1 == count) break;
-    place.input.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
-    i += runs[r].command.length;
-    if (env.memo.findLoop(reader, place) != FailureMemo::kNoRecord) return true;
+  const auto step = [&](std::uint32_t n) {
+    place.input.advanceInLine(n);
+    i += n;
+    return env.memo.findLoop(reader, place) != FailureMemo::kNoRecord;
+  };
+  for (std::size_t p = 0; p < f.count; ++p) {
+    const FormulaPiece& piece = f.pieces[p];
+    for (const std::size_t runEnd = i + piece.run; i < runEnd;)
+      if (step(rest[i] == U' ' ? 2 : 1)) return true;
+    if (piece.itemLength != 0 && step(piece.itemLength)) return true;
   }
   return false;
 }
 
+/// Whether the exact reader of each item of `f` gives what the dispatch
+/// gives as read, notes the command records in `f`; `here` at the contents.
+bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& env) {
+  if (f.groups) {
+    // A group is read a level deeper, its commands two; a group read while
+    // the argument memo logs is logged.
+    if (env.depth + 1 >= env.nestingBound || env.arguments.logging()) return false;
+  }
+  for (std::size_t p = 0; p + 1 < f.count; ++p) {
+    FormulaPiece& piece = f.pieces[p];
+    here.advanceInLine(piece.run);
+    if (piece.item == FormulaItem::Command) {
+      const PlainCommand command = plainCommandOf(here, state, piece.itemLength, env);
+      if (!command.asRead) return false;
+      piece.command = command.name;
+    } else if (piece.item == FormulaItem::Group) {
+      if (env.memo.find(parser::memo::kGroupArgMath, Cursor{here, state}) != nullptr) return false;
+    }
+    here.advanceInLine(piece.itemLength);
+  }
+  return true;
+}
+
+/// The node of the item of `piece` at `from`, with `to` after it.
+const Tex* itemNode(const FormulaPiece& piece, const Input& from, const Input& to, Env& env) {
+  const bool space = from.peek() == U' ';
+  if (piece.item == FormulaItem::Command) return plainCommandNode({piece.command, piece.itemLength, space}, from, env);
+  const Text blank = space ? Text::single(U' ', env.arena) : Text();
+  return texSymbol(env.arena, from.point(), to.point(), Text::single(from.segmentRest()[space ? 1 : 0], env.arena),
+                   blank);
+}
+
+/// The nodes of the pieces of `f` from `p` on, up to the first that ends
+/// the formula or the group they are in, made into `out`; `from` is left
+/// after them (after the group's brace), `p` at that piece.
+const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, const Tex** out, Env& env) {
+  for (;; ++p) {
+    const FormulaPiece& piece = f.pieces[p];
+    if (piece.runElements > 0) out = parser::makePlainNodes(from, piece.runElements, piece.run, out, env);
+    from.advanceInLine(piece.run);
+    Input to = from;
+    to.advanceInLine(piece.itemLength);
+    if (piece.item == FormulaItem::End) {
+      from = to;
+      return out;
+    }
+    if (piece.item != FormulaItem::Group) {
+      *out++ = itemNode(piece, from, to, env);
+      from = to;
+      continue;
+    }
+    // The group's items, as the group reader makes them.
+    std::size_t items = 0;
+    for (std::size_t q = p + 1;; ++q) {
+      items += f.pieces[q].runElements;
+      if (f.pieces[q].item == FormulaItem::End) break;
+      ++items;
+    }
+    const Tex** contents = env.arena.array<const Tex*>(items);
+    const Point start = from.point();
+    const Text blank = piece.itemLength == 2 ? Text::single(U' ', env.arena) : Text();
+    ++p;
+    pieceNodes(f, p, to, contents, env);
+    // As the group's own loop would pass its item boundaries, for the loops around.
+    env.memo.passBoundary();
+    *out++ = texBraces(env.arena, start, to.point(), scan::kOpenBrace.text(), scan::kCloseBrace.text(),
+                       NodeList(contents, static_cast<std::uint32_t>(items)), blank);
+    from = to;
+  }
+}
+
 /// The formula whose contents, from `at` on, are elements each a letter,
 /// digit or symbol other than the closer's first character with at most one
-/// space before it, or a command that the dispatch gives as read
-/// (plainCommandOf), followed by the closer with at most one space before
-/// it, all within the current text: read as the item loop reads them, with
-/// its item boundaries counted as it counts them. Where the contents are
+/// space before it, a command that the dispatch gives as read
+/// (plainCommandOf), a "<" or ">" that opens no column group, or a brace
+/// group of those, followed by the closer with at most one space before it,
+/// all within the current text: read as the item loop reads them, with its
+/// item boundaries counted as it counts them. Where the contents are
 /// anything else, or the loop could meet a record at one of those
-/// boundaries, a failure: the item loop reads them. Not inlined: its runs
+/// boundaries, a failure: the item loop reads them. Not inlined: its pieces
 /// stay off the frames of the formula readers, which nest.
 [[gnu::noinline]] Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank,
                                                  const Delimiters& d) {
   if (env.depth >= env.nestingBound) return {};
   const TextView rest = at.input.segmentRest();
   const TextView close = d.close.view();
-  const auto stop = [&](char32_t c) { return c == close[0]; };
-  // Runs of plain elements, each but the last followed by a command, told
-  // from the text first: most formulas that are not such end there.
-  FormulaRun runs[kPlainFormulaCommands + 1];
-  std::size_t count = 0;
-  std::size_t elements = 0;
-  std::size_t length = 0;
-  std::size_t closeAt = 0;
-  for (;;) {
-    FormulaRun& run = runs[count++];
-    run.elements = 0;
-    run.length = parser::plainSpan(rest.substr(length), stop, run.elements);
-    length += run.length;
-    elements += run.elements;
-    // The loop's end test comes before the next item.
-    if (closerAt(rest, length, close, closeAt)) break;
-    if (count > kPlainFormulaCommands) return {};
-    run.command.length = commandLength(rest, length);
-    if (run.command.length == 0) return {};
-    length += run.command.length;
-    ++elements;
-  }
-  if (elements == 0) return {};
-  // Then what the dispatch does with each command.
-  Input here = at.input;
-  for (std::size_t r = 0; r + 1 < count; ++r) {
-    here.advanceInLine(static_cast<std::uint32_t>(runs[r].length));
-    runs[r].command = plainCommandOf(here, at.state, runs[r].command.length, env);
-    if (runs[r].command.name == nullptr) return {};
-    here.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
-  }
-  if (env.memo.loopRecords() != 0 && meetsALoopRecord(at, rest, runs, count, env)) return {};
-  env.memo.passBoundaries(elements + 1);
-  // The nodes, run by run.
+  // The pieces told from the text first: most formulas that are not such end there.
+  FormulaPieces f;
+  if (!formulaPieces(rest, close, f) || f.elements == 0) return {};
+  // Then what the dispatch and the memos do with each item.
+  if (!itemsGivenAsRead(at.input, at.state, f, env)) return {};
+  if (env.memo.loopRecords() != 0 && meetsALoopRecord(at, rest, f, env)) return {};
+  env.memo.passBoundaries(f.elements + 1);
+  // The nodes, piece by piece.
   NodeList contents;
-  if (count == 1) {
-    contents = parser::plainRunList(at.input, elements, length, env);
+  if (f.count == 1) {
+    contents = parser::plainRunList(at.input, f.elements, f.length, env);
   } else {
-    const Tex** items = env.arena.array<const Tex*>(elements);
-    const Tex** out = items;
+    const Tex** items = env.arena.array<const Tex*>(f.elements);
     Input from = at.input;
-    for (std::size_t r = 0; r < count; ++r) {
-      if (runs[r].elements > 0) out = parser::makePlainNodes(from, runs[r].elements, runs[r].length, out, env);
-      from.advanceInLine(static_cast<std::uint32_t>(runs[r].length));
-      if (r + 1 == count) break;
-      *out++ = plainCommandNode(runs[r].command, from, env);
-      from.advanceInLine(static_cast<std::uint32_t>(runs[r].command.length));
-    }
-    contents = NodeList(items, static_cast<std::uint32_t>(elements));
+    std::size_t p = 0;
+    pieceNodes(f, p, from, items, env);
+    contents = NodeList(items, static_cast<std::uint32_t>(f.elements));
   }
   Input after = at.input;
   // The closing text holds the space before the closer.
-  const Text closeText = closeAt > length ? Text::joined({U" ", close}, env.arena) : d.close;
-  after.advanceInLine(static_cast<std::uint32_t>(closeAt + close.size()));
+  const Text closeText = f.closeAt > f.length ? Text::joined({U" ", close}, env.arena) : d.close;
+  after.advanceInLine(static_cast<std::uint32_t>(f.closeAt + close.size()));
   const Tex* node = makeDelimited(env.arena, d.kind, start, after.point(), d.open, closeText, contents, blank);
   return succeed(Cursor{after, at.state}, node, true, ParseError{});
 }
@@ -260,7 +381,7 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 
 }  // namespace
 
-const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after) {
+const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& asRead) {
   const std::size_t length = commandLength(at.input.segmentRest(), 0);
   if (length == 0) return nullptr;
   const PlainCommand command = plainCommandOf(at.input, at.state, length, env);
@@ -268,6 +389,7 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after) {
   const Tex* node = plainCommandNode(command, at.input, env);
   after = at.input;
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
+  asRead = command.asRead;
   return node;
 }
 

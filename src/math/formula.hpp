@@ -30,18 +30,19 @@ Reply<const Tex*> inlineDollarMath(const Cursor& at, Env& env, Point elementStar
 Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 
 /// plainCommandAt where a backslash comes first or after one space.
-const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after);
-/// The command that the element parser of formulas reads at `at` where
-/// errors are off and the dispatch gives it as read (see
-/// Grammar::plainMathCommand): a backslash, with at most one space before
-/// it, and a name that ends inside the current text and begins none of the
-/// other alternatives' first texts. The node, as the control sequence's
-/// reading makes it, with `after` set to the input after the name; nullptr
-/// (and `after` untouched) where the command is read otherwise.
-inline const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after) {
+const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& asRead);
+/// The command that the element parser of formulas reads at `at` the direct
+/// way where errors are off (see parser::directElementAt): a backslash, with
+/// at most one space before it, and a name that ends inside the current
+/// text, has a record and begins none of the other alternatives' first
+/// texts. The node, as the control sequence's reading makes it, with `after`
+/// set to the input after the name and `asRead` to whether the dispatch
+/// gives it as read (see Grammar::plainMathCommand); nullptr (and `after`
+/// untouched) where the command is read otherwise.
+inline const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool& asRead) {
   const TextView rest = at.input.segmentRest();
   if (rest.size() < 2 || (rest[0] != U'\\' && (rest[0] != U' ' || rest[1] != U'\\'))) return nullptr;
-  return plainCommandSlowly(at, env, after);
+  return plainCommandSlowly(at, env, after, asRead);
 }
 
 /// Elements read by `item` up to the place where the look-ahead `end` matches;
@@ -58,8 +59,12 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
   auto itemAt = [&](const Cursor& c) {
     if (markerFirst == 0) return item(c, env);
     Input after;
-    if (const Tex* command = plainCommandAt(c, env, after))
-      return succeed(Cursor{after, c.state}, command, true, ParseError{});
+    bool asRead = false;
+    if (const Tex* command = plainCommandAt(c, env, after, asRead)) {
+      if (asRead) return succeed(Cursor{after, c.state}, command, true, ParseError{});
+      // The command read already goes to the dispatch.
+      return parser::commandElementRead(c, env, Mode::Math, command, after);
+    }
     return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);
   };
   auto endAt = [&](const Cursor& c) { return end(c, env); };

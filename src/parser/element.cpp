@@ -259,20 +259,11 @@ class NameStart {
     }
     view_ = TextView(chars_, length);
   }
-  bool startsWith(TextView prefix) const { return view_.substr(0, prefix.size()) == prefix; }
   TextView view() const { return view_; }
 
  private:
   char32_t chars_[kLength];
   TextView view_;
-};
-
-/// Which alternatives' first texts a name can begin.
-struct NameKinds {
-  bool begin = false;     // "\begin"
-  bool verbatim = false;  // "\begin", "\verb", "\end"
-  bool math = false;      // "\begin", "\ensuremath", "\[", "\("
-  bool par = false;       // "\par"
 };
 
 // Not inlined, as readRun.
@@ -292,33 +283,7 @@ struct NameKinds {
         return NameKinds{};
     }
   }
-  const NameStart name(backslash);
-  const TextView n = name.view();
-  NameKinds kinds;
-  // Most names differ from every prefix at their first character.
-  if (n.empty()) return kinds;
-  switch (n[0]) {
-    case U'b':
-      kinds.begin = kinds.verbatim = kinds.math = name.startsWith(U"begin"sv);
-      break;
-    case U'v':
-      kinds.verbatim = name.startsWith(U"verb"sv);
-      break;
-    case U'e':
-      kinds.verbatim = name.startsWith(U"end"sv);
-      kinds.math = name.startsWith(U"ensuremath"sv);
-      break;
-    case U'p':
-      kinds.par = name.startsWith(U"par"sv);
-      break;
-    case U'[':
-    case U'(':
-      kinds.math = n.size() == 1;
-      break;
-    default:
-      break;
-  }
-  return kinds;
+  return nameKindsOf(NameStart(backslash).view());
 }
 
 /// The kind of the element a letter or a digit makes; TexEmpty for any other character.
@@ -361,10 +326,6 @@ TexKind letterOrDigit(char32_t c) {
   return true;
 }
 
-bool beginsNoAlternative(const NameKinds& kinds) {
-  return !kinds.begin && !kinds.verbatim && !kinds.math && !kinds.par;
-}
-
 }  // namespace
 
 DirectElement commandAheadSlowly(const Input& in) {
@@ -386,16 +347,35 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+/// The command `command` read at `at`, given to `dispatch`; where that
+/// fails the last alternative.
+Reply<const Tex*> dispatchedElement(const Cursor& at, Env& env, Mode mode, DispatchReader dispatch,
+                                    const Reply<const Tex*>& command) {
+  Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
+  thenTentatively(command, r, env);
+  if (r.ok) return r;
+  return lastAlternative(at, env);
+}
+
+}  // namespace
+
 [[gnu::noinline]] Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);
   if (const DispatchReader dispatch = env.grammar->commandDispatch) {
     const auto command = macros::dispatchedControlSequence(at, env);
-    if (command.ok) {
-      Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
-      thenTentatively(command, r, env);
-      if (r.ok) return r;
-    }
+    if (command.ok) return dispatchedElement(at, env, mode, dispatch, command);
   }
+  return lastAlternative(at, env);
+}
+
+[[gnu::noinline]] Reply<const Tex*> commandElementRead(const Cursor& at, Env& env, Mode mode, const Tex* command,
+                                                       const Input& afterName) {
+  NestingGuard nesting(env);
+  if (const DispatchReader dispatch = env.grammar->commandDispatch)
+    return dispatchedElement(at, env, mode, dispatch,
+                             succeed(Cursor{afterName, at.state}, command, true, ParseError{}));
   return lastAlternative(at, env);
 }
 

@@ -5,6 +5,7 @@
 // element.
 #pragma once
 
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -23,9 +24,59 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode);
 inline Reply<const Tex*> texExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Tex); }
 /// The element parser of formula content.
 inline Reply<const Tex*> mathExpr(const Cursor& at, Env& env) { return parseExpr(at, env, Mode::Math); }
+/// Which alternatives' first texts a command's name can begin.
+struct NameKinds {
+  bool begin = false;     // "\begin"
+  bool verbatim = false;  // "\begin", "\verb", "\end"
+  bool math = false;      // "\begin", "\ensuremath", "\[", "\("
+  bool par = false;       // "\par"
+};
+/// Whether the name `n` begins with `prefix`, told character by character:
+/// the prefixes are short, and this is asked for nearly every command read.
+[[gnu::always_inline]] inline bool nameBegins(TextView n, TextView prefix) {
+  if (n.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (n[i] != prefix[i]) return false;
+  return true;
+}
+/// The NameKinds of the name `n`, the characters after the backslash: the
+/// one character after it when that is no name character, else its name
+/// characters (ten are enough to tell).
+inline NameKinds nameKindsOf(TextView n) {
+  using namespace std::string_view_literals;
+  NameKinds kinds;
+  // Most names differ from every prefix at their first character.
+  if (n.empty()) return kinds;
+  switch (n[0]) {
+    case U'b':
+      kinds.begin = kinds.verbatim = kinds.math = nameBegins(n, U"begin"sv);
+      break;
+    case U'v':
+      kinds.verbatim = nameBegins(n, U"verb"sv);
+      break;
+    case U'e':
+      kinds.verbatim = nameBegins(n, U"end"sv);
+      kinds.math = nameBegins(n, U"ensuremath"sv);
+      break;
+    case U'p':
+      kinds.par = nameBegins(n, U"par"sv);
+      break;
+    case U'[':
+    case U'(':
+      kinds.math = n.size() == 1;
+      break;
+    default:
+      break;
+  }
+  return kinds;
+}
+inline bool beginsNoAlternative(const NameKinds& kinds) {
+  return !kinds.begin && !kinds.verbatim && !kinds.math && !kinds.par;
+}
+
 /// Which element, where errors are off, only one alternative (and where
 /// that fails the last one) can read: a command whose name begins none of
-/// the first texts of the other alternatives (such as "\\begin" or "\\["),
+/// the first texts of the other alternatives (such as "\begin" or "\["),
 /// or in running text a formula opened by "$"; each with at most one space
 /// before it within one text.
 enum class DirectElement : std::uint8_t { None, Command, Dollar };
@@ -59,6 +110,11 @@ inline DirectElement directElementAt(const Input& in, Mode mode) {
 /// The element at `at` where `directElementAt` says Command, as `tryExpr`
 /// reads it: the command, or where that fails the last alternative.
 Reply<const Tex*> commandElement(const Cursor& at, Env& env, Mode mode);
+/// commandElement where the control sequence at `at` is read already, with
+/// errors off, as `command` with the input `afterName` after its name, as
+/// the control sequence's reading makes it (no "\csname" form, no name that
+/// runs on into another text).
+Reply<const Tex*> commandElementRead(const Cursor& at, Env& env, Mode mode, const Tex* command, const Input& afterName);
 /// The element at `at` in running text where `directElementAt` says Dollar,
 /// as `tryExpr` reads it: the formula, or where that fails the last alternative.
 Reply<const Tex*> dollarElement(const Cursor& at, Env& env);

@@ -167,6 +167,51 @@ constexpr std::u32string_view kCommandPieces[] = {U"\\alpha",
                                                   U" $",
                                                   U"$$"};
 
+// Brace groups of plain elements and commands, comparison signs and the
+// texts near them: groups within groups, blanks or shifts after the brace,
+// a column group's "<{", commands that take the group as their argument.
+constexpr std::u32string_view kGroupPieces[] = {U"a",
+                                                U"1",
+                                                U"^",
+                                                U"_",
+                                                U" ",
+                                                U"{",
+                                                U"}",
+                                                U" }",
+                                                U" {",
+                                                U"{a}",
+                                                U"{ab}",
+                                                U"{}",
+                                                U"{ a}",
+                                                U"{a }",
+                                                U"{$}",
+                                                U"{\\alpha}",
+                                                U"{a\\in b}",
+                                                U"{\\alpha }",
+                                                U"{\\foo}",
+                                                U"{\\begin}",
+                                                U"{\\mathbb{R}}",
+                                                U"{{a}}",
+                                                U"{<}",
+                                                U"{a<b}",
+                                                U"\\alpha",
+                                                U"\\mathbb",
+                                                U"\\frac",
+                                                U"\\ ",
+                                                U"\\def\\alpha{}",
+                                                U"<",
+                                                U">",
+                                                U" <",
+                                                U"<a",
+                                                U"<{a}",
+                                                U"<{\\alpha}",
+                                                U">{$}",
+                                                U">{",
+                                                U"$",
+                                                U" $",
+                                                U"\\)",
+                                                U"\\]"};
+
 /// An opener and up to `maxPieces` pieces of `pieces`, split at a place drawn too.
 GeneratedInput generatedFormula(std::uint64_t seed, std::span<const std::u32string_view> pieces,
                                 std::size_t maxPieces) {
@@ -231,10 +276,62 @@ TEST(FormulaWithoutErrors, ReadsCommandsAsTheDispatchDoes) {
   EXPECT_GT(formulas, kCases / 8);
 }
 
+// Formulas with brace groups and comparison signs, read the quick way where
+// their items are plain, the item loop's way elsewhere.
+TEST(FormulaWithoutErrors, ReadsGroupsAndComparisonsAsTheExactReaderDoes) {
+  const std::size_t formulas = expectExactReadings(kGroupPieces, 12);
+  EXPECT_GT(formulas, kCases / 8);
+}
+
+// Each group, comparison sign and control space the quick way reads or
+// leaves to the item loop, also with the formula split where it would cross
+// two texts.
+TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactReaderDoes) {
+  constexpr std::u32string_view kFormulas[] = {U"$a^{2}$",
+                                               U"$a^{-1} b$",
+                                               U"$ {x}$",
+                                               U"$x {y} z$",
+                                               U"$a_{\\alpha b}$",
+                                               U"$a_{\\alpha }$",
+                                               U"$a_{ \\alpha}$",
+                                               U"${\\mathbb{R}}$",
+                                               U"${\\foo}$",
+                                               U"${\\frac}$",
+                                               U"${a }$",
+                                               U"${ a}$",
+                                               U"${}$",
+                                               U"${{a}}$",
+                                               U"${$}$",
+                                               U"${a$",
+                                               U"$a<b$",
+                                               U"$a < b>c$",
+                                               U"$<$",
+                                               U"$a<{\\alpha}$",
+                                               U"$a>{$}$",
+                                               U"$a<{b}$",
+                                               U"$a<$",
+                                               U"\\(x^{2}\\)",
+                                               U"\\[{a}<b\\]",
+                                               U"$$x_{i} > 0$$",
+                                               U"${a\\def\\x{}}$",
+                                               U"${\\begin}$",
+                                               U"${a}\\alpha{b}$",
+                                               U"$a\\ b$",
+                                               U"$a \\ \\ b$",
+                                               U"$x\\ $",
+                                               U"${a\\ b}$"};
+  for (const std::u32string_view text : kFormulas) {
+    expectExactReading({0, U"", std::u32string(text)}, Mode::Tex);
+    for (const std::size_t split : {std::size_t{3}, text.size() - 2}) {
+      expectExactReading({split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))}, Mode::Tex);
+    }
+  }
+}
+
 // Formulas of commands alone, as many as one quick reading takes and more,
 // each also with the first one given a meaning before the formula.
 TEST(FormulaWithoutErrors, ReadsLongRunsOfCommandsAsTheDispatchDoes) {
-  for (const std::size_t commands : {1, 31, 32, 33, 40}) {
+  for (const std::size_t commands : {1, 31, 32, 33, 40, 63, 64, 65, 100}) {
     std::u32string formula = U"$";
     for (std::size_t i = 0; i < commands; ++i) formula += i % 3 == 0 ? U"\\alpha" : i % 3 == 1 ? U" \\in" : U"\\to x";
     formula += U"$";
