@@ -149,16 +149,18 @@ bool lonePoint(const Input& in) {
 }
 
 /// Whether a sign at `at` is followed, after blanks, by a character that
-/// begins neither a number, another sign nor a control sequence: the forms
-/// after a sign (a number with its unit, a factor and a register, an
-/// integer) then all fail there, and no macro can be expanded on the way.
+/// begins neither a number, another sign nor a control sequence, or by a
+/// control sequence that starts no value (neither a macro nor a register):
+/// the forms after a sign (a number with its unit, a factor and a register,
+/// an integer) then all fail there, and no macro can be expanded on the way.
 bool signBeforeNoNumber(const Cursor& at, Env& env) {
   Cursor afterSign = at;
   afterSign.input.advance();
   const Input next = scan::parseBlanks(afterSign, env).next.input;
   if (next.atEnd()) return false;
   const char32_t d = next.peek();
-  return d != U'\\' && d != U'+' && d != U'-' && !scan::startsBlank(d) && !isNumberChar(d);
+  if (d == U'\\') return controlSequenceStartsNoValue(next, at.state);
+  return d != U'+' && d != U'-' && !scan::startsBlank(d) && !isNumberChar(d);
 }
 
 /// Whether the operand body (an optional "by", then a glue value or an
