@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
-#include <span>
 
 #include "registers/count_value.hpp"
 #include "registers/decimal_number.hpp"
 #include "registers/dimension.hpp"
 #include "registers/expand_in_input.hpp"
+#include "registers/peeked_name.hpp"
 #include "registers/value_text.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
-#include "scan/names.hpp"
 #include "scan/numbered_register.hpp"
 
 namespace morvane::registers {
@@ -97,28 +96,6 @@ bool startsNoValue(char32_t c) {
     default:
       return !isDigit(c);
   }
-}
-
-/// The longest name that controlSequenceStartsNoValue looks at; a longer one
-/// is left to the readers.
-constexpr std::size_t kLongestPeekedName = 31;
-
-/// The control sequence at `in` (a backslash is next), its backslash and its
-/// name, as scan::peekName reads the name: empty when there is none or it is
-/// longer than kLongestPeekedName. Mostly the name and the character after
-/// it lie in the current text, and the view is the text itself; else the
-/// name is read, character by character, into `buffer`.
-TextView peekedControlSequence(const Input& in, std::span<char32_t, kLongestPeekedName + 1> buffer) {
-  const TextView rest = in.segmentRest();
-  if (rest.size() > 2) {
-    if (!isNameChar(rest[1])) return rest.substr(0, 2);
-    std::size_t end = 2;
-    while (end < rest.size() && end <= kLongestPeekedName + 1 && isNameChar(rest[end])) ++end;
-    if (end < rest.size()) return end <= kLongestPeekedName + 1 ? rest.substr(0, end) : TextView();
-  }
-  buffer[0] = U'\\';
-  const std::size_t length = scan::peekName(in.next(), buffer.subspan(1));
-  return length == 0 ? TextView() : TextView(buffer.data(), 1 + length);
 }
 
 /// Whether the control sequence at `in` (a backslash is next) starts no value
