@@ -1,8 +1,12 @@
 #include "registers/count_value.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "macros/control_sequence.hpp"
 #include "registers/decimal_number.hpp"
 #include "registers/expand_in_input.hpp"
+#include "registers/peeked_name.hpp"
 #include "registers/register_reference.hpp"
 #include "registers/value_text.hpp"
 #include "scan/blanks.hpp"
@@ -11,6 +15,26 @@
 
 namespace morvane::registers {
 namespace {
+
+/// Whether the control sequence at `in` (a backslash is next) surely starts
+/// no count value in `state`: its name is neither the "\csname" form nor
+/// "count" or "language" (a reference), and its meaning is neither a macro
+/// (whose expansion would be read) nor a register of kind "count". Every
+/// form then fails at it, after reading it as a name, without expanding
+/// anything. A name that cannot be peeked is left to the readers.
+bool controlSequenceStartsNoCount(const Input& in, const TexState& state) {
+  char32_t name[kLongestPeekedName + 1];
+  const TextView full = peekedControlSequence(in, name);
+  if (full.empty() || full.starts_with(U"\\csname")) return false;
+  const TextView bare = full.substr(1);
+  if (std::find(std::begin(scan::kCountAndLanguage), std::end(scan::kCountAndLanguage), bare) !=
+      std::end(scan::kCountAndLanguage))
+    return false;
+  const Tex* meaning = state.macroState.find(full);
+  if (meaning == nullptr) return true;
+  if (macros::isMacroMeaning(meaning)) return false;
+  return meaning->kind != TexKind::Registry || meaning->as<TexRegistry>().registerKind != scan::kCount.view();
+}
 
 /// A backslash and a register reference, as one tentative form.
 Reply<Text> referenceForm(const Cursor& at, Env& env) {
@@ -58,6 +82,9 @@ Reply<Text> parseCountValue(const Cursor& at, Env& env, ValueMode mode) {
     const char32_t c = blanks.next.input.peek();
     if (c != U'\\' && c != U'+' && c != U'-' && !isNumberChar(c) && !scan::startsBlank(c))
       return fail<Text>(ParseError{}, blanks.consumed);
+    // The last form reads the name before it fails.
+    if (c == U'\\' && controlSequenceStartsNoCount(blanks.next.input, blanks.next.state))
+      return fail<Text>(ParseError{}, true);
   }
   auto expanded = then(blanks, expandMacroInInput(blanks.next, env), env);
   auto sign = then(expanded, optionalSign(expanded.next, env), env);

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
-#include <span>
 
 #include "registers/count_value.hpp"
 #include "registers/decimal_number.hpp"
 #include "registers/dimension.hpp"
 #include "registers/expand_in_input.hpp"
+#include "registers/peeked_name.hpp"
 #include "registers/value_text.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
-#include "scan/names.hpp"
 #include "scan/numbered_register.hpp"
 
 namespace morvane::registers {
@@ -99,28 +98,6 @@ bool startsNoValue(char32_t c) {
   }
 }
 
-/// The longest name that controlSequenceStartsNoValue looks at; a longer one
-/// is left to the readers.
-constexpr std::size_t kLongestPeekedName = 31;
-
-/// The control sequence at `in` (a backslash is next), its backslash and its
-/// name, as scan::peekName reads the name: empty when there is none or it is
-/// longer than kLongestPeekedName. Mostly the name and the character after
-/// it lie in the current text, and the view is the text itself; else the
-/// name is read, character by character, into `buffer`.
-TextView peekedControlSequence(const Input& in, std::span<char32_t, kLongestPeekedName + 1> buffer) {
-  const TextView rest = in.segmentRest();
-  if (rest.size() > 2) {
-    if (!isNameChar(rest[1])) return rest.substr(0, 2);
-    std::size_t end = 2;
-    while (end < rest.size() && end <= kLongestPeekedName + 1 && isNameChar(rest[end])) ++end;
-    if (end < rest.size()) return end <= kLongestPeekedName + 1 ? rest.substr(0, end) : TextView();
-  }
-  buffer[0] = U'\\';
-  const std::size_t length = scan::peekName(in.next(), buffer.subspan(1));
-  return length == 0 ? TextView() : TextView(buffer.data(), 1 + length);
-}
-
 /// Whether the control sequence at `in` (a backslash is next) starts no value
 /// in `state`: its name is neither the "\csname" form nor a register name of
 /// its own ("count", "language", "dimen", ...), and the macro table gives it
@@ -149,16 +126,18 @@ bool lonePoint(const Input& in) {
 }
 
 /// Whether a sign at `at` is followed, after blanks, by a character that
-/// begins neither a number, another sign nor a control sequence: the forms
-/// after a sign (a number with its unit, a factor and a register, an
-/// integer) then all fail there, and no macro can be expanded on the way.
+/// begins neither a number, another sign nor a control sequence, or by a
+/// control sequence that starts no value (neither a macro nor a register):
+/// the forms after a sign (a number with its unit, a factor and a register,
+/// an integer) then all fail there, and no macro can be expanded on the way.
 bool signBeforeNoNumber(const Cursor& at, Env& env) {
   Cursor afterSign = at;
   afterSign.input.advance();
   const Input next = scan::parseBlanks(afterSign, env).next.input;
   if (next.atEnd()) return false;
   const char32_t d = next.peek();
-  return d != U'\\' && d != U'+' && d != U'-' && !scan::startsBlank(d) && !isNumberChar(d);
+  if (d == U'\\') return controlSequenceStartsNoValue(next, at.state);
+  return d != U'+' && d != U'-' && !scan::startsBlank(d) && !isNumberChar(d);
 }
 
 /// Whether the operand body (an optional "by", then a glue value or an

@@ -10,6 +10,7 @@
 #include "generated_text.hpp"
 #include "macro_fixture.hpp"
 #include "reader_outcome.hpp"
+#include "registers/count_value.hpp"
 #include "registers/values.hpp"
 #include "scan/blanks.hpp"
 
@@ -131,6 +132,44 @@ TEST(RegisterValueWithoutErrors, JudgesNamesAcrossTextsAsTheExactReaderDoes) {
     absent += quickEffects.surelyAbsent;
   }
   EXPECT_GT(absent, kCases / 10);
+}
+
+// An integer operand read without errors fails at once at a control sequence
+// that is neither a macro nor a register of kind "count" (nor a reference or
+// the "\csname" form), and in a value after a sign before a name that is
+// neither a macro nor a register. Names in one text and across texts, each
+// kind of meaning, against the exact reader.
+constexpr std::u32string_view kCountPieces[] = {
+    U"\\",      U"\\mylen",    U"\\mycount", U"\\two",   U"\\minus",     U"\\e", U"\\foo",
+    U"\\count", U"\\language", U"\\csname",  U"\\relax", U"\\parindent", U"-",   U"+",
+    U" ",       U"3",          U"pt",        U"{",       U"by",          U"\n",  U"x"};
+
+/// `read` on `input` with the test macros and \mycount, a count register, known.
+template <class F>
+test::Outcome readWithCounts(const test::GeneratedInput& input, bool errorsOn, std::uint64_t& rewrites, F read) {
+  test::SegmentedHarness h(input.inserted, input.document, errorsOn);
+  Cursor at = h.start();
+  at.state = withMacros(at.state, h.env.arena);
+  at.state = withRegister(at.state, h.env.arena, U"\\mycount", U"count");
+  const auto reply = read(at, h.env);
+  rewrites = h.env.rewrites.total();
+  return test::outcomeOf(reply, [](Text value) { return latin1(value.view()); });
+}
+
+TEST(CountValueWithoutErrors, ReadsAsTheExactReaderDoes) {
+  constexpr ValueMode kCountModes[] = {ValueMode::Tex, ValueMode::Math, ValueMode::Nostrech};
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const test::GeneratedInput input = test::generatedInput(seed, kCountPieces, kMaxPieces);
+    const ValueMode mode = kCountModes[seed % std::size(kCountModes)];
+    SCOPED_TRACE(input.shown());
+    const auto count = [mode](const Cursor& at, Env& env) { return parseCountValue(at, env, mode); };
+    const auto value = [mode](const Cursor& at, Env& env) { return parseRegisterValue(at, env, mode); };
+    std::uint64_t quickRewrites = 0, exactRewrites = 0;
+    ASSERT_EQ(readWithCounts(input, false, quickRewrites, count), readWithCounts(input, true, exactRewrites, count));
+    ASSERT_EQ(quickRewrites, exactRewrites);
+    ASSERT_EQ(readWithCounts(input, false, quickRewrites, value), readWithCounts(input, true, exactRewrites, value));
+    ASSERT_EQ(quickRewrites, exactRewrites);
+  }
 }
 
 }  // namespace
