@@ -13,6 +13,7 @@
 #include "parser/element.hpp"
 #include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::parser {
 namespace {
@@ -293,6 +294,61 @@ TEST(PlainRunText, GivesTheTextOfTheElementsTheExactReaderReads) {
       EXPECT_EQ(after.point(), exact.back().outcome.after) << in.shown();
       EXPECT_EQ(test::restOf(after), exact.back().outcome.rest) << in.shown();
     }
+}
+
+/// Prose broken into lines: words with a space or a line feed between them
+/// (a line feed with a space, a blank line or a comment now and then), and a
+/// break one joint in twelve; split in two as generatedInput does.
+GeneratedInput proseLinesInput(std::uint64_t seed) {
+  constexpr std::u32string_view kWords[] = {U"word", U"Text",          U"of",     U"a1.", U"x,y",
+                                            U"(z)",  U"\u00e9t\u00e9", U"\u00fe", U"7"};
+  constexpr std::u32string_view kJoints[] = {U" ",   U" ",   U" ",   U"\n",   U"\n",     U"\n",    U"\n",  U"\n",
+                                             U".\n", U" \n", U"\n ", U"\n\n", U"\n%c\n", U"\n\\x", U"\n\t"};
+  test::TextGenerator draw(seed);
+  std::u32string text;
+  const std::size_t count = draw.below(40);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += draw.pick<std::u32string_view>(kWords);
+    text += draw.below(12) == 0 ? draw.pick<std::u32string_view>(kRunBreaks) : draw.pick<std::u32string_view>(kJoints);
+  }
+  const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+  return {seed, text.substr(0, split), text.substr(split)};
+}
+
+TEST(PlainRunText, PrintsAcrossLinesWhatTheExactReaderPrints) {
+  constexpr GeneratedInput (*kInputs[])(std::uint64_t) = {plainPiecesInput, proseInput, proseLinesInput};
+  std::size_t lineFeeds = 0;
+  for (const auto input : kInputs)
+    for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+      const GeneratedInput in = input(seed);
+      const char32_t stop = stopOf(seed);
+      Reading h(in, false);
+      const Cursor at = h.start();
+      std::u32string printed;
+      const Input after = plainRunText<LineFeeds::Printed>(
+          at.input, h.env, [&](TextView piece) { render::appendPlainText(piece, printed); }, stopsOf(stop));
+      // The exact reader, element by element up to the same place: each a
+      // plain one, printing the same; the first after no line feed.
+      Reading exact(in, true);
+      Cursor e = exact.start();
+      std::u32string exactPrinted;
+      const std::size_t restAfter = test::restOf(after).size();
+      for (bool first = true; test::restOf(e.input).size() > restAfter; first = false) {
+        const Reply<const Tex*> r = parseExpr(e, exact.env, modeOf(seed));
+        ASSERT_TRUE(r.ok) << in.shown();
+        const TexKind kind = r.value->kind;
+        ASSERT_TRUE(kind == TexKind::Token || kind == TexKind::Digit || kind == TexKind::Symbol) << in.shown();
+        const Text blank = r.value->as<TexTextNode>().blankBefore;
+        if (blank.view() == U"\n") ++lineFeeds;
+        EXPECT_FALSE(first && blank.view() == U"\n") << in.shown();
+        render::showMorvane(*r.value, exactPrinted);
+        e = r.next;
+      }
+      EXPECT_EQ(printed, exactPrinted) << in.shown();
+      EXPECT_EQ(after.point(), e.input.point()) << in.shown();
+      EXPECT_EQ(test::restOf(after), test::restOf(e.input)) << in.shown();
+    }
+  EXPECT_GT(lineFeeds, kCases / 2);  // the runs go on across lines
 }
 
 TEST(PlainSpan, CoversTheElementsTheExactReaderReadsInOneText) {
