@@ -369,7 +369,7 @@ bool beginsNoAlternative(const NameKinds& kinds) {
 
 DirectElement commandAheadSlowly(const Input& in) {
   Input backslash = in;
-  if (backslash.peek() == U' ') backslash.advanceInLine(1);
+  if (backslash.peek() == U' ' || backslash.peek() == U'\n') backslash.advance();
   return beginsNoAlternative(nameKinds(backslash)) ? DirectElement::Command : DirectElement::None;
 }
 

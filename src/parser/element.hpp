@@ -27,14 +27,14 @@ inline Reply<const Tex*> mathExpr(const Cursor& at, Env& env) { return parseExpr
 /// that fails the last one) can read: a command whose name begins none of
 /// the first texts of the other alternatives (such as "\\begin" or "\\["),
 /// or in running text a formula opened by "$"; each with at most one space
-/// before it within one text.
+/// or one line feed before it within one text.
 enum class DirectElement : std::uint8_t { None, Command, Dollar };
 /// The DirectElement at `in` where the first character of a command's name
 /// is "b", "v", "e" or "p", or lies past the current text.
 DirectElement commandAheadSlowly(const Input& in);
 inline DirectElement directElementAt(const Input& in, Mode mode) {
   const TextView rest = in.segmentRest();
-  const std::size_t i = !rest.empty() && rest[0] == U' ' ? 1 : 0;
+  const std::size_t i = !rest.empty() && (rest[0] == U' ' || rest[0] == U'\n') ? 1 : 0;
   if (rest.size() <= i) return DirectElement::None;
   const char32_t c = rest[i];
   if (c == U'$') return mode == Mode::Tex ? DirectElement::Dollar : DirectElement::None;

@@ -7,7 +7,9 @@
 // names its seed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parser/element.hpp"
@@ -414,24 +416,71 @@ Outcome outcomeIn(const GeneratedInput& in, bool errorsOn, F&& read) {
   return test::nodeOutcome([&] { return read(at, h.env); });
 }
 
+/// Where directElementAt finds an element at the start of `in`: that element
+/// read the direct way without errors, and the exact reader's element.
+std::optional<std::pair<Outcome, Outcome>> directAndExact(const GeneratedInput& in, Mode mode) {
+  DirectElement kind;
+  {
+    Reading h(in, false);
+    kind = directElementAt(h.start().input, mode);
+  }
+  if (kind == DirectElement::None) return std::nullopt;
+  return std::pair{outcomeIn(in, false, [&](const Cursor& at, Env& env) { return directElement(kind, at, env, mode); }),
+                   outcomeIn(in, true, [&](const Cursor& at, Env& env) { return parseExpr(at, env, mode); })};
+}
+
 TEST(DirectElementAt, ReadsWhatTheExactReaderReads) {
   std::size_t direct = 0;
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     const GeneratedInput in = test::generatedInput(seed, kElementPieces, 6);
     const Mode mode = modeOf(seed);
-    DirectElement kind;
-    {
-      Reading h(in, false);
-      kind = directElementAt(h.start().input, mode);
-    }
-    if (kind == DirectElement::None) continue;
+    const auto read = directAndExact(in, mode);
+    if (!read) continue;
     ++direct;
-    const Outcome quick =
-        outcomeIn(in, false, [&](const Cursor& at, Env& env) { return directElement(kind, at, env, mode); });
-    const Outcome exact = outcomeIn(in, true, [&](const Cursor& at, Env& env) { return parseExpr(at, env, mode); });
-    ASSERT_EQ(quick, exact) << in.shown();
+    ASSERT_EQ(read->first, read->second) << in.shown();
   }
   EXPECT_GT(direct, kCases / 4);
+}
+
+// After a line feed, as after a space: every kind of command start, the
+// alternatives a name can begin, and what follows the line feed in another
+// text (split at each place, in both modes).
+TEST(DirectElementAt, ReadsWhatTheExactReaderReadsAfterALineFeed) {
+  constexpr std::u32string_view kTexts[] = {U"\n\\foo x",
+                                            U"\n\\alpha",
+                                            U"\n\\emph{a} b",
+                                            U"\n\\bf x",
+                                            U"\n\\par x",
+                                            U"\n\\parbox{1}{a}",
+                                            U"\n\\begin{x}a\\end{x}",
+                                            U"\n\\end{x}",
+                                            U"\n\\verb|a|",
+                                            U"\n\\[x\\]",
+                                            U"\n\\(x\\)",
+                                            U"\n\\ensuremath{x}",
+                                            U"\n\\\\",
+                                            U"\n\\ x",
+                                            U"\n\\%",
+                                            U"\n\\",
+                                            U"\n$x$ y",
+                                            U"\n$$x$$",
+                                            U"\n\n\\foo",
+                                            U"\n \\foo",
+                                            U"\n%c\n\\foo",
+                                            U"\n\\def\\a{b}\\a",
+                                            U"\n\\ss x",
+                                            U"\n\\'e"};
+  std::size_t direct = 0;
+  for (const std::u32string_view text : kTexts)
+    for (std::size_t split = 0; split <= text.size(); ++split)
+      for (const Mode mode : {Mode::Tex, Mode::Math}) {
+        const GeneratedInput in{split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))};
+        const auto read = directAndExact(in, mode);
+        if (!read) continue;
+        ++direct;
+        ASSERT_EQ(read->first, read->second) << in.shown();
+      }
+  EXPECT_GT(direct, std::size(kTexts) * 2);
 }
 
 // Without errors the element parser passes over the alternatives that cannot
