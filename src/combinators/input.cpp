@@ -101,6 +101,9 @@ bool SegmentTable::Equal::operator()(const Entry& x, const Entry& y) const {
   if (x.hash != y.hash) return false;
   const Segment* a = x.segment;
   const Segment* b = y.segment;
+  // A segment sought by itself (to be erased, or found again as the one
+  // interned) is not read again.
+  if (a == b) return true;
   if (a->below != b->below || a->belowOffset != b->belowOffset || a->fromDocument != b->fromDocument ||
       a->trap != b->trap || a->note != b->note)
     return false;

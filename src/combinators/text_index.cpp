@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 namespace {
 
@@ -29,6 +33,27 @@ std::size_t firstFrom(const std::vector<std::uint32_t>& offsets, std::size_t fro
   return static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), from) - offsets.begin());
 }
 
+/// The offsets of `c` in `text`, ascending, appended to `offsets`: sixteen
+/// characters at a time where it can, as a text searched for a closer is
+/// mostly long and holds few.
+void appendOffsetsOf(TextView text, char32_t c, std::vector<std::uint32_t>& offsets) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(c));
+  for (; text.size() - i >= 16; i += 16) {
+    const auto* v = reinterpret_cast<const __m128i*>(text.data() + i);
+    const auto equal = [&](int k) { return _mm_cmpeq_epi32(_mm_loadu_si128(v + k), wanted); };
+    // One bit per character, in order: the comparisons packed to bytes.
+    auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(equal(0), equal(1)), _mm_packs_epi32(equal(2), equal(3)))));
+    for (; found != 0; found &= found - 1)
+      offsets.push_back(static_cast<std::uint32_t>(i + static_cast<unsigned>(__builtin_ctz(found))));
+  }
+#endif
+  for (; i < text.size(); ++i)
+    if (text[i] == c) offsets.push_back(static_cast<std::uint32_t>(i));
+}
+
 }  // namespace
 
 std::size_t TextIndex::KeyHash::operator()(const Key& k) const {
@@ -40,9 +65,7 @@ const TextIndex::Places& TextIndex::placesOf(const Segment* segment, char32_t c)
   Places& places = it->second;
   if (!made) return places;
   places.segment = segment;
-  const TextView text(segment->data, segment->length);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == c) places.offsets.push_back(static_cast<std::uint32_t>(i));
+  appendOffsetsOf(TextView(segment->data, segment->length), c, places.offsets);
   if (c == U'\t') {
     // A tab `gap` characters after the one before it moves the column on by
     // the tab stops the characters between pass, whatever column the tab
