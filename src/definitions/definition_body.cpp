@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "combinators/remembered_loop.hpp"
@@ -60,6 +61,10 @@ namespace {
 /// the caller reads the body the exact way: the walk left nothing that
 /// reading would meet otherwise (the caches of the last control sequence and
 /// blank run it may have filled hold what reading again finds).
+/// It also gives up at an item other than a plain character past
+/// kLongestWalk item boundaries: a body left open would otherwise be walked
+/// up to the input's end before the exact reading reads it all again (real
+/// bodies have a few hundred items at most).
 class QuickBody {
  public:
   explicit QuickBody(Env& env) : env_(env) {}
@@ -67,20 +72,19 @@ class QuickBody {
   /// The items after the body's '{' and the place after its '}'; nullopt
   /// where the exact reading must be made.
   std::optional<Reply<NodeList>> read(const Cursor& afterOpen) {
-    std::vector<const Tex*> items;
+    const Items items;
     Cursor c = afterOpen;
     for (;;) {
-      ++boundaries_;
-      if (atRecord(memo::kDefinitionBodyItems, c)) return std::nullopt;
+      if (!boundary(memo::kDefinitionBodyItems, c)) return std::nullopt;
       const char32_t x = c.input.peek();
       if (x == U'}' || scan::startsBlank(x)) {
         auto end = definitionBodyEnd(c, env_);
         if (end.ok) {
           finish();
-          return succeed(end.next, NodeList::copy(items, env_.arena), true, ParseError{});
+          return succeed(end.next, items.list(env_.arena), true, ParseError{});
         }
       }
-      if (!item(c, items, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
+      if (!item(c, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
     }
   }
 
@@ -92,33 +96,86 @@ class QuickBody {
   bool atRecord(const LoopKind& loop, const Cursor& c) const {
     return c.input.atEnd() || env_.memo.findLoop(loop.itemReader, c) != FailureMemo::kNoRecord;
   }
+  /// Passes an item boundary at `c` of the loop of `loop`; false where the
+  /// walk gives up there.
+  bool boundary(const LoopKind& loop, const Cursor& c) {
+    ++boundaries_;
+    return !atRecord(loop, c);
+  }
+  /// How many item boundaries the walk passes at most, told at items other
+  /// than plain characters.
+  static constexpr std::uint64_t kLongestWalk = 4096;
 
-  /// Reads the item at `c` (which the loop's end test passed over) onto
-  /// `items`: a plain character and a brace group here, any other item by
-  /// `exact`, the loop's item reader, which then runs no loop of its own (in
-  /// mode "def" only a brace group does, after blanks too; at '%' the item is
-  /// a comment, or a parameter reference after it).
+  /// The items of one body or group, kept on the stack that all the walks of
+  /// a thread share (one allocation for every body read): an enclosing
+  /// reading's items lie below, and a walk that an item reader begins takes
+  /// its items off again before it returns. A walk that gives up, or throws,
+  /// takes its items off too.
+  class Items {
+   public:
+    Items() : first_(stack().size()) {}
+    ~Items() { stack().resize(first_); }
+    Items(const Items&) = delete;
+    Items& operator=(const Items&) = delete;
+    NodeList list(Arena& arena) const {
+      return NodeList::copy(std::span<const Tex* const>(stack()).subspan(first_), arena);
+    }
+    static void push(const Tex* node) { stack().push_back(node); }
+
+   private:
+    static std::vector<const Tex*>& stack() {
+      thread_local std::vector<const Tex*> items;
+      return items;
+    }
+    std::size_t first_;
+  };
+
+  /// Reads the item at `c` (which the loop's end test passed over) onto the
+  /// innermost Items: a plain character, one with a space before it and a
+  /// brace group here, any other item by `exact`, the loop's item reader,
+  /// which then runs no loop of its own (in mode "def" only a brace group
+  /// does, after blanks too; at '%' the item is a comment, or a parameter
+  /// reference after it).
   template <class Exact>
-  bool item(Cursor& c, std::vector<const Tex*>& items, Exact&& exact) {
-    if (items.empty()) items.reserve(macros::kItemsAtFirst);
+  bool item(Cursor& c, Exact&& exact) {
     if (c.input.peek() != U'#' && macros::plainCharacterAt(c)) {
-      auto symbol = macros::characterSymbol(c, env_);
-      items.push_back(symbol.value);
-      c = symbol.next;
+      Items::push(macros::takeCharacterSymbol(c, env_));
       return true;
     }
+    if (boundaries_ > kLongestWalk) return false;
     const char32_t x = c.input.peek();
     if (x == U'{' || (x != U'%' && scan::startsBlank(x) && macros::braceAfterBlanks(c, env_))) {
       const Tex* node = group(c);
       if (node == nullptr) return false;
-      items.push_back(node);
+      Items::push(node);
       return true;
+    }
+    if (x == U' ' && env_.depth < env_.nestingBound) {
+      if (const Tex* symbol = spacedSymbol(c)) {
+        Items::push(symbol);
+        return true;
+      }
     }
     auto r = exact(c);
     if (!r.ok) return false;
-    items.push_back(r.value);
+    Items::push(r.value);
     c = r.next;
     return true;
+  }
+
+  /// At one space before a plain character (nor '#' nor '}') in the same
+  /// text, the symbol with the space before it, `at` moved past both; else
+  /// nullptr. The item readers before the symbol's each read the space and
+  /// fail there: a parameter reference, a group and a control sequence need
+  /// '#', '{' or a backslash after it (the group's raises the nesting count:
+  /// the caller is below the bound).
+  const Tex* spacedSymbol(Cursor& at) {
+    const TextView rest = at.input.segmentRest();
+    if (rest.size() < 2 || rest[1] == U'#' || rest[1] == U'}' || !macros::plainCharacter(rest[1])) return nullptr;
+    const char32_t c = rest[1];
+    const Point start = at.point();
+    at.input.advanceInLine(2);
+    return texSymbol(env_.arena, start, at.point(), Text::single(c, env_.arena), Text::single(U' ', env_.arena));
   }
 
   /// The brace group at `at` (blanks before its '{' if any) as groupContents
@@ -129,21 +186,20 @@ class QuickBody {
     NestingGuard nesting(env_);
     const Point start = at.point();
     const auto blanks = scan::parseBlanks(at, env_);
-    macros::GroupBody body;
+    const Items items;
     Cursor c{blanks.next.input.next(), at.state};  // past the '{'
     for (;;) {
-      ++boundaries_;
-      if (atRecord(macros::memo::kContentsItemsDef, c)) return nullptr;
+      if (!boundary(macros::memo::kContentsItemsDef, c)) return nullptr;
       const char32_t x = c.input.peek();
       if ((x == U'}' || scan::startsBlank(x)) && macros::argumentGroupEndAhead(c, env_).ok) break;
-      if (!item(c, body.items, [&](const Cursor& from) { return macros::defGroupContents(from, env_); }))
-        return nullptr;
+      if (!item(c, [&](const Cursor& from) { return macros::defGroupContents(from, env_); })) return nullptr;
     }
     auto closing = scan::parseBlanks(c, env_);
+    macros::GroupBody body;
     body.closingBlanks = closing.value;
     at = Cursor{closing.next.input.next(), c.state};  // past the '}'
     return texBraces(env_.arena, start, at.point(), scan::kOpenBrace.text(), body.closeText(env_.arena),
-                     NodeList::copy(body.items, env_.arena), blanks.value);
+                     items.list(env_.arena), blanks.value);
   }
 
   /// Passes the item boundaries the loops would have passed.

@@ -237,8 +237,8 @@ Reply<const Tex*> argumentItem(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> characterSymbol(const Cursor& at, Env& env) {
-  const Cursor next{at.input.next(), at.state};
-  const Tex* symbol = texSymbol(env.arena, at.point(), next.point(), Text::single(at.input.peek(), env.arena), Text());
+  Cursor next = at;
+  const Tex* symbol = takeCharacterSymbol(next, env);
   return succeed(next, symbol, true, ParseError{});
 }
 

@@ -26,6 +26,14 @@ inline Reply<const Tex*> defArgumentItem(const Cursor& at, Env& env) { return ar
 /// errors are shown: the one character as a TexSymbol with no blank text.
 /// The input must not end at `at`.
 Reply<const Tex*> characterSymbol(const Cursor& at, Env& env);
+/// The node characterSymbol reads at `at`, `at` moved past its character:
+/// inlined in the loops that read runs of such characters.
+inline const Tex* takeCharacterSymbol(Cursor& at, Env& env) {
+  const Point start = at.point();
+  const char32_t c = at.input.peek();
+  at.input.advance();
+  return texSymbol(env.arena, start, at.point(), Text::single(c, env.arena), Text());
+}
 
 /// Where the text of a brace group lies in a noted text (see Segment::note):
 /// the group read at `before` as `group` (by groupItem or bracedGroup in

@@ -27,13 +27,11 @@ inline bool braceAfterBlanks(const Cursor& at, Env& env) {
   return !after.input.atEnd() && after.input.peek() == U'{';
 }
 
-/// Whether the next character starts no blank, group, paragraph break or
-/// control sequence (so that only a one-character symbol can be read there).
-inline bool plainCharacterAt(const Cursor& at) {
-  if (at.input.atEnd()) return false;
-  const char32_t c = at.input.peek();
-  return c != U'{' && c != U'\\' && c != U'%' && c != U'~' && !isWhite(c);
-}
+/// Whether `c` starts no blank, group, paragraph break or control sequence
+/// (so that only a one-character symbol can be read there); plainCharacterAt:
+/// whether the next character is such a one.
+inline bool plainCharacter(char32_t c) { return c != U'{' && c != U'\\' && c != U'%' && c != U'~' && !isWhite(c); }
+inline bool plainCharacterAt(const Cursor& at) { return !at.input.atEnd() && plainCharacter(at.input.peek()); }
 
 /// The memo key of a reader that is remembered per mode.
 template <class Kind>
@@ -56,11 +54,7 @@ struct GroupBody {
   std::vector<const Tex*> items;
   Text closingBlanks;  // the blanks before the '}'
   /// The closeText of a group that keeps its braces: the blanks, then "}".
-  Text closeText(Arena& arena) const {
-    std::u32string text(closingBlanks.view());
-    text.push_back(U'}');
-    return Text::copy(text, arena);
-  }
+  Text closeText(Arena& arena) const { return Text::joined({closingBlanks.view(), U"}"}, arena); }
 };
 
 /// Runs after the '{'; `item` reads one item and must not fail after consuming input.

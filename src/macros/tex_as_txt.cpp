@@ -19,6 +19,15 @@ constexpr Wrapper kAllTT{U"\\begin{alltt}", U"\\end{alltt}"};
 // of them render and are dropped alike, so lstlisting stands for each.
 constexpr Wrapper kListing{U"\\begin{lstlisting}", U"\\end{lstlisting}"};
 
+/// Appends `text`: most texts appended here (blanks before a node, the
+/// parts of a group) are empty or one character.
+[[gnu::always_inline]] inline void append(TextView text, std::u32string& out) {
+  if (text.size() == 1)
+    out.push_back(text[0]);
+  else if (!text.empty())
+    out.append(text);
+}
+
 void appendNumber(std::int64_t n, std::u32string& out) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -46,7 +55,7 @@ void appendBraced(std::span<const Tex* const> nodes, std::u32string& out) {
 
 void appendTextNode(const TexTextNode& n, std::u32string& out) {
   // Most nodes are one character without a blank before it.
-  if (!n.blankBefore.empty()) out += n.blankBefore.view();
+  append(n.blankBefore.view(), out);
   const Wrapper* wrapper = nullptr;
   switch (n.kind) {
     case TexKind::Verbatim:
@@ -67,11 +76,7 @@ void appendTextNode(const TexTextNode& n, std::u32string& out) {
       break;
   }
   if (wrapper != nullptr) out += wrapper->open;
-  if (n.texText.size() == 1) {
-    out.push_back(n.texText[0]);
-  } else {
-    out += n.texText.view();
-  }
+  append(n.texText.view(), out);
   if (wrapper != nullptr) out += wrapper->close;
 }
 
@@ -122,16 +127,16 @@ void texAsTxt(const Tex& node, std::u32string& out) {
   }
   if (isDelimitedKind(node.kind)) {
     const auto& n = node.as<TexDelimited>();
-    out += n.blankBefore.view();
-    out += n.openText.view();
+    append(n.blankBefore.view(), out);
+    append(n.openText.view(), out);
     texListAsTxt(n.contents, out);
-    out += n.closeText.view();
+    append(n.closeText.view(), out);
     return;
   }
   switch (node.kind) {
     case TexKind::Command: {
       const auto& n = node.as<TexCommand>();
-      out += n.blankBefore.view();
+      append(n.blankBefore.view(), out);
       appendWrittenName(n, out);
       texListAsTxt(n.commandArguments, out);
       return;

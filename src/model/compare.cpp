@@ -242,13 +242,14 @@ struct MeaningHash {
     return x ^ (x >> 29);
   }
   // The characters two at a time: a text's length is mixed in by the caller.
-  void characters(TextView t) {
+  [[gnu::always_inline]] void characters(TextView t) {
     if (t.size() == 1) return number(t[0]);  // most texts of a body: inlined
+    if (t.empty()) return;                   // most blanks before them
     std::size_t i = 0;
     for (; i + 1 < t.size(); i += 2) number(t[i] | static_cast<std::uint64_t>(t[i + 1]) << 32);
     if (i < t.size()) number(t[i]);
   }
-  void text(TextView t) {
+  [[gnu::always_inline]] void text(TextView t) {
     number(t.size());
     characters(t);
   }
@@ -273,7 +274,14 @@ struct MeaningHash {
   }
   void list(const NodeList& l) {
     number(l.size());
-    for (const Tex* n : l) node(*n);
+    // Most nodes of a meaning are texts (one per character of a body): hashed
+    // here, without a call.
+    for (const Tex* n : l) {
+      if (isTextKind(n->kind))
+        textNode(*n);
+      else
+        node(*n);
+    }
   }
   /// The definition kinds: the defined name, the parameters and the code.
   void definition(const Tex& a) {
@@ -332,19 +340,18 @@ struct MeaningHash {
         return;
     }
   }
+  /// A node of a text kind: the kind and both lengths go in as one number.
+  [[gnu::always_inline]] void textNode(const Tex& a) {
+    const auto& x = a.as<TexTextNode>();
+    const TextView t = x.texText.view();
+    const TextView blank = x.blankBefore.view();
+    number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(t.size()) << 8 |
+           static_cast<std::uint64_t>(blank.size()) << 36);
+    characters(t);
+    characters(blank);
+  }
   void node(const Tex& a) {
-    if (isTextKind(a.kind)) {
-      // Most nodes of a meaning are these (one per character of a body): the
-      // kind and both lengths go in as one number.
-      const auto& x = a.as<TexTextNode>();
-      const TextView t = x.texText.view();
-      const TextView blank = x.blankBefore.view();
-      number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(t.size()) << 8 |
-             static_cast<std::uint64_t>(blank.size()) << 36);
-      characters(t);
-      characters(blank);
-      return;
-    }
+    if (isTextKind(a.kind)) return textNode(a);
     number(static_cast<std::uint64_t>(a.kind));
     if (isDelimitedKind(a.kind)) {
       const auto& x = a.as<TexDelimited>();

@@ -76,7 +76,14 @@ PersistentMap::Entry PersistentMap::entryOf(Text key, std::uint64_t hash, const 
 }
 
 PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const {
-  return PersistentMap(insertAt(root_, entryOf(key, hash, value), arena));
+  return rootedAt(insertAt(root_, entryOf(key, hash, value), arena));
+}
+
+PersistentMap PersistentMap::rootedAt(Node* root) {
+  // Only a root is ever asked its number (a node below a root never becomes
+  // one: every insertion makes its path, the root included, anew).
+  if (root) root->version = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+  return PersistentMap(root);
 }
 
 PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
@@ -94,10 +101,10 @@ PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
                       !sameText(entries[i + 1].key.view(), entries[i].key.view());
     if (last) entries[kept++] = entries[i];
   }
-  return PersistentMap(buildRange(entries.data(), kept, arena));
+  return rootedAt(buildRange(entries.data(), kept, arena));
 }
 
-const PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t count, Arena& arena) {
+PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t count, Arena& arena) {
   if (count == 0) return nullptr;
   // Halves whose sizes differ by one at most: their heights differ by one at most.
   const std::size_t middle = count / 2;
@@ -106,24 +113,21 @@ const PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::si
   return make(first[middle], left, right, arena);
 }
 
-const PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
+inline PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
   // An entry's share of the content hash mixes its key with its value.
   const std::uint64_t entry = (e.hash ^ (e.valueHash * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
   const std::uint64_t content = entry + (left ? left->content : 0) + (right ? right->content : 0);
-  // Each insertion makes a new root: a node's number is that of the version
-  // it is the root of, where it is one.
-  const std::uint64_t version = lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
   const std::uint32_t longest =
       std::max({static_cast<std::uint32_t>(e.key.size()), left ? left->longest : 0, right ? right->longest : 0});
   return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)), longest,
-                               e.valueHash, content, version});
+                               e.valueHash, content, 0});
 }
 
-const PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
+PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
   return make(Entry{from->hash, from->key, from->value, from->valueHash}, left, right, arena);
 }
 
-const PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
+inline PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
   const std::int32_t hl = height(l), hr = height(r);
   if (hl > hr + 1) {
     if (height(l->left) >= height(l->right)) return make(l, l->left, make(e, l->right, r, arena), arena);
@@ -138,13 +142,33 @@ const PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l,
   return make(e, l, r, arena);
 }
 
-const PersistentMap::Node* PersistentMap::insertAt(const Node* node, const Entry& entry, Arena& arena) {
-  if (!node) return make(entry, nullptr, nullptr, arena);
-  const int c = order(entry.hash, entry.key.view(), node);
-  if (c == 0) return make(entry, node->left, node->right, arena);
-  const Entry here{node->hash, node->key, node->value, node->valueHash};
-  if (c < 0) return balance(here, insertAt(node->left, entry, arena), node->right, arena);
-  return balance(here, node->left, insertAt(node->right, entry, arena), arena);
+PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entry, Arena& arena) {
+  // Down from the root to the entry's place, noting the path; then up again,
+  // each node of the path made anew over the subtree made below it and
+  // balanced there.
+  const Node* path[kMaxHeight];
+  bool left[kMaxHeight];
+  std::size_t depth = 0;
+  Node* made = nullptr;
+  for (const Node* n = root; n;) {
+    const int c = order(entry.hash, entry.key.view(), n);
+    if (c == 0) {
+      made = make(entry, n->left, n->right, arena);
+      break;
+    }
+    path[depth] = n;
+    left[depth] = c < 0;
+    ++depth;
+    n = c < 0 ? n->left : n->right;
+  }
+  if (!made) made = make(entry, nullptr, nullptr, arena);
+  while (depth > 0) {
+    --depth;
+    const Node* n = path[depth];
+    const Entry here{n->hash, n->key, n->value, n->valueHash};
+    made = left[depth] ? balance(here, made, n->right, arena) : balance(here, n->left, made, arena);
+  }
+  return made;
 }
 
 }  // namespace morvane

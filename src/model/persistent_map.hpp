@@ -78,7 +78,7 @@ class PersistentMap {
     std::uint32_t longest;    // the length of the longest key in this subtree
     std::uint64_t valueHash;  // meaningHash of the value
     std::uint64_t content;    // the entries' hashes in this subtree, summed
-    std::uint64_t version;    // the version of the map whose root this node is made as
+    std::uint64_t version;    // the version of the map whose root this node is; 0 below a root
   };
   struct Entry {
     std::uint64_t hash;
@@ -86,15 +86,21 @@ class PersistentMap {
     const Tex* value;
     std::uint64_t valueHash;
   };
+  /// More than the height of any tree that fits in memory (an AVL tree of
+  /// height h holds at least fib(h + 2) - 1 nodes: over 10^13 at 64).
+  static constexpr std::size_t kMaxHeight = 64;
   explicit PersistentMap(const Node* root) : root_(root) {}
   /// <0, 0 or >0 as (hash, key) orders before, equal to or after the node's.
   static int order(std::uint64_t hash, TextView key, const Node* node);
   static Entry entryOf(Text key, std::uint64_t hash, const Tex* value);
-  static const Node* buildRange(const Entry* first, std::size_t count, Arena& arena);
-  static const Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
-  static const Node* make(const Entry& entry, const Node* left, const Node* right, Arena& arena);
-  static const Node* make(const Node* from, const Node* left, const Node* right, Arena& arena);
-  static const Node* balance(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  /// The map whose root is `root`, freshly made: the root takes a new version number.
+  static PersistentMap rootedAt(Node* root);
+  static Node* buildRange(const Entry* first, std::size_t count, Arena& arena);
+  static Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
+  // Inlined: a node is made at every level of an insertion's path.
+  [[gnu::always_inline]] static Node* make(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  static Node* make(const Node* from, const Node* left, const Node* right, Arena& arena);
+  [[gnu::always_inline]] static Node* balance(const Entry& entry, const Node* left, const Node* right, Arena& arena);
   static std::int32_t height(const Node* n) { return n ? n->height : 0; }
 
   const Node* root_ = nullptr;

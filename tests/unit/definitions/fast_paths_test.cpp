@@ -167,5 +167,26 @@ TEST(QuickDefinitionBody, ReadsWhatTheRememberedLoopReads) {
   EXPECT_GT(groups, kCases / 10);
 }
 
+// Bodies with about as many items as the walk passes before it gives up, and
+// more, made of runs of items of each kind: at the top level and inside a
+// group, closed and left open, each read again from its inner '{'s after the
+// first reading gave up or not.
+TEST(QuickDefinitionBody, LongBodiesReadAsTheRememberedLoopReads) {
+  constexpr std::u32string_view kUnits[] = {U"ab", U" a", U"a\\b ", U"{a}", U"%c\n", U"#1"};
+  for (const std::u32string_view unit : kUnits) {
+    for (const std::size_t count : {1365u, 2047u, 2048u, 2049u, 4100u}) {
+      std::u32string run;
+      for (std::size_t i = 0; i < count; ++i) run += unit;
+      const std::u32string bodies[] = {run + U"}", run, U"{" + run + U"}b}", U"x{" + run, U"{{" + run + U"}}}"};
+      for (const std::u32string& body : bodies) {
+        const GeneratedInput in{count, U"", body};
+        ASSERT_EQ(readings(in, false, kMaxNesting, definitionBody),
+                  readings(in, false, kMaxNesting, definitionBodyItemByItem))
+            << test::shownText(unit) << " " << count << " times in " << body.size() << " characters";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvane::definitions
