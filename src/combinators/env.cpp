@@ -21,18 +21,51 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
   }
 }
 
+bool Env::recordedSince(const ElementScope& scope, const Arena::Mark& m) const {
+  // No copy of a segment waits to be adopted: copies are made only where
+  // failures listed or places kept are forgotten, and adopted right after.
+  const FailureMemo::LogMark log = memo.logSize();
+  return log.failures != scope.log.failures || log.loops != scope.log.loops || loopPlaces.size() != scope.places ||
+         segments.size() != scope.segments || textIndex.indexed() != 0 ||
+         textIndex.needleSearchesStored() != scope.needleSearches || readings.size() != scope.readings ||
+         made.size() != scope.made ||
+         (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()));
+}
+
+bool Env::forgetRecorded(const ElementScope& scope, const Input& next) {
+  const Arena::Mark& m = scope.mark;
+  if (!memo.logReleasable(arena, m, scope.log)) return false;
+  memo.forgetLogged(arena, m, scope.log, next, segments, openElements.front().mark);
+  keepPlaces(scope, next);
+  // Only to save memory: the run with comments holds its own text, and is
+  // never asked for again once the segment it ends in (the first
+  // boundary's or one below it) is given back.
+  if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
+    blankRuns = BlankRunCache{};
+  // The segments interned in the element lie in its memory: they go with it.
+  segments.truncate(scope.segments);
+  segments.adoptCopies();
+  // Only to save memory: the text index keys by segment ids, and the memos
+  // take nothing kept in memory given back (see ElementMemory).
+  textIndex.forget(arena, m, scope.needleSearches);
+  readings.truncate(scope.readings);
+  made.truncate(scope.made);
+  return true;
+}
+
+void Env::abandonElements(const Input& next) {
+  openElements.clear();
+  elements.keepOpen();
+  memo.setLogging(false);
+  memo.dropUnreachable(next, loopRecordsPassed);
+}
+
 void Env::endElement(const Cursor& next) {
   // Between elements no loop runs: the records behind the reading can go.
   if (openElements.empty()) return memo.dropUnreachable(next.input, loopRecordsPassed);
   // Memory that lives on for good: nothing of the elements still open can be
   // given back any more.
-  const auto abandon = [this, &next] {
-    openElements.clear();
-    elements.keepOpen();
-    memo.setLogging(false);
-    memo.dropUnreachable(next.input, loopRecordsPassed);
-  };
-  if (errors.on()) return abandon();
+  if (errors.on()) return abandonElements(next.input);
   while (!openElements.empty()) {
     const ElementScope& scope = openElements.back();
     const Arena::Mark& m = scope.mark;
@@ -41,24 +74,12 @@ void Env::endElement(const Cursor& next) {
     // The state, and the states recorded for definitions read again, live on.
     if (arena.allocatedSince(m, next.state.macroState.identity()) ||
         arena.allocatedSince(m, next.state.environmentState.identity()) ||
-        definitions.recorded() != scope.definitions || !memo.logReleasable(arena, m, scope.log) ||
-        parameterRun.keepsSince(arena, m))
-      return abandon();
-    memo.forgetLogged(arena, m, scope.log, next.input, segments, openElements.front().mark);
-    keepPlaces(scope, next.input);
-    // Only to save memory: the run with comments holds its own text, and is
-    // never asked for again once the segment it ends in (the first
-    // boundary's or one below it) is given back.
-    if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
-      blankRuns = BlankRunCache{};
-    // The segments interned in the element lie in its memory: they go with it.
-    segments.truncate(scope.segments);
-    segments.adoptCopies();
-    // Only to save memory: the text index keys by segment ids, and the memos
-    // take nothing kept in memory given back (see ElementMemory).
-    textIndex.forget(arena, m, scope.needleSearches);
-    readings.truncate(scope.readings);
-    made.truncate(scope.made);
+        definitions.recorded() != scope.definitions || parameterRun.keepsSince(arena, m))
+      return abandonElements(next.input);
+    // Mostly the element listed no failure and recorded nothing else that
+    // lies in its memory or names it: then there is nothing to forget. Else
+    // a failure listed may also keep the memory.
+    if (recordedSince(scope, m) && !forgetRecorded(scope, next.input)) return abandonElements(next.input);
     arguments.clearLog();
     arena.release(m);
     openElements.pop_back();

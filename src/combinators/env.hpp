@@ -59,6 +59,9 @@ struct Env {
   // Whether a command name that begins with "\LET" was given a meaning in
   // this conversion: until one is, no such name has a meaning in any state.
   bool letPrefixedMeaning = false;
+  // Whether a \let marker's call put a run of "LET" prefixes in front of the
+  // input in this conversion: until one did, no name read runs on into one.
+  bool letRunsPut = false;
   std::uint32_t depth = 0;  // nesting counter of groups, arguments and environments
   // The nesting bound in force: kMaxNesting, or less where the conversion's
   // stack cannot hold that many levels.
@@ -205,6 +208,21 @@ struct Env {
   //=== error shorthands ===//
   ParseError noError(const Cursor& at) const { return errors.empty(at.point()); }
   ParseError merge(const ParseError& a, const ParseError& b) { return errors.on() ? errors.merge(a, b) : a; }
+
+ private:
+  /// Whether anything that endElement forgets or keeps for `scope` (whose
+  /// mark is `m`) was recorded since it began: failures or loop records
+  /// listed, places kept, segments interned, texts indexed, needle searches
+  /// stored, readings or texts made, or the blank run with comments ending
+  /// in its memory.
+  bool recordedSince(const ElementScope& scope, const Arena::Mark& m) const;
+  /// What endElement does for the records of `scope` before its memory is
+  /// given back; false, with nothing done, where a failure listed keeps
+  /// that memory.
+  [[gnu::noinline]] bool forgetRecorded(const ElementScope& scope, const Input& next);
+  /// Keeps for good the memory of the elements open (see keepElements) and
+  /// drops the loop records behind `next`.
+  void abandonElements(const Input& next);
 };
 
 /// Raises the nesting counter for one reader's run; past the nesting bound the run stops.

@@ -58,7 +58,7 @@ class TextIndex {
   void forget(const Arena& arena, const Arena::Mark& mark, std::uint64_t storedBefore = 0);
   /// How many needle searches were stored so far.
   std::uint64_t needleSearchesStored() const { return needleStores_; }
-  /// The number of texts indexed, for the tests.
+  /// The number of texts indexed.
   std::size_t indexed() const { return places_.size(); }
   /// The number of searches for a needle remembered, for the tests.
   std::size_t needlesRemembered() const;

@@ -1,5 +1,7 @@
 #include "environments/plain_environment.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <string>
 
 #include "combinators/remembered_loop.hpp"
@@ -13,6 +15,10 @@
 #include "scan/keywords.hpp"
 #include "scan/text_joiner.hpp"
 #include "scan/text_readers.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvane::environments {
 namespace {
@@ -45,12 +51,103 @@ Reply<EndMarkerBlanks> environmentEndMarker(const Cursor& at, Env& env, TextView
   return succeed(close.next, EndMarkerBlanks{leading.value, inner.value}, true, close.error);
 }
 
-Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
-  // Asked before every item of a body: without errors to show, a character
-  // that starts neither a blank nor the marker decides it.
+namespace {
+
+/// How many characters endMarkerWithinText looks at for the blanks before
+/// "\end" and for those after it: a few lines of blanks and comments.
+constexpr std::size_t kBlanksLook = 256;
+/// What plainBlanksEnd tells besides a place.
+constexpr std::size_t kUntold = TextView::npos;
+constexpr std::size_t kBeforeBlankLine = TextView::npos - 1;
+
+/// Whether `c` and `d` make one line end ("\r\n" or "\n\r").
+bool lineEndPair(char32_t c, char32_t d) { return (c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r'); }
+
+/// The place of the first line end in `rest` from `from` up to `look`, or
+/// `look`: four characters at a time, as comment lines are long.
+std::size_t lineEndWithin(TextView rest, std::size_t from, std::size_t look) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi32(U'\n');
+  const __m128i carriageReturn = _mm_set1_epi32(U'\r');
+  for (; i + 4 <= look; i += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + i));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi32(c, lineFeed), _mm_cmpeq_epi32(c, carriageReturn));
+    if (const auto found = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(ends))); found != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  while (i < look && rest[i] != U'\n' && rest[i] != U'\r') ++i;
+  return i;
+}
+
+/// Where the blanks that parseBlanks reads from `from` in `rest` end, when
+/// no errors are recorded and this text alone tells: at a character that
+/// starts no blank, or kBeforeBlankLine where they end before a line end
+/// (before a blank line, or before the line end a comment leaves), which
+/// begins no marker. kUntold where the text does not tell: '~' or other
+/// white space than spaces, tabs and line ends, too long a run, or the text
+/// ends first. As parseBlanks reads them: a line end after which spaces
+/// and tabs and another line end come starts a blank line; a comment takes
+/// its line end unless a line end comes right after it.
+[[gnu::always_inline]] inline std::size_t plainBlanksEnd(TextView rest, std::size_t from) {
+  const std::size_t look = std::min(rest.size(), from + kBlanksLook);
+  bool lineEnd = false;  // a line end, then only spaces and tabs
+  for (std::size_t i = from; i < look; ++i) {
+    const char32_t c = rest[i];
+    if (c == U' ' || c == U'\t') continue;
+    if (c == U'\n' || c == U'\r') {
+      if (lineEnd) return kBeforeBlankLine;
+      lineEnd = true;
+      if (i + 1 < look && lineEndPair(c, rest[i + 1])) ++i;
+      continue;
+    }
+    if (c == U'%') {
+      i = lineEndWithin(rest, i + 1, look);
+      // The comment's line end, and the character after it.
+      std::size_t after = i + 1;
+      if (after < look && lineEndPair(rest[i], rest[after])) ++after;
+      if (after >= look) return kUntold;
+      if (rest[after] == U'\n' || rest[after] == U'\r') return kBeforeBlankLine;
+      lineEnd = false;
+      i = after - 1;
+      continue;
+    }
+    return scan::startsBlank(c) ? kUntold : i;
+  }
+  return kUntold;
+}
+
+/// Whether `text` comes at `i` in `rest`: 1 when it does, 0 when a character
+/// differs, -1 when the text ends first. `i` is left after it.
+int textAt(TextView rest, std::size_t& i, TextView text) {
+  for (const char32_t c : text) {
+    if (i == rest.size()) return -1;
+    if (rest[i] != c) return 0;
+    ++i;
+  }
+  return 1;
+}
+
+/// environmentEndAhead without errors recorded, as far as the text at `in`
+/// tells: 1 where the marker of `name` comes next, 0 where it does not, -1
+/// where the text does not tell.
+int endMarkerWithinText(const Input& in, TextView name) {
+  const TextView rest = in.segmentRest();
+  std::size_t i = plainBlanksEnd(rest, 0);
+  if (i >= kBeforeBlankLine) return i == kUntold ? -1 : 0;
+  if (const int end = textAt(rest, i, scan::kCsEnd.view()); end != 1) return end;
+  if (i = plainBlanksEnd(rest, i); i >= kBeforeBlankLine) return i == kUntold ? -1 : 0;
+  for (const TextView part : {TextView(U"{"), name, TextView(U"}")})
+    if (const int found = textAt(rest, i, part); found != 1) return found;
+  return 1;
+}
+
+/// environmentEndAhead where the text at `at` does not tell: the marker read
+/// as environmentEndMarker reads it, without its replies when no errors are
+/// recorded. Out of line, so that the quick tests stay small.
+[[gnu::noinline]] Reply<Unit> endMarkerRead(const Cursor& at, Env& env, TextView name) {
   if (!env.errors.on()) {
-    if (scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
-    // The marker read as environmentEndMarker reads it, without its replies.
     const auto leading = scan::parseBlanks(at, env);
     Input in = leading.next.input;
     std::size_t matched = 0;
@@ -66,6 +163,20 @@ Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
   auto marker = environmentEndMarker(at, env, name);
   Reply<Unit> r = marker.ok ? succeed(marker.next, Unit{}, true, marker.error) : failAs<Unit>(marker);
   return tentative(lookAhead(at, env, r));
+}
+
+}  // namespace
+
+Reply<Unit> environmentEndAhead(const Cursor& at, Env& env, TextView name) {
+  // Asked before every item of a body: without errors to show, a character
+  // that starts neither a blank nor the marker decides it, and else mostly
+  // the text it stands in.
+  if (!env.errors.on()) {
+    if (scan::markerSurelyAbsent(at.input, U'\\')) return fail<Unit>(ParseError{}, false);
+    if (const int within = endMarkerWithinText(at.input, name); within >= 0)
+      return within == 1 ? succeed(at, Unit{}, false, ParseError{}) : fail<Unit>(ParseError{}, false);
+  }
+  return endMarkerRead(at, env, name);
 }
 
 namespace {
@@ -156,7 +267,8 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
       });
 }
 
-/// The items of the body from `from` up to its end marker, collected in `items`.
+}  // namespace
+
 Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView name, parser::ElementItems& items) {
   return rememberedManyTillFold(
       from, env, itemsKey(mode), [&](const Cursor& c) { return parser::plainRunOrElement(c, env, mode, U'\\', items); },
@@ -166,8 +278,6 @@ Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView nam
       },
       name, [&](Cursor& c, auto& boundary) { return parser::quickPlainItems(c, env, U'\\', items, boundary); });
 }
-
-}  // namespace
 
 Reply<const Tex*> plainEnvironment(const Cursor& at, Env& env, Mode mode, TextView name, Point start, Text blank,
                                    bool itemOffered) {

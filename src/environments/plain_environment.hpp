@@ -8,6 +8,10 @@
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
 
+namespace morvane::parser {
+class ElementItems;
+}
+
 namespace morvane::environments {
 
 /// Element alternative 9: "\begin", blanks, "{", the name up to the first "}",
@@ -23,6 +27,12 @@ Reply<const Tex*> beginEnvironment(const Cursor& afterBlanks, Env& env, Mode mod
 /// whose own body may be streamed too.
 Reply<const Tex*> plainEnvironment(const Cursor& afterName, Env& env, Mode mode, TextView name, Point elementStart,
                                    Text blank, bool itemOffered = false);
+
+/// The items of a body from `from` up to the end marker of `name`, read in
+/// `mode` and collected in `items`: runs of plain elements at once, any other
+/// element by the element parser. The loop is remembered under one key per
+/// mode, whichever environment's body it reads.
+Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView name, parser::ElementItems& items);
 
 /// The two blank texts of an end marker: before "\end" and between "\end" and "{".
 struct EndMarkerBlanks {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "combinators/remembered_loop.hpp"
-#include "environments/memo_kinds.hpp"
 #include "environments/plain_environment.hpp"
 #include "macros/argument_ends.hpp"
 #include "macros/argument_item.hpp"
@@ -173,6 +172,20 @@ UserEnvironmentCode rememberedCode(const macros::MacroArguments& arguments, cons
                     arena);
 }
 
+/// The `n` characters of input from `from` appended to `out`: the text of a
+/// run of plain elements, each a character or a space and a character.
+void appendCharacters(Input from, std::size_t n, std::u32string& out) {
+  const TextView rest = from.segmentRest();
+  if (rest.size() >= n) {
+    out.append(rest.data(), n);
+    return;
+  }
+  for (; n > 0; --n) {
+    out.push_back(from.peek());
+    from.advance();
+  }
+}
+
 /// Texts put in front of the input by one rewrite, all of one kind: the
 /// pieces of a few lists, one list after another.
 struct Layer {
@@ -252,13 +265,12 @@ Reply<const Tex*> userEnvironmentBody(const Cursor& at, Env& env, Mode mode, Tex
                                       const UserEnvironmentCode& code, bool bodyFromDocument) {
   // The same loop as a plain environment's body: its remembered failures
   // serve both. The items are needed only as text.
-  std::u32string text;
-  auto body = rememberedManyTillFold(
-      at, env, mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex,
-      [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
-      [&](const Cursor& c) { return userEnvironmentEndAhead(c, env, name); },
-      [&](const Tex* node) { macros::texListAsTxt(std::span<const Tex* const>(&node, 1), text); }, name);
+  parser::ElementItems items;
+  auto body = collectedItems(at, env, mode, name, items);
   if (!body.ok) return failAs<const Tex*>(body);
+  std::u32string text;
+  items.forEachItem([&](const Tex* node) { macros::texListAsTxt(std::span<const Tex* const>(&node, 1), text); },
+                    [&](const Input& from, std::size_t characters) { appendCharacters(from, characters, text); });
   // Both blank texts of the marker are dropped.
   auto close = then(body, environmentEndMarker(body.next, env, name), env);
   if (!close.ok) return failAs<const Tex*>(close);

@@ -1,5 +1,7 @@
 #include "environments/verbatim.hpp"
 
+#include <algorithm>
+
 #include "scan/keywords.hpp"
 #include "scan/verbatim_text.hpp"
 
@@ -9,6 +11,17 @@ namespace {
 /// The opening text, then the raw text up to the first `closeText`.
 Reply<const Tex*> rawTextEnvironment(const Cursor& at, Env& env, Point start, Text blank, TextView openText,
                                      TextView closeText, TexKind kind) {
+  // Every "\begin" is asked for each raw text opening in turn. Without errors
+  // to show, an opening that the text at hand tells apart fails as the
+  // keyword fails there, having consumed the characters that matched, but
+  // without passing them one by one.
+  if (!env.errors.on()) {
+    const TextView rest = at.input.segmentRest();
+    if (rest.size() >= openText.size()) {
+      const auto differs = std::mismatch(openText.begin(), openText.end(), rest.begin()).first;
+      if (differs != openText.end()) return fail<const Tex*>(ParseError{}, differs != openText.begin());
+    }
+  }
   auto open = keyword(at, env, openText);
   if (!open.ok) return failAs<const Tex*>(open);
   auto text = then(open, scan::textUpToEnd(open.next, env, closeText), env);

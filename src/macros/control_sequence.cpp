@@ -151,7 +151,7 @@ bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool markerRun
     r = fail<const Tex*>({}, true);
     return true;
   }
-  if (markerRuns && !env.letPrefixedMeaning) {
+  if (markerRuns && env.letRunsPut && !env.letPrefixedMeaning) {
     if (const TextView run = in.segmentRest(); letRuns.holds(run)) {
       constructed = false;
       r = nameAfterRun(at, env, in, run, blank);
@@ -372,6 +372,7 @@ std::optional<Cursor> markerCallInput(const Cursor& afterName, Env& env, Text bl
   // control word, so no "{}" comes between them.
   Input in = after.pushFront(marker->commandName.view().substr(1), false, env.arena, &env.segments);
   in = in.pushFront(letRuns.run(marker->letPrefixes), false, env.arena, nullptr);
+  env.letRunsPut = true;
   in = in.pushFront(U"\\"sv, false, env.arena, &env.segments);
   in = in.pushFront(blank.view(), false, env.arena, &env.segments);
   return Cursor{in, afterName.state};

@@ -359,6 +359,21 @@ class ElementItems {
   }
   /// The items in order, each run made into one node per element.
   NodeList list(Env& env) const;
+  /// The items in order without making the nodes of runs: `onNode(node)` for
+  /// each node, `onRun(from, characters)` for each run, whose elements' texts
+  /// are its `characters` characters of input from `from`.
+  template <class N, class R>
+  void forEachItem(N&& onNode, R&& onRun) const {
+    const Run* run = firstRun_;
+    for (const Tex* node : nodes_.span()) {
+      if (node != plainRunMarker()) {
+        onNode(node);
+      } else {
+        onRun(run->from, static_cast<std::size_t>(run->characters));
+        run = run->next;
+      }
+    }
+  }
 
  private:
   // Kept in the arena, not on the stack: the loops nest as deep as groups do.

@@ -238,6 +238,26 @@ TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
   EXPECT_EQ(r.env.made.find(MadeTexts::Parts{0, 0, 0, r.doc, {}, 0}), &kept);
 }
 
+TEST(ElementScope, AReadingOrATextMadeAloneIsForgottenWithItsElement) {
+  // Each kind of record, the only one its element made, goes with the
+  // element's memory: the memo holds no more than before the element.
+  for (const bool reading : {true, false}) {
+    Reading r;
+    const std::size_t readings = r.env.readings.size();
+    const std::size_t made = r.env.made.size();
+    r.env.beginElement();
+    const Text inserted = Text::copy(U"XY", r.arena);
+    if (reading)
+      r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{newTextId()}, r.start.state, inserted.data());
+    else
+      r.env.made.add(MadeTexts::Parts{0, 0, 0, inserted, {}, 0}, inserted.data());
+    r.env.endElement(r.start);
+    EXPECT_TRUE(r.env.openElements.empty()) << reading;
+    EXPECT_EQ(r.env.readings.size(), readings) << reading;
+    EXPECT_EQ(r.env.made.size(), made) << reading;
+  }
+}
+
 TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {
   Reading r;
   r.env.errors.setOn(true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader_outcome.hpp"
 #include "unit/math/grammar_cases.hpp"
 
 namespace morvane::environments {
@@ -141,8 +142,62 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"cut_short", R"~(\end{itemiz)~", false}, EndCase{"inside_a_comment", "%\\end{itemize}\nx", false},
         EndCase{"letter_before", "x\\end{itemize}", false}, EndCase{"space_then_letter", " x\\end{itemize}", false},
         EndCase{"space_then_tilde", " ~\\end{itemize}", true}, EndCase{"space_at_end", " ", false},
-        EndCase{"brace_before", "}\\end{itemize}", false}, EndCase{"end_of_input", "", false}),
+        EndCase{"brace_before", "}\\end{itemize}", false}, EndCase{"end_of_input", "", false},
+        EndCase{"crlf_before", "\r\n\\end{itemize}", true},
+        EndCase{"line_ends_with_a_space_between", "\n \n\\end{itemize}", false},
+        EndCase{"comment_after_a_line_end", "\n%c\n\\end{itemize}", true},
+        EndCase{"comment_then_a_line_with_a_space", "%c\n \n\\end{itemize}", true},
+        EndCase{"comment_before_an_empty_line", "%c\n\n\\end{itemize}", false},
+        EndCase{"comment_before_a_blank_line", "%c\n \n\n\\end{itemize}", false},
+        EndCase{"long_comment", "%" + std::string(300, 'x') + "\n\\end{itemize}", true},
+        EndCase{"many_blanks", std::string(300, ' ') + "\\end{itemize}", true}),
     test::caseName);
+
+// Without errors the end test is mostly told by the text it stands in; with
+// errors it is read as the marker is. Both must agree on generated inputs of
+// blanks, comments and pieces of markers, some split over two texts.
+constexpr std::u32string_view kEndPieces[] = {U" ",
+                                              U"  ",
+                                              U"\t",
+                                              U"\n",
+                                              U"\r",
+                                              U"\r\n",
+                                              U"\n\n",
+                                              U"%c\n",
+                                              U"%a comment\n",
+                                              U"%a comment\r",
+                                              U"%",
+                                              U"~",
+                                              U"\u00a0",
+                                              U"\\",
+                                              U"\\end",
+                                              U"\\en",
+                                              U"\\endx",
+                                              U"\\emph",
+                                              U"{",
+                                              U"}",
+                                              U"item",
+                                              U"ize",
+                                              U"itemize",
+                                              U"x",
+                                              U"\\par",
+                                              U"\\end{itemize}",
+                                              U"\\end {itemize}"};
+
+TEST(EndTest, TellsWhatTheMarkerReaderReads) {
+  std::size_t ends = 0;
+  for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+    const test::GeneratedInput in = test::generatedInput(seed, kEndPieces, 6);
+    const auto outcome = [&](bool errorsOn) {
+      test::SegmentedHarness h(in.inserted, in.document, errorsOn);
+      return test::outcomeOf(environmentEndAhead(h.start(), h.env, U"itemize"), [](Unit) { return std::string(); });
+    };
+    const test::Outcome quick = outcome(false);
+    ASSERT_EQ(quick, outcome(true)) << in.shown();
+    ends += quick.ok;
+  }
+  EXPECT_GT(ends, 200u);
+}
 
 TEST(EndMarker, KeepsBothBlankTexts) {
   test::Harness h(" %c\n\\end {x}y");

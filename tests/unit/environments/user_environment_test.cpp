@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "combinators/remembered_loop.hpp"
+#include "environments/memo_kinds.hpp"
+#include "environments/plain_environment.hpp"
 #include "macros/argument_item.hpp"
+#include "macros/tex_as_txt.hpp"
 #include "morvane/morvane.hpp"
+#include "reader_outcome.hpp"
 #include "unit/macros/macro_fixture.hpp"
 #include "unit/math/grammar_cases.hpp"
 
@@ -390,6 +395,62 @@ TEST(Documents, ASecondReadingWithManyExpansionsStaysWithinTheBound) {
   for (int i = 0; i < 110000; ++i) document += "\\x ";
   document += "\\newcommand{\\x}{y}\\end{e}";
   EXPECT_EQ(convert(document), std::string(110000, 'y') + "\n");
+}
+
+//=== the body's first reading against the element parser ===//
+
+/// The body read as the element parser reads it, one element at a time, each
+/// element's text appended as it comes; then the marker and the rewritten
+/// input, as userEnvironmentBody makes them.
+Reply<const Tex*> bodyByElements(const Cursor& at, Env& env, Mode mode, TextView name, Text blank,
+                                 const UserEnvironmentCode& code) {
+  std::u32string text;
+  auto body = rememberedManyTillFold(
+      at, env, mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex,
+      [&](const Cursor& c) { return parser::tryExpr(c, env, mode); },
+      [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
+      [&](const Tex* node) { macros::texListAsTxt(std::span<const Tex* const>(&node, 1), text); }, name);
+  if (!body.ok) return failAs<const Tex*>(body);
+  auto close = then(body, environmentEndMarker(body.next, env, name), env);
+  if (!close.ok) return failAs<const Tex*>(close);
+  return succeed(userEnvironmentInput(close.next, env, blank, code, text, true), emptyNode(), true, close.error);
+}
+
+// Prose, what breaks its runs, markers of "e" and of other environments,
+// groups, formulas, commands and definitions that the first reading runs.
+constexpr std::u32string_view kBodyPieces[] = {
+    U"word",     U"Text",      U" ",         U" ",        U"  ",        U"a1.",        U"x,y",         U"(z)",
+    U"\u00e9",   U"\u2200",    U"\n",        U"\n\n",     U"\t",        U"%c\n",       U"~",           U"[",
+    U"]",        U"{",         U"}",         U"{ab}",     U"$",         U"$x^2$",      U"\\foo",       U"\\foo{a}",
+    U"\\end{e}", U" \\end{e}", U"\\end {e}", U"\\end{f}", U"\\end{ e}", U"\\begin{e}", U"\\begin{f}x", U"\\def\\x{y}",
+    U"\\x",      U"\\par",     U"\\verb|%|", U"\\\\",     U"#",         U"&"};
+
+TEST(BodyFirstReading, GivesWhatTheElementParserGives) {
+  constexpr std::uint64_t kCases = 1500;
+  std::size_t closed = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const test::GeneratedInput in = test::generatedInput(seed, kBodyPieces, 20);
+    const Mode mode = seed % 4 == 0 ? Mode::Math : Mode::Tex;
+    const bool errorsOn = seed % 5 == 0;
+    const auto outcome = [&](auto read) {
+      test::SegmentedHarness h(in.inserted, in.document + U"\\end{e}rest", errorsOn);
+      h.env.grammar = &test::formulaGrammar();
+      const Cursor start{h.start().input, withEnvironment(h.env, initialState(), "e", "(", ")")};
+      const UserEnvironmentCode code =
+          userEnvironmentCode(macros::MacroArguments{}, test::bodyOf(h.env, "("), test::bodyOf(h.env, ")"), h.arena);
+      const Text name = Text::copy(U"e", h.arena);
+      const Text blank = Text::copy(U"\n", h.arena);
+      return test::nodeOutcome([&] { return read(start, h.env, mode, name.view(), blank, code); });
+    };
+    const test::Outcome quick =
+        outcome([](const Cursor& at, Env& env, Mode m, TextView name, Text blank, const UserEnvironmentCode& code) {
+          return userEnvironmentBody(at, env, m, name, blank, code, true);
+        });
+    const test::Outcome exact = outcome(bodyByElements);
+    ASSERT_EQ(quick, exact) << in.shown() << (mode == Mode::Math ? " in a formula" : "");
+    closed += quick.ok;
+  }
+  EXPECT_GT(closed, kCases / 2);  // most bodies end at a marker
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reader_outcome.hpp"
 #include "unit/math/grammar_cases.hpp"
 
 namespace morvane::environments {
@@ -89,6 +90,63 @@ TEST(RawText, PositionsRunFromTheBlanksToTheClosingText) {
 TEST(RawText, IsReadInFormulaContentToo) {
   EXPECT_EQ(mathElement(R"~(\verb|$|)~").tree, R"~(TexVerbatim "$" "")~");
   EXPECT_EQ(mathElement(R"~(\begin{alltt}x\end{alltt})~").tree, R"~(TexVerbatimAllTT "x" "")~");
+}
+
+// Openings whole, cut short and mistyped, and raw text, each part of an input
+// that may be split in two texts.
+constexpr std::u32string_view kOpeningPieces[] = {U"\\begin{verbatim}",
+                                                  U"\\begin{verbatim*}",
+                                                  U"\\begin{alltt}",
+                                                  U"\\begin{lstlisting}",
+                                                  U"\\end{algorithmic}",
+                                                  U"\\end{algorithm2e}",
+                                                  U"\\end{verbatim}",
+                                                  U"\\end{alltt}",
+                                                  U"\\end{lstlisting}",
+                                                  U"\\begin{",
+                                                  U"\\begin{verb",
+                                                  U"\\begin{al",
+                                                  U"\\end{algo",
+                                                  U"\\end{",
+                                                  U"\\beg",
+                                                  U"\\",
+                                                  U"x",
+                                                  U"\n",
+                                                  U"\t",
+                                                  U" "};
+
+TEST(RawText, ReadsWithoutErrorsAsWithErrors) {
+  using Reader = Reply<const Tex*> (*)(const Cursor&, Env&, Mode, Point, Text);
+  struct Form {
+    Reader reader;
+    std::u32string_view open, close;
+  };
+  const Form kForms[] = {{verbatimAlternative, U"\\begin{verbatim}", U"\\end{verbatim}"},
+                         {allttEnvironment, U"\\begin{alltt}", U"\\end{alltt}"},
+                         {lstlistingEnvironment, U"\\begin{lstlisting}", U"\\end{lstlisting}"},
+                         {algorithmicBody, U"\\end{algorithmic}", U"\\end{algorithmic}"},
+                         {algorithm2eBody, U"\\end{algorithm2e}", U"\\end{algorithm2e}"}};
+  std::size_t read = 0;
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    const Form& form = kForms[seed % std::size(kForms)];
+    // Mostly the form's own opening first, and its closing text last.
+    test::TextGenerator draw(seed);
+    std::u32string text(draw.below(4) == 0 ? U"" : form.open);
+    text += draw.pieces(kOpeningPieces, 6);
+    if (draw.below(2) == 0) text += form.close;
+    const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+    const test::GeneratedInput in{seed, text.substr(0, split), text.substr(split)};
+    const auto outcome = [&](bool errorsOn) {
+      test::SegmentedHarness h(in.inserted, in.document, errorsOn);
+      h.env.grammar = &test::formulaGrammar();
+      const Cursor at = h.start();
+      return test::nodeOutcome([&] { return form.reader(at, h.env, Mode::Tex, at.point(), Text()); });
+    };
+    const test::Outcome quick = outcome(false);
+    ASSERT_EQ(quick, outcome(true)) << in.shown();
+    read += quick.ok;
+  }
+  EXPECT_GT(read, 1000u);  // openings that are read, not only those that fail
 }
 
 }  // namespace
