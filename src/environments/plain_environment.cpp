@@ -220,10 +220,11 @@ const LoopKind& itemsKey(Mode mode) {
 
 /// The items of the body from `from` up to its end marker, each handed to the
 /// sink as it is read. A run of plain elements (what the element parser's
-/// first try reads, one after another) goes to the sink as text and is passed
-/// on as one item (plainRunMarker()): no end marker can begin inside it. The
-/// run stops before "}" and "]": every place where the end text of a group or
-/// bracket could come up stays an item boundary.
+/// first try reads, one after another, lines joined as they print) goes to
+/// the sink as text and is passed on as one item (plainRunMarker()): no end
+/// marker can begin inside it. The run stops before "}" and "]": every place
+/// where the end text of a group or bracket could come up stays an item
+/// boundary.
 Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name, const BodyStream& body) {
   DocumentStream* stream = body.stream;
   BodySink& sink = stream->sink();
@@ -232,7 +233,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   bool itemStreamed = false;  // the item read last streamed its own body
   const auto streamedItem = [&](const Cursor& c) {
     if (!env.errors.on() && env.depth < env.nestingBound) {
-      const Input after = parser::plainRunText(
+      const Input after = parser::plainRunText<parser::LineFeeds::Printed>(
           c.input, env, [&](TextView text) { sink.plainText(text); }, parser::PlainStops{U'}', U']'});
       if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
     }

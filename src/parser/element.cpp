@@ -330,7 +330,7 @@ TexKind letterOrDigit(char32_t c) {
 
 DirectElement commandAheadSlowly(const Input& in) {
   Input backslash = in;
-  if (backslash.peek() == U' ') backslash.advanceInLine(1);
+  if (backslash.peek() == U' ' || backslash.peek() == U'\n') backslash.advance();
   return beginsNoAlternative(nameKinds(backslash)) ? DirectElement::Command : DirectElement::None;
 }
 

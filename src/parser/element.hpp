@@ -78,14 +78,14 @@ inline bool beginsNoAlternative(const NameKinds& kinds) {
 /// that fails the last one) can read: a command whose name begins none of
 /// the first texts of the other alternatives (such as "\begin" or "\["),
 /// or in running text a formula opened by "$"; each with at most one space
-/// before it within one text.
+/// or one line feed before it within one text.
 enum class DirectElement : std::uint8_t { None, Command, Dollar };
 /// The DirectElement at `in` where the first character of a command's name
 /// is "b", "v", "e" or "p", or lies past the current text.
 DirectElement commandAheadSlowly(const Input& in);
 inline DirectElement directElementAt(const Input& in, Mode mode) {
   const TextView rest = in.segmentRest();
-  const std::size_t i = !rest.empty() && rest[0] == U' ' ? 1 : 0;
+  const std::size_t i = !rest.empty() && (rest[0] == U' ' || rest[0] == U'\n') ? 1 : 0;
   if (rest.size() <= i) return DirectElement::None;
   const char32_t c = rest[i];
   if (c == U'$') return mode == Mode::Tex ? DirectElement::Dollar : DirectElement::None;
@@ -237,20 +237,43 @@ std::size_t plainTextSpanOnward(TextView text, PlainStops stops, std::size_t i);
   return plainTextSpanOnward(text, stops, i);
 }
 
+/// Whether the element at `rest[i]` (i below the size) is a letter or a
+/// digit after a line feed, within one text, that a run stopping before
+/// characters for which `stopAt` says true could go on with: the element
+/// parser reads it at once as that character with the line feed as its blank
+/// (see letterAfterBlank), and that blank prints as a space.
+template <class S>
+[[gnu::always_inline]] inline bool lineFeedBeforeLetter(TextView rest, std::size_t i, const Env& env, S&& stopAt) {
+  if (rest[i] != U'\n' || i + 1 >= rest.size()) return false;
+  const char32_t c = rest[i + 1];
+  return (isLetter(c) || isDigit(c)) && plainKind(c) != TexKind::Empty && !stopAt(c) && !env.errors.on() &&
+         env.depth < env.nestingBound;
+}
+
+/// Whether a run of plain elements read as text goes on with a letter or a
+/// digit after a line feed, given as the space that line feed prints as.
+enum class LineFeeds : bool { Stop, Printed };
+
 /// `plainRun` for readers that need only the run's text: `onText(text)` gets
 /// it piece by piece, each piece the input text of whole elements within one
 /// segment. No limit; the run ends before a character for which `stopAt`
 /// says true, which is a PlainStops there. `onText(text, elements)` is given
-/// the number of elements in the piece too.
-template <class F, class S>
-Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
+/// the number of elements in the piece too. With LineFeeds::Printed (for
+/// readers that need what the run prints, not its input text), once some
+/// element was read, a letter or a digit after a line feed is read too and
+/// the line feed is given as a space: where the reader's sink waits for the
+/// next node (an accent), that node is an ordinary plain one.
+template <LineFeeds Lines = LineFeeds::Stop, class F, class S>
+[[gnu::always_inline]] inline Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
   constexpr bool kCount = std::is_invocable_v<F&, TextView, std::size_t>;
+  static_assert(!kCount || Lines == LineFeeds::Stop, "a counted run holds its input text");
   const auto piece = [&](TextView text, std::size_t elements) {
     if constexpr (kCount)
       onText(text, elements);
     else
       onText(text);
   };
+  [[maybe_unused]] bool readSome = false;
   for (;;) {
     const TextView rest = in.segmentRest();
     if (rest.empty()) return in;
@@ -264,11 +287,22 @@ Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
     if (n > 0) {
       piece(rest.substr(0, n), elements);
       in.advanceInLine(static_cast<std::uint32_t>(n));
+      if constexpr (Lines == LineFeeds::Printed) readSome = true;
       if (n == rest.size()) continue;
     }
     // The span stopped at a character that is not the segment's last: what
     // follows it was looked at within the segment, and no element is read there.
-    if (n + 1 < rest.size()) return in;
+    if (n + 1 < rest.size()) {
+      if constexpr (Lines == LineFeeds::Printed) {
+        if (readSome && lineFeedBeforeLetter(rest, n, env, stopAt)) {
+          static constexpr char32_t kSpace[1] = {U' '};
+          piece(TextView(kSpace, 1), 1);
+          in.advance();
+          continue;
+        }
+      }
+      return in;
+    }
     // An element whose space ends a segment, the general way.
     bool read = false;
     in = plainRun(
@@ -280,6 +314,7 @@ Input plainRunText(Input in, const Env& env, F&& onText, S&& stopAt) {
         },
         stopAt);
     if (!read) return in;
+    if constexpr (Lines == LineFeeds::Printed) readSome = true;
   }
 }
 

@@ -134,10 +134,11 @@ void streamDocument(const Cursor& start, Env& env, DocumentStream& stream, std::
   for (bool first = true;; first = false) {
     // Runs of plain letters, digits and symbols (most of a document) go to
     // the sink without their nodes: comment removal leaves such nodes as they
-    // are, and their text is their blank and their character. The first
-    // element is read whole: there must be one.
+    // are, and their text is their blank and their character (a line feed
+    // before a letter goes as the space it prints as). The first element is
+    // read whole: there must be one.
     if (!first && !env.errors.on()) {
-      const Input after = parser::plainRunText(
+      const Input after = parser::plainRunText<parser::LineFeeds::Printed>(
           at.input, env, [&](TextView text) { sink.plainText(text); }, parser::PlainStops{});
       if (!after.sameAs(at.input)) {
         at.input = after;

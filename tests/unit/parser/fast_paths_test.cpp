@@ -7,12 +7,15 @@
 // names its seed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parser/element.hpp"
 #include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
+#include "render/show_morvane.hpp"
 
 namespace morvane::parser {
 namespace {
@@ -295,6 +298,61 @@ TEST(PlainRunText, GivesTheTextOfTheElementsTheExactReaderReads) {
     }
 }
 
+/// Prose broken into lines: words with a space or a line feed between them
+/// (a line feed with a space, a blank line or a comment now and then), and a
+/// break one joint in twelve; split in two as generatedInput does.
+GeneratedInput proseLinesInput(std::uint64_t seed) {
+  constexpr std::u32string_view kWords[] = {U"word", U"Text",          U"of",     U"a1.", U"x,y",
+                                            U"(z)",  U"\u00e9t\u00e9", U"\u00fe", U"7"};
+  constexpr std::u32string_view kJoints[] = {U" ",   U" ",   U" ",   U"\n",   U"\n",     U"\n",    U"\n",  U"\n",
+                                             U".\n", U" \n", U"\n ", U"\n\n", U"\n%c\n", U"\n\\x", U"\n\t"};
+  test::TextGenerator draw(seed);
+  std::u32string text;
+  const std::size_t count = draw.below(40);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += draw.pick<std::u32string_view>(kWords);
+    text += draw.below(12) == 0 ? draw.pick<std::u32string_view>(kRunBreaks) : draw.pick<std::u32string_view>(kJoints);
+  }
+  const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+  return {seed, text.substr(0, split), text.substr(split)};
+}
+
+TEST(PlainRunText, PrintsAcrossLinesWhatTheExactReaderPrints) {
+  constexpr GeneratedInput (*kInputs[])(std::uint64_t) = {plainPiecesInput, proseInput, proseLinesInput};
+  std::size_t lineFeeds = 0;
+  for (const auto input : kInputs)
+    for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+      const GeneratedInput in = input(seed);
+      const char32_t stop = stopOf(seed);
+      Reading h(in, false);
+      const Cursor at = h.start();
+      std::u32string printed;
+      const Input after = plainRunText<LineFeeds::Printed>(
+          at.input, h.env, [&](TextView piece) { render::appendPlainText(piece, printed); }, stopsOf(stop));
+      // The exact reader, element by element up to the same place: each a
+      // plain one, printing the same; the first after no line feed.
+      Reading exact(in, true);
+      Cursor e = exact.start();
+      std::u32string exactPrinted;
+      const std::size_t restAfter = test::restOf(after).size();
+      for (bool first = true; test::restOf(e.input).size() > restAfter; first = false) {
+        const Reply<const Tex*> r = parseExpr(e, exact.env, modeOf(seed));
+        ASSERT_TRUE(r.ok) << in.shown();
+        const TexKind kind = r.value->kind;
+        ASSERT_TRUE(kind == TexKind::Token || kind == TexKind::Digit || kind == TexKind::Symbol) << in.shown();
+        const Text blank = r.value->as<TexTextNode>().blankBefore;
+        if (blank.view() == U"\n") ++lineFeeds;
+        EXPECT_FALSE(first && blank.view() == U"\n") << in.shown();
+        render::showMorvane(*r.value, exactPrinted);
+        e = r.next;
+      }
+      EXPECT_EQ(printed, exactPrinted) << in.shown();
+      EXPECT_EQ(after.point(), e.input.point()) << in.shown();
+      EXPECT_EQ(test::restOf(after), test::restOf(e.input)) << in.shown();
+    }
+  EXPECT_GT(lineFeeds, kCases / 2);  // the runs go on across lines
+}
+
 TEST(PlainSpan, CoversTheElementsTheExactReaderReadsInOneText) {
   for (const auto input : kRunInputs)
     for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
@@ -358,24 +416,71 @@ Outcome outcomeIn(const GeneratedInput& in, bool errorsOn, F&& read) {
   return test::nodeOutcome([&] { return read(at, h.env); });
 }
 
+/// Where directElementAt finds an element at the start of `in`: that element
+/// read the direct way without errors, and the exact reader's element.
+std::optional<std::pair<Outcome, Outcome>> directAndExact(const GeneratedInput& in, Mode mode) {
+  DirectElement kind;
+  {
+    Reading h(in, false);
+    kind = directElementAt(h.start().input, mode);
+  }
+  if (kind == DirectElement::None) return std::nullopt;
+  return std::pair{outcomeIn(in, false, [&](const Cursor& at, Env& env) { return directElement(kind, at, env, mode); }),
+                   outcomeIn(in, true, [&](const Cursor& at, Env& env) { return parseExpr(at, env, mode); })};
+}
+
 TEST(DirectElementAt, ReadsWhatTheExactReaderReads) {
   std::size_t direct = 0;
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     const GeneratedInput in = test::generatedInput(seed, kElementPieces, 6);
     const Mode mode = modeOf(seed);
-    DirectElement kind;
-    {
-      Reading h(in, false);
-      kind = directElementAt(h.start().input, mode);
-    }
-    if (kind == DirectElement::None) continue;
+    const auto read = directAndExact(in, mode);
+    if (!read) continue;
     ++direct;
-    const Outcome quick =
-        outcomeIn(in, false, [&](const Cursor& at, Env& env) { return directElement(kind, at, env, mode); });
-    const Outcome exact = outcomeIn(in, true, [&](const Cursor& at, Env& env) { return parseExpr(at, env, mode); });
-    ASSERT_EQ(quick, exact) << in.shown();
+    ASSERT_EQ(read->first, read->second) << in.shown();
   }
   EXPECT_GT(direct, kCases / 4);
+}
+
+// After a line feed, as after a space: every kind of command start, the
+// alternatives a name can begin, and what follows the line feed in another
+// text (split at each place, in both modes).
+TEST(DirectElementAt, ReadsWhatTheExactReaderReadsAfterALineFeed) {
+  constexpr std::u32string_view kTexts[] = {U"\n\\foo x",
+                                            U"\n\\alpha",
+                                            U"\n\\emph{a} b",
+                                            U"\n\\bf x",
+                                            U"\n\\par x",
+                                            U"\n\\parbox{1}{a}",
+                                            U"\n\\begin{x}a\\end{x}",
+                                            U"\n\\end{x}",
+                                            U"\n\\verb|a|",
+                                            U"\n\\[x\\]",
+                                            U"\n\\(x\\)",
+                                            U"\n\\ensuremath{x}",
+                                            U"\n\\\\",
+                                            U"\n\\ x",
+                                            U"\n\\%",
+                                            U"\n\\",
+                                            U"\n$x$ y",
+                                            U"\n$$x$$",
+                                            U"\n\n\\foo",
+                                            U"\n \\foo",
+                                            U"\n%c\n\\foo",
+                                            U"\n\\def\\a{b}\\a",
+                                            U"\n\\ss x",
+                                            U"\n\\'e"};
+  std::size_t direct = 0;
+  for (const std::u32string_view text : kTexts)
+    for (std::size_t split = 0; split <= text.size(); ++split)
+      for (const Mode mode : {Mode::Tex, Mode::Math}) {
+        const GeneratedInput in{split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))};
+        const auto read = directAndExact(in, mode);
+        if (!read) continue;
+        ++direct;
+        ASSERT_EQ(read->first, read->second) << in.shown();
+      }
+  EXPECT_GT(direct, std::size(kTexts) * 2);
 }
 
 // Without errors the element parser passes over the alternatives that cannot
