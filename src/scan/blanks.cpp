@@ -42,9 +42,16 @@ bool blankLineAt(Input in) {
 /// The comment at `in` (a '%'), with its line end unless another line end
 /// follows that one directly; the same outcome as parseComment.
 Input skipComment(Input in, std::u32string* text) {
-  while (!in.atEnd() && !isLineEndChar(in.peek())) {
-    if (text) text->push_back(in.peek());
-    in.advance();
+  // The comment's characters up to the line end, a text's rest at a time:
+  // a comment mostly lies in one text.
+  while (!in.atEnd()) {
+    const TextView rest = in.segmentRest();
+    std::size_t n = 0;
+    while (n < rest.size() && !isLineEndChar(rest[n])) ++n;
+    const TextView part = rest.substr(0, n);
+    if (text) text->append(part);
+    in.advanceOver(part);
+    if (n < rest.size()) break;
   }
   if (in.atEnd()) return in;
   Input after = in;
