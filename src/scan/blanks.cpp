@@ -328,9 +328,17 @@ Reply<const Tex*> parseComment(const Cursor& at, Env& env) {
   const Point start = at.point();
   if (!env.errors.on()) {
     if (at.input.atEnd() || at.input.peek() != U'%') return fail<const Tex*>({}, false);
-    std::u32string text;
-    const Input after = skipComment(at.input, &text);
-    const Tex* node = texComment(env.arena, start, after.point(), Text::copy(text, env.arena), Text());
+    Input after = skipComment(at.input, nullptr);
+    Text text;
+    if (after.segment() == at.input.segment()) {
+      // The comment lies in one text: its text is the characters passed.
+      text = Text::copy(at.input.segmentRest().substr(0, after.offset() - at.input.offset()), env.arena);
+    } else {
+      std::u32string characters;
+      after = skipComment(at.input, &characters);
+      text = Text::copy(characters, env.arena);
+    }
+    const Tex* node = texComment(env.arena, start, after.point(), text, Text());
     return succeed(Cursor{after, at.state}, node, true, ParseError{});
   }
   auto percent = percentChar(at, env);
