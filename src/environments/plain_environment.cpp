@@ -1,7 +1,6 @@
 #include "environments/plain_environment.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
 #include "combinators/remembered_loop.hpp"
@@ -15,10 +14,6 @@
 #include "scan/keywords.hpp"
 #include "scan/text_joiner.hpp"
 #include "scan/text_readers.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace morvane::environments {
 namespace {
@@ -63,24 +58,6 @@ constexpr std::size_t kBeforeBlankLine = TextView::npos - 1;
 /// Whether `c` and `d` make one line end ("\r\n" or "\n\r").
 bool lineEndPair(char32_t c, char32_t d) { return (c == U'\r' && d == U'\n') || (c == U'\n' && d == U'\r'); }
 
-/// The place of the first line end in `rest` from `from` up to `look`, or
-/// `look`: four characters at a time, as comment lines are long.
-std::size_t lineEndWithin(TextView rest, std::size_t from, std::size_t look) {
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i lineFeed = _mm_set1_epi32(U'\n');
-  const __m128i carriageReturn = _mm_set1_epi32(U'\r');
-  for (; i + 4 <= look; i += 4) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + i));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi32(c, lineFeed), _mm_cmpeq_epi32(c, carriageReturn));
-    if (const auto found = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(ends))); found != 0)
-      return i + static_cast<std::size_t>(std::countr_zero(found));
-  }
-#endif
-  while (i < look && rest[i] != U'\n' && rest[i] != U'\r') ++i;
-  return i;
-}
-
 /// Where the blanks that parseBlanks reads from `from` in `rest` end, when
 /// no errors are recorded and this text alone tells: at a character that
 /// starts no blank, or kBeforeBlankLine where they end before a line end
@@ -103,7 +80,7 @@ std::size_t lineEndWithin(TextView rest, std::size_t from, std::size_t look) {
       continue;
     }
     if (c == U'%') {
-      i = lineEndWithin(rest, i + 1, look);
+      i = scan::lineEndWithin(rest, i + 1, look);
       // The comment's line end, and the character after it.
       std::size_t after = i + 1;
       if (after < look && lineEndPair(rest[i], rest[after])) ++after;

@@ -1,6 +1,7 @@
 #include "scan/blanks.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "scan/keywords.hpp"
 #include "scan/names.hpp"
 #include "scan/text_joiner.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvane::scan {
 namespace {
@@ -39,6 +44,26 @@ bool blankLineAt(Input in) {
   return !in.atEnd() && isLineEndChar(in.peek());
 }
 
+}  // namespace
+
+std::size_t lineEndWithin(TextView text, std::size_t from, std::size_t look) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi32(U'\n');
+  const __m128i carriageReturn = _mm_set1_epi32(U'\r');
+  for (; i + 4 <= look; i += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi32(c, lineFeed), _mm_cmpeq_epi32(c, carriageReturn));
+    if (const auto found = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(ends))); found != 0)
+      return i + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  while (i < look && !isLineEndChar(text[i])) ++i;
+  return i;
+}
+
+namespace {
+
 /// The comment at `in` (a '%'), with its line end unless another line end
 /// follows that one directly; the same outcome as parseComment.
 Input skipComment(Input in, std::u32string* text) {
@@ -46,8 +71,7 @@ Input skipComment(Input in, std::u32string* text) {
   // a comment mostly lies in one text.
   while (!in.atEnd()) {
     const TextView rest = in.segmentRest();
-    std::size_t n = 0;
-    while (n < rest.size() && !isLineEndChar(rest[n])) ++n;
+    const std::size_t n = lineEndWithin(rest, 0, rest.size());
     const TextView part = rest.substr(0, n);
     if (text) text->append(part);
     in.advanceOver(part);
