@@ -265,11 +265,22 @@ class Gathered {
 // Prints the run of such nodes that starts at `from` and returns where it
 // ends. Kept out of the list loop, so that the buffer takes no room in the
 // frames of nested lists.
-[[gnu::noinline]] std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+[[gnu::noinline]] std::size_t gatheredRunFrom(NodeList nodes, std::size_t from, std::u32string& out) {
   Gathered gathered(out);
   std::size_t i = from;
   while (i < nodes.size() && gathered.take(*nodes[i])) ++i;
   return i;
+}
+
+// A node of any other kind than those a run takes starts none: it is told
+// without the call.
+inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+  if (from >= nodes.size()) return from;
+  const TexKind kind = nodes[from]->kind;
+  if (kind != TexKind::Token && kind != TexKind::Symbol && kind != TexKind::Digit && kind != TexKind::Comment &&
+      kind != TexKind::Space)
+    return from;
+  return gatheredRunFrom(nodes, from, out);
 }
 
 // The next node of an accent, and of a letter symbol (alone or under an
@@ -470,8 +481,8 @@ void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
   renderNext<Cleaning::CommentsRemoved>(node, out);
 }
 
-void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
-  if (waiting_ != 0 && !text.empty()) {
+void ElementSequence::renderPlainTextAfterWaiting(TextView text, std::u32string& out) {
+  if (!text.empty()) {
     // The first node of the run is its first character (a letter, digit or
     // symbol), or the space before one, which makes it more than one letter.
     const std::uint32_t waiting = std::exchange(waiting_, 0);
