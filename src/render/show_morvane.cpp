@@ -450,7 +450,7 @@ void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
 }
 
 template <Cleaning C>
-void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
+[[gnu::always_inline]] inline void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
   if (waiting_ != 0) {
     renderAfterWaiting<C>(node, out);
     return;
