@@ -27,6 +27,20 @@ constexpr TextView kMath = U"_MATH_";
 constexpr TextView kMathDisp = U"_MATHDISP_";
 constexpr TextView kFormulaMarks = U".,:;-";
 
+// Whether `c` is one of kFormulaMarks: a bit for each character from the
+// lowest of them on.
+constexpr char32_t kLowestFormulaMark = U',';
+constexpr std::uint32_t kFormulaMarkBits = [] {
+  std::uint32_t bits = 0;
+  for (const char32_t mark : kFormulaMarks) bits |= 1u << (mark - kLowestFormulaMark);
+  return bits;
+}();
+constexpr bool isFormulaMark(char32_t c) {
+  return c - kLowestFormulaMark < 32 && ((kFormulaMarkBits >> (c - kLowestFormulaMark)) & 1u) != 0;
+}
+static_assert(isFormulaMark(U'.') && isFormulaMark(U'-') && isFormulaMark(U';') && !isFormulaMark(U'+') &&
+              !isFormulaMark(U'<') && !isFormulaMark(U'\0') && !isFormulaMark(U'/'));
+
 bool isOneOf(TextView text, TextView singles) { return text.size() == 1 && singles.find(text[0]) != TextView::npos; }
 
 void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
@@ -357,7 +371,7 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
     }
     scratch.resize(start);
   }
-  return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
+  return isFormulaMark(decisive) ? decisive : 0;
 }
 
 // Whether `marksAt` finds marks in one of the blocks of `width` characters
