@@ -28,8 +28,8 @@ constexpr std::size_t kMaxReadings = 4;  // readings per input: at the start, th
 // Plain characters, which the quick reading takes, and every character that
 // stops it: blanks, comments, ties, groups, control sequences.
 constexpr std::u32string_view kPieces[] = {
-    U"a",  U"b",  U"word", U"1",   U",",      U"$",     U"#",  U"#1", U"^",   U"_",   U"&",      U"[", U"]",
-    U"}",  U"}",  U"}",    U" }",  U"\n}",    U"{",     U"{",  U"{}", U"{a}", U" ",   U"\n",     U"\t", U"~",
+    U"a",    U"b", U"word",  U"1",   U",",   U"$",  U"#",      U"#1",     U"^",     U"_",    U"&",   U"[",     U"]",
+    U"}",    U"}", U"}",     U" }",  U"\n}", U"{",  U"{",      U"{}",     U"{a}",   U" ",    U"\n",  U"\t",    U"~",
     U"%c\n", U"%", U"\\foo", U"\\{", U"\\}", U"\\", U"\u00e9", U"\u00a0", U"\\par", U"\n\n", U"{$}", U"{ $$ }"};
 
 Mode modeOf(std::uint64_t seed) {
@@ -78,8 +78,7 @@ TEST(GroupItems, ReadWhatTheItemLoopReads) {
     for (const std::size_t start : test::startsAfterBraces(in, kMaxReadings)) {
       const std::size_t close = text.find(U'}', start);
       const bool inOneText = close < in.inserted.size() || start >= in.inserted.size();
-      if (close != std::u32string::npos && inOneText && text.find_first_of(U" \n\t%~{\\", start) >= close)
-        ++plain;
+      if (close != std::u32string::npos && inOneText && text.find_first_of(U" \n\t%~{\\", start) >= close) ++plain;
     }
   }
   EXPECT_GT(plain, kCases / 10);
