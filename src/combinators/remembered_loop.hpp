@@ -206,11 +206,11 @@ class RememberedLoop {
   std::uint64_t plainSince_ = 0;  // places passed since the last kept, after plain items
   std::uint64_t boundariesBefore_ = 0;
   std::uint64_t rewritesBefore_ = 0;
-  std::size_t passed_ = 0;            // item boundaries passed
-  bool joined_ = false;               // a record was met: the places from there on are recorded already
-  std::uint64_t joinedEndTexts_ = 0;  // the end texts of the first record met
+  std::size_t passed_ = 0;                      // item boundaries passed
+  bool joined_ = false;                         // a record was met: the places from there on are recorded already
+  std::uint64_t joinedEndTexts_ = 0;            // the end texts of the first record met
   std::uint64_t endsHere_ = ~std::uint64_t{0};  // the end texts at the place passed last; all where not known
-  bool stoppedAtStart_ = false;       // failed at once at the first place
+  bool stoppedAtStart_ = false;                 // failed at once at the first place
   bool startConsumed_ = true;
   Cursor last_;                   // the place where the loop's item failed without consuming input
   bool keptLast_ = false;         // whether the last place passed was kept

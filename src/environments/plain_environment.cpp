@@ -243,8 +243,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   };
   return rememberedManyTillFold(
       from, env, itemsKey(mode), streamedItem,
-      [&](const Cursor& c, bool absent) { return bodyEndAhead(c, env, name, absent); },
-      streamedNode, name,
+      [&](const Cursor& c, bool absent) { return bodyEndAhead(c, env, name, absent); }, streamedNode, name,
       [&](Cursor& c) {
         return parser::quickPlainElement(c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
           const char32_t text[2] = {U' ', ch};

@@ -302,7 +302,8 @@ TEST(ElementMemory, LivesAsTheElementsHandedOut) {
         open.clear();
       }
       for (std::uint64_t e = 0; e <= begun + 1; ++e)
-        ASSERT_EQ(elements.lives(e), handedOut.count(e) == 1) << "seed " << seed << " step " << step << " element " << e;
+        ASSERT_EQ(elements.lives(e), handedOut.count(e) == 1)
+            << "seed " << seed << " step " << step << " element " << e;
     }
   }
 }

@@ -233,10 +233,10 @@ TEST(EndTest, FailsWhereTheEndTextsLackTheNamesBit) {
 // out, against the same loop asking the end test everywhere: the same reply,
 // items and loop records.
 constexpr std::u32string_view kBodyPieces[] = {
-    U"word", U" ",      U"\n",     U"\n\n",   U"%c\n",          U"~",           U"{",         U"}",
-    U"[",    U"]",      U"$x$",    U"\\foo",  U"\\foo{a}",      U"\\item x",   U"\\end",     U"\\end{",
-    U"{e}",  U"{f}",    U"\\fi",  U"\\else", U"\\end{e}",      U" \\end {e}", U"\\end{f}",  U"\\begin{f}",
-    U"\\[",  U"\\]",    U"\\def\\x{y}", U"\\x",  U"\\end{ e}"};
+    U"word", U" ",   U"\n",          U"\n\n",   U"%c\n",     U"~",          U"{",        U"}",
+    U"[",    U"]",   U"$x$",         U"\\foo",  U"\\foo{a}", U"\\item x",   U"\\end",    U"\\end{",
+    U"{e}",  U"{f}", U"\\fi",        U"\\else", U"\\end{e}", U" \\end {e}", U"\\end{f}", U"\\begin{f}",
+    U"\\[",  U"\\]", U"\\def\\x{y}", U"\\x",    U"\\end{ e}"};
 
 TEST(BodyLoop, SkipsOnlyEndTestsThatFail) {
   std::size_t ended = 0;
@@ -255,8 +255,7 @@ TEST(BodyLoop, SkipsOnlyEndTestsThatFail) {
       const Reply<Unit> r =
           told ? rememberedManyTillFold(h.start(), h.env, memo::kEnvironmentItemsTex, item, toldEnd, onItem, U"e")
                : rememberedManyTillFold(h.start(), h.env, memo::kEnvironmentItemsTex, item, end, onItem, U"e");
-      return std::make_tuple(test::outcomeOf(r, [](Unit) { return std::string(); }), items,
-                             h.env.memo.loopRecords());
+      return std::make_tuple(test::outcomeOf(r, [](Unit) { return std::string(); }), items, h.env.memo.loopRecords());
     };
     const auto told = outcome(true);
     ASSERT_EQ(told, outcome(false)) << in.shown();
