@@ -116,8 +116,8 @@ constexpr std::size_t kPlainFormulaPieces = 64;
 
 /// What comes after a run of plain elements in a plain formula: a command,
 /// a "<" or ">" that opens no column group, a brace group (its contents are
-/// the pieces after it, up to the one that ends it), or the end of the
-/// group or of the formula.
+/// the pieces after it, up to the one that ends it, groups within it
+/// included), or the end of the group or of the formula.
 enum class FormulaItem : std::uint8_t { Command, Symbol, Group, End };
 
 /// A run of plain elements in a plain formula and the item after it, by
@@ -128,6 +128,7 @@ struct FormulaPiece {
   std::uint32_t itemLength;
   FormulaItem item;
   const CommandName* command;  // the record of a command the dispatch gives as read
+  std::size_t groupItems;      // of a group: its own items, not those of the groups within it
 };
 
 /// The pieces of a plain formula, told from the text alone.
@@ -137,13 +138,13 @@ struct FormulaPieces {
   std::size_t elements = 0;  // the formula's own items
   std::size_t length = 0;    // up to the space before the closer or the closer
   std::size_t closeAt = 0;   // where the closer begins
-  bool groups = false;
+  std::size_t levels = 0;    // how deep its groups nest (0: no groups)
 };
 
-/// The item at `i` in `rest` after a run, in a group or not, where it is a
-/// command, a "<" or ">" before no "{", or (outside groups) a "{" after which
-/// the group reader reads elements alone; none elsewhere.
-bool itemAt(TextView rest, std::size_t i, bool inGroup, FormulaPiece& piece) {
+/// The item at `i` in `rest` after a run, where it is a command, a "<" or
+/// ">" before no "{", or a "{" after which the group reader reads elements
+/// alone; none elsewhere.
+bool itemAt(TextView rest, std::size_t i, FormulaPiece& piece) {
   if (const std::size_t n = commandLength(rest, i)) {
     piece.item = FormulaItem::Command;
     piece.itemLength = static_cast<std::uint32_t>(n);
@@ -156,7 +157,7 @@ bool itemAt(TextView rest, std::size_t i, bool inGroup, FormulaPiece& piece) {
   const char32_t next = rest[j + 1];
   if ((c == U'<' || c == U'>') && next != U'{') {
     piece.item = FormulaItem::Symbol;
-  } else if (c == U'{' && !inGroup && next != U'$' && !scan::startsBlank(next)) {
+  } else if (c == U'{' && next != U'$' && !scan::startsBlank(next)) {
     piece.item = FormulaItem::Group;
   } else {
     return false;
@@ -173,43 +174,50 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
 
 /// Reads the pieces of the formula whose contents are `rest` and whose
 /// closer is `close`; false where its contents are other than plain
-/// elements, commands, "<" and ">" symbols and brace groups of those (no
-/// groups within groups) before the closer, all within the text.
+/// elements, commands, "<" and ">" symbols and brace groups of those, groups
+/// within groups too, before the closer, all within the text.
 bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
   const auto formulaStop = [&](char32_t c) { return c == close[0]; };
   const auto groupStop = [](char32_t c) { return c == U'}'; };
-  bool inGroup = false;
+  // The group pieces open, the innermost last.
+  std::size_t open[kPlainFormulaPieces];
+  std::size_t levels = 0;
   std::size_t i = 0;
   for (;;) {
     if (f.count == kPlainFormulaPieces) return false;
-    FormulaPiece& piece = f.pieces[f.count++];
+    const std::size_t p = f.count++;
+    FormulaPiece& piece = f.pieces[p];
     std::size_t elements = 0;
-    piece.run = static_cast<std::uint32_t>(inGroup ? plainSpanIn(rest, i, groupStop, elements)
-                                                   : plainSpanIn(rest, i, formulaStop, elements));
+    piece.run = static_cast<std::uint32_t>(levels > 0 ? plainSpanIn(rest, i, groupStop, elements)
+                                                      : plainSpanIn(rest, i, formulaStop, elements));
     piece.runElements = static_cast<std::uint32_t>(elements);
     i += piece.run;
-    if (inGroup) {
+    // The items of the innermost group open, else the formula's own.
+    std::size_t& items = levels > 0 ? f.pieces[open[levels - 1]].groupItems : f.elements;
+    items += elements;
+    if (levels > 0) {
       // The group's closing brace right after its last item.
       if (i < rest.size() && rest[i] == U'}') {
         piece.item = FormulaItem::End;
         piece.itemLength = 1;
         ++i;
-        inGroup = false;
+        --levels;
         continue;
       }
-    } else {
-      f.elements += elements;
+    } else if (closerAt(rest, i, close, f.closeAt)) {
       // The loop's end test comes before the next item.
-      if (closerAt(rest, i, close, f.closeAt)) {
-        piece.item = FormulaItem::End;
-        piece.itemLength = 0;
-        f.length = i;
-        return true;
-      }
+      piece.item = FormulaItem::End;
+      piece.itemLength = 0;
+      f.length = i;
+      return true;
     }
-    if (!itemAt(rest, i, inGroup, piece)) return false;
-    if (!inGroup) ++f.elements;
-    if (piece.item == FormulaItem::Group) f.groups = inGroup = true;
+    if (!itemAt(rest, i, piece)) return false;
+    ++items;
+    if (piece.item == FormulaItem::Group) {
+      piece.groupItems = 0;
+      open[levels++] = p;
+      f.levels = std::max(f.levels, levels);
+    }
     i += piece.itemLength;
   }
 }
@@ -240,10 +248,10 @@ bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaPieces& f, E
 /// Whether the exact reader of each item of `f` gives what the dispatch
 /// gives as read, notes the command records in `f`; `here` at the contents.
 bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& env) {
-  if (f.groups) {
-    // A group is read a level deeper, its commands two; a group read while
-    // the argument memo logs is logged.
-    if (env.depth + 1 >= env.nestingBound || env.arguments.logging()) return false;
+  if (f.levels > 0) {
+    // A group is read a level deeper than the one it lies in, its items
+    // another; a group read while the argument memo logs is logged.
+    if (env.depth + f.levels >= env.nestingBound || env.arguments.logging()) return false;
   }
   for (std::size_t p = 0; p + 1 < f.count; ++p) {
     FormulaPiece& piece = f.pieces[p];
@@ -289,12 +297,7 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
       continue;
     }
     // The group's items, as the group reader makes them.
-    std::size_t items = 0;
-    for (std::size_t q = p + 1;; ++q) {
-      items += f.pieces[q].runElements;
-      if (f.pieces[q].item == FormulaItem::End) break;
-      ++items;
-    }
+    const std::size_t items = piece.groupItems;
     const Tex** contents = env.arena.array<const Tex*>(items);
     const Point start = from.point();
     const Text blank = piece.itemLength == 2 ? Text::single(U' ', env.arena) : Text();
@@ -312,7 +315,7 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
 /// digit or symbol other than the closer's first character with at most one
 /// space before it, a command that the dispatch gives as read
 /// (plainCommandOf), a "<" or ">" that opens no column group, or a brace
-/// group of those, followed by the closer with at most one space before it,
+/// group of those and of such groups, followed by the closer with at most one space before it,
 /// all within the current text: read as the item loop reads them, with its
 /// item boundaries counted as it counts them. Where the contents are
 /// anything else, or the loop could meet a record at one of those
