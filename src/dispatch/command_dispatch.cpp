@@ -99,7 +99,7 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
 bool givesMathCommandAsRead(const CommandName& name, const TexState& state, const Env& env) {
   // Another dispatch (a test's) may have been put in this one's place.
   if (env.grammar->commandDispatch != &commandDispatch || env.errors.on()) return false;
-  return name.meaningIn(state.macroState) == nullptr && onlyPlainInFormulas(name);
+  return name.meaningIn(state.macroState) == nullptr && givenAsReadInFormulas(name);
 }
 
 }  // namespace morvane::dispatch

@@ -7,6 +7,7 @@
 // the rest as an expansion is; a failing case names its seed.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -277,6 +278,13 @@ bool expectExactReading(const GeneratedInput& in, Mode mode, std::uint32_t nesti
   return formula;
 }
 
+/// expectExactReading on `text` in `mode`, whole and split in two at each of `splits`.
+void expectExactReadingsSplit(std::u32string_view text, std::initializer_list<std::size_t> splits, Mode mode) {
+  expectExactReading({0, U"", std::u32string(text)}, mode);
+  for (const std::size_t split : splits)
+    expectExactReading({split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))}, mode);
+}
+
 /// expectExactReading on kCases generated formulas; gives how many of them
 /// began with a formula.
 std::size_t expectExactReadings(std::span<const std::u32string_view> pieces, std::size_t maxPieces) {
@@ -368,12 +376,7 @@ TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactRead
                                                U"${a{\\foo}}$",
                                                U"${a{\\begin}}$",
                                                U"${a{b<c}}$"};
-  for (const std::u32string_view text : kFormulas) {
-    expectExactReading({0, U"", std::u32string(text)}, Mode::Tex);
-    for (const std::size_t split : {std::size_t{3}, text.size() - 2}) {
-      expectExactReading({split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))}, Mode::Tex);
-    }
-  }
+  for (const std::u32string_view text : kFormulas) expectExactReadingsSplit(text, {3, text.size() - 2}, Mode::Tex);
 }
 
 // Groups within groups, read the quick way only where each level lies
@@ -383,6 +386,27 @@ TEST(FormulaWithoutErrors, ReadsGroupsWithinGroupsAsTheExactReaderDoesUpToTheNes
     const std::u32string formula =
         U"$x" + std::u32string(levels, U'{') + U"a\\alpha" + std::u32string(levels, U'}') + U"b$";
     for (std::uint32_t bound = 1; bound <= levels + 4; ++bound) expectExactReading({levels, U"", formula}, Mode::Tex, bound);
+  }
+}
+
+// Text-symbol names, which the dispatch gives as read in a formula unless a
+// meaning, a keyword level or a final '*' decides otherwise: in runs, in
+// groups, before letters and at the end of a text.
+TEST(FormulaWithoutErrors, ReadsTextSymbolsAsTheDispatchDoes) {
+  constexpr std::u32string_view kFormulas[] = {U"$\\{x\\}$",
+                                               U"$a\\ldots b$",
+                                               U"$a,\\dots,z$",
+                                               U"$\\ss x$",
+                                               U"$\\ss$",
+                                               U"$x_{\\{a\\}}$",
+                                               U"$\\S\\LaTeX$",
+                                               U"$\\ldots*$",
+                                               U"\\def\\ldots{.}$a\\ldots$",
+                                               U"\\let\\{\\relax$\\{$",
+                                               U"\\newcommand{\\dots}[1]{#1}$\\dots{x}$"};
+  for (const std::u32string_view text : kFormulas) {
+    expectExactReadingsSplit(text, {text.size() - 1}, Mode::Tex);
+    expectExactReadingsSplit(text, {}, Mode::Math);
   }
 }
 
