@@ -175,9 +175,13 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
 /// Reads the pieces of the formula whose contents are `rest` and whose
 /// closer is `close`; false where its contents are other than plain
 /// elements, commands, "<" and ">" symbols and brace groups of those, groups
-/// within groups too, before the closer, all within the text.
-bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
-  const auto formulaStop = [&](char32_t c) { return c == close[0]; };
+/// within groups too, before the closer, all within the text. Without a
+/// closer, the pieces of the one such group that `rest` begins with, with at
+/// most one space before its brace, ended by a piece that reads nothing.
+[[gnu::always_inline]] inline bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
+  const bool oneGroup = close.empty();
+  const char32_t closer = oneGroup ? 0 : close[0];
+  const auto formulaStop = [closer](char32_t c) { return c == closer; };
   const auto groupStop = [](char32_t c) { return c == U'}'; };
   // The group pieces open, the innermost last.
   std::size_t open[kPlainFormulaPieces];
@@ -188,8 +192,12 @@ bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
     const std::size_t p = f.count++;
     FormulaPiece& piece = f.pieces[p];
     std::size_t elements = 0;
-    piece.run = static_cast<std::uint32_t>(levels > 0 ? plainSpanIn(rest, i, groupStop, elements)
-                                                      : plainSpanIn(rest, i, formulaStop, elements));
+    if (oneGroup && levels == 0) {
+      piece.run = 0;
+    } else {
+      piece.run = static_cast<std::uint32_t>(levels > 0 ? plainSpanIn(rest, i, groupStop, elements)
+                                                        : plainSpanIn(rest, i, formulaStop, elements));
+    }
     piece.runElements = static_cast<std::uint32_t>(elements);
     i += piece.run;
     // The items of the innermost group open, else the formula's own.
@@ -204,14 +212,14 @@ bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
         --levels;
         continue;
       }
-    } else if (closerAt(rest, i, close, f.closeAt)) {
-      // The loop's end test comes before the next item.
+    } else if (oneGroup ? p > 0 : closerAt(rest, i, close, f.closeAt)) {
+      // The loop's end test comes before the next item; the one group is read.
       piece.item = FormulaItem::End;
       piece.itemLength = 0;
       f.length = i;
       return true;
     }
-    if (!itemAt(rest, i, piece)) return false;
+    if (!itemAt(rest, i, piece) || (oneGroup && p == 0 && piece.item != FormulaItem::Group)) return false;
     ++items;
     if (piece.item == FormulaItem::Group) {
       piece.groupItems = 0;
@@ -268,6 +276,18 @@ bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& 
   return true;
 }
 
+/// The pieces (see formulaPieces) of the text at `at`, with the closer
+/// `close` or none, where the item loops would read each of them as the
+/// dispatch gives it and meet no record at their item boundaries.
+[[gnu::always_inline]] inline bool quickPieces(const Cursor& at, TextView close, FormulaPieces& f, Env& env) {
+  const TextView rest = at.input.segmentRest();
+  // The pieces told from the text first: most items that are not such end there.
+  if (!formulaPieces(rest, close, f)) return false;
+  // Then what the dispatch and the memos do with each item.
+  return itemsGivenAsRead(at.input, at.state, f, env) &&
+         (env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env));
+}
+
 /// The node of the item of `piece` at `from`, with `to` after it.
 const Tex* itemNode(const FormulaPiece& piece, const Input& from, const Input& to, Env& env) {
   const bool space = from.peek() == U' ';
@@ -284,9 +304,11 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
   for (;; ++p) {
     const FormulaPiece& piece = f.pieces[p];
     if (piece.runElements > 0) out = parser::makePlainNodes(from, piece.runElements, piece.run, out, env);
-    from.advanceInLine(piece.run);
+    // A group read alone may end its text: its last piece, which reads
+    // nothing, then lies at the end of the input.
+    if (piece.run != 0) from.advanceInLine(piece.run);
     Input to = from;
-    to.advanceInLine(piece.itemLength);
+    if (piece.itemLength != 0) to.advanceInLine(piece.itemLength);
     if (piece.item == FormulaItem::End) {
       from = to;
       return out;
@@ -324,14 +346,9 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
 [[gnu::noinline]] Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank,
                                                  const Delimiters& d) {
   if (env.depth >= env.nestingBound) return {};
-  const TextView rest = at.input.segmentRest();
   const TextView close = d.close.view();
-  // The pieces told from the text first: most formulas that are not such end there.
   FormulaPieces f;
-  if (!formulaPieces(rest, close, f) || f.elements == 0) return {};
-  // Then what the dispatch and the memos do with each item.
-  if (!itemsGivenAsRead(at.input, at.state, f, env)) return {};
-  if (env.memo.loopRecords() != 0 && meetsALoopRecord(at, rest, f, env)) return {};
+  if (!quickPieces(at, close, f, env) || f.elements == 0) return {};
   env.memo.passBoundaries(f.elements + 1);
   // The nodes, piece by piece.
   NodeList contents;
@@ -394,6 +411,20 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& as
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
   asRead = command.asRead;
   return node;
+}
+
+// Not inlined, as plainFormula: its pieces stay off the frames of the item
+// loops, which nest.
+[[gnu::noinline]] const Tex* plainGroupSlowly(const Cursor& at, Env& env, Input& after) {
+  if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;
+  FormulaPieces f;
+  if (!quickPieces(at, {}, f, env)) return nullptr;
+  const Tex* group = nullptr;
+  Input from = at.input;
+  std::size_t p = 0;
+  pieceNodes(f, p, from, &group, env);
+  after = from;
+  return group;
 }
 
 [[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) {

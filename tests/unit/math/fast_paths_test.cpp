@@ -375,7 +375,17 @@ TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactRead
                                                U"${{a}$",
                                                U"${a{\\foo}}$",
                                                U"${a{\\begin}}$",
-                                               U"${a{b<c}}$"};
+                                               U"${a{b<c}}$",
+                                               U"\\def\\d{x}$\\d {a\\alpha} {b{c}}$",
+                                               U"\\def\\d{x}$\\d{a{\\begin}}$",
+                                               U"\\def\\d{x}$\\d{a\\d}{$}{ a}$",
+                                               U"\\def\\d{{a\\alpha}}$\\d{b}$",
+                                               U"\\begin{equation}{a\\alpha}{{b}}\\end{equation}",
+                                               U"\\ensuremath{{a}{\\alpha}}",
+                                               U"${}",
+                                               U"$x{a\\alpha}",
+                                               U"$x {{a}}",
+                                               U"\\def\\d{{a}}$\\d b$"};
   for (const std::u32string_view text : kFormulas) expectExactReadingsSplit(text, {3, text.size() - 2}, Mode::Tex);
 }
 
