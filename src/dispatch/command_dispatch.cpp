@@ -50,9 +50,9 @@ Reply<const Tex*> macroCall(const Cursor& afterName, Env& env, const CommandCont
   return succeed(rewritten, emptyNode(), expansion.consumed, expansion.error);
 }
 
-/// onlyPlainInFormulas of the name of `name`, kept in the record.
+/// givenAsReadInFormulas of `name`, kept in the record.
 [[gnu::noinline]] std::uint8_t keepPlainInFormulas(const CommandName& name) {
-  name.plainInFormulas = onlyPlainInFormulas(name) ? 1 : 0;
+  name.plainInFormulas = givenAsReadInFormulas(name) ? 1 : 0;
   return name.plainInFormulas;
 }
 

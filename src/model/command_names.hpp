@@ -31,8 +31,8 @@ struct CommandName {
   /// they point at are constant and shared by every conversion.
   mutable const dispatch::CommandFacts* dispatchFacts = nullptr;
   mutable const render::NameFacts* renderFacts = nullptr;
-  /// Whether a formula's command so named goes, without a meaning, to the
-  /// plain command's level alone (dispatch::onlyPlainInFormulas), kept the
+  /// Whether a formula's command so named is, without a meaning, given as
+  /// read (dispatch::givenAsReadInFormulas), kept the
   /// first time the dispatch is asked: kNotAsked until then. The formulas of
   /// a document ask it of most of their commands.
   mutable std::uint8_t plainInFormulas = kNotAsked;
