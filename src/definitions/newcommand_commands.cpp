@@ -58,9 +58,9 @@ struct DefinitionHead {
 /// The body, the meaning made and stored, after `head`.
 Reply<const Tex*> definitionAfterHead(const DefinitionHead& head, Env& env, const CommandContext& command) {
   auto body = afterBlanks(head.sofar, env, [&](const Cursor& c) { return bodyPart(c, env); });
-  const Tex* meaning = makeNewCommand(env.arena, command.start, body.next.point(), head.name,
-                                      countValue(head.count.view()), head.defaultArgument, body.value,
-                                      command.blankBefore);
+  const Tex* meaning =
+      makeNewCommand(env.arena, command.start, body.next.point(), head.name, countValue(head.count.view()),
+                     head.defaultArgument, body.value, command.blankBefore);
   return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
 }
 

@@ -209,9 +209,9 @@ TEST(QuickDefinedName, ReadsWhatTheControlSequenceItemReads) {
 // The pieces of a \newcommand after its name: the common form and every way
 // of coming close to it.
 constexpr std::u32string_view kHeadPieces[] = {
-    U"{\\a}", U"{\\foo}", U"{\\@x}", U"{\\{}", U"{\\}", U"{ \\a}", U"{\\a }", U"\\a", U"{", U"}",
-    U"\\b",   U"\\",      U"[1]",      U"[12]",   U"[",     U"]",        U"1",        U"[x]", U"[1 ]", U"[ 1]",
-    U"[]",    U"{x}",     U"{#1}",     U"{a b}",  U" ",     U"\n",       U"%c\n",     U"#",   U"a",    U"{}"};
+    U"{\\a}", U"{\\foo}", U"{\\@x}", U"{\\{}", U"{\\}", U"{ \\a}", U"{\\a }", U"\\a", U"{",    U"}",
+    U"\\b",   U"\\",      U"[1]",    U"[12]",  U"[",    U"]",      U"1",      U"[x]", U"[1 ]", U"[ 1]",
+    U"[]",    U"{x}",     U"{#1}",   U"{a b}", U" ",    U"\n",     U"%c\n",   U"#",   U"a",    U"{}"};
 
 /// The definition read at the start of `in` by `read`, one after another in
 /// the same run as a document reads them: the second from where the first
