@@ -27,7 +27,7 @@ std::u32string starlessKey(TextView name) {
 /// \let's first command: '{', a control sequence and '}', else a bare control sequence.
 Reply<const Tex*> letTargetCommand(const Cursor& at, Env& env) {
   auto braced = openedThen<const Tex*>(at, env, U'{', [&](const Cursor& c) { return definedCommandName(c, env); });
-  return orElse(braced, env, [&] { return tentative(macros::defControlSequenceItem(at, env)); });
+  return orElse(braced, env, [&] { return tentative(definedControlSequence(at, env)); });
 }
 
 /// \let's second command: braced, bare, or any one character.
@@ -139,7 +139,7 @@ Reply<const Tex*> defCommand(const Cursor& afterName, Env& env, const CommandCon
     return scan::emptyFailure<const Tex*>(afterName, env);
   const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
   auto name = afterBlanks(start, env, [&](const Cursor& c) {
-    auto plain = tentative(macros::defControlSequenceItem(c, env));
+    auto plain = tentative(definedControlSequence(c, env));
     return orElse(plain, env, [&] { return tentative(scan::parseControlSequence(c, env)); });
   });
   if (!name.ok) return tentative(name);

@@ -42,8 +42,17 @@ Reply<Unit> digits(const Cursor& at, Env& env, F&& keep) {
 
 }  // namespace
 
+Reply<const Tex*> definedControlSequence(const Cursor& at, Env& env) {
+  if (!env.errors.on()) {
+    Input in = at.input;
+    if (const Tex* command = macros::controlSequenceInText(in, env, at.point(), Text()))
+      return succeed(Cursor{in, at.state}, command, true, ParseError{});
+  }
+  return macros::defControlSequenceItem(at, env);
+}
+
 Reply<const Tex*> definedCommandName(const Cursor& at, Env& env) {
-  return commandThenBrace(at, env, [&](const Cursor& c) { return macros::defControlSequenceItem(c, env); });
+  return commandThenBrace(at, env, [&](const Cursor& c) { return definedControlSequence(c, env); });
 }
 
 Reply<const Tex*> definedCommandArgument(const Cursor& at, Env& env) {

@@ -35,6 +35,9 @@ Reply<T> closingBracketValue(const Cursor& at, Env& env, T value) {
   return closingValue(at, env, U']', std::move(value));
 }
 
+/// defControlSequenceItem, the name of a command being defined: read at once
+/// where no errors are recorded and the name ends in the text at hand.
+Reply<const Tex*> definedControlSequence(const Cursor& at, Env& env);
 /// One control sequence (mode "def", tentatively), then blanks and '}'.
 Reply<const Tex*> definedCommandName(const Cursor& at, Env& env);
 /// Blanks, then definedCommandName.

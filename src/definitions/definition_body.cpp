@@ -84,7 +84,7 @@ class QuickBody {
           return succeed(end.next, items.list(env_.arena), true, ParseError{});
         }
       }
-      if (!item(c, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
+      if (!item(c, true, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
     }
   }
 
@@ -131,13 +131,15 @@ class QuickBody {
   };
 
   /// Reads the item at `c` (which the loop's end test passed over) onto the
-  /// innermost Items: a plain character, one with a space before it and a
-  /// brace group here, any other item by `exact`, the loop's item reader,
-  /// which then runs no loop of its own (in mode "def" only a brace group
-  /// does, after blanks too; at '%' the item is a comment, or a parameter
-  /// reference after it).
+  /// innermost Items: a plain character, a parameter reference, a control
+  /// sequence whose name ends in its text (these three with one space before
+  /// them too), a comment and a brace group here, any other item by `exact`,
+  /// the loop's item reader, which then runs no loop of its own (in mode
+  /// "def" only a brace group does, after blanks too). `referenceFirst`:
+  /// whether that reader tries a parameter reference before a comment (at
+  /// '%' the item is then a reference after blanks, or the comment).
   template <class Exact>
-  bool item(Cursor& c, Exact&& exact) {
+  bool item(Cursor& c, bool referenceFirst, Exact&& exact) {
     if (c.input.peek() != U'#' && macros::plainCharacterAt(c)) {
       Items::push(macros::takeCharacterSymbol(c, env_));
       return true;
@@ -150,11 +152,9 @@ class QuickBody {
       Items::push(node);
       return true;
     }
-    if (x == U' ' && env_.depth < env_.nestingBound) {
-      if (const Tex* symbol = spacedSymbol(c)) {
-        Items::push(symbol);
-        return true;
-      }
+    if (const Tex* quick = quickItem(c, x, referenceFirst)) {
+      Items::push(quick);
+      return true;
     }
     auto r = exact(c);
     if (!r.ok) return false;
@@ -163,19 +163,62 @@ class QuickBody {
     return true;
   }
 
-  /// At one space before a plain character (nor '#' nor '}') in the same
-  /// text, the symbol with the space before it, `at` moved past both; else
-  /// nullptr. The item readers before the symbol's each read the space and
-  /// fail there: a parameter reference, a group and a control sequence need
-  /// '#', '{' or a backslash after it (the group's raises the nesting count:
-  /// the caller is below the bound).
-  const Tex* spacedSymbol(Cursor& at) {
-    const TextView rest = at.input.segmentRest();
-    if (rest.size() < 2 || rest[1] == U'#' || rest[1] == U'}' || !macros::plainCharacter(rest[1])) return nullptr;
-    const char32_t c = rest[1];
+  /// The item at `c`, whose first character is `x`, where both item readers
+  /// read it the same way and it is told from the text at hand, `c` moved
+  /// past it; else nullptr (`c` as it was). At '#' and a digit the item is
+  /// the parameter reference, at a backslash the control sequence: the
+  /// readers before theirs fail there at once (the group's at a backslash
+  /// only after raising the nesting count: not at the bound). One space
+  /// before them, or before a plain character (nor '#' nor '}'), is read by
+  /// each reader before theirs and fails there (a parameter reference, a
+  /// group and a control sequence need '#', '{' or a backslash after it).
+  /// At '%' the item is the comment, where no reference is tried first or
+  /// blanks and no '#' come first.
+  const Tex* quickItem(Cursor& c, char32_t x, bool referenceFirst) {
+    const TextView rest = c.input.segmentRest();
+    if (rest.empty() || rest[0] != x) return nullptr;
+    const bool belowBound = env_.depth < env_.nestingBound;
+    if (x == U'#') return parameterReference(c, rest, Text());
+    if (x == U'\\') return belowBound ? macros::controlSequenceInText(c.input, env_, c.point(), Text()) : nullptr;
+    if (x == U' ') {
+      if (rest.size() < 2 || !belowBound) return nullptr;
+      const Text space = Text::single(U' ', env_.arena);
+      if (rest[1] == U'#') return parameterReference(c, rest, space);
+      if (rest[1] == U'\\') {
+        Input in = c.input;
+        in.advanceInLine(1);
+        const Tex* command = macros::controlSequenceInText(in, env_, c.point(), space);
+        if (command != nullptr) c.input = in;
+        return command;
+      }
+      if (rest[1] == U'}' || !macros::plainCharacter(rest[1])) return nullptr;
+      const Point start = c.point();
+      c.input.advanceInLine(2);
+      return texSymbol(env_.arena, start, c.point(), Text::single(rest[1], env_.arena), space);
+    }
+    if (x == U'%') {
+      if (referenceFirst) {
+        const Input after = scan::parseBlanks(c, env_).next.input;
+        if (!after.atEnd() && after.peek() == U'#') return nullptr;
+      }
+      auto comment = scan::parseComment(c, env_);
+      if (!comment.ok) return nullptr;
+      c = comment.next;
+      return comment.value;
+    }
+    return nullptr;
+  }
+
+  /// The parameter reference of '#' and a digit at the start of `rest` (the
+  /// text at `at`), after `blank` (nothing or one space), `at` moved past
+  /// them; else nullptr.
+  const Tex* parameterReference(Cursor& at, TextView rest, Text blank) {
+    const std::size_t hash = blank.size();
+    if (rest.size() < hash + 2 || rest[hash] != U'#' || !isDigit(rest[hash + 1])) return nullptr;
     const Point start = at.point();
-    at.input.advanceInLine(2);
-    return texSymbol(env_.arena, start, at.point(), Text::single(c, env_.arena), Text::single(U' ', env_.arena));
+    at.input.advanceInLine(static_cast<std::uint32_t>(hash + 2));
+    return makeNewCommandArg(env_.arena, start, at.point(), rest[hash + 1] - U'0', Text::single(U'#', env_.arena),
+                             blank);
   }
 
   /// The brace group at `at` (blanks before its '{' if any) as groupContents
@@ -192,7 +235,7 @@ class QuickBody {
       if (!boundary(macros::memo::kContentsItemsDef, c)) return nullptr;
       const char32_t x = c.input.peek();
       if ((x == U'}' || scan::startsBlank(x)) && macros::argumentGroupEndAhead(c, env_).ok) break;
-      if (!item(c, [&](const Cursor& from) { return macros::defGroupContents(from, env_); })) return nullptr;
+      if (!item(c, false, [&](const Cursor& from) { return macros::defGroupContents(from, env_); })) return nullptr;
     }
     auto closing = scan::parseBlanks(c, env_);
     macros::GroupBody body;

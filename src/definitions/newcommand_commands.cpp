@@ -1,6 +1,8 @@
 #include "definitions/newcommand_commands.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <span>
 
 #include "definitions/definition_arguments.hpp"
@@ -8,6 +10,7 @@
 #include "definitions/macro_table.hpp"
 #include "definitions/steps.hpp"
 #include "macros/control_sequence.hpp"
+#include "model/chars.hpp"
 #include "scan/text_readers.hpp"
 
 namespace morvane::definitions {
@@ -20,7 +23,7 @@ bool named(TextView name, std::span<const TextView> names) {
 /// The defined command: '{', blanks, one control sequence, blanks, '}'; else a bare control sequence.
 Reply<const Tex*> definedCommand(const Cursor& at, Env& env) {
   auto braced = openedThen<const Tex*>(at, env, U'{', [&](const Cursor& c) { return definedCommandArgument(c, env); });
-  return orElse(braced, env, [&] { return tentative(macros::defControlSequenceItem(at, env)); });
+  return orElse(braced, env, [&] { return tentative(definedControlSequence(at, env)); });
 }
 
 /// '[' and a count, else "0".
@@ -43,8 +46,65 @@ Reply<NodeList> bodyPart(const Cursor& at, Env& env) {
   });
 }
 
+/// What comes before the body of a command definition: the name, the count
+/// and the default, and where the reading of them stands.
+struct DefinitionHead {
+  const Tex* name;
+  Text count;
+  OptionalText defaultArgument;
+  Reply<Unit> sofar;
+};
+
+/// The body, the meaning made and stored, after `head`.
+Reply<const Tex*> definitionAfterHead(const DefinitionHead& head, Env& env, const CommandContext& command) {
+  auto body = afterBlanks(head.sofar, env, [&](const Cursor& c) { return bodyPart(c, env); });
+  const Tex* meaning =
+      makeNewCommand(env.arena, command.start, body.next.point(), head.name, countValue(head.count.view()),
+                     head.defaultArgument, body.value, command.blankBefore);
+  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
+}
+
+/// The head as the common definition writes it, read at once where no
+/// errors are recorded: "{", a control sequence whose name ends in the text at
+/// hand, "}", then "[" digits "]" or nothing, no default, and the body's '{'
+/// next, no blanks between them. Read part by part, these give that name,
+/// count and no default, and stand at the '{' having consumed input.
+/// nullopt anywhere else.
+std::optional<DefinitionHead> quickHead(const Cursor& afterName, Env& env) {
+  if (env.errors.on()) return std::nullopt;
+  Input in = afterName.input;
+  TextView rest = in.segmentRest();
+  if (rest.size() < 2 || rest[0] != U'{' || rest[1] != U'\\') return std::nullopt;
+  in.advanceInLine(1);
+  const Tex* name = macros::controlSequenceInText(in, env, in.point(), Text());
+  if (name == nullptr) return std::nullopt;
+  rest = in.segmentRest();
+  if (rest.empty() || rest[0] != U'}') return std::nullopt;
+  in.advanceInLine(1);
+  rest = in.segmentRest();
+  Text count = scan::kZero.text();
+  if (!rest.empty() && rest[0] == U'[') {
+    std::size_t close = 1;
+    while (close < rest.size() && isDigit(rest[close])) ++close;
+    if (close == 1 || close == rest.size() || rest[close] != U']') return std::nullopt;
+    count = Text::copy(rest.substr(1, close - 1), env.arena);
+    in.advanceInLine(static_cast<std::uint32_t>(close + 1));
+    rest = in.segmentRest();
+  }
+  if (rest.empty() || rest[0] != U'{') return std::nullopt;
+  const Cursor atBody{in, afterName.state};
+  return DefinitionHead{name, count, OptionalText{}, succeed(atBody, Unit{}, true, env.noError(atBody))};
+}
+
 /// The definition shared by \newcommand and \renewcommand.
 Reply<const Tex*> commandDefinition(const Cursor& afterName, Env& env, const CommandContext& command) {
+  if (const auto head = quickHead(afterName, env)) return definitionAfterHead(*head, env, command);
+  return commandDefinitionByParts(afterName, env, command);
+}
+
+}  // namespace
+
+Reply<const Tex*> commandDefinitionByParts(const Cursor& afterName, Env& env, const CommandContext& command) {
   const Reply<Unit> start = succeed(afterName, Unit{}, false, env.noError(afterName));
   auto name = afterBlanks(start, env, [&](const Cursor& c) { return definedCommand(c, env); });
   if (!name.ok) return name;
@@ -54,14 +114,9 @@ Reply<const Tex*> commandDefinition(const Cursor& afterName, Env& env, const Com
   auto defaultArgument = afterBlanks(progress(count), env, [&](const Cursor& c) {
     return defaultPart(c, env, [&](const Cursor& d) { return defaultArgumentOption(d, env); });
   });
-  auto body = afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env); });
-  const Tex* meaning =
-      makeNewCommand(env.arena, command.start, body.next.point(), name.value, countValue(count.value.view()),
-                     defaultArgument.value, body.value, command.blankBefore);
-  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
+  return definitionAfterHead(DefinitionHead{name.value, count.value, defaultArgument.value, progress(defaultArgument)},
+                             env, command);
 }
-
-}  // namespace
 
 Reply<const Tex*> newcommandCommand(const Cursor& afterName, Env& env, const CommandContext& command) {
   if (!named(command.name, kNewcommandNames)) return scan::emptyFailure<const Tex*>(afterName, env);

@@ -27,6 +27,11 @@ inline constexpr TextView kNewenvironmentNames[] = {scan::kNewenvironment.view()
 /// \newcommand and its variants. Fails only when no defined command can be read: after consuming
 /// input when blanks were read before it (the chain tries it tentatively).
 Reply<const Tex*> newcommandCommand(const Cursor& afterName, Env& env, const CommandContext& command);
+/// The definition that \newcommand and \renewcommand read after their
+/// name, its defined name, count and default read part by part, as they are
+/// where errors are recorded or the definition is written another way than
+/// the common one.
+Reply<const Tex*> commandDefinitionByParts(const Cursor& afterName, Env& env, const CommandContext& command);
 /// \renewcommand: the same definition as \newcommand; fails only without consuming input.
 Reply<const Tex*> renewcommandCommand(const Cursor& afterName, Env& env, const CommandContext& command);
 /// \newenvironment: stores a TexNewEnvironment in the environment table; fails only

@@ -105,7 +105,7 @@ Reply<const Tex*> plainControlSequence(const Cursor& at, Env& env) {
 
 /// Whether the control sequence `full` (a backslash and its name) may begin the
 /// constructed form: "\\csname" that no letter follows ("\\csname@x" too).
-bool startsCsname(TextView full) {
+[[gnu::always_inline]] inline bool startsCsname(TextView full) {
   return full.size() >= 7 && full[1] == U'c' && full.starts_with(U"\\csname"sv) &&
          (full.size() == 7 || !isLetter(full[7]));
 }
@@ -189,6 +189,28 @@ bool nameReadOn(const Cursor& at, Env& env, Input in, Text blank, bool markerRun
   return false;
 }
 
+/// controlSequenceInText where `rest` is the text at `in`, a backslash (or
+/// the input goes on in another text): inlined where a control sequence is read.
+[[gnu::always_inline]] inline const Tex* nameInText(Input& in, TextView rest, Env& env, Point start, Text blank) {
+  // Mostly the name ends inside the text that holds the backslash: it is
+  // then looked up in that text, the backslash with it.
+  std::size_t end = 1;
+  while (end < rest.size() && isNameChar(rest[end])) ++end;
+  if (end == 1 && rest.size() > 1) ++end;  // one character that is no name character
+  const bool textGoesOn = end < rest.size();
+  if (!textGoesOn && !(end == 2 && rest.size() == 2 && !isNameChar(rest[1]))) return nullptr;
+  const TextView full(rest.data(), end);
+  if (startsCsname(full)) return nullptr;
+  if (end == 2) {
+    in.advance();
+    in.advance();  // any character, a line end or a tab too
+  } else {
+    in.advanceInLine(static_cast<std::uint32_t>(end));  // a backslash and letters
+  }
+  return commandNode(env, start, in.point(), full, blank,
+                     textGoesOn && !(in.note() && in.note()->endsTextBefore(rest.data() + end)));
+}
+
 /// One control sequence, the "\csname" form first; never expands. `constructed`
 /// tells the "\csname" form, which is never looked up. `markerRuns`: see
 /// nameReadOn.
@@ -217,26 +239,9 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
       }
       rest = in.segmentRest();
     }
-    // Mostly the name ends inside the text that holds the backslash: it is
-    // then looked up in that text, the backslash with it.
-    std::size_t end = 1;
-    while (end < rest.size() && isNameChar(rest[end])) ++end;
-    if (end == 1 && rest.size() > 1) ++end;  // one character that is no name character
-    const bool textGoesOn = end < rest.size();
-    if (textGoesOn || (end == 2 && rest.size() == 2 && !isNameChar(rest[1]))) {
-      const TextView full(rest.data(), end);
-      if (!startsCsname(full)) {
-        if (end == 2) {
-          in.advance();
-          in.advance();  // any character, a line end or a tab too
-        } else {
-          in.advanceInLine(static_cast<std::uint32_t>(end));  // a backslash and letters
-        }
-        constructed = false;
-        const Tex* node = commandNode(env, start, in.point(), full, blank,
-                                      textGoesOn && !(in.note() && in.note()->endsTextBefore(rest.data() + end)));
-        return succeed(Cursor{in, at.state}, node, true, ParseError{});
-      }
+    if (const Tex* node = nameInText(in, rest, env, start, blank)) {
+      constructed = false;
+      return succeed(Cursor{in, at.state}, node, true, ParseError{});
     }
     Reply<const Tex*> r;
     if (nameReadOn(at, env, in, blank, markerRuns, constructed, r)) return r;
@@ -346,6 +351,12 @@ Reply<const Tex*> itemExpanding(const Cursor& at, Env& env, Mode mode, bool foll
 }
 
 }  // namespace
+
+const Tex* controlSequenceInText(Input& in, Env& env, Point start, Text blank) {
+  const TextView rest = in.segmentRest();
+  if (rest.empty() || rest[0] != U'\\') return nullptr;
+  return nameInText(in, rest, env, start, blank);
+}
 
 Reply<const Tex*> controlSequenceItem(const Cursor& at, Env& env, Mode mode) {
   return itemExpanding(at, env, mode, false);

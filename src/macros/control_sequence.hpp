@@ -21,6 +21,12 @@ Reply<const Tex*> letSourceItem(const Cursor& at, Env& env, Mode mode);
 inline Reply<const Tex*> defControlSequenceItem(const Cursor& at, Env& env) {
   return controlSequenceItem(at, env, Mode::Def);
 }
+/// The command that reading a control sequence without errors gives where
+/// `in` stands at a backslash whose name ends inside the text that holds it
+/// (or that text ends after one character that is no name character), and it
+/// is not the "\csname" form: read from `start` with the blanks `blank`
+/// before it, `in` moved past it. nullptr (`in` unchanged) anywhere else.
+const Tex* controlSequenceInText(Input& in, Env& env, Point start, Text blank);
 /// defControlSequenceItem for the command dispatch: a name that goes on into
 /// the "LET" prefixes put back by markerCallInput is read at once, as a
 /// command with a count of prefixes (TexCommand::letPrefixes), which only the

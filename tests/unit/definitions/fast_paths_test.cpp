@@ -9,9 +9,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "definitions/definition_arguments.hpp"
 #include "definitions/definition_body.hpp"
+#include "definitions/newcommand_commands.hpp"
+#include "macros/control_sequence.hpp"
 #include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
 
@@ -20,6 +24,7 @@ namespace {
 
 using test::GeneratedInput;
 using test::LoopReading;
+using test::Outcome;
 using test::SegmentedHarness;
 
 constexpr std::uint64_t kCases = 3000;   // inputs
@@ -54,6 +59,9 @@ constexpr std::u32string_view kBodyPieces[] = {U"a",
                                                U"\\a",
                                                U"\\foo ",
                                                U"\\foo",
+                                               U"\\a1",
+                                               U"\\@a@",
+                                               U"\\\u00e9t",
                                                U"\\\\",
                                                U"\\{",
                                                U"\\}",
@@ -61,6 +69,8 @@ constexpr std::u32string_view kBodyPieces[] = {U"a",
                                                U"\\ ",
                                                U"\\",
                                                U"#1",
+                                               U"#0",
+                                               U"#9",
                                                U" #2",
                                                U"##1",
                                                U"#",
@@ -136,6 +146,80 @@ TEST(QuickDefinitionBody, ReadsWhatTheRememberedLoopReads) {
   // The inputs hold bodies to read, with groups in them.
   EXPECT_GT(bodies, kCases / 2);
   EXPECT_GT(groups, kCases / 10);
+}
+
+/// The reading of `read` at the start of `in`, and whether the text goes on
+/// after the name of the command it gives.
+template <class Read>
+std::pair<Outcome, bool> nameReading(const GeneratedInput& in, bool errorsOn, Read&& read) {
+  SegmentedHarness h(in.inserted, in.document, errorsOn);
+  h.env.grammar = &grammar();
+  bool goesOn = false;
+  const Outcome outcome = test::nodeOutcome([&] {
+    const Reply<const Tex*> r = read(h.start(), h.env);
+    if (r.ok && r.value->kind == TexKind::Command) goesOn = r.value->as<TexCommand>().textGoesOnAfterName;
+    return r;
+  });
+  return {outcome, goesOn};
+}
+
+// The name of a command being defined, read at once where it lies in one
+// text, against the control sequence item it stands for.
+TEST(QuickDefinedName, ReadsWhatTheControlSequenceItemReads) {
+  std::size_t names = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kBodyPieces, 3);
+    for (const bool errorsOn : {false, true}) {
+      const auto quick = nameReading(in, errorsOn, definedControlSequence);
+      ASSERT_EQ(quick, nameReading(in, errorsOn, macros::defControlSequenceItem)) << in.shown();
+      if (quick.first.ok) ++names;
+    }
+  }
+  EXPECT_GT(names, kCases / 4);
+}
+
+// The pieces of a \newcommand after its name: the common form and every way
+// of coming close to it.
+constexpr std::u32string_view kHeadPieces[] = {
+    U"{\\a}", U"{\\foo}", U"{\\@x}", U"{\\{}", U"{\\}", U"{ \\a}", U"{\\a }", U"\\a", U"{",    U"}",
+    U"\\b",   U"\\",      U"[1]",    U"[12]",  U"[",    U"]",      U"1",      U"[x]", U"[1 ]", U"[ 1]",
+    U"[]",    U"{x}",     U"{#1}",   U"{a b}", U" ",    U"\n",     U"%c\n",   U"#",   U"a",    U"{}"};
+
+/// The definition read at the start of `in` by `read`, one after another in
+/// the same run as a document reads them: the second from where the first
+/// left the input, so that it meets the state the first made.
+template <class Read>
+std::vector<Outcome> definitionReadings(const GeneratedInput& in, bool errorsOn, Read&& read) {
+  SegmentedHarness h(in.inserted, in.document, errorsOn);
+  h.env.grammar = &grammar();
+  const CommandContext command{U"newcommand", Text::copy(U"\\newcommand", h.arena), Point{}, Text(), Mode::Tex};
+  std::vector<Outcome> out;
+  Cursor at = h.start();
+  for (int i = 0; i < 2; ++i) {
+    Reply<const Tex*> r;
+    out.push_back(test::nodeOutcome([&] {
+      r = read(at, h.env, command);
+      return r;
+    }));
+    if (!r.ok) break;
+    at = r.next;
+  }
+  return out;
+}
+
+// \newcommand's head read at once where it is written the common way,
+// against the reading part by part: the same meaning stored, the same place.
+TEST(QuickCommandDefinition, ReadsWhatTheReadingByPartsReads) {
+  std::size_t stored = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kHeadPieces, 8);
+    for (const bool errorsOn : {false, true}) {
+      const std::vector<Outcome> quick = definitionReadings(in, errorsOn, newcommandCommand);
+      ASSERT_EQ(quick, definitionReadings(in, errorsOn, commandDefinitionByParts)) << in.shown();
+      for (const Outcome& o : quick) stored += o.ok;
+    }
+  }
+  EXPECT_GT(stored, kCases / 2);
 }
 
 // Bodies with about as many items as the walk passes before it gives up, and
