@@ -47,6 +47,7 @@ class Shape(NamedTuple):
     ends: str = ''       # the end the run must have: CONVERTS or a message
     avoids: str = ''     # an end the run must not have
     seconds: float = 0   # the most seconds the run may take
+    bounded: bool = False  # the run may use at most memory_limit(its input) megabytes
 
 
 def reopening(box, n):
@@ -140,6 +141,9 @@ NAMED = [
     # Many definitions.
     Shape('def-delimited-repeated', lambda n: '\\def\\a#1#2.a ' * n, 40000),
     Shape('def-repeated', lambda n: '\\def\\a a ' * n, 31000),
+    # A block of comment lines, each read as an element of its own: what is
+    # kept for each line until the run ends must stay within the memory bound.
+    Shape('comment-lines', lambda n: '%c\n' * n, 131072, ends=CONVERTS, bounded=True),
     # The first set.
     Shape('reopen-minipage', lambda n: reopening('minipage', n), 250),
     Shape('reopen-center', lambda n: reopening('center', n), 250),
@@ -259,6 +263,11 @@ def option(args, flag, default):
     return default
 
 
+def memory_limit(text):
+    """The memory a conversion may take, in MB: ten times its input, and 20 MB."""
+    return 10 * len(text) / 1048576 + 20
+
+
 def write(path, text):
     with open(path, 'wb') as f:
         f.write(text if isinstance(text, bytes) else text.encode('latin-1'))
@@ -281,8 +290,10 @@ def write_sizes(out, shapes, doublings, scale):
         for step in range(doublings + 1):
             n = base << step
             path = os.path.join(out, '%s-%d.tex' % (shape.name, n))
-            write(path, shape.text(n))
-            lines.append(manifest_line(shape.name, n, path, shape.ends, shape.avoids, shape.seconds))
+            text = shape.text(n)
+            write(path, text)
+            lines.append(manifest_line(shape.name, n, path, shape.ends, shape.avoids, shape.seconds,
+                                       memory_limit(text) if shape.bounded else 0))
     return lines
 
 
@@ -316,9 +327,7 @@ def write_bodies(corpus, out, pattern):
             for form, text in texts.items():
                 path = os.path.join(out, '%s-x8-%s.tex' % (label, form))
                 write(path, text)
-                # The memory a conversion may take: ten times its input, and 20 MB.
-                lines.append(manifest_line('%s-x8-%s' % (label, form), 0, path,
-                                           megabytes=10 * len(text) / 1048576 + 20))
+                lines.append(manifest_line('%s-x8-%s' % (label, form), 0, path, megabytes=memory_limit(text)))
     return lines
 
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "generated_text.hpp"
 #include "harness.hpp"
@@ -115,6 +116,37 @@ inline GeneratedInput generatedInput(std::uint64_t seed, std::span<const std::u3
   const std::u32string text = draw.pieces(pieces, maxPieces);
   const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
   return {seed, text.substr(0, split), text.substr(split)};
+}
+
+/// What one reading of a loop's reader left: its outcome, and what the
+/// failure memo tells later readings (item boundaries passed, loop records).
+struct LoopReading {
+  Outcome outcome;
+  std::uint64_t boundaries = 0;
+  std::size_t loopRecords = 0;
+  bool operator==(const LoopReading&) const = default;
+};
+
+inline void PrintTo(const LoopReading& r, std::ostream* os) {
+  PrintTo(r.outcome, os);
+  *os << " boundaries " << r.boundaries << " records " << r.loopRecords;
+}
+
+/// The outcomes of `readings` alone.
+inline std::vector<Outcome> outcomesOf(const std::vector<LoopReading>& readings) {
+  std::vector<Outcome> out;
+  for (const LoopReading& r : readings) out.push_back(r.outcome);
+  return out;
+}
+
+/// The places in `in` where readings start: the start, then right after
+/// each '{', `count` places at most.
+inline std::vector<std::size_t> startsAfterBraces(const GeneratedInput& in, std::size_t count) {
+  std::vector<std::size_t> starts{0};
+  const std::u32string text = in.inserted + in.document;
+  for (std::size_t i = 0; i < text.size() && starts.size() < count; ++i)
+    if (text[i] == U'{') starts.push_back(i + 1);
+  return starts;
 }
 
 }  // namespace morvane::test

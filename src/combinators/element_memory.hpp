@@ -20,7 +20,12 @@ class ElementMemory {
   std::uint64_t innermost() const { return innermost_; }
   /// Whether the memory handed out while `element` (an innermost()) was the
   /// innermost element is still handed out.
-  bool lives(std::uint64_t element) const { return element == innermost_ || element == 0 || livesSlowly(element); }
+  /// An element newer than every one open or kept was given back: most
+  /// caches ask about an element given back since, and need no search.
+  bool lives(std::uint64_t element) const {
+    return element == innermost_ || element == 0 ||
+           (element <= std::max(innermost_, keptNewest_) && livesSlowly(element));
+  }
   /// A new element begins inside those open; its number.
   std::uint64_t begin() {
     innermost_ = ++begun_;
@@ -36,6 +41,7 @@ class ElementMemory {
   void keepOpen() {
     // Elements open now began after those kept before: kept_ stays sorted.
     kept_.insert(kept_.end(), open_.begin(), open_.end());
+    if (!kept_.empty()) keptNewest_ = kept_.back();
     open_.clear();
     innermost_ = 0;
   }
@@ -49,6 +55,8 @@ class ElementMemory {
   }
   std::vector<std::uint64_t> open_;  // in the order they began, their numbers rising
   std::vector<std::uint64_t> kept_;  // rising
+  // The newest element kept (0 for none); every element open began after it.
+  std::uint64_t keptNewest_ = 0;
   std::uint64_t begun_ = 0;
   std::uint64_t innermost_ = 0;
 };

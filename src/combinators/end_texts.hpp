@@ -47,7 +47,15 @@ class EndTexts {
   [[gnu::always_inline]] std::uint64_t at(const Input& in) const {
     // Most places start with a letter or another character that begins no end
     // text and no blank (or with one space before one: see atSlowly).
-    if (in.atEnd() || beginsNoEndText(in.peek())) return 0;
+    if (in.atEnd()) return 0;
+    const char32_t c = in.peek();
+    if (beginsNoEndText(c)) return 0;
+    // Most others with a control word that shares its first two characters
+    // with no end text: only an end text of one character can be there.
+    if (c < 128 && start_[c] == Start::Longer) {
+      const TextView rest = in.segmentRest();
+      if (rest.size() > 1 && (rest[1] >= 128 || (first_[c] & second_[rest[1]]) == 0)) return single_[c];
+    }
     return atSlowly(in);
   }
   std::uint64_t atSlowly(const Input& in) const;

@@ -20,6 +20,12 @@ struct QuickRun {
   bool stopped;
 };
 
+/// The reply of a loop's end test, `end(cursor)` or `end(cursor, absent)`.
+template <class E>
+using EndReplyOf = typename std::conditional_t<std::is_invocable_v<E&, const Cursor&, bool>,
+                                               std::invoke_result<E&, const Cursor&, bool>,
+                                               std::invoke_result<E&, const Cursor&>>::type;
+
 /// One run of a remembered loop where no errors are recorded: the places it
 /// keeps on `env.loopPlaces`, the records it meets on the way, and what it
 /// records when it fails. The places kept are the first, every one after an
@@ -80,16 +86,20 @@ class RememberedLoop {
 
   /// The loop's end test at `c`, after passing the item boundary there: a
   /// failure after consuming input, which stops the loop, where the loop is
-  /// known to fail from `c`.
+  /// known to fail from `c`. An end test `end(c, absent)` is told whether
+  /// the loop's own end text is surely absent at `c` (see EndTexts).
   template <class E>
-  std::decay_t<ReplyOf<E>> endAt(E& end, const Cursor& c) {
+  std::decay_t<EndReplyOf<E>> endAt(E& end, const Cursor& c) {
     if (fromPassed_) {
       fromPassed_ = false;
     } else if (passes(c)) {
       stopped_ = true;
-      return fail<typename std::decay_t<ReplyOf<E>>::Value>(ParseError{}, true);
+      return fail<typename std::decay_t<EndReplyOf<E>>::Value>(ParseError{}, true);
     }
-    return end(c);
+    if constexpr (std::is_invocable_v<E&, const Cursor&, bool>)
+      return end(c, facts_.ownEnd != 0 && (endsHere_ & facts_.ownEnd) == 0);
+    else
+      return end(c);
   }
 
   /// The loop's item at `c`, noting how it failed.
@@ -152,6 +162,8 @@ class RememberedLoop {
     if (!joined_) {
       joined_ = true;
       joinedEndTexts_ = known.endTexts;
+      // No place is noted from here on: the end texts here are not known.
+      endsHere_ = ~std::uint64_t{0};
     }
     if (fails) return true;
     passedRecords_.push_back(record);
@@ -169,7 +181,8 @@ class RememberedLoop {
     } else {
       keptLast_ = false;
     }
-    places_.back().endTexts |= endTexts_.at(c.input);
+    endsHere_ = endTexts_.at(c.input);
+    places_.back().endTexts |= endsHere_;
   }
 
   [[gnu::always_inline]] void countBoundary() {
@@ -193,10 +206,11 @@ class RememberedLoop {
   std::uint64_t plainSince_ = 0;  // places passed since the last kept, after plain items
   std::uint64_t boundariesBefore_ = 0;
   std::uint64_t rewritesBefore_ = 0;
-  std::size_t passed_ = 0;            // item boundaries passed
-  bool joined_ = false;               // a record was met: the places from there on are recorded already
-  std::uint64_t joinedEndTexts_ = 0;  // the end texts of the first record met
-  bool stoppedAtStart_ = false;       // failed at once at the first place
+  std::size_t passed_ = 0;                      // item boundaries passed
+  bool joined_ = false;                         // a record was met: the places from there on are recorded already
+  std::uint64_t joinedEndTexts_ = 0;            // the end texts of the first record met
+  std::uint64_t endsHere_ = ~std::uint64_t{0};  // the end texts at the place passed last; all where not known
+  bool stoppedAtStart_ = false;                 // failed at once at the first place
   bool startConsumed_ = true;
   Cursor last_;                   // the place where the loop's item failed without consuming input
   bool keptLast_ = false;         // whether the last place passed was kept
@@ -242,10 +256,21 @@ Reply<Unit> rememberedManyTillFoldWithoutErrors(const Cursor& at, Env& env, cons
   return r;
 }
 
+/// `end` may also be `end(cursor, absent)`: where `absent` is true, the end
+/// texts the loop notes at the cursor say that the loop's own end text
+/// (see LoopEnd) does not begin there, after blanks; `end` must then fail
+/// without consuming input, as it would have, and may do so at once.
 template <class F, class E, class G, class Q = bool (*)(Cursor&)>
 Reply<Unit> rememberedManyTillFold(const Cursor& at, Env& env, const LoopKind& key, F&& item, E&& end, G&& onItem,
                                    TextView tag = {}, Q&& quick = nullptr) {
-  if (env.errors.on()) return manyTillFold(at, env, item, end, onItem);
+  if (env.errors.on()) {
+    if constexpr (std::is_invocable_v<E&, const Cursor&, bool>) {
+      auto unknown = [&](const Cursor& c) { return end(c, false); };
+      return manyTillFold(at, env, item, unknown, onItem);
+    } else {
+      return manyTillFold(at, env, item, end, onItem);
+    }
+  }
   return rememberedManyTillFoldWithoutErrors(at, env, key, item, end, onItem, tag, quick);
 }
 

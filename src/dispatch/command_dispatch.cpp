@@ -50,6 +50,12 @@ Reply<const Tex*> macroCall(const Cursor& afterName, Env& env, const CommandCont
   return succeed(rewritten, emptyNode(), expansion.consumed, expansion.error);
 }
 
+/// givenAsReadInFormulas of `name`, kept in the record.
+[[gnu::noinline]] std::uint8_t keepPlainInFormulas(const CommandName& name) {
+  name.plainInFormulas = givenAsReadInFormulas(name) ? 1 : 0;
+  return name.plainInFormulas;
+}
+
 Reply<const Tex*> patternFailure(const Cursor& at, Env& env) {
   return scan::failWith<const Tex*>(at, env, std::string(scan::kDispatchPatternMessage));
 }
@@ -99,7 +105,9 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
 bool givesMathCommandAsRead(const CommandName& name, const TexState& state, const Env& env) {
   // Another dispatch (a test's) may have been put in this one's place.
   if (env.grammar->commandDispatch != &commandDispatch || env.errors.on()) return false;
-  return name.meaningIn(state.macroState) == nullptr && onlyPlainInFormulas(name);
+  const std::uint8_t plain =
+      name.plainInFormulas != CommandName::kNotAsked ? name.plainInFormulas : keepPlainInFormulas(name);
+  return plain != 0 && name.meaningWithLookupOutOfLine(state.macroState) == nullptr;
 }
 
 }  // namespace morvane::dispatch

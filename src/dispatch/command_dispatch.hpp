@@ -18,8 +18,8 @@ Reply<const Tex*> commandDispatchWith(const Cursor& afterName, Env& env, Mode mo
 /// Whether commandDispatch, as the grammar of `env` runs it in mode "math"
 /// with errors off, gives a command read with the name record `name` as it
 /// was read and reads nothing after the name, where the state after the name
-/// is `state`: the name has no meaning, and no level but the plain command's
-/// takes it.
+/// is `state`: the name has no meaning, and the first level that takes it
+/// is the plain command's or the text-symbol level, which reads as it does.
 bool givesMathCommandAsRead(const CommandName& name, const TexState& state, const Env& env);
 
 }  // namespace morvane::dispatch

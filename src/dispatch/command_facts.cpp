@@ -112,10 +112,10 @@ namespace {
 
 const CommandFacts& commandNameFacts(const CommandName& name) { return recordFacts(name); }
 
-bool onlyPlainInFormulas(const CommandName& name) {
+bool givenAsReadInFormulas(const CommandName& name) {
   // Not through commandNameFacts: the dispatch's one call of it stays inlined.
   const TextView full = name.text.view();
-  return onlyPlainCommand(Mode::Math, recordFacts(name), TextView(full.data() + 1, full.size() - 1));
+  return readAsPlainInFormulas(recordFacts(name), TextView(full.data() + 1, full.size() - 1));
 }
 
 }  // namespace morvane::dispatch

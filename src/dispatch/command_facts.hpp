@@ -60,7 +60,7 @@ const CommandFacts& commandFacts(TextView name);
 const CommandFacts& fullNameFacts(TextView fullName, std::uint64_t hash);
 /// fullNameFacts of the name of a record, kept in the record once worked out.
 const CommandFacts& commandNameFacts(const CommandName& name);
-/// onlyPlainCommand in mode "math" for the name of a record, with its facts.
-bool onlyPlainInFormulas(const CommandName& name);
+/// readAsPlainInFormulas for the name of a record, with its facts.
+bool givenAsReadInFormulas(const CommandName& name);
 
 }  // namespace morvane::dispatch

@@ -58,6 +58,16 @@ inline bool onlyPlainCommand(Mode mode, const CommandFacts& facts, TextView name
          (name.empty() || name.back() != U'*');
 }
 
+/// Whether the first level that can take a command named `name` (without
+/// its backslash) with the facts `facts` in a formula gives the command as
+/// read and consumes nothing: the plain command's (see onlyPlainCommand), or
+/// for a text-symbol name the text-symbol level, which comes before the box
+/// level and reads as the plain command does.
+inline bool readAsPlainInFormulas(const CommandFacts& facts, TextView name) {
+  return facts.keywordLevel == Level::None && (facts.textSymbol || !facts.boxCommand) &&
+         (name.empty() || name.back() != U'*');
+}
+
 /// Runs the chain for `command` on the cursor right after its name, starting
 /// from the error `initial`. Fails without consuming input, with the merged
 /// error, when no level accepts the command.

@@ -195,6 +195,14 @@ const LoopKind& itemsKey(Mode mode) {
   return mode == Mode::Math ? memo::kEnvironmentItemsMath : memo::kEnvironmentItemsTex;
 }
 
+/// The end test of a body's item loop: where the loop's end texts say that
+/// no end marker of the environment begins at `at` (`absent`), it fails there
+/// as environmentEndAhead would.
+Reply<Unit> bodyEndAhead(const Cursor& at, Env& env, TextView name, bool absent) {
+  if (absent) return fail<Unit>(ParseError{}, false);
+  return environmentEndAhead(at, env, name);
+}
+
 /// The items of the body from `from` up to its end marker, each handed to the
 /// sink as it is read. A run of plain elements (what the element parser's
 /// first try reads, one after another, lines joined as they print) goes to
@@ -234,8 +242,8 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
     env.endElement(afterItem);
   };
   return rememberedManyTillFold(
-      from, env, itemsKey(mode), streamedItem, [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
-      streamedNode, name,
+      from, env, itemsKey(mode), streamedItem,
+      [&](const Cursor& c, bool absent) { return bodyEndAhead(c, env, name, absent); }, streamedNode, name,
       [&](Cursor& c) {
         return parser::quickPlainElement(c, env, U'\\', [&](TexKind, char32_t ch, bool space, Point, Point) {
           const char32_t text[2] = {U' ', ch};
@@ -249,7 +257,7 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
 Reply<Unit> collectedItems(const Cursor& from, Env& env, Mode mode, TextView name, parser::ElementItems& items) {
   return rememberedManyTillFold(
       from, env, itemsKey(mode), [&](const Cursor& c) { return parser::plainRunOrElement(c, env, mode, U'\\', items); },
-      [&](const Cursor& c) { return environmentEndAhead(c, env, name); },
+      [&](const Cursor& c, bool absent) { return bodyEndAhead(c, env, name, absent); },
       [&](const Tex* node) {
         if (node != parser::plainRunMarker()) items.push_back(node);
       },

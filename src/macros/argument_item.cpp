@@ -124,6 +124,28 @@ void rememberBody(const Cursor& afterOpen, Env& env, const LoopKind& loop, const
   env.readings.record(loop.kind, placeOf(note, rest.data()), afterOpen.state, kept);
 }
 
+/// The body of a group whose items, up to its '}', are plain characters
+/// other than '}' lying in the text after `afterOpen`: each is the symbol
+/// that the item loop of readItems takes at once, and the '}' follows the
+/// last with no blanks before it. Read without the loop where no errors are
+/// recorded and no loop failure is remembered (the loop would meet none at
+/// its places); it passes the loop's item boundaries, one before each item
+/// and one at the '}'. nullopt where the body is another.
+std::optional<Reply<GroupBody>> plainCharactersBody(const Cursor& afterOpen, Env& env) {
+  if (env.errors.on() || env.memo.loopRecords() != 0) return std::nullopt;
+  const TextView rest = afterOpen.input.segmentRest();
+  std::size_t n = 0;
+  while (n < rest.size() && rest[n] != U'}' && plainCharacter(rest[n])) ++n;
+  if (n == rest.size() || rest[n] != U'}') return std::nullopt;
+  GroupBody body;
+  Cursor c = afterOpen;
+  if (n > 0) body.items.reserve(std::max(n, kItemsAtFirst));
+  for (std::size_t i = 0; i < n; ++i) body.items.push_back(takeCharacterSymbol(c, env));
+  env.memo.passBoundaries(n + 1);
+  const Cursor next{c.input.next(), c.state};
+  return succeed(next, std::move(body), true, env.noError(next));
+}
+
 Reply<GroupBody> readItems(const Cursor& afterOpen, Env& env, Mode mode, const LoopKind& loop) {
   // A plain character other than '}' is the item argumentItem takes at once.
   auto quick = [&](Cursor& c) -> const Tex* {
@@ -143,7 +165,7 @@ Reply<GroupBody> itemsOf(const Cursor& afterOpen, Env& env, Mode mode) {
     if (auto taken = takenBody(afterOpen, env, loop)) return *std::move(taken);
   }
   const std::uint64_t rewrites = env.rewrites.total();
-  Reply<GroupBody> body = readItems(afterOpen, env, mode, loop);
+  Reply<GroupBody> body = groupItems(afterOpen, env, mode);
   if (noted && body.ok && env.rewrites.total() == rewrites) rememberBody(afterOpen, env, loop, body);
   return body;
 }
@@ -215,6 +237,15 @@ Reply<const Tex*> bracedGroupBody(const Cursor& at, Env& env, Mode mode) {
 }
 
 }  // namespace
+
+Reply<GroupBody> groupItems(const Cursor& afterOpen, Env& env, Mode mode) {
+  if (auto plain = plainCharactersBody(afterOpen, env)) return *std::move(plain);
+  return groupItemsByLoop(afterOpen, env, mode);
+}
+
+Reply<GroupBody> groupItemsByLoop(const Cursor& afterOpen, Env& env, Mode mode) {
+  return readItems(afterOpen, env, mode, bodyLoopOf(mode));
+}
 
 Reply<const Tex*> groupItem(const Cursor& at, Env& env, Mode mode) {
   NestingGuard nesting(env);

@@ -7,6 +7,7 @@
 
 #include "combinators/grammar.hpp"
 #include "combinators/primitives.hpp"
+#include "macros/group_body.hpp"
 
 namespace morvane::macros {
 
@@ -34,6 +35,13 @@ inline const Tex* takeCharacterSymbol(Cursor& at, Env& env) {
   at.input.advance();
   return texSymbol(env.arena, start, at.point(), Text::single(c, env.arena), Text());
 }
+
+/// The items of a brace group body after its '{', read as groupItem reads
+/// them outside noted text: up to blanks and '}', then those blanks and the
+/// '}'. A body of plain characters alone is read without the item loop.
+Reply<GroupBody> groupItems(const Cursor& afterOpen, Env& env, Mode mode);
+/// groupItems read by the item loop alone, item by item.
+Reply<GroupBody> groupItemsByLoop(const Cursor& afterOpen, Env& env, Mode mode);
 
 /// Where the text of a brace group lies in a noted text (see Segment::note):
 /// the group read at `before` as `group` (by groupItem or bracedGroup in

@@ -112,12 +112,41 @@ void macroArgumentText(const MacroArguments& arguments, std::uint64_t index, std
   if (index < arguments.nodes.size()) argumentText(*arguments.nodes[index], text);
 }
 
+/// The text buffer lent to one builder at a time: an expansion's text is
+/// copied into the arena piece by piece, so its buffer is only scratch
+/// space, and one kept from builder to builder spares an allocation for
+/// each expansion.
+struct LentBuffer {
+  std::u32string text;
+  bool lent = false;
+};
+thread_local LentBuffer lentBuffer;
+
+/// A lent buffer keeps at most this much room when it is given back.
+constexpr std::size_t kLentRoom = 4096;
+
 }  // namespace
 
+ExpansionBuilder::ExpansionBuilder(Arena& arena)
+    : arena_(arena), buffer_(lentBuffer.lent ? own_ : lentBuffer.text), lent_(!lentBuffer.lent) {
+  if (lent_) lentBuffer.lent = true;
+}
+
+ExpansionBuilder::~ExpansionBuilder() {
+  if (!lent_) return;
+  buffer_.clear();
+  if (buffer_.capacity() > kLentRoom) buffer_.shrink_to_fit();
+  lentBuffer.lent = false;
+}
+
 void ExpansionBuilder::add(const InputPiece& piece) {
-  // One allocation for the pieces of most expansions.
-  if (pieces_.capacity() == 0) pieces_.reserve(8);
-  pieces_.push_back(piece);
+  // Most expansions have a few pieces: they are kept in the builder.
+  if (count_ < std::size(few_) && many_.empty()) {
+    few_[count_++] = piece;
+    return;
+  }
+  if (many_.empty()) many_.assign(few_, few_ + count_);
+  many_.push_back(piece);
 }
 
 void ExpansionBuilder::flush() {
@@ -136,10 +165,12 @@ void ExpansionBuilder::trap(const char* message) {
 
 Expansion ExpansionBuilder::finish() {
   flush();
-  if (pieces_.empty()) return Expansion{};
-  auto* stored = arena_.array<InputPiece>(pieces_.size());
-  std::copy(pieces_.begin(), pieces_.end(), stored);
-  return Expansion{std::span<const InputPiece>(stored, pieces_.size())};
+  const std::span<const InputPiece> pieces =
+      many_.empty() ? std::span<const InputPiece>(few_, count_) : std::span<const InputPiece>(many_);
+  if (pieces.empty()) return Expansion{};
+  auto* stored = arena_.array<InputPiece>(pieces.size());
+  std::copy(pieces.begin(), pieces.end(), stored);
+  return Expansion{std::span<const InputPiece>(stored, pieces.size())};
 }
 
 void substituteArguments(const MacroArguments& arguments, const Tex& node, ExpansionBuilder& out) {

@@ -26,7 +26,10 @@ struct MacroArguments {
 /// after the first trap can never be read and is dropped.
 class ExpansionBuilder {
  public:
-  explicit ExpansionBuilder(Arena& arena) : arena_(arena) {}
+  explicit ExpansionBuilder(Arena& arena);
+  ~ExpansionBuilder();
+  ExpansionBuilder(const ExpansionBuilder&) = delete;
+  ExpansionBuilder& operator=(const ExpansionBuilder&) = delete;
   /// Where the next characters go (a scratch text once a trap is set).
   std::u32string& text() { return trapped_ ? scratch_ : buffer_; }
   /// Puts a trap that stops the run with `message` (a static text).
@@ -38,7 +41,9 @@ class ExpansionBuilder {
     if (!trapped_) flush();
   }
   /// Room for `count` pieces, where about that many are known to come.
-  void reservePieces(std::size_t count) { pieces_.reserve(count); }
+  void reservePieces(std::size_t count) {
+    if (count > std::size(few_)) many_.reserve(count);
+  }
   /// The pieces, in arena storage.
   Expansion finish();
 
@@ -46,8 +51,16 @@ class ExpansionBuilder {
   void add(const InputPiece& piece);
   void flush();
   Arena& arena_;
-  std::u32string buffer_, scratch_;
-  std::vector<InputPiece> pieces_;
+  // The characters of the current piece: a buffer lent for the builder's
+  // life where one is free (see substitution.cpp), else its own.
+  std::u32string own_;
+  std::u32string& buffer_;
+  std::u32string scratch_;
+  // The pieces: the first ones here, all of them in `many_` past those.
+  InputPiece few_[8];
+  std::size_t count_ = 0;
+  std::vector<InputPiece> many_;
+  bool lent_ = false;
   bool trapped_ = false;
 };
 

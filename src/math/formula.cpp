@@ -116,8 +116,8 @@ constexpr std::size_t kPlainFormulaPieces = 64;
 
 /// What comes after a run of plain elements in a plain formula: a command,
 /// a "<" or ">" that opens no column group, a brace group (its contents are
-/// the pieces after it, up to the one that ends it), or the end of the
-/// group or of the formula.
+/// the pieces after it, up to the one that ends it, groups within it
+/// included), or the end of the group or of the formula.
 enum class FormulaItem : std::uint8_t { Command, Symbol, Group, End };
 
 /// A run of plain elements in a plain formula and the item after it, by
@@ -128,6 +128,7 @@ struct FormulaPiece {
   std::uint32_t itemLength;
   FormulaItem item;
   const CommandName* command;  // the record of a command the dispatch gives as read
+  std::size_t groupItems;      // of a group: its own items, not those of the groups within it
 };
 
 /// The pieces of a plain formula, told from the text alone.
@@ -137,13 +138,13 @@ struct FormulaPieces {
   std::size_t elements = 0;  // the formula's own items
   std::size_t length = 0;    // up to the space before the closer or the closer
   std::size_t closeAt = 0;   // where the closer begins
-  bool groups = false;
+  std::size_t levels = 0;    // how deep its groups nest (0: no groups)
 };
 
-/// The item at `i` in `rest` after a run, in a group or not, where it is a
-/// command, a "<" or ">" before no "{", or (outside groups) a "{" after which
-/// the group reader reads elements alone; none elsewhere.
-bool itemAt(TextView rest, std::size_t i, bool inGroup, FormulaPiece& piece) {
+/// The item at `i` in `rest` after a run, where it is a command, a "<" or
+/// ">" before no "{", or a "{" after which the group reader reads elements
+/// alone; none elsewhere.
+bool itemAt(TextView rest, std::size_t i, FormulaPiece& piece) {
   if (const std::size_t n = commandLength(rest, i)) {
     piece.item = FormulaItem::Command;
     piece.itemLength = static_cast<std::uint32_t>(n);
@@ -156,7 +157,7 @@ bool itemAt(TextView rest, std::size_t i, bool inGroup, FormulaPiece& piece) {
   const char32_t next = rest[j + 1];
   if ((c == U'<' || c == U'>') && next != U'{') {
     piece.item = FormulaItem::Symbol;
-  } else if (c == U'{' && !inGroup && next != U'$' && !scan::startsBlank(next)) {
+  } else if (c == U'{' && next != U'$' && !scan::startsBlank(next)) {
     piece.item = FormulaItem::Group;
   } else {
     return false;
@@ -173,43 +174,58 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
 
 /// Reads the pieces of the formula whose contents are `rest` and whose
 /// closer is `close`; false where its contents are other than plain
-/// elements, commands, "<" and ">" symbols and brace groups of those (no
-/// groups within groups) before the closer, all within the text.
-bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
-  const auto formulaStop = [&](char32_t c) { return c == close[0]; };
+/// elements, commands, "<" and ">" symbols and brace groups of those, groups
+/// within groups too, before the closer, all within the text. Without a
+/// closer, the pieces of the one such group that `rest` begins with, with at
+/// most one space before its brace, ended by a piece that reads nothing.
+[[gnu::always_inline]] inline bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
+  const bool oneGroup = close.empty();
+  const char32_t closer = oneGroup ? 0 : close[0];
+  const auto formulaStop = [closer](char32_t c) { return c == closer; };
   const auto groupStop = [](char32_t c) { return c == U'}'; };
-  bool inGroup = false;
+  // The group pieces open, the innermost last.
+  std::size_t open[kPlainFormulaPieces];
+  std::size_t levels = 0;
   std::size_t i = 0;
   for (;;) {
     if (f.count == kPlainFormulaPieces) return false;
-    FormulaPiece& piece = f.pieces[f.count++];
+    const std::size_t p = f.count++;
+    FormulaPiece& piece = f.pieces[p];
     std::size_t elements = 0;
-    piece.run = static_cast<std::uint32_t>(inGroup ? plainSpanIn(rest, i, groupStop, elements)
-                                                   : plainSpanIn(rest, i, formulaStop, elements));
+    if (oneGroup && levels == 0) {
+      piece.run = 0;
+    } else {
+      piece.run = static_cast<std::uint32_t>(levels > 0 ? plainSpanIn(rest, i, groupStop, elements)
+                                                        : plainSpanIn(rest, i, formulaStop, elements));
+    }
     piece.runElements = static_cast<std::uint32_t>(elements);
     i += piece.run;
-    if (inGroup) {
+    // The items of the innermost group open, else the formula's own.
+    std::size_t& items = levels > 0 ? f.pieces[open[levels - 1]].groupItems : f.elements;
+    items += elements;
+    if (levels > 0) {
       // The group's closing brace right after its last item.
       if (i < rest.size() && rest[i] == U'}') {
         piece.item = FormulaItem::End;
         piece.itemLength = 1;
         ++i;
-        inGroup = false;
+        --levels;
         continue;
       }
-    } else {
-      f.elements += elements;
-      // The loop's end test comes before the next item.
-      if (closerAt(rest, i, close, f.closeAt)) {
-        piece.item = FormulaItem::End;
-        piece.itemLength = 0;
-        f.length = i;
-        return true;
-      }
+    } else if (oneGroup ? p > 0 : closerAt(rest, i, close, f.closeAt)) {
+      // The loop's end test comes before the next item; the one group is read.
+      piece.item = FormulaItem::End;
+      piece.itemLength = 0;
+      f.length = i;
+      return true;
     }
-    if (!itemAt(rest, i, inGroup, piece)) return false;
-    if (!inGroup) ++f.elements;
-    if (piece.item == FormulaItem::Group) f.groups = inGroup = true;
+    if (!itemAt(rest, i, piece) || (oneGroup && p == 0 && piece.item != FormulaItem::Group)) return false;
+    ++items;
+    if (piece.item == FormulaItem::Group) {
+      piece.groupItems = 0;
+      open[levels++] = p;
+      f.levels = std::max(f.levels, levels);
+    }
     i += piece.itemLength;
   }
 }
@@ -240,10 +256,10 @@ bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaPieces& f, E
 /// Whether the exact reader of each item of `f` gives what the dispatch
 /// gives as read, notes the command records in `f`; `here` at the contents.
 bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& env) {
-  if (f.groups) {
-    // A group is read a level deeper, its commands two; a group read while
-    // the argument memo logs is logged.
-    if (env.depth + 1 >= env.nestingBound || env.arguments.logging()) return false;
+  if (f.levels > 0) {
+    // A group is read a level deeper than the one it lies in, its items
+    // another; a group read while the argument memo logs is logged.
+    if (env.depth + f.levels >= env.nestingBound || env.arguments.logging()) return false;
   }
   for (std::size_t p = 0; p + 1 < f.count; ++p) {
     FormulaPiece& piece = f.pieces[p];
@@ -258,6 +274,18 @@ bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& 
     here.advanceInLine(piece.itemLength);
   }
   return true;
+}
+
+/// The pieces (see formulaPieces) of the text at `at`, with the closer
+/// `close` or none, where the item loops would read each of them as the
+/// dispatch gives it and meet no record at their item boundaries.
+[[gnu::always_inline]] inline bool quickPieces(const Cursor& at, TextView close, FormulaPieces& f, Env& env) {
+  const TextView rest = at.input.segmentRest();
+  // The pieces told from the text first: most items that are not such end there.
+  if (!formulaPieces(rest, close, f)) return false;
+  // Then what the dispatch and the memos do with each item.
+  return itemsGivenAsRead(at.input, at.state, f, env) &&
+         (env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env));
 }
 
 /// The node of the item of `piece` at `from`, with `to` after it.
@@ -276,9 +304,11 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
   for (;; ++p) {
     const FormulaPiece& piece = f.pieces[p];
     if (piece.runElements > 0) out = parser::makePlainNodes(from, piece.runElements, piece.run, out, env);
-    from.advanceInLine(piece.run);
+    // A group read alone may end its text: its last piece, which reads
+    // nothing, then lies at the end of the input.
+    if (piece.run != 0) from.advanceInLine(piece.run);
     Input to = from;
-    to.advanceInLine(piece.itemLength);
+    if (piece.itemLength != 0) to.advanceInLine(piece.itemLength);
     if (piece.item == FormulaItem::End) {
       from = to;
       return out;
@@ -289,12 +319,7 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
       continue;
     }
     // The group's items, as the group reader makes them.
-    std::size_t items = 0;
-    for (std::size_t q = p + 1;; ++q) {
-      items += f.pieces[q].runElements;
-      if (f.pieces[q].item == FormulaItem::End) break;
-      ++items;
-    }
+    const std::size_t items = piece.groupItems;
     const Tex** contents = env.arena.array<const Tex*>(items);
     const Point start = from.point();
     const Text blank = piece.itemLength == 2 ? Text::single(U' ', env.arena) : Text();
@@ -312,7 +337,7 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
 /// digit or symbol other than the closer's first character with at most one
 /// space before it, a command that the dispatch gives as read
 /// (plainCommandOf), a "<" or ">" that opens no column group, or a brace
-/// group of those, followed by the closer with at most one space before it,
+/// group of those and of such groups, followed by the closer with at most one space before it,
 /// all within the current text: read as the item loop reads them, with its
 /// item boundaries counted as it counts them. Where the contents are
 /// anything else, or the loop could meet a record at one of those
@@ -321,14 +346,9 @@ const Tex** pieceNodes(const FormulaPieces& f, std::size_t& p, Input& from, cons
 [[gnu::noinline]] Reply<const Tex*> plainFormula(const Cursor& at, Env& env, Point start, Text blank,
                                                  const Delimiters& d) {
   if (env.depth >= env.nestingBound) return {};
-  const TextView rest = at.input.segmentRest();
   const TextView close = d.close.view();
-  // The pieces told from the text first: most formulas that are not such end there.
   FormulaPieces f;
-  if (!formulaPieces(rest, close, f) || f.elements == 0) return {};
-  // Then what the dispatch and the memos do with each item.
-  if (!itemsGivenAsRead(at.input, at.state, f, env)) return {};
-  if (env.memo.loopRecords() != 0 && meetsALoopRecord(at, rest, f, env)) return {};
+  if (!quickPieces(at, close, f, env) || f.elements == 0) return {};
   env.memo.passBoundaries(f.elements + 1);
   // The nodes, piece by piece.
   NodeList contents;
@@ -391,6 +411,20 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& as
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
   asRead = command.asRead;
   return node;
+}
+
+// Not inlined, as plainFormula: its pieces stay off the frames of the item
+// loops, which nest.
+[[gnu::noinline]] const Tex* plainGroupSlowly(const Cursor& at, Env& env, Input& after) {
+  if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;
+  FormulaPieces f;
+  if (!quickPieces(at, {}, f, env)) return nullptr;
+  const Tex* group = nullptr;
+  Input from = at.input;
+  std::size_t p = 0;
+  pieceNodes(f, p, from, &group, env);
+  after = from;
+  return group;
 }
 
 [[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) {

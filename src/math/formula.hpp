@@ -45,13 +45,28 @@ inline const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool&
   return plainCommandSlowly(at, env, after, asRead);
 }
 
+/// plainGroupAt where a brace comes first or after one space.
+const Tex* plainGroupSlowly(const Cursor& at, Env& env, Input& after);
+/// The brace group, with at most one space before it, that the element
+/// parser of formulas reads at `at` where errors are off, where its items are
+/// those of a plain formula (see plainFormula: plain elements, commands the
+/// dispatch gives as read, "<" and ">", such groups) and it ends inside the
+/// current text: the node, as the group reader makes it, with `after` set to
+/// the input after the group; nullptr (and `after` untouched) elsewhere.
+inline const Tex* plainGroupAt(const Cursor& at, Env& env, Input& after) {
+  const TextView rest = at.input.segmentRest();
+  if (rest.size() < 2 || (rest[0] != U'{' && (rest[0] != U' ' || rest[1] != U'{'))) return nullptr;
+  return plainGroupSlowly(at, env, after);
+}
+
 /// Elements read by `item` up to the place where the look-ahead `end` matches;
 /// both are readers taking the cursor and the Env. With a `loop` key the
 /// loop's failure is remembered for every position it passed (see
 /// rememberedManyTillFold): the loop must then be the item loop that the key
 /// names. A `markerFirst` other than 0 says that `item` is the element parser
 /// of formulas and `end` blanks and then a marker beginning with that
-/// character, so that plain elements are read the quick way.
+/// character, so that plain elements, commands the dispatch gives as read
+/// and groups of those are read the quick way.
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end, const LoopKind* loop = nullptr,
                                 TextView tag = {}, char32_t markerFirst = 0) {
@@ -65,6 +80,8 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
       // The command read already goes to the dispatch.
       return parser::commandElementRead(c, env, Mode::Math, command, after);
     }
+    if (const Tex* group = plainGroupAt(c, env, after))
+      return succeed(Cursor{after, c.state}, group, true, ParseError{});
     return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);
   };
   auto endAt = [&](const Cursor& c) { return end(c, env); };

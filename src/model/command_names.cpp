@@ -16,6 +16,12 @@ CommandNames::Slot* CommandNames::emptySlots() {
   return slots;
 }
 
+const Tex* CommandName::lookUpMeaning(const PersistentMap& macros) const {
+  meaning_ = macros.find(text.view(), hash);
+  meaningTable_ = macros.version();
+  return meaning_;
+}
+
 const CommandName* CommandNames::find(TextView full, std::uint64_t hash) {
   for (std::size_t s = hash & mask_;; s = (s + 1) & mask_) {
     const Slot& slot = slots_[s];

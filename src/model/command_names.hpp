@@ -31,6 +31,12 @@ struct CommandName {
   /// they point at are constant and shared by every conversion.
   mutable const dispatch::CommandFacts* dispatchFacts = nullptr;
   mutable const render::NameFacts* renderFacts = nullptr;
+  /// Whether a formula's command so named is, without a meaning, given as
+  /// read (dispatch::givenAsReadInFormulas), kept the
+  /// first time the dispatch is asked: kNotAsked until then. The formulas of
+  /// a document ask it of most of their commands.
+  mutable std::uint8_t plainInFormulas = kNotAsked;
+  static constexpr std::uint8_t kNotAsked = 2;
 
   /// macros.find of the name, remembered for the last version of a table
   /// asked: a version's number is never given to another, even where one
@@ -42,6 +48,15 @@ struct CommandName {
     }
     return meaning_;
   }
+  /// meaningIn with the lookup of a table not remembered out of line, for a
+  /// caller that does little else: the remembered answer then costs it no
+  /// registers saved.
+  const Tex* meaningWithLookupOutOfLine(const PersistentMap& macros) const {
+    if (macros.version() != meaningTable_) [[unlikely]]
+      return lookUpMeaning(macros);
+    return meaning_;
+  }
+  [[gnu::noinline]] const Tex* lookUpMeaning(const PersistentMap& macros) const;
 
   // Only the conversion that owns the record reads or writes these.
   mutable std::uint64_t meaningTable_ = kNoTable;

@@ -20,13 +20,26 @@
 
 namespace morvane {
 
+// The steps of hashName that other hashes of names share.
+namespace name_hash {
+constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ULL;
+/// The hash's start for a text of `size` characters.
+constexpr std::uint64_t start(std::size_t size) { return 14695981039346656037ULL ^ size; }
+/// The final mix, after the last step.
+constexpr std::uint64_t mixedDown(std::uint64_t h) {
+  h ^= h >> 32;
+  h *= 0xC2B2AE3D27D4EB4FULL;
+  return h ^ (h >> 29);
+}
+}  // namespace name_hash
+
 /// A hash of a text's characters. Two code points go in per step, as one
 /// 64-bit word (xor, then a multiplication); a final mix brings the high
 /// bits, where the second code point of each pair lands, down to the low
 /// bits that pick a slot. Names are short: the steps are few.
 inline std::uint64_t hashName(TextView name) {
-  constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ULL;
-  std::uint64_t h = 14695981039346656037ULL ^ name.size();
+  using name_hash::kStep;
+  std::uint64_t h = name_hash::start(name.size());
   const char32_t* c = name.data();
   std::size_t n = name.size();
   const auto pair = [](const char32_t* p) { return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 32; };
@@ -41,9 +54,21 @@ inline std::uint64_t hashName(TextView name) {
     c += 2;
   }
   if (n != 0) h = (h ^ std::uint64_t{c[0]}) * kStep;
-  h ^= h >> 32;
-  h *= 0xC2B2AE3D27D4EB4FULL;
-  return h ^ (h >> 29);
+  return name_hash::mixedDown(h);
+}
+
+/// hashName of a backslash and `name`, without the two written out together:
+/// the backslash and the name's first character make the first pair, and
+/// the name's other characters the pairs after it.
+inline std::uint64_t hashBackslashedName(TextView name) {
+  using name_hash::kStep;
+  std::uint64_t h = name_hash::start(name.size() + 1);
+  if (name.empty()) return name_hash::mixedDown((h ^ std::uint64_t{U'\\'}) * kStep);
+  h = (h ^ (std::uint64_t{U'\\'} | std::uint64_t{name[0]} << 32)) * kStep;
+  std::size_t i = 1;
+  for (; i + 2 <= name.size(); i += 2) h = (h ^ (std::uint64_t{name[i]} | std::uint64_t{name[i + 1]} << 32)) * kStep;
+  if (i < name.size()) h = (h ^ std::uint64_t{name[i]}) * kStep;
+  return name_hash::mixedDown(h);
 }
 
 /// `name` with a backslash in front, as a text of its own: the tables are
@@ -167,7 +192,7 @@ class NameRecords {
         factsOf_(factsOf),
         index_(
             std::span<const TextView>(names_), [](TextView name) { return name; },
-            [](TextView name) { return hashName(BackslashedName(name).view()); }),
+            [](TextView name) { return hashBackslashedName(name); }),
         records_(std::make_unique<std::atomic<const Facts*>[]>(names_.size())) {}
   NameRecords(const NameRecords&) = delete;
   NameRecords& operator=(const NameRecords&) = delete;
@@ -179,18 +204,18 @@ class NameRecords {
   /// whose hashName is `hash`, or nullptr when `names` does not hold the name.
   const Facts* find(TextView fullName, std::uint64_t hash) const {
     if (fullName.empty() || fullName[0] != U'\\') return nullptr;
-    const std::uint32_t i = index_.findIndex(fullName.substr(1), hash);
+    return recordAt(index_.findIndex(fullName.substr(1), hash));
+  }
+  /// find of the command named a backslash and `name`.
+  const Facts* find(TextView name) const { return recordAt(index_.findIndex(name, hashBackslashedName(name))); }
+
+ private:
+  /// The record at place `i` of the names, or nullptr for kNone.
+  const Facts* recordAt(std::uint32_t i) const {
     if (i == NameIndex<TextView>::kNone) return nullptr;
     const Facts* record = records_[i].load(std::memory_order_acquire);
     return record != nullptr ? record : make(i);
   }
-  /// find of the command named a backslash and `name`.
-  const Facts* find(TextView name) const {
-    const BackslashedName full(name);
-    return find(full.view(), hashName(full.view()));
-  }
-
- private:
   /// Works out the record at place `i`. Of threads that do so at once, the
   /// first to store its record wins, and the others take it instead of theirs
   /// (which are equal to it): a record once found never moves.

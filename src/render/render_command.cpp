@@ -158,8 +158,8 @@ void twoCharacterCommand(const TexCommand& command, char32_t second, std::u32str
   renderNodeList(command.commandArguments, out);
 }
 
-void dispatchByFacts(const TexCommand& command, TextView name, const NameFacts& facts, bool backslashed,
-                     std::u32string& out) {
+[[gnu::always_inline]] inline void dispatchByFacts(const TexCommand& command, TextView name, const NameFacts& facts,
+                                                   bool backslashed, std::u32string& out) {
   if (facts.runOne != nullptr) {
     applyRule(*facts.runOne, command, out);
     return;
@@ -200,7 +200,8 @@ const NameFacts& backslashedNameFacts(const CommandName* record, TextView name) 
 
 // The records are kept for names with a backslash; any other name asks each
 // table. `record` is the record of `name`, or nullptr.
-void dispatchCommandName(const TexCommand& command, TextView name, const CommandName* record, std::u32string& out) {
+[[gnu::always_inline]] inline void dispatchCommandName(const TexCommand& command, TextView name,
+                                                       const CommandName* record, std::u32string& out) {
   const bool backslashed = !name.empty() && name[0] == U'\\';
   if (!backslashed) {
     const NameFacts unusual = lookUpNameFacts(name);

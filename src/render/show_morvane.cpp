@@ -27,6 +27,20 @@ constexpr TextView kMath = U"_MATH_";
 constexpr TextView kMathDisp = U"_MATHDISP_";
 constexpr TextView kFormulaMarks = U".,:;-";
 
+// Whether `c` is one of kFormulaMarks: a bit for each character from the
+// lowest of them on.
+constexpr char32_t kLowestFormulaMark = U',';
+constexpr std::uint32_t kFormulaMarkBits = [] {
+  std::uint32_t bits = 0;
+  for (const char32_t mark : kFormulaMarks) bits |= 1u << (mark - kLowestFormulaMark);
+  return bits;
+}();
+constexpr bool isFormulaMark(char32_t c) {
+  return c - kLowestFormulaMark < 32 && ((kFormulaMarkBits >> (c - kLowestFormulaMark)) & 1u) != 0;
+}
+static_assert(isFormulaMark(U'.') && isFormulaMark(U'-') && isFormulaMark(U';') && !isFormulaMark(U'+') &&
+              !isFormulaMark(U'<') && !isFormulaMark(U'\0') && !isFormulaMark(U'/'));
+
 bool isOneOf(TextView text, TextView singles) { return text.size() == 1 && singles.find(text[0]) != TextView::npos; }
 
 void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
@@ -265,11 +279,22 @@ class Gathered {
 // Prints the run of such nodes that starts at `from` and returns where it
 // ends. Kept out of the list loop, so that the buffer takes no room in the
 // frames of nested lists.
-[[gnu::noinline]] std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+[[gnu::noinline]] std::size_t gatheredRunFrom(NodeList nodes, std::size_t from, std::u32string& out) {
   Gathered gathered(out);
   std::size_t i = from;
   while (i < nodes.size() && gathered.take(*nodes[i])) ++i;
   return i;
+}
+
+// A node of any other kind than those a run takes starts none: it is told
+// without the call.
+inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+  if (from >= nodes.size()) return from;
+  const TexKind kind = nodes[from]->kind;
+  if (kind != TexKind::Token && kind != TexKind::Symbol && kind != TexKind::Digit && kind != TexKind::Comment &&
+      kind != TexKind::Space)
+    return from;
+  return gatheredRunFrom(nodes, from, out);
 }
 
 // The next node of an accent, and of a letter symbol (alone or under an
@@ -346,7 +371,7 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
     }
     scratch.resize(start);
   }
-  return decisive != 0 && kFormulaMarks.find(decisive) != TextView::npos ? decisive : 0;
+  return isFormulaMark(decisive) ? decisive : 0;
 }
 
 // Whether `marksAt` finds marks in one of the blocks of `width` characters
@@ -439,7 +464,7 @@ void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
 }
 
 template <Cleaning C>
-void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
+[[gnu::always_inline]] inline void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
   if (waiting_ != 0) {
     renderAfterWaiting<C>(node, out);
     return;
@@ -470,8 +495,8 @@ void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
   renderNext<Cleaning::CommentsRemoved>(node, out);
 }
 
-void ElementSequence::renderPlainText(TextView text, std::u32string& out) {
-  if (waiting_ != 0 && !text.empty()) {
+void ElementSequence::renderPlainTextAfterWaiting(TextView text, std::u32string& out) {
+  if (!text.empty()) {
     // The first node of the run is its first character (a letter, digit or
     // symbol), or the space before one, which makes it more than one letter.
     const std::uint32_t waiting = std::exchange(waiting_, 0);

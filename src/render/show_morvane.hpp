@@ -27,6 +27,12 @@ std::u32string showMorvane(const Tex& node);
 void showCleaned(const Tex& node, std::u32string& out);
 std::u32string showCleaned(const Tex& node);
 
+/// The text of a run of one-character TexToken, TexDigit and TexSymbol nodes,
+/// each with one space or nothing for its blankBefore, read from `text` (their
+/// characters and spaces): what showMorvane prints for them without building
+/// them, which is `text` without the braces and "&" that print nothing.
+void appendPlainText(TextView text, std::u32string& out);
+
 /// Appends the texts of `nodes`, in order, with nothing between them. An
 /// accent command without arguments takes the node after it as its letter.
 void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning = Cleaning::None);
@@ -44,7 +50,13 @@ class ElementSequence {
   bool waiting() const { return (waiting_ & ~kWordGoesOn) != 0; }
   /// Appends the text of a run of plain nodes read from `text`, as
   /// `appendPlainText` does, the first of them the next node of the list.
-  void renderPlainText(TextView text, std::u32string& out);
+  void renderPlainText(TextView text, std::u32string& out) {
+    if (waiting_ != 0) [[unlikely]] {
+      renderPlainTextAfterWaiting(text, out);
+      return;
+    }
+    appendPlainText(text, out);
+  }
 
   /// What the next node meets (an accent that waits for it, a letter symbol
   /// whose word it may go on with), to resume the sequence later as it
@@ -61,6 +73,7 @@ class ElementSequence {
   void renderNext(const Tex& node, std::u32string& out);
   template <Cleaning C>
   void renderAfterWaiting(const Tex& node, std::u32string& out);
+  void renderPlainTextAfterWaiting(TextView text, std::u32string& out);
 
   // The bit of `waiting_` that says that the node rendered last is a letter
   // symbol whose word the next letter may go on with; above every accent.
@@ -78,11 +91,5 @@ void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::
 /// of a formula's `contents`, blanks after it aside; 0 when there is none.
 /// The contents are rendered at the end of `scratch`, which gets its size back.
 char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning = Cleaning::None);
-
-/// The text of a run of one-character TexToken, TexDigit and TexSymbol nodes,
-/// each with one space or nothing for its blankBefore, read from `text` (their
-/// characters and spaces): what showMorvane prints for them without building
-/// them, which is `text` without the braces and "&" that print nothing.
-void appendPlainText(TextView text, std::u32string& out);
 
 }  // namespace morvane::render

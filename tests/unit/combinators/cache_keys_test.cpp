@@ -4,8 +4,10 @@
 // they keep at a segment found at a later segment made at its address.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "combinators/env.hpp"
 #include "model/command_names.hpp"
@@ -270,6 +272,40 @@ TEST(ElementMemory, ElementsGivenBackAndKeptForGood) {
   } cases[] = {{0, true}, {first, true}, {inner, false}, {second, true}, {third, true}, {fourth, false}};
   for (const auto& c : cases) EXPECT_EQ(elements.lives(c.element), c.lives) << c.element;
   EXPECT_EQ(elements.innermost(), third);
+}
+
+// Elements begun, given back and kept in a drawn order: lives() against the
+// elements whose memory is still handed out.
+TEST(ElementMemory, LivesAsTheElementsHandedOut) {
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    std::uint64_t draw = seed * 0x9E3779B97F4A7C15ULL;
+    const auto below = [&draw](std::uint64_t n) {
+      draw = draw * 6364136223846793005ULL + 1442695040888963407ULL;
+      return (draw >> 33) % n;
+    };
+    ElementMemory elements;
+    std::vector<std::uint64_t> open;
+    std::set<std::uint64_t> handedOut{0};
+    std::uint64_t begun = 0;
+    for (int step = 0; step < 60; ++step) {
+      const std::uint64_t op = below(5);
+      if (op <= 1) {
+        begun = elements.begin();
+        open.push_back(begun);
+        handedOut.insert(begun);
+      } else if (op <= 3 && !open.empty()) {
+        elements.end();
+        handedOut.erase(open.back());
+        open.pop_back();
+      } else if (op == 4) {
+        elements.keepOpen();
+        open.clear();
+      }
+      for (std::uint64_t e = 0; e <= begun + 1; ++e)
+        ASSERT_EQ(elements.lives(e), handedOut.count(e) == 1)
+            << "seed " << seed << " step " << step << " element " << e;
+    }
+  }
 }
 
 // What the text index keeps of a segment given back is not taken for a new

@@ -19,7 +19,7 @@ namespace morvane::definitions {
 namespace {
 
 using test::GeneratedInput;
-using test::Outcome;
+using test::LoopReading;
 using test::SegmentedHarness;
 
 constexpr std::uint64_t kCases = 3000;   // inputs
@@ -83,40 +83,18 @@ constexpr std::u32string_view kBodyPieces[] = {U"a",
 
 const Grammar& grammar() { return pipeline::morvaneGrammar(); }
 
-/// What one reading left: its outcome, and what the memo tells later readings.
-struct Reading {
-  Outcome outcome;
-  std::uint64_t boundaries = 0;
-  std::size_t loopRecords = 0;
-  bool operator==(const Reading&) const = default;
-};
-
-void PrintTo(const Reading& r, std::ostream* os) {
-  test::PrintTo(r.outcome, os);
-  *os << " boundaries " << r.boundaries << " records " << r.loopRecords;
-}
-
-/// The places where readings start: the start, then after the first '{'s.
-std::vector<std::size_t> readingStarts(const GeneratedInput& in) {
-  std::vector<std::size_t> starts{0};
-  const std::u32string text = in.inserted + in.document;
-  for (std::size_t i = 0; i < text.size() && starts.size() < kMaxReadings; ++i)
-    if (text[i] == U'{') starts.push_back(i + 1);
-  return starts;
-}
-
 /// The readings of `read` at each start, one after another in one run.
 template <class Read>
-std::vector<Reading> readings(const GeneratedInput& in, bool errorsOn, std::uint32_t nestingBound, Read&& read) {
+std::vector<LoopReading> readings(const GeneratedInput& in, bool errorsOn, std::uint32_t nestingBound, Read&& read) {
   SegmentedHarness h(in.inserted, in.document, errorsOn);
   h.env.grammar = &grammar();
   h.env.nestingBound = nestingBound;
   const Cursor start = h.start();
-  std::vector<Reading> out;
-  for (const std::size_t offset : readingStarts(in)) {
+  std::vector<LoopReading> out;
+  for (const std::size_t offset : test::startsAfterBraces(in, kMaxReadings)) {
     Cursor at = start;
     for (std::size_t i = 0; i < offset; ++i) at.input.advance();
-    Reading r;
+    LoopReading r;
     r.outcome = test::nodeOutcome([&]() -> Reply<const Tex*> {
       const Reply<NodeList> body = read(at, h.env);
       if (!body.ok) return failAs<const Tex*>(body);
@@ -131,13 +109,6 @@ std::vector<Reading> readings(const GeneratedInput& in, bool errorsOn, std::uint
   return out;
 }
 
-/// The outcomes alone.
-std::vector<Outcome> outcomes(const std::vector<Reading>& rs) {
-  std::vector<Outcome> out;
-  for (const Reading& r : rs) out.push_back(r.outcome);
-  return out;
-}
-
 /// A small nesting bound for some inputs, so that groups reach it.
 std::uint32_t boundOf(std::uint64_t seed) { return seed % 5 == 0 ? 3 : kMaxNesting; }
 
@@ -147,15 +118,15 @@ TEST(QuickDefinitionBody, ReadsWhatTheRememberedLoopReads) {
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     const GeneratedInput in = test::generatedInput(seed, kBodyPieces, kMaxPieces);
     const std::uint32_t bound = boundOf(seed);
-    const std::vector<Reading> quick = readings(in, false, bound, definitionBody);
-    const std::vector<Reading> exact = readings(in, false, bound, definitionBodyItemByItem);
+    const std::vector<LoopReading> quick = readings(in, false, bound, definitionBody);
+    const std::vector<LoopReading> exact = readings(in, false, bound, definitionBodyItemByItem);
     ASSERT_EQ(quick, exact) << in.shown();
     // With errors recorded, nothing is remembered: unclosed groups are read
     // again at each level, so a small bound is met where it is not otherwise.
     if (bound == kMaxNesting) {
-      ASSERT_EQ(outcomes(quick), outcomes(readings(in, true, bound, definitionBody))) << in.shown();
+      ASSERT_EQ(test::outcomesOf(quick), test::outcomesOf(readings(in, true, bound, definitionBody))) << in.shown();
     }
-    for (const Reading& r : quick) {
+    for (const LoopReading& r : quick) {
       if (!r.outcome.ok) continue;
       ++bodies;
       // The items are printed inside a node of the same kind as a group's.

@@ -239,5 +239,51 @@ TEST(DispatchWithoutErrors, DecidesACommandAsTheExactReaderDoes) {
   }
 }
 
+// A formula's command told without the dispatch running it: given as read
+// only where the dispatch with errors recorded makes the plain command of
+// the name and reads nothing after it, for a fair share of the formulas'
+// commands; asked again, the record's answer is the same.
+TEST(MathCommandAsRead, OnlyWhereTheExactDispatchGivesThePlainCommand) {
+  const std::vector<std::u32string> names = commandNames();
+  std::size_t given = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Command c = generatedCommand(seed, names);
+    if (c.mode != Mode::Math) continue;
+    AtCommand h(c, false);
+    const CommandName* record = h.node->as<TexCommand>().nameRecord;
+    ASSERT_NE(record, nullptr) << c.shown();
+    const bool asRead = givesMathCommandAsRead(*record, h.afterName.state, h.env);
+    ASSERT_EQ(givesMathCommandAsRead(*record, h.afterName.state, h.env), asRead) << c.shown();
+    if (!asRead) continue;
+    ++given;
+    const Outcome exact = outcomeAt(c, true, [&](AtCommand& a) {
+      return commandDispatch(a.afterName, a.env, Mode::Math, a.elementStart.point(), a.node);
+    });
+    const Outcome plain =
+        outcomeAt(c, false, [](AtCommand& a) { return plainCommand(a.afterName, a.env, *a.context); });
+    ASSERT_EQ(exact, plain) << c.shown();
+    ASSERT_FALSE(exact.consumed) << c.shown();
+  }
+  EXPECT_GT(given, kCases / 10);
+}
+
+// A name's record keeps what the tables say of it, not its meaning: a name
+// given a meaning after it was asked about is no longer given as read.
+TEST(MathCommandAsRead, FollowsTheNamesMeaning) {
+  test::SegmentedHarness h(U"", U"\\foo\\def\\foo{F}\\foo", false);
+  h.env.grammar = &pipeline::morvaneGrammar();
+  const auto first = macros::defControlSequenceItem(h.start(), h.env);
+  ASSERT_TRUE(first.ok);
+  const CommandName* record = first.value->as<TexCommand>().nameRecord;
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(givesMathCommandAsRead(*record, first.next.state, h.env));
+  const auto defined = parser::parseExpr(first.next, h.env, Mode::Tex);
+  ASSERT_TRUE(defined.ok);
+  const auto second = macros::defControlSequenceItem(defined.next, h.env);
+  ASSERT_TRUE(second.ok);
+  ASSERT_EQ(second.value->as<TexCommand>().nameRecord, record);
+  EXPECT_FALSE(givesMathCommandAsRead(*record, second.next.state, h.env));
+}
+
 }  // namespace
 }  // namespace morvane::dispatch

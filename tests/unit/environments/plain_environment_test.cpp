@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "combinators/remembered_loop.hpp"
+#include "environments/memo_kinds.hpp"
+#include "parser/element.hpp"
+#include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
 #include "unit/math/grammar_cases.hpp"
 
@@ -197,6 +203,65 @@ TEST(EndTest, TellsWhatTheMarkerReaderReads) {
     ends += quick.ok;
   }
   EXPECT_GT(ends, 200u);
+}
+
+// Where the end texts that can begin at a place lack the bit of a name, the
+// end test of that name fails there without consuming input: the body loop
+// then skips the test.
+TEST(EndTest, FailsWhereTheEndTextsLackTheNamesBit) {
+  const EndTexts& ends = pipeline::morvaneGrammar().endTexts;
+  const std::uint64_t own = ends.name(U"itemize");
+  std::size_t absent = 0, markers = 0;
+  for (std::uint64_t seed = 1; seed <= 4000; ++seed) {
+    const test::GeneratedInput in = test::generatedInput(seed, kEndPieces, 6);
+    for (bool errorsOn : {true, false}) {
+      test::SegmentedHarness h(in.inserted, in.document, errorsOn);
+      const Cursor at = h.start();
+      if ((ends.at(at.input) & own) != 0) continue;
+      const auto r = environmentEndAhead(at, h.env, U"itemize");
+      ASSERT_FALSE(r.ok) << in.shown();
+      ASSERT_FALSE(r.consumed) << in.shown();
+      absent += !errorsOn;
+      markers += !errorsOn && test::restOf(at.input).find(U"\\end") != std::u32string::npos;
+    }
+  }
+  EXPECT_GT(absent, 1000u);
+  EXPECT_GT(markers, 200u);
+}
+
+// A body's loop whose end test is told where the end texts rule the marker
+// out, against the same loop asking the end test everywhere: the same reply,
+// items and loop records.
+constexpr std::u32string_view kBodyPieces[] = {
+    U"word", U" ",   U"\n",          U"\n\n",   U"%c\n",     U"~",          U"{",        U"}",
+    U"[",    U"]",   U"$x$",         U"\\foo",  U"\\foo{a}", U"\\item x",   U"\\end",    U"\\end{",
+    U"{e}",  U"{f}", U"\\fi",        U"\\else", U"\\end{e}", U" \\end {e}", U"\\end{f}", U"\\begin{f}",
+    U"\\[",  U"\\]", U"\\def\\x{y}", U"\\x",    U"\\end{ e}"};
+
+TEST(BodyLoop, SkipsOnlyEndTestsThatFail) {
+  std::size_t ended = 0;
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    const test::GeneratedInput in = test::generatedInput(seed, kBodyPieces, 10);
+    const auto outcome = [&](bool told) {
+      test::SegmentedHarness h(in.inserted, in.document, false);
+      h.env.grammar = &pipeline::morvaneGrammar();
+      std::string items;
+      const auto item = [&](const Cursor& c) { return parser::tryExpr(c, h.env, Mode::Tex); };
+      const auto onItem = [&](const Tex* node) { items += test::shownNode(node) + "\n"; };
+      const auto end = [&](const Cursor& c) { return environmentEndAhead(c, h.env, U"e"); };
+      const auto toldEnd = [&](const Cursor& c, bool absent) {
+        return absent ? fail<Unit>(ParseError{}, false) : environmentEndAhead(c, h.env, U"e");
+      };
+      const Reply<Unit> r =
+          told ? rememberedManyTillFold(h.start(), h.env, memo::kEnvironmentItemsTex, item, toldEnd, onItem, U"e")
+               : rememberedManyTillFold(h.start(), h.env, memo::kEnvironmentItemsTex, item, end, onItem, U"e");
+      return std::make_tuple(test::outcomeOf(r, [](Unit) { return std::string(); }), items, h.env.memo.loopRecords());
+    };
+    const auto told = outcome(true);
+    ASSERT_EQ(told, outcome(false)) << in.shown();
+    ended += std::get<0>(told).ok;
+  }
+  EXPECT_GT(ended, 300u);
 }
 
 TEST(EndMarker, KeepsBothBlankTexts) {

@@ -58,6 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"backslash_at_end", "\\", false, true, "", ""}),
     test::caseName);
 
+// Names read without errors, within the text that holds the backslash or on
+// into the next, against the exact reader: generated names of ASCII letters,
+// '*', '@', letters beyond ASCII and characters that end a name, the text
+// split at a drawn place so that a name may go on into the next.
+TEST(ControlSequenceWithoutErrors, ReadsGeneratedNamesAsTheExactReaderDoes) {
+  constexpr std::u32string_view kPieces[] = {U"a",        U"Zq",     U"xyzw", U"*", U"@", U"\u00e9", U"\u00d7",
+                                             U"\u03b1",   U"\u2013", U"1",    U" ", U"{", U"\\",     U"\n",
+                                             U"abcdefgh", U"\u00ff", U"`",    U"[", U"_"};
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    test::TextGenerator draw(seed);
+    const std::u32string text = (draw.below(4) == 0 ? U" \\" : U"\\") + draw.pieces(kPieces, 8);
+    const std::size_t split = draw.below(3) == 0 ? draw.below(text.size() + 1) : 0;
+    const auto outcome = [&](bool errorsOn) {
+      test::SegmentedHarness h(TextView(text).substr(0, split), TextView(text).substr(split), errorsOn);
+      return test::nodeOutcome([&] { return defControlSequenceItem(h.start(), h.env); });
+    };
+    ASSERT_EQ(outcome(false), outcome(true)) << "seed " << seed << ": " << test::shownText(text);
+  }
+}
+
 TEST(ControlSequence, PositionsAndBlanks) {
   auto p = parseBoth(" \\foo x", [](const Cursor& at, Env& env) { return defControlSequenceItem(at, env); });
   EXPECT_EQ(p.full, "TexCommand (Start 1 1) (Stop 1 6) \"\\\\foo\" [] \" \"");

@@ -173,6 +173,48 @@ std::string piecesOf(const Expansion& e) {
   return out;
 }
 
+/// The pieces "p0", "p1", ... put into `out`, `count` of them.
+void putPieces(ExpansionBuilder& out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out.text() += U"p";
+    out.text() += static_cast<char32_t>(U'0' + i % 10);
+    out.endPiece();
+  }
+}
+
+std::string expectedPieces(std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += "[p" + std::to_string(i % 10) + "]";
+  return out;
+}
+
+// Builders keep every piece, however many, and their texts apart: one made
+// while another is still at work, and one made after another was done with
+// long texts, start empty.
+TEST(ExpansionBuilder, KeepsEveryPieceOfEachBuilder) {
+  for (const std::size_t count : {0u, 1u, 7u, 8u, 9u, 30u}) {
+    Fixture f;
+    ExpansionBuilder outer(f.arena);
+    outer.text() += U"o";
+    {
+      ExpansionBuilder inner(f.arena);
+      putPieces(inner, count);
+      EXPECT_EQ(piecesOf(inner.finish()), expectedPieces(count)) << count;
+    }
+    putPieces(outer, count);
+    // The text put before the first piece begins it, or is one of its own.
+    EXPECT_EQ(piecesOf(outer.finish()), count == 0 ? "[o]" : "[o" + expectedPieces(count).substr(1)) << count;
+    {
+      ExpansionBuilder later(f.arena);
+      later.text() += std::u32string(10000, U'x');
+    }
+    ExpansionBuilder last(f.arena);
+    last.reservePieces(count);
+    putPieces(last, count);
+    EXPECT_EQ(piecesOf(last.finish()), expectedPieces(count)) << count;
+  }
+}
+
 constexpr std::u32string_view kCodePieces[] = {U"#1", U"#2",   U"#3",  U" #1",   U"##1", U"#0",  U"a",     U"b c", U"{",
                                                U"}",  U"{#2}", U"\\x", U"\\x#1", U" ",   U"\\#", U"\\par", U"%c\n"};
 constexpr std::u32string_view kArgumentPieces[] = {U"a", U" b", U"{c d}", U"{}", U"\\y", U"{#1}", U"{{e}}"};

@@ -7,6 +7,7 @@
 // the rest as an expansion is; a failing case names its seed.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -212,6 +213,31 @@ constexpr std::u32string_view kGroupPieces[] = {U"a",
                                                 U"\\)",
                                                 U"\\]"};
 
+// Groups within groups, opened and closed apart or whole, with commands of
+// every kind the dispatch tells apart and the texts near a group's brace.
+constexpr std::u32string_view kNestedGroupPieces[] = {U"a",
+                                                      U"^",
+                                                      U"_",
+                                                      U" ",
+                                                      U"{",
+                                                      U"}",
+                                                      U" }",
+                                                      U" {",
+                                                      U"{a}",
+                                                      U"{{a}",
+                                                      U"{a{b}}",
+                                                      U"{ a}",
+                                                      U"{$}",
+                                                      U"{\\mathrm{x}}",
+                                                      U"\\frac",
+                                                      U"\\alpha",
+                                                      U"\\foo",
+                                                      U"\\begin",
+                                                      U"\\def\\alpha{}",
+                                                      U"<",
+                                                      U"$",
+                                                      U" $"};
+
 /// An opener and up to `maxPieces` pieces of `pieces`, split at a place drawn too.
 GeneratedInput generatedFormula(std::uint64_t seed, std::span<const std::u32string_view> pieces,
                                 std::size_t maxPieces) {
@@ -231,9 +257,11 @@ struct Reading : SegmentedHarness {
 
 /// Reads `in` in `mode` element after element, with errors off and recorded,
 /// and expects the same readings; gives whether the first was a formula.
-bool expectExactReading(const GeneratedInput& in, Mode mode) {
+bool expectExactReading(const GeneratedInput& in, Mode mode, std::uint32_t nestingBound = kMaxNesting) {
   Reading quick(in, false);
   Reading exact(in, true);
+  quick.env.nestingBound = nestingBound;
+  exact.env.nestingBound = nestingBound;
   Cursor q = quick.start();
   Cursor e = exact.start();
   bool formula = false;
@@ -241,13 +269,20 @@ bool expectExactReading(const GeneratedInput& in, Mode mode) {
     Reply<const Tex*> qr, er;
     const test::Outcome qo = test::nodeOutcome([&] { return qr = parser::tryExpr(q, quick.env, mode); });
     const test::Outcome eo = test::nodeOutcome([&] { return er = parser::parseExpr(e, exact.env, mode); });
-    EXPECT_EQ(qo, eo) << in.shown() << " element " << element;
+    EXPECT_EQ(qo, eo) << in.shown() << " element " << element << " nesting bound " << nestingBound;
     if (qo != eo || !qo.ok) break;
     if (element == 0) formula = qr.value->kind == TexKind::Math || qr.value->kind == TexKind::MathDisp;
     q = qr.next;
     e = er.next;
   }
   return formula;
+}
+
+/// expectExactReading on `text` in `mode`, whole and split in two at each of `splits`.
+void expectExactReadingsSplit(std::u32string_view text, std::initializer_list<std::size_t> splits, Mode mode) {
+  expectExactReading({0, U"", std::u32string(text)}, mode);
+  for (const std::size_t split : splits)
+    expectExactReading({split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))}, mode);
 }
 
 /// expectExactReading on kCases generated formulas; gives how many of them
@@ -280,6 +315,13 @@ TEST(FormulaWithoutErrors, ReadsCommandsAsTheDispatchDoes) {
 // their items are plain, the item loop's way elsewhere.
 TEST(FormulaWithoutErrors, ReadsGroupsAndComparisonsAsTheExactReaderDoes) {
   const std::size_t formulas = expectExactReadings(kGroupPieces, 12);
+  EXPECT_GT(formulas, kCases / 8);
+}
+
+// Formulas whose groups nest, read the quick way where each level's items
+// are plain, the item loop's way elsewhere.
+TEST(FormulaWithoutErrors, ReadsNestedGroupsAsTheExactReaderDoes) {
+  const std::size_t formulas = expectExactReadings(kNestedGroupPieces, 14);
   EXPECT_GT(formulas, kCases / 8);
 }
 
@@ -319,12 +361,63 @@ TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactRead
                                                U"$a\\ b$",
                                                U"$a \\ \\ b$",
                                                U"$x\\ $",
-                                               U"${a\\ b}$"};
+                                               U"${a\\ b}$",
+                                               U"$F_{\\mathrm{ab}}$",
+                                               U"$a_{x^{2}}$",
+                                               U"${{a}{b}}$",
+                                               U"$\\frac{1}{{\\alpha}^2}$",
+                                               U"${a{b{c{d}}}}$",
+                                               U"${a{ b}}$",
+                                               U"${a{b }}$",
+                                               U"${a{$}}$",
+                                               U"${a {b}}$",
+                                               U"${{a} }$",
+                                               U"${{a}$",
+                                               U"${a{\\foo}}$",
+                                               U"${a{\\begin}}$",
+                                               U"${a{b<c}}$",
+                                               U"\\def\\d{x}$\\d {a\\alpha} {b{c}}$",
+                                               U"\\def\\d{x}$\\d{a{\\begin}}$",
+                                               U"\\def\\d{x}$\\d{a\\d}{$}{ a}$",
+                                               U"\\def\\d{{a\\alpha}}$\\d{b}$",
+                                               U"\\begin{equation}{a\\alpha}{{b}}\\end{equation}",
+                                               U"\\ensuremath{{a}{\\alpha}}",
+                                               U"${}",
+                                               U"$x{a\\alpha}",
+                                               U"$x {{a}}",
+                                               U"\\def\\d{{a}}$\\d b$"};
+  for (const std::u32string_view text : kFormulas) expectExactReadingsSplit(text, {3, text.size() - 2}, Mode::Tex);
+}
+
+// Groups within groups, read the quick way only where each level lies
+// within the nesting bound, the item loop's way (or a fatal stop) elsewhere.
+TEST(FormulaWithoutErrors, ReadsGroupsWithinGroupsAsTheExactReaderDoesUpToTheNestingBound) {
+  for (std::size_t levels = 1; levels <= 6; ++levels) {
+    const std::u32string formula =
+        U"$x" + std::u32string(levels, U'{') + U"a\\alpha" + std::u32string(levels, U'}') + U"b$";
+    for (std::uint32_t bound = 1; bound <= levels + 4; ++bound)
+      expectExactReading({levels, U"", formula}, Mode::Tex, bound);
+  }
+}
+
+// Text-symbol names, which the dispatch gives as read in a formula unless a
+// meaning, a keyword level or a final '*' decides otherwise: in runs, in
+// groups, before letters and at the end of a text.
+TEST(FormulaWithoutErrors, ReadsTextSymbolsAsTheDispatchDoes) {
+  constexpr std::u32string_view kFormulas[] = {U"$\\{x\\}$",
+                                               U"$a\\ldots b$",
+                                               U"$a,\\dots,z$",
+                                               U"$\\ss x$",
+                                               U"$\\ss$",
+                                               U"$x_{\\{a\\}}$",
+                                               U"$\\S\\LaTeX$",
+                                               U"$\\ldots*$",
+                                               U"\\def\\ldots{.}$a\\ldots$",
+                                               U"\\let\\{\\relax$\\{$",
+                                               U"\\newcommand{\\dots}[1]{#1}$\\dots{x}$"};
   for (const std::u32string_view text : kFormulas) {
-    expectExactReading({0, U"", std::u32string(text)}, Mode::Tex);
-    for (const std::size_t split : {std::size_t{3}, text.size() - 2}) {
-      expectExactReading({split, std::u32string(text.substr(0, split)), std::u32string(text.substr(split))}, Mode::Tex);
-    }
+    expectExactReadingsSplit(text, {text.size() - 1}, Mode::Tex);
+    expectExactReadingsSplit(text, {}, Mode::Math);
   }
 }
 

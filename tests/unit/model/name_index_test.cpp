@@ -35,6 +35,19 @@ TEST(NameIndex, FindsEveryNameAndNothingElse) {
     EXPECT_FALSE(index.contains(absent)) << latin1(absent);
 }
 
+// The hash of a name with a backslash in front, made without writing the
+// two out together, is the hash of the backslashed text, for names of every
+// length up to a few pairs and characters beyond Latin-1.
+TEST(NameHash, OfABackslashedNameIsTheHashOfItsText) {
+  const std::u32string pool = U"ab*@\u00e9\u03b1\\Z";
+  for (std::size_t length = 0; length <= 9; ++length)
+    for (std::size_t shift = 0; shift < pool.size(); ++shift) {
+      std::u32string name;
+      for (std::size_t i = 0; i < length; ++i) name += pool[(shift + 3 * i) % pool.size()];
+      EXPECT_EQ(hashBackslashedName(name), hashName(U"\\" + name)) << latin1(name);
+    }
+}
+
 TEST(NameIndex, OfEqualNamesTheFirstIsFound) {
   const Row rows[] = {{U"b", 1}, {U"a", 2}, {U"b", 3}};
   const auto index = indexOf(rows);

@@ -227,6 +227,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormulaEndPunctuation,
                                          MarkCase{"lone_carriage_return_is_a_blank", "x.\r", U'.'}),
                          test::caseName);
 
+// Of all characters that may end a formula, the five marks alone are kept.
+TEST(FormulaEndPunctuation, KeepsTheFiveMarksAlone) {
+  Nodes n;
+  const std::u32string marks = U".,:;-";
+  for (char32_t c = 1; c < 0x400; ++c) {
+    const Tex* last =
+        makeTextNode(n.arena, TexKind::Symbol, kEmptyPoint, kEmptyPoint, Text::single(c, n.arena), Text());
+    std::u32string scratch;
+    const char32_t expected = marks.find(c) != std::u32string::npos ? c : 0;
+    EXPECT_EQ(formulaEndPunctuation(n.list({n.token("x"), last}), scratch), expected) << static_cast<unsigned>(c);
+  }
+}
+
 }  // namespace
 }  // namespace morvane::render
 
