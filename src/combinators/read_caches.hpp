@@ -8,11 +8,11 @@
 // are taken only while its memory lives (Env::memoryLives).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "combinators/input.hpp"
 #include "combinators/reply.hpp"
@@ -25,30 +25,37 @@ namespace morvane {
 /// boundaries the run ends at the same place, so an element that starts inside
 /// a block of comment lines does not read the rest of the block again.
 struct BlankRunCache {
-  struct Entry {
-    std::uint32_t textOffset;  // where the run's text from this boundary begins
-  };
-  struct Key {
-    std::uint64_t segment;  // the segment's id
+  /// An item boundary of the run in its first segment: its offset there and
+  /// where the run's text from it begins.
+  struct Boundary {
     std::uint32_t offset;
-    bool operator==(const Key&) const = default;
+    std::uint32_t textOffset;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<std::uint64_t>()(k.segment) ^ (static_cast<std::size_t>(k.offset) * 0x9e3779b97f4a7c15ULL);
-    }
-  };
-  std::unordered_map<Key, Entry, KeyHash> boundaries;
+  // The boundaries in the first boundary's segment, in the order read: their
+  // offsets rise. A place in another segment is never asked for.
+  std::vector<Boundary> boundaries;
   // The run's text, held here: it lives as long as the cache.
   std::u32string text;
   // Where the run ends: in the first boundary's segment or one below it,
   // which lives at least as long as that segment.
   Input end;
   // The first boundary's segment (its id; 0 for none) and the offsets of the
-  // boundaries there: a cheap test before the map is asked.
+  // boundaries there: a cheap test before the boundaries are searched.
   std::uint64_t segment = 0;
   std::uint32_t first = 0;
   std::uint32_t last = 0;
+  // The boundaries and the text of the run being read, kept for their
+  // memory: they become the cache's once that run holds comments.
+  std::vector<Boundary> reading;
+  std::u32string readingText;
+
+  /// The boundary at `offset` of the segment whose id is `segmentId`, or nullptr.
+  const Boundary* find(std::uint64_t segmentId, std::uint32_t offset) const {
+    if (segmentId != segment || offset < first || offset > last) return nullptr;
+    const auto at = std::lower_bound(boundaries.begin(), boundaries.end(), offset,
+                                     [](const Boundary& b, std::uint32_t o) { return b.offset < o; });
+    return at != boundaries.end() && at->offset == offset ? &*at : nullptr;
+  }
 };
 
 /// The last run of blank items scanned where errors are not recorded: a

@@ -586,6 +586,13 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
       thenTentatively(blanks, r, env);
       return r;
     }
+    // A line end after the blanks is one that starts a blank line: no
+    // alternative before the paragraph break's begins there.
+    if (next == U'\n' || next == U'\r') {
+      r = scan::parseParagraph(at, env);
+      makeTentative(r);
+      if (r.ok) return r;
+    }
   }
   ElementAlternatives alternatives(at, blanks, env, mode, groupFirst);
   if (alternatives.verbatimForms(r) || alternatives.comment(r) || alternatives.group(r) || alternatives.formula(r) ||

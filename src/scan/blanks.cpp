@@ -46,20 +46,34 @@ bool blankLineAt(Input in) {
 
 }  // namespace
 
-std::size_t lineEndWithin(TextView text, std::size_t from, std::size_t look) {
+namespace {
+
+/// The place of the first line end in `text` from `from` up to `look`, or
+/// with `Tabs` of the first line end or tab, or `look`: four characters at a
+/// time.
+template <bool Tabs>
+std::size_t lineEndOrTabWithin(TextView text, std::size_t from, std::size_t look) {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i lineFeed = _mm_set1_epi32(U'\n');
   const __m128i carriageReturn = _mm_set1_epi32(U'\r');
+  [[maybe_unused]] const __m128i tab = _mm_set1_epi32(U'\t');
   for (; i + 4 <= look; i += 4) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi32(c, lineFeed), _mm_cmpeq_epi32(c, carriageReturn));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi32(c, lineFeed), _mm_cmpeq_epi32(c, carriageReturn));
+    if constexpr (Tabs) ends = _mm_or_si128(ends, _mm_cmpeq_epi32(c, tab));
     if (const auto found = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(ends))); found != 0)
       return i + static_cast<std::size_t>(std::countr_zero(found));
   }
 #endif
-  while (i < look && !isLineEndChar(text[i])) ++i;
+  while (i < look && !isLineEndChar(text[i]) && !(Tabs && text[i] == U'\t')) ++i;
   return i;
+}
+
+}  // namespace
+
+std::size_t lineEndWithin(TextView text, std::size_t from, std::size_t look) {
+  return lineEndOrTabWithin<false>(text, from, look);
 }
 
 namespace {
@@ -69,13 +83,16 @@ namespace {
 Input skipComment(Input in, std::u32string* text) {
   // The comment's characters up to the line end, a text's rest at a time:
   // a comment mostly lies in one text.
+  // Up to a tab or a line end the column moves by one a character.
   while (!in.atEnd()) {
     const TextView rest = in.segmentRest();
-    const std::size_t n = lineEndWithin(rest, 0, rest.size());
-    const TextView part = rest.substr(0, n);
-    if (text) text->append(part);
-    in.advanceOver(part);
-    if (n < rest.size()) break;
+    const std::size_t n = lineEndOrTabWithin<true>(rest, 0, rest.size());
+    if (text) text->append(rest.substr(0, n));
+    if (n > 0) in.advanceInLine(static_cast<std::uint32_t>(n));
+    if (n == rest.size()) continue;
+    if (rest[n] != U'\t') break;
+    if (text) text->push_back(U'\t');
+    in.advance();
   }
   if (in.atEnd()) return in;
   Input after = in;
@@ -91,13 +108,19 @@ Input skipComment(Input in, std::u32string* text) {
 [[gnu::noinline]] Reply<Text> scanBlankItems(const Cursor& at, Env& env) {
   BlankRunCache& cache = env.blankRuns;
   Input in = at.input;
-  std::u32string text;
-  bool consumed = false;
-  std::vector<std::pair<BlankRunCache::Key, std::uint32_t>> boundaries;
+  // Read into the cache's spare text and boundaries: their memory is kept
+  // from run to run.
+  std::u32string& text = cache.readingText;
+  std::vector<BlankRunCache::Boundary>& boundaries = cache.reading;
+  text.clear();
+  boundaries.clear();
+  const std::uint64_t firstSegment = in.segmentId();
+  std::size_t items = 0;
   bool comments = false;
   while (!in.atEnd()) {
     const char32_t c = in.peek();
-    const BlankRunCache::Key here{in.segmentId(), in.offset()};
+    const bool inFirst = in.segmentId() == firstSegment;
+    const BlankRunCache::Boundary here{in.offset(), static_cast<std::uint32_t>(text.size())};
     if (isInlineBlankChar(c)) {
       text.push_back(c);
       in.advance();
@@ -113,52 +136,41 @@ Input skipComment(Input in, std::u32string* text) {
     } else {
       break;
     }
-    boundaries.emplace_back(here, static_cast<std::uint32_t>(text.size()));
-    consumed = true;
+    // The text from a boundary is what the items from there on add.
+    if (inFirst) boundaries.push_back(here);
+    ++items;
   }
-  if (comments && boundaries.size() > 1) {
-    cache.boundaries.clear();
-    // The text from a boundary is what the items from there on added: the run's
-    // text less what came before that boundary.
-    std::uint32_t before = 0;
-    for (auto& [key, after] : boundaries) {
-      (void)after;
-      cache.boundaries.emplace(key, BlankRunCache::Entry{before});
-      before = after;
-    }
-    cache.text = text;
+  if (items == 0) return succeed(at, Text(), false, ParseError{});
+  const Text result = Text::copy(text, env.arena);
+  if (comments && items > 1) {
+    std::swap(cache.boundaries, boundaries);
+    std::swap(cache.text, text);
     cache.end = in;
-    cache.segment = boundaries.front().first.segment;
-    cache.first = boundaries.front().first.offset;
-    cache.last = cache.first;
-    for (const auto& [key, after] : boundaries)
-      if (key.segment == cache.segment) cache.last = std::max(cache.last, key.offset);
+    cache.segment = firstSegment;
+    cache.first = cache.boundaries.front().offset;
+    cache.last = cache.boundaries.back().offset;
   }
-  if (!consumed) return succeed(at, Text(), false, ParseError{});
-  return succeed(Cursor{in, at.state}, Text::copy(text, env.arena), true, ParseError{});
+  return succeed(Cursor{in, at.state}, result, true, ParseError{});
 }
 /// parseBlanks's text and cursor by direct scanning: the runs that end
 /// inside the text they start in and hold no comments are read here.
 Reply<Text> scanBlanks(const Cursor& at, Env& env) {
-  // One blank item before something that starts none: the common case.
+  // One blank item before something that starts none: the common case. A
+  // line end before such a character starts no blank line.
   if (!at.input.atEnd()) {
     Input in = at.input;
     const char32_t c = in.peek();
-    if (isInlineBlankChar(c)) {
+    if (isInlineBlankChar(c) || isLineEndChar(c)) {
       in.advance();
       if (in.atEnd() || !startsBlank(in.peek()))
         return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
     }
   }
   const BlankRunCache& cache = env.blankRuns;
-  if (cache.segment == at.input.segmentId() && at.input.offset() >= cache.first && at.input.offset() <= cache.last &&
-      !cache.boundaries.empty()) {
-    const auto known = cache.boundaries.find({at.input.segmentId(), at.input.offset()});
-    if (known != cache.boundaries.end()) {
-      const TextView text = TextView(cache.text).substr(known->second.textOffset);
-      const bool consumed = !cache.end.sameAs(at.input);
-      return succeed(Cursor{cache.end, at.state}, Text::copy(text, env.arena), consumed, ParseError{});
-    }
+  if (const BlankRunCache::Boundary* known = cache.find(at.input.segmentId(), at.input.offset())) {
+    const TextView text = TextView(cache.text).substr(known->textOffset);
+    const bool consumed = !cache.end.sameAs(at.input);
+    return succeed(Cursor{cache.end, at.state}, Text::copy(text, env.arena), consumed, ParseError{});
   }
   {
     // A run without comments that ends inside one text is the characters it
@@ -192,6 +204,9 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
       ended = c != U'%';
       break;
     }
+    // A line end that starts a blank line at once (a paragraph break where
+    // blanks are asked for): an empty run.
+    if (ended && covered == 0) return succeed(at, Text(), false, ParseError{});
     Input in = at.input;
     if (covered == rest.size() && covered > 0) {
       in.advanceOver(rest);
@@ -209,6 +224,27 @@ Reply<Text> scanBlanks(const Cursor& at, Env& env) {
 /// letter (the text of a paragraph break) or a run of two or more line ends.
 /// A single line end where an item begins fails after consuming input.
 Reply<Text> quickParagraphBreakText(const Cursor& at, Env& env) {
+  {
+    // Mostly an empty line within one text: inline blanks, two line ends or
+    // more, then a character that is neither a line end nor the backslash of
+    // a "\par". The break's text is its line ends as they stand.
+    const TextView rest = at.input.segmentRest();
+    std::size_t i = 0;
+    while (i < rest.size() && isInlineBlankChar(rest[i])) ++i;
+    std::size_t j = i;
+    while (j < rest.size() && isLineEndChar(rest[j])) ++j;
+    // Two characters are one line end where they differ ("\r\n", "\n\r").
+    const std::size_t n = j - i;
+    if (j < rest.size() && (n > 2 || (n == 2 && rest[i] == rest[i + 1])) &&
+        (rest[j] != U'\\' ||
+         (j + 3 < rest.size() && !(rest[j + 1] == U'p' && rest[j + 2] == U'a' && rest[j + 3] == U'r')))) {
+      Input in = at.input;
+      for (std::size_t k = 0; k < j; ++k) in.advance();
+      const Text text =
+          n == 2 && rest[i] == U'\n' ? kParagraphText.text() : Text::copy(TextView(rest.data() + i, n), env.arena);
+      return succeed(Cursor{in, at.state}, text, true, ParseError{});
+    }
+  }
   Input in = at.input;
   bool blanks = false;
   while (!in.atEnd() && isInlineBlankChar(in.peek())) {
@@ -453,22 +489,50 @@ bool markerSurelyAbsentAfterBlanks(const Input& in, char32_t first) {
   return false;
 }
 
-[[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
-  if (!env.errors.on()) {
-    if (at.input.atEnd() || !startsBlank(at.input.peek())) return succeed(at, Text(), false, ParseError{});
-    LastBlankRun& last = env.lastBlankRun;
-    if (last.startsAt(at.input) && env.memoryLives(last.element))
-      return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
-    Reply<Text> r = scanBlanks(at, env);
-    last = LastBlankRun{at.input.segmentId(), at.input.offset(), at.point(), r.next.input, r.value, r.consumed};
-    last.element = env.memoryElement();
-    return r;
-  }
+namespace {
+
+/// parseBlankRun past its quick cases, without errors: the run read last
+/// at the same place, or the run scanned and remembered.
+[[gnu::noinline]] Reply<Text> rememberedBlankRun(const Cursor& at, Env& env) {
+  LastBlankRun& last = env.lastBlankRun;
+  if (last.startsAt(at.input) && env.memoryLives(last.element))
+    return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
+  Reply<Text> r = scanBlanks(at, env);
+  last = LastBlankRun{at.input.segmentId(), at.input.offset(), at.point(), r.next.input, r.value, r.consumed};
+  last.element = env.memoryElement();
+  return r;
+}
+
+/// parseBlankRun with errors.
+[[gnu::noinline]] Reply<Text> exactBlankRun(const Cursor& at, Env& env) {
   Reply<Text> r = scanBlanks(at, env);
   // The run's error is the error of the blank item that ended it: the errors
   // of the items read before are dropped by the repetition.
-  if (env.errors.on()) r.error = blankItem(r.next, env).error;
+  r.error = blankItem(r.next, env).error;
   return r;
+}
+
+}  // namespace
+
+// The quick cases are read here, the others out of line: this part is
+// called for nearly every blank and saves few registers.
+[[gnu::noinline]] Reply<Text> parseBlankRun(const Cursor& at, Env& env) {
+  if (env.errors.on()) return exactBlankRun(at, env);
+  const TextView rest = at.input.segmentRest();
+  if (rest.empty() || !startsBlank(rest[0])) return succeed(at, Text(), false, ParseError{});
+  if (rest.size() > 1) {
+    const char32_t c = rest[0];
+    // A line end that a second one like it follows starts a blank line: no run.
+    if ((c == U'\n' || c == U'\r') && rest[1] == c) return succeed(at, Text(), false, ParseError{});
+    // One space or line feed before a character that starts no blank (a
+    // line end before such a character starts no blank line).
+    if ((c == U' ' || c == U'\n') && !startsBlank(rest[1])) {
+      Input in = at.input;
+      in.advance();
+      return succeed(Cursor{in, at.state}, Text::single(c, env.arena), true, ParseError{});
+    }
+  }
+  return rememberedBlankRun(at, env);
 }
 
 }  // namespace morvane::scan

@@ -66,18 +66,11 @@ std::size_t lineEndWithin(TextView text, std::size_t from, std::size_t look);
 /// parseBlanks where a blank item may start.
 Reply<Text> parseBlankRun(const Cursor& at, Env& env);
 /// Zero or more blank items, their texts joined; never fails. Nearly every
-/// reader calls it, mostly where no blank follows: that case is decided here.
+/// reader calls it, mostly where no blank follows: that case is decided
+/// here, the others in parseBlankRun.
 inline Reply<Text> parseBlanks(const Cursor& at, Env& env) {
-  if (!env.errors.on()) {
-    const TextView rest = at.input.segmentRest();
-    if (rest.empty() || !startsBlank(rest[0])) return succeed(at, Text(), false, ParseError{});
-    // One space before a character that starts no blank, within one text.
-    if (rest[0] == U' ' && rest.size() > 1 && !startsBlank(rest[1])) {
-      Input in = at.input;
-      in.advanceInLine(1);
-      return succeed(Cursor{in, at.state}, Text::single(U' ', env.arena), true, ParseError{});
-    }
-  }
+  if (!env.errors.on() && (at.input.atEnd() || !startsBlank(at.input.peek())))
+    return succeed(at, Text(), false, ParseError{});
   return parseBlankRun(at, env);
 }
 

@@ -517,6 +517,7 @@ constexpr std::u32string_view kBlankStartPieces[] = {
 
 TEST(ElementAfterBlanks, ReadsWhatTheExactReaderReads) {
   std::size_t afterOtherBlanks = 0;
+  std::size_t paragraphs = 0;
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     const GeneratedInput in = test::generatedInput(seed, kBlankStartPieces, 8);
     const Mode mode = modeOf(seed);
@@ -529,9 +530,12 @@ TEST(ElementAfterBlanks, ReadsWhatTheExactReaderReads) {
       const TextView blank = qr.value->as<TexTextNode>().blankBefore.view();
       afterOtherBlanks += !blank.empty() && blank != U" ";
     }
+    paragraphs += qo.ok && qr.value->kind == TexKind::Par;
   }
   // Not only the one space that the first quick way reads.
   EXPECT_GT(afterOtherBlanks, kCases / 20);
+  // Paragraph breaks, which the quick way reads straight after the blanks.
+  EXPECT_GT(paragraphs, kCases / 50);
 }
 
 TEST(PlainRunOrElement, ReadsWhatTheExactReaderReads) {

@@ -94,6 +94,34 @@ TEST(ParseBlanks, ReadsAsTheExactReaderReads) {
   }
 }
 
+TEST(ParseBlanks, ReadsFromInsideARunAsTheExactReaderReads) {
+  // A run with comments is remembered with its item boundaries: read again
+  // from one of them, it must be the exact reader's run from there.
+  const auto shown = [](const Text& t) { return test::shownText(t.view()); };
+  std::size_t inside = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kBlankPieces, kMaxPieces);
+    if (commentBeforeAnUnreadBreak(in)) continue;
+    test::SegmentedHarness quick(in.inserted, in.document, false);
+    test::SegmentedHarness exact(in.inserted, in.document, true);
+    Cursor q = quick.start();
+    Cursor e = exact.start();
+    parseBlanks(q, quick.env);
+    for (int item = 0; item < 8; ++item) {
+      const Reply<Text> exactItem = blankItem(e, exact.env);
+      if (!exactItem.ok || !exactItem.consumed) break;
+      const Reply<Text> quickItem = blankItem(q, quick.env);
+      ASSERT_TRUE(quickItem.ok) << in.shown() << " item " << item;
+      q = quickItem.next;
+      e = exactItem.next;
+      ASSERT_EQ(test::outcomeOf(parseBlanks(q, quick.env), shown), test::outcomeOf(blankItems(e, exact.env), shown))
+          << in.shown() << " after item " << item;
+      ++inside;
+    }
+  }
+  EXPECT_GT(inside, kCases / 2);
+}
+
 TEST(ParseComment, ReadsAsTheExactReaderReads) {
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     GeneratedInput in = test::generatedInput(seed, kBlankPieces, kMaxPieces);
