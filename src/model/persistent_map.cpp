@@ -64,7 +64,7 @@ bool PersistentMap::sameContent(const PersistentMap& other) const {
     b = right.back();
     left.pop_back();
     right.pop_back();
-    if (a->hash != b->hash || a->valueHash != b->valueHash || a->key.view() != b->key.view()) return false;
+    if (a->hash != b->hash || a->share != b->share || a->key.view() != b->key.view()) return false;
     if (a->value != b->value && (!a->value || !b->value || !sameMeaning(*a->value, *b->value))) return false;
     a = a->right;
     b = b->right;
@@ -72,7 +72,7 @@ bool PersistentMap::sameContent(const PersistentMap& other) const {
 }
 
 PersistentMap::Entry PersistentMap::entryOf(Text key, std::uint64_t hash, const Tex* value) {
-  return Entry{hash, key, value, value ? meaningHash(*value) : 0};
+  return Entry{hash, key, value, shareOf(hash, value ? meaningHash(*value) : 0)};
 }
 
 PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const {
@@ -114,17 +114,15 @@ PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t c
 }
 
 inline PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
-  // An entry's share of the content hash mixes its key with its value.
-  const std::uint64_t entry = (e.hash ^ (e.valueHash * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
-  const std::uint64_t content = entry + (left ? left->content : 0) + (right ? right->content : 0);
+  const std::uint64_t content = e.share + (left ? left->content : 0) + (right ? right->content : 0);
   const std::uint32_t longest =
       std::max({static_cast<std::uint32_t>(e.key.size()), left ? left->longest : 0, right ? right->longest : 0});
   return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)), longest,
-                               e.valueHash, content, 0});
+                               e.share, content, 0});
 }
 
 PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
-  return make(Entry{from->hash, from->key, from->value, from->valueHash}, left, right, arena);
+  return make(Entry{from->hash, from->key, from->value, from->share}, left, right, arena);
 }
 
 inline PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
@@ -142,6 +140,19 @@ inline PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l
   return make(e, l, r, arena);
 }
 
+inline PersistentMap::Node* PersistentMap::rebuilt(const Node* n, const Node* below, bool left, std::uint32_t length,
+                                                   std::uint64_t added, Arena& arena) {
+  const Node* l = left ? below : n->left;
+  const Node* r = left ? n->right : below;
+  const std::int32_t hl = height(l), hr = height(r);
+  if (hl > hr + 1 || hr > hl + 1) return balance(Entry{n->hash, n->key, n->value, n->share}, l, r, arena);
+  // Without a rotation the subtree holds the node's keys and the entry's:
+  // its longest key and its content follow from the node's own, without
+  // looking at the other child or at the keys.
+  return arena.make<Node>(Node{n->hash, n->key, n->value, l, r, 1 + std::max(hl, hr), std::max(n->longest, length),
+                               n->share, n->content + added, 0});
+}
+
 PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entry, Arena& arena) {
   // Down from the root to the entry's place, noting the path; then up again,
   // each node of the path made anew over the subtree made below it and
@@ -150,10 +161,14 @@ PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entr
   bool left[kMaxHeight];
   std::size_t depth = 0;
   Node* made = nullptr;
+  // What the entry adds to the content of every subtree on the path (the
+  // sums wrap around: an entry replaced takes its own share away).
+  std::uint64_t added = entry.share;
   for (const Node* n = root; n;) {
     const int c = order(entry.hash, entry.key.view(), n);
     if (c == 0) {
       made = make(entry, n->left, n->right, arena);
+      added = entry.share - n->share;
       break;
     }
     path[depth] = n;
@@ -162,11 +177,10 @@ PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entr
     n = c < 0 ? n->left : n->right;
   }
   if (!made) made = make(entry, nullptr, nullptr, arena);
+  const auto length = static_cast<std::uint32_t>(entry.key.size());
   while (depth > 0) {
     --depth;
-    const Node* n = path[depth];
-    const Entry here{n->hash, n->key, n->value, n->valueHash};
-    made = left[depth] ? balance(here, made, n->right, arena) : balance(here, n->left, made, arena);
+    made = rebuilt(path[depth], made, left[depth], length, added, arena);
   }
   return made;
 }
