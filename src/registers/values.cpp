@@ -181,6 +181,40 @@ bool noValueInBraces(const Cursor& at, Env& env) {
   return operandSurelyFails(scan::parseBlanks(inside, env).next, env);
 }
 
+/// Whether a bare number may end before `c`: a printable character that
+/// begins no blank, no keyword ("true", a unit, "plus", "minus"), no control
+/// sequence, brace or sign and no more of the number.
+bool endsBareNumber(char32_t c) {
+  if (c <= U' ' || c >= 127 || isLatin1Letter(c) || isNumberChar(c)) return false;
+  switch (c) {
+    case U'\\':
+    case U'{':
+    case U'^':
+    case U'%':
+    case U'~':
+    case U'+':
+    case U'-':
+      return false;
+    default:
+      return true;
+  }
+}
+
+/// The length of the bare number at the start of `text`: at most one sign,
+/// then number characters other than a lone "." or ",", which a character
+/// that endsBareNumber follows within `text`; 0 where the text does not
+/// begin so. Every value reader reads such a number alike, without expanding
+/// anything: the glue value's first dimension, a number without "true" or
+/// unit, with neither "plus" nor "minus" after it.
+std::size_t bareNumberLength(TextView text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == U'-' || text[i] == U'+')) ++i;
+  const std::size_t digits = i;
+  while (i < text.size() && isNumberChar(text[i])) ++i;
+  if (i == digits || (i == digits + 1 && !isDigit(text[digits]))) return 0;
+  return i < text.size() && endsBareNumber(text[i]) ? i : 0;
+}
+
 }  // namespace
 
 bool valueSurelyAbsent(const Cursor& at, Env& env) {
@@ -212,6 +246,17 @@ Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode, Keywo
   // operand fails after its opening brace.
   if (!env.errors.on() && valueSurelyAbsent(leading.next, env))
     return fail<Text>(ParseError{}, leading.consumed || leading.next.input.peek() == U'{');
+  // Mostly a guessed value is a bare number ("-3,0)"): read here as the
+  // operand body reads it, blanks before it included in its text.
+  if (!env.errors.on()) {
+    const TextView rest = leading.next.input.segmentRest();
+    if (const std::size_t length = bareNumberLength(rest); length != 0) {
+      Cursor next = leading.next;
+      next.input.advanceInLine(static_cast<std::uint32_t>(length));
+      const Text number = Text::copy(rest.substr(0, length), env.arena);
+      return succeed(next, joinTexts(env.arena, {leading.value, number}), true, ParseError{});
+    }
+  }
   auto equals = then(leading, optionalKeyword(leading.next, env, scan::equalsText.text()), env);
   // The expansion comes after the "=": an "=" that a macro yields is no optional "=".
   auto expanded = then(equals, expandMacroInInput(equals.next, env), env);
