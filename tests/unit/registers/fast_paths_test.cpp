@@ -135,20 +135,21 @@ TEST(RegisterValueWithoutErrors, JudgesNamesAcrossTextsAsTheExactReaderDoes) {
   EXPECT_GT(absent, kCases / 10);
 }
 
-// Without errors a bare number (a sign, a digit and more number characters)
-// before a character that starts nothing more of a value is read in place.
-// Numbers before every kind of character that may end one or go on with it
-// (units, "true", "plus", blanks, signs, braces, macros, registers), in one
-// text and across texts, against the exact reader.
+// Without errors a plain dimension (a sign, number characters and a unit or
+// none) before a character that starts nothing more of a value is read in
+// place. Numbers before every kind of character that may end one or go on
+// with it (units whole and in part, "true", "plus", blanks, signs, braces,
+// macros, registers), in one text and across texts, against the exact reader.
 constexpr std::u32string_view kNumberPieces[] = {
-    U"3",    U"0",   U"-",     U"+",       U".",     U",",    U")",  U"}",  U"]",  U";",    U"/",     U"*",
-    U"|",    U"{",   U"^",     U"~",       U"%c\n",  U" ",    U"\n", U"\t", U"pt", U"true", U"x",     U"pl",
-    U"plus", U"\\e", U"\\two", U"\\mylen", U"\\foo", U"\\\\", U"=",  U"b",  U"by", U"\xe9", U"\u2013"};
+    U"3",  U"0",   U"-",     U"+",       U".",     U",",    U")",   U"}",    U"]",     U";",    U"/",
+    U"*",  U"|",   U"{",     U"^",       U"~",     U"%c\n", U" ",   U"\n",   U"\t",    U"pt",   U"true",
+    U"x",  U"pl",  U"plus",  U"cm",      U"em",    U"ex",   U"fil", U"fill", U"filll", U"in",   U"p",
+    U"sp", U"\\e", U"\\two", U"\\mylen", U"\\foo", U"\\\\", U"=",   U"b",    U"by",    U"\xe9", U"\u2013"};
 
 constexpr std::u32string_view kNumberStarts[] = {U"",    U"3",    U"-3", U"+0",     U",5",
                                                  U"-.5", U"12,5", U" 3", U"%c\n-1", U"."};
 
-TEST(RegisterValueWithoutErrors, ReadsBareNumbersAsTheExactReaderDoes) {
+TEST(RegisterValueWithoutErrors, ReadsPlainDimensionsAsTheExactReaderDoes) {
   std::size_t read = 0;
   for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
     test::TextGenerator draw(seed);
