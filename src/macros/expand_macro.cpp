@@ -71,20 +71,36 @@ Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, 
                                            : macroArguments(blanks.next, env, meaning.argumentCount, mode, arguments),
            env);
   if (!read.ok) return failAs<Expansion>(read);
+  const std::uint64_t count = arguments.nodes.size() + arguments.padding;
+  const std::uint64_t version = afterName.state.macroState.version();
+  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, count))
+    return succeed(read.next, body->fill(arguments, env.arena), read.consumed, read.error);
   ExpansionBuilder out(env.arena);
   for (const Tex* node : meaning.macroBody) substituteArguments(arguments, *node, out);
   return succeed(read.next, out.finish(), read.consumed, read.error);
 }
 
+/// The body of a \def macro called at `afterName` with `arguments` in place.
+Expansion defExpansion(const Cursor& afterName, Env& env, const TexDef& meaning, const ArgumentLists& arguments) {
+  const std::uint64_t version = afterName.state.macroState.version();
+  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, arguments.size()))
+    return body->fill(arguments, env.arena);
+  ExpansionBuilder out(env.arena);
+  for (const Tex* node : meaning.macroBody) substituteDelimitedArguments(arguments, *node, out);
+  return out.finish();
+}
+
 Reply<Expansion> expandDef(const Cursor& afterName, Env& env, Mode mode, const TexDef& meaning) {
   auto blanks = blankRule(afterName, env, defParameterCount(meaning.parameterText) != 0, meaning.macroBody);
+  // Without errors to show, an empty parameter text reads no argument lists
+  // and leaves the input after the blanks.
+  if (meaning.parameterText.empty() && !env.errors.on() && blanks.ok)
+    return succeed(blanks.next, defExpansion(afterName, env, meaning, ArgumentLists{}), blanks.consumed, ParseError{});
   auto arguments =
       labelled(defArgumentParser(blanks.next, env, mode, meaning.parameterText), env, scan::kArgumentsExpectation);
   auto read = then(blanks, std::move(arguments), env);
   if (!read.ok) return failAs<Expansion>(read);
-  ExpansionBuilder out(env.arena);
-  for (const Tex* node : meaning.macroBody) substituteDelimitedArguments(read.value, *node, out);
-  return succeed(read.next, out.finish(), read.consumed, read.error);
+  return succeed(read.next, defExpansion(afterName, env, meaning, read.value), read.consumed, read.error);
 }
 
 }  // namespace
