@@ -275,7 +275,7 @@ class BodyTemplates {
 
  private:
   // Characters and steps kept per body at most (see SubstitutionTemplate::size).
-  static constexpr std::size_t kMaxSize = 1 << 12;
+  static constexpr std::size_t kMaxSize = 1 << 10;
   struct Slot {
     std::uint64_t version = 0;  // 0: no table's (the empty map's), never looked up in
     const Tex* meaning = nullptr;
