@@ -389,6 +389,25 @@ TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactRead
   for (const std::u32string_view text : kFormulas) expectExactReadingsSplit(text, {3, text.size() - 2}, Mode::Tex);
 }
 
+// Comparisons in a formula read item by item (after a macro's expansion, in
+// \ensuremath and in a math environment): a symbol, or a column group where
+// a brace follows, also in the next text.
+TEST(FormulaWithoutErrors, ReadsComparisonsInTheItemLoopAsTheExactReaderDoes) {
+  constexpr std::u32string_view kFormulas[] = {
+      U"\\def\\d{x}$\\d a<b$",          U"\\def\\d{x}$\\d a < b>c$",
+      U"\\def\\d{x}$\\d <b$",           U"\\def\\d{x}$\\d<{a}$",
+      U"\\def\\d{x}$\\d >{\\alpha} b$", U"\\def\\d{x}$\\d a< {b}$",
+      U"\\def\\d{x}$\\d a<$",           U"\\def\\d{x}$\\d a <$",
+      U"\\def\\d{x}$\\d{a<b}$",         U"\\def\\d{x<}$\\d b$",
+      U"\\def\\d{x<}$\\d{b}$",          U"\\def\\d{x >}$\\d{b}c$",
+      U"\\def\\d{<}$a\\d b$",           U"\\ensuremath{a<b}",
+      U"\\ensuremath{a <{b}}",          U"\\def\\d{x}\\begin{equation}\\d a<b > c\\end{equation}"};
+  for (const std::u32string_view text : kFormulas) {
+    expectExactReadingsSplit(text, {text.size() - 3, text.size() - 2}, Mode::Tex);
+    expectExactReadingsSplit(text, {}, Mode::Math);
+  }
+}
+
 // Groups within groups, read the quick way only where each level lies
 // within the nesting bound, the item loop's way (or a fatal stop) elsewhere.
 TEST(FormulaWithoutErrors, ReadsGroupsWithinGroupsAsTheExactReaderDoesUpToTheNestingBound) {
