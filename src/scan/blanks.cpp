@@ -149,6 +149,7 @@ Input skipComment(Input in, std::u32string* text) {
     cache.segment = firstSegment;
     cache.first = cache.boundaries.front().offset;
     cache.last = cache.boundaries.back().offset;
+    env.blankRunRemembered(in);
   }
   return succeed(Cursor{in, at.state}, result, true, ParseError{});
 }
