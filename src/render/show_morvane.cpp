@@ -43,17 +43,17 @@ static_assert(isFormulaMark(U'.') && isFormulaMark(U'-') && isFormulaMark(U';') 
 
 bool isOneOf(TextView text, TextView singles) { return text.size() == 1 && singles.find(text[0]) != TextView::npos; }
 
-void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
+void renderText(const TexTextNode& node, TextView hidden, TextOut& out) {
   appendCleanedBlank(node.blankBefore, out);
   if (!isOneOf(node.texText, hidden)) out.append(node.texText.view());
 }
 
 template <Cleaning C>
-void show(const Tex& node, std::u32string& out);
+void show(const Tex& node, TextOut& out);
 template <Cleaning C>
-void renderList(NodeList nodes, std::u32string& out);
+void renderList(NodeList nodes, TextOut& out);
 template <Cleaning C>
-char32_t endPunctuation(NodeList contents, std::u32string& scratch);
+char32_t endPunctuation(NodeList contents, TextOut& scratch);
 
 // The character that a letter, digit or symbol of one character prints, when
 // it prints one that is neither a blank, a tie nor a carriage return (the
@@ -96,7 +96,7 @@ bool continuesTheWord(const Tex& node) {
 }
 
 // The text of a node that continues the word before it, without its blank.
-void appendWordPart(const Tex& node, std::u32string& out) { out.append(node.as<TexTextNode>().texText.view()); }
+void appendWordPart(const Tex& node, TextOut& out) { out.append(node.as<TexTextNode>().texText.view()); }
 
 // Whether a node of `kind` is in the tree printed: comment removal leaves
 // some kinds out of the lists it walks.
@@ -108,7 +108,7 @@ constexpr bool skipped(TexKind kind) {
 // The text of `next`, the node after an accent command; when it is one
 // letter, the accented letter.
 template <Cleaning C>
-void renderAccented(char32_t accent, const Tex& next, std::u32string& out) {
+void renderAccented(char32_t accent, const Tex& next, TextOut& out) {
   const std::size_t textStart = out.size();
   show<C>(next, out);
   putAccentOnLetter(accent, textStart, out);
@@ -117,7 +117,7 @@ void renderAccented(char32_t accent, const Tex& next, std::u32string& out) {
 // A group prints its blank, its contents and what its delimiters hold beyond
 // their one-character braces (empty delimiters print nothing).
 template <Cleaning C>
-void renderBraces(const TexDelimited& node, std::u32string& out) {
+void renderBraces(const TexDelimited& node, TextOut& out) {
   const TextView open = node.openText.view();
   const TextView close = node.closeText.view();
   appendCleanedBlank(node.blankBefore, out);
@@ -131,7 +131,7 @@ void renderBraces(const TexDelimited& node, std::u32string& out) {
 // a display formula a space first when its blank printed nothing, and one
 // after. The text goes out in one append.
 template <Cleaning C>
-void renderMath(const TexDelimited& node, std::u32string& out) {
+void renderMath(const TexDelimited& node, TextOut& out) {
   const char32_t mark = endPunctuation<C>(node.contents, out);
   const bool display = node.kind != TexKind::Math;
   const Text blank = node.blankBefore;
@@ -155,7 +155,7 @@ void renderMath(const TexDelimited& node, std::u32string& out) {
 // The kinds that comment removal leaves out print nothing in its tree; a
 // comment there has lost its text, which a comment never prints.
 template <Cleaning C>
-void show(const Tex& node, std::u32string& out) {
+void show(const Tex& node, TextOut& out) {
   if (skipped<C>(node.kind)) return;
   switch (node.kind) {
     case TexKind::Comment:
@@ -220,7 +220,7 @@ void show(const Tex& node, std::u32string& out) {
 // in a buffer, appended in one go.
 class Gathered {
  public:
-  explicit Gathered(std::u32string& out) : out_(out) {}
+  explicit Gathered(TextOut& out) : out_(out) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
   // Most runs end at their first node, having taken nothing.
@@ -271,7 +271,7 @@ class Gathered {
     size_ = 0;
   }
 
-  std::u32string& out_;
+  TextOut& out_;
   char32_t chars_[kCapacity];
   std::size_t size_ = 0;
 };
@@ -279,7 +279,7 @@ class Gathered {
 // Prints the run of such nodes that starts at `from` and returns where it
 // ends. Kept out of the list loop, so that the buffer takes no room in the
 // frames of nested lists.
-[[gnu::noinline]] std::size_t gatheredRunFrom(NodeList nodes, std::size_t from, std::u32string& out) {
+[[gnu::noinline]] std::size_t gatheredRunFrom(NodeList nodes, std::size_t from, TextOut& out) {
   Gathered gathered(out);
   std::size_t i = from;
   while (i < nodes.size() && gathered.take(*nodes[i])) ++i;
@@ -288,7 +288,7 @@ class Gathered {
 
 // A node of any other kind than those a run takes starts none: it is told
 // without the call.
-inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, TextOut& out) {
   if (from >= nodes.size()) return from;
   const TexKind kind = nodes[from]->kind;
   if (kind != TexKind::Token && kind != TexKind::Symbol && kind != TexKind::Digit && kind != TexKind::Comment &&
@@ -301,7 +301,7 @@ inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32s
 // accent) whose word may go on, is the next one of the tree printed: in the
 // tree of comment removal, nodes it leaves out come between.
 template <Cleaning C>
-void renderList(NodeList nodes, std::u32string& out) {
+void renderList(NodeList nodes, TextOut& out) {
   const std::size_t n = nodes.size();
   const auto nextPrinted = [&](std::size_t i) {
     while (++i < n && skipped<C>(nodes[i]->kind)) {
@@ -337,7 +337,7 @@ void renderList(NodeList nodes, std::u32string& out) {
 // nor a carriage return, is that character without being rendered, and so is
 // the blank of a command that prints its blank alone.
 template <Cleaning C>
-char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
+char32_t endPunctuation(NodeList contents, TextOut& scratch) {
   const std::size_t start = scratch.size();
   enum class Run { None, SpaceOrLine, Tie } run = Run::None;
   char32_t decisive = 0;
@@ -424,7 +424,7 @@ bool holdsHiddenMarks(TextView text) {
 
 }  // namespace
 
-void appendPlainText(TextView text, std::u32string& out) {
+void appendPlainText(TextView text, TextOut& out) {
   if (!holdsHiddenMarks(text)) {
     out.append(text);
     return;
@@ -440,23 +440,23 @@ void appendPlainText(TextView text, std::u32string& out) {
   out.append(text.substr(from));
 }
 
-void showMorvane(const Tex& node, std::u32string& out) { show<Cleaning::None>(node, out); }
+void showMorvane(const Tex& node, TextOut& out) { show<Cleaning::None>(node, out); }
 
 std::u32string showMorvane(const Tex& node) {
-  std::u32string out;
+  TextOut out;
   showMorvane(node, out);
-  return out;
+  return out.str();
 }
 
-void showCleaned(const Tex& node, std::u32string& out) { show<Cleaning::CommentsRemoved>(node, out); }
+void showCleaned(const Tex& node, TextOut& out) { show<Cleaning::CommentsRemoved>(node, out); }
 
 std::u32string showCleaned(const Tex& node) {
-  std::u32string out;
+  TextOut out;
   showCleaned(node, out);
-  return out;
+  return out.str();
 }
 
-void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+void renderNodeList(NodeList nodes, TextOut& out, Cleaning cleaning) {
   if (cleaning == Cleaning::CommentsRemoved)
     renderList<Cleaning::CommentsRemoved>(nodes, out);
   else
@@ -464,7 +464,7 @@ void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
 }
 
 template <Cleaning C>
-[[gnu::always_inline]] inline void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
+[[gnu::always_inline]] inline void ElementSequence::renderNext(const Tex& node, TextOut& out) {
   if (waiting_ != 0) {
     renderAfterWaiting<C>(node, out);
     return;
@@ -476,7 +476,7 @@ template <Cleaning C>
 }
 
 template <Cleaning C>
-void ElementSequence::renderAfterWaiting(const Tex& node, std::u32string& out) {
+void ElementSequence::renderAfterWaiting(const Tex& node, TextOut& out) {
   const std::uint32_t waiting = std::exchange(waiting_, 0);
   if ((waiting & kWordGoesOn) == 0) {
     renderAccented<C>(waiting, node, out);
@@ -488,14 +488,14 @@ void ElementSequence::renderAfterWaiting(const Tex& node, std::u32string& out) {
   }
 }
 
-void ElementSequence::render(const Tex& node, std::u32string& out) { renderNext<Cleaning::None>(node, out); }
+void ElementSequence::render(const Tex& node, TextOut& out) { renderNext<Cleaning::None>(node, out); }
 
-void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
+void ElementSequence::renderCleaned(const Tex& node, TextOut& out) {
   if (removedWithComments(node.kind)) return;
   renderNext<Cleaning::CommentsRemoved>(node, out);
 }
 
-void ElementSequence::renderPlainTextAfterWaiting(TextView text, std::u32string& out) {
+void ElementSequence::renderPlainTextAfterWaiting(TextView text, TextOut& out) {
   if (!text.empty()) {
     // The first node of the run is its first character (a letter, digit or
     // symbol), or the space before one, which makes it more than one letter.
@@ -512,18 +512,18 @@ void ElementSequence::renderPlainTextAfterWaiting(TextView text, std::u32string&
   appendPlainText(text, out);
 }
 
-void renderNodeListLine(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+void renderNodeListLine(NodeList nodes, TextOut& out, Cleaning cleaning) {
   renderNodeList(nodes, out, cleaning);
   out.push_back(U'\n');
 }
 
-void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, TextOut& out) {
   const std::size_t n = std::min(count, nodes.size());
   for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
   out.append(closing);
 }
 
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning) {
+char32_t formulaEndPunctuation(NodeList contents, TextOut& scratch, Cleaning cleaning) {
   if (cleaning == Cleaning::CommentsRemoved) return endPunctuation<Cleaning::CommentsRemoved>(contents, scratch);
   return endPunctuation<Cleaning::None>(contents, scratch);
 }
