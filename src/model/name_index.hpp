@@ -37,7 +37,7 @@ constexpr std::uint64_t mixedDown(std::uint64_t h) {
 /// 64-bit word (xor, then a multiplication); a final mix brings the high
 /// bits, where the second code point of each pair lands, down to the low
 /// bits that pick a slot. Names are short: the steps are few.
-inline std::uint64_t hashName(TextView name) {
+constexpr std::uint64_t hashName(TextView name) {
   using name_hash::kStep;
   std::uint64_t h = name_hash::start(name.size());
   const char32_t* c = name.data();
