@@ -228,21 +228,37 @@ class QuickBody {
       return nullptr;
     NestingGuard nesting(env_);
     const Point start = at.point();
-    const auto blanks = scan::parseBlanks(at, env_);
+    // Mostly the '{' comes at once, and the '}' right after the last item:
+    // no blanks to read before either (the end test succeeds at a '}').
+    Text openingBlanks;
+    Input open = at.input;
+    if (open.peek() != U'{') {
+      const auto blanks = scan::parseBlanks(at, env_);
+      openingBlanks = blanks.value;
+      open = blanks.next.input;
+    }
     const Items items;
-    Cursor c{blanks.next.input.next(), at.state};  // past the '{'
+    Cursor c{open.next(), at.state};  // past the '{'
     for (;;) {
       if (!boundary(macros::memo::kContentsItemsDef, c)) return nullptr;
       const char32_t x = c.input.peek();
-      if ((x == U'}' || scan::startsBlank(x)) && macros::argumentGroupEndAhead(c, env_).ok) break;
+      if (x == U'}') break;
+      if (scan::startsBlank(x) && macros::argumentGroupEndAhead(c, env_).ok) break;
       if (!item(c, false, [&](const Cursor& from) { return macros::defGroupContents(from, env_); })) return nullptr;
     }
-    auto closing = scan::parseBlanks(c, env_);
-    macros::GroupBody body;
-    body.closingBlanks = closing.value;
-    at = Cursor{closing.next.input.next(), c.state};  // past the '}'
-    return texBraces(env_.arena, start, at.point(), scan::kOpenBrace.text(), body.closeText(env_.arena),
-                     items.list(env_.arena), blanks.value);
+    // The close text: the blanks before the '}' and the '}' (a text of its
+    // own only where there are blanks).
+    Text close = Text::single(U'}', env_.arena);
+    if (c.input.peek() != U'}') {
+      const auto closing = scan::parseBlanks(c, env_);
+      macros::GroupBody body;
+      body.closingBlanks = closing.value;
+      close = body.closeText(env_.arena);
+      c.input = closing.next.input;
+    }
+    at = Cursor{c.input.next(), c.state};  // past the '}'
+    return texBraces(env_.arena, start, at.point(), scan::kOpenBrace.text(), close, items.list(env_.arena),
+                     openingBlanks);
   }
 
   /// Passes the item boundaries the loops would have passed.

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "model/command_names.hpp"
 #include "model/compare.hpp"
 #include "model/name_index.hpp"
 #include "morvane/morvane.hpp"
@@ -103,8 +104,10 @@ TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
   const Text key = environment ? meaning->as<TexNewEnvironment>().environmentName : name->as<TexCommand>().commandName;
   if (!environment && key.view().starts_with(kLetPrefix)) env.letPrefixedMeaning = true;
   // The name's hash, worked out once for the lookups, the protected names and
-  // the insertion (the tables order their keys by hashName).
-  const std::uint64_t hash = hashName(key.view());
+  // the insertion (the tables order their keys by hashName); a name read from
+  // the input has it in its record.
+  const CommandName* record = environment ? nullptr : name->as<TexCommand>().nameRecord;
+  const std::uint64_t hash = record ? record->hash : hashName(key.view());
   // A meaning equal to the current one but for where it was read changes nothing.
   const PersistentMap& table = environment ? before.environmentState : before.macroState;
   const Tex* current = table.find(key.view(), hash);

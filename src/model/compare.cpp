@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "model/command_names.hpp"
+#include "model/name_index.hpp"
+
 namespace morvane {
 namespace {
 
@@ -238,7 +241,9 @@ struct MeaningHash : MeaningHashSteps {
     const TextView name = x.commandName.view();
     // Most names differ from the prefix at their second character.
     const std::size_t written = name.size() >= 4 && name[1] == U'L' ? letPrefixesOf(name) : 0;
-    if (x.letPrefixes == 0 && written == 0) return text(name);
+    // A plain name goes in as its hashName, which a name read from the input
+    // keeps in its record: one step whatever its length.
+    if (x.letPrefixes == 0 && written == 0) return number(x.nameRecord ? x.nameRecord->hash : hashName(name));
     number(kLetPrefixed);
     number(x.letPrefixes + written);
     text(name.substr(1 + 3 * written));
@@ -252,6 +257,10 @@ struct MeaningHash : MeaningHashSteps {
   }
   void list(const NodeList& l) {
     number(l.size());
+    items(l);
+  }
+  /// The nodes of a list, its length mixed in by the caller.
+  void items(const NodeList& l) {
     // Most nodes of a meaning are texts (one per character of a body): hashed
     // here, without a call.
     for (const Tex* n : l) {
@@ -318,35 +327,54 @@ struct MeaningHash : MeaningHashSteps {
         return;
     }
   }
-  /// A node of a text kind: the kind and both lengths go in as one number.
+  /// A node of a text kind: the kind and both lengths go in as one number,
+  /// with the character too where the node is one character and no blank
+  /// (most nodes of a body).
   [[gnu::always_inline]] void textNode(const Tex& a) {
     const auto& x = a.as<TexTextNode>();
     const TextView t = x.texText.view();
     const TextView blank = x.blankBefore.view();
-    number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(t.size()) << 8 |
-           static_cast<std::uint64_t>(blank.size()) << 36);
+    const std::uint64_t shape = static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(t.size()) << 8 |
+                                static_cast<std::uint64_t>(blank.size()) << 36;
+    if (t.size() == 1 && blank.empty()) return number(shape | static_cast<std::uint64_t>(t[0]) << 40);
+    number(shape);
     characters(t);
     characters(blank);
   }
   void node(const Tex& a) {
     if (isTextKind(a.kind)) return textNode(a);
-    number(static_cast<std::uint64_t>(a.kind));
+    // A group and a command: the kind and the lengths of their texts and
+    // lists go in as one number.
     if (isDelimitedKind(a.kind)) {
       const auto& x = a.as<TexDelimited>();
-      text(x.openText.view());
-      text(x.closeText.view());
-      list(x.contents);
-      text(x.blankBefore.view());
+      const TextView open = x.openText.view();
+      const TextView close = x.closeText.view();
+      const TextView blank = x.blankBefore.view();
+      number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(open.size()) << 8 |
+             static_cast<std::uint64_t>(close.size()) << 20 | static_cast<std::uint64_t>(blank.size()) << 32 |
+             static_cast<std::uint64_t>(x.contents.size()) << 44);
+      if (open.size() == 1 && close.size() == 1) {
+        number(open[0] | static_cast<std::uint64_t>(close[0]) << 32);  // most groups: "{" and "}"
+      } else {
+        characters(open);
+        characters(close);
+      }
+      characters(blank);
+      items(x.contents);
       return;
     }
+    if (a.kind == TexKind::Command) {
+      const auto& x = a.as<TexCommand>();
+      const TextView blank = x.blankBefore.view();
+      number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(x.commandArguments.size()) << 8 |
+             static_cast<std::uint64_t>(blank.size()) << 36);
+      commandName(x);
+      characters(blank);
+      items(x.commandArguments);
+      return;
+    }
+    number(static_cast<std::uint64_t>(a.kind));
     switch (a.kind) {
-      case TexKind::Command: {
-        const auto& x = a.as<TexCommand>();
-        commandName(x);
-        list(x.commandArguments);
-        text(x.blankBefore.view());
-        return;
-      }
       case TexKind::NewCommand:
       case TexKind::NewEnvironment:
       case TexKind::Def:

@@ -11,6 +11,7 @@
 #include <compare>
 #include <cstdint>
 
+#include "model/name_index.hpp"
 #include "model/tex.hpp"
 #include "model/tex_state.hpp"
 
@@ -51,27 +52,29 @@ struct MeaningHashSteps {
     if (i < t.size()) number(t[i]);
   }
   [[gnu::always_inline]] constexpr void text(TextView t) {
+    // A text of one character goes in with its length as one number.
+    if (t.size() == 1) return number(1 | static_cast<std::uint64_t>(t[0]) << 32);
     number(t.size());
     characters(t);
   }
 };
 
 /// meaningHash of the TexRegistry node of a built-in register (no positions,
-/// no blanks): its name as a command without arguments whose name begins with
-/// no "\LET", its kind, and its value as a TexEmpty.
+/// no blanks): its name as a command without arguments or a name record
+/// whose name begins with no "\LET", its kind, and its value as a TexEmpty.
 constexpr std::uint64_t registerMeaningHash(TextView name, TextView kind, TextView value) {
   MeaningHashSteps h;
   h.number(static_cast<std::uint64_t>(TexKind::Registry));
+  // The command: its kind with no arguments and no blank, then its name's hashName.
   h.number(static_cast<std::uint64_t>(TexKind::Command));
-  h.text(name);
-  h.number(0);  // no arguments
-  h.text({});   // no blank before
+  h.number(hashName(name));
   h.text(kind);
   h.number(static_cast<std::uint64_t>(TexKind::Empty));
   h.text(value);
   h.text({});  // no blank before
   return h.finish();
 }
+
 /// The relations <, <=, > and >= read `compare`.
 inline std::strong_ordering operator<=>(const Tex& a, const Tex& b) { return compare(a, b); }
 inline std::strong_ordering operator<=>(const Pos& a, const Pos& b) { return compare(a, b); }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "harness.hpp"
+#include "model/command_names.hpp"
+#include "model/name_index.hpp"
 #include "model/show_tex.hpp"
 #include "unit/model/node_builder.hpp"
 
@@ -278,6 +280,59 @@ TEST(OrderNodes, CommandNamesWithLetPrefixesCompareAndHashAsWrittenOut) {
     }
   }
   EXPECT_EQ(shown(*prefixed(2, U"\\a")), shown(*n.command(U"\\LETLETa")));
+}
+
+TEST(MeaningHash, EqualMeaningsHashAlikeAndTheseOthersApart) {
+  // Nodes that differ only in their positions or in whether their name has a
+  // record hash alike; every other field told apart on this table hashes
+  // apart (one character, a length, a text moved to a neighbouring field).
+  Nodes n;
+  CommandNames names;
+  const auto recorded = [&](std::u32string_view name, std::u32string_view blank = U"") {
+    return makeReadCommand(n.arena, {2, 5}, {2, 9}, *names.find(name, hashName(name)), n.t(blank), true);
+  };
+  const auto group = [&](std::u32string_view open, std::u32string_view close, NodeList contents,
+                         std::u32string_view blank = U"") {
+    return texBraces(n.arena, {1, 1}, {1, 9}, n.t(open), n.t(close), contents, n.t(blank));
+  };
+  const Tex* x = n.token(U"x");
+  const Tex* y = n.token(U"y");
+  const std::vector<const Tex*> pool = {
+      n.command(U"\\abc"),
+      recorded(U"\\abc"),
+      recorded(U"\\abd"),
+      recorded(U"\\abc", U" "),
+      n.command(U"\\abc", n.list({x})),
+      n.command(U"\\LETa"),
+      recorded(U"\\LETa"),
+      makeLetPrefixedCommand(n.arena, {1, 1}, {1, 3}, 1, n.t(U"\\a"), Text()),
+      n.token(U"x", {3, 4}),
+      x,
+      y,
+      n.token(U"x", {1, 1}, U" "),
+      n.token(U"xy"),
+      texSymbol(n.arena, {1, 1}, {1, 2}, n.t(U"x"), Text()),
+      group(U"{", U"}", n.list({x})),
+      group(U"{", U"}", n.list({y})),
+      group(U"{", U"}", n.list({x, y})),
+      group(U"{", U" }", n.list({x})),
+      group(U"", U"}", n.list({x})),
+      group(U"{", U"}", n.list({x}), U" "),
+      group(U"{", U"}x", n.list({})),
+      n.braces(n.list({x})),
+      n.newCommand(recorded(U"\\abc"), 1, OptionalText(), n.list({x})),
+      n.newCommand(n.command(U"\\abc"), 1, OptionalText(), n.list({x})),
+      n.newCommand(n.command(U"\\abc"), 2, OptionalText(), n.list({x})),
+      n.newCommand(n.command(U"\\abc"), 1, OptionalText(), n.list({y})),
+  };
+  for (const Tex* a : pool) {
+    for (const Tex* b : pool) {
+      if (sameMeaning(*a, *b))
+        EXPECT_EQ(meaningHash(*a), meaningHash(*b)) << shown(*a) << " vs " << shown(*b);
+      else
+        EXPECT_NE(meaningHash(*a), meaningHash(*b)) << shown(*a) << " vs " << shown(*b);
+    }
+  }
 }
 
 TEST(OrderNodes, MaxReturnsTheSecondOfEqualsAndMinTheFirst) {
