@@ -70,16 +70,16 @@ constexpr std::array<Row, 40> kConstantRows = [] {
 
 TEST(NameIndex, SlotsWorkedOutWhenBuiltFindWhatARunTimeIndexFinds) {
   static constexpr auto kSlots = builtSlots(kConstantRows, [](const Row& r) { return r.name; });
-  const NameIndex<Row> built(std::span<const Row>(kConstantRows), std::span<const NameIndex<Row>::Slot>(kSlots));
+  const NameIndex<Row> built{std::span<const Row>(kConstantRows), std::span<const NameIndex<Row>::Slot>(kSlots)};
   const auto runTime = indexOf(kConstantRows);
   std::vector<TextView> asked;
   for (const Row& row : kConstantRows) asked.push_back(row.name);
-  for (TextView absent : {TextView(U""), TextView(U"c"), TextView(U"abd"), TextView(U"\\"), TextView(U"bcdefgh")})
+  for (TextView absent : {TextView(U""), TextView(U"q"), TextView(U"abd"), TextView(U"\\"), TextView(U"bcdefgh")})
     asked.push_back(absent);
   for (TextView name : asked) EXPECT_EQ(built.findIndex(name), runTime.findIndex(name)) << latin1(name);
   EXPECT_EQ(built.find(U"b")->value, 1);
   EXPECT_EQ(built.find(U"a")->value, 0);
-  EXPECT_EQ(built.find(U"c"), nullptr);
+  EXPECT_EQ(built.find(U"q"), nullptr);
 }
 
 TEST(NameIndex, AnEmptyTableFindsNothing) {

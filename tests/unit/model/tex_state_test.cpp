@@ -138,7 +138,11 @@ TEST(PersistentMap, BuiltInOrderHoldsWhatBuiltGives) {
       std::mt19937 rng(seed);
       Arena arena;
       std::map<std::u32string, std::size_t> keys;
-      while (keys.size() < count) keys.emplace(std::u32string(1 + rng() % 6, char32_t(U'a' + rng() % 5)), keys.size());
+      while (keys.size() < count) {
+        std::u32string key;
+        for (std::size_t length = 1 + rng() % 6; key.size() < length;) key += char32_t(U'a' + rng() % 5);
+        keys.emplace(key, keys.size());
+      }
       std::vector<PersistentMap::Item> items;
       for (const auto& [key, number] : keys)
         items.push_back({Text::copy(key, arena), PersistentMap::hashOf(key),
