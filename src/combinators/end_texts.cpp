@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "combinators/line_ends.hpp"
 #include "model/chars.hpp"
 
 namespace morvane {
@@ -33,6 +34,15 @@ template <class Chars>
     } else {
       in.advance();
     }
+  }
+}
+// skipBlanks in a text looked at in place: a comment up to its line end at once.
+[[gnu::always_inline]] inline void skipBlanks(TextChars& in) {
+  while (!in.atEnd() && blankStart(in.peek())) {
+    if (in.peek() == U'%')
+      in.text.remove_prefix(lineEndWithin(in.text, 1, in.text.size()));
+    else
+      in.advance();
   }
 }
 

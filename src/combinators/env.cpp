@@ -21,21 +21,26 @@ void Env::keepPlaces(const ElementScope& scope, const Input& next) {
   }
 }
 
-bool Env::recordedSince(const ElementScope& scope, const Arena::Mark& m) const {
+bool Env::recordedSince(const ElementScope& scope) const {
   // No copy of a segment waits to be adopted: copies are made only where
   // failures listed or places kept are forgotten, and adopted right after.
-  const FailureMemo::LogMark log = memo.logSize();
-  return log.failures != scope.log.failures || log.loops != scope.log.loops || loopPlaces.size() != scope.places ||
-         segments.size() != scope.segments || textIndex.indexed() != 0 ||
-         textIndex.needleSearchesStored() != scope.needleSearches || readings.size() != scope.readings ||
-         made.size() != scope.made ||
-         (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()));
+  // The lists of failures, loop records, segments, readings and texts made
+  // only grow while an element is open (an inner element's end cuts them
+  // back to where they stood when it began): where none was added to, as
+  // the count of records listed tells, each stands where it stood. One
+  // added to and cut back again leaves nothing to forget either. A blank
+  // run with comments that ends in the element's memory was remembered
+  // since the element began, which the count tells too: no memory given
+  // back holds the end of the run remembered (see forgetRecorded).
+  return listed.value() != scope.listed || loopPlaces.size() != scope.places || textIndex.indexed() != 0 ||
+         textIndex.needleSearchesStored() != scope.needleSearches;
 }
 
 bool Env::forgetRecorded(const ElementScope& scope, const Input& next) {
   const Arena::Mark& m = scope.mark;
-  if (!memo.logReleasable(arena, m, scope.log)) return false;
-  memo.forgetLogged(arena, m, scope.log, next, segments, openElements.front().mark);
+  const FailureMemo::LogMark log = memo.logBy(scope.listed);
+  if (!memo.logReleasable(arena, m, log)) return false;
+  memo.forgetLogged(arena, m, log, next, segments, openElements.front().mark);
   keepPlaces(scope, next);
   // Only to save memory: the run with comments holds its own text, and is
   // never asked for again once the segment it ends in (the first
@@ -43,13 +48,13 @@ bool Env::forgetRecorded(const ElementScope& scope, const Input& next) {
   if (blankRuns.end.segment() != nullptr && arena.allocatedSince(m, blankRuns.end.segment()))
     blankRuns = BlankRunCache{};
   // The segments interned in the element lie in its memory: they go with it.
-  segments.truncate(scope.segments);
+  segments.truncate(segments.sizeBy(scope.listed));
   segments.adoptCopies();
   // Only to save memory: the text index keys by segment ids, and the memos
   // take nothing kept in memory given back (see ElementMemory).
   textIndex.forget(arena, m, scope.needleSearches);
-  readings.truncate(scope.readings);
-  made.truncate(scope.made);
+  readings.truncate(readings.sizeBy(scope.listed));
+  made.truncate(made.sizeBy(scope.listed));
   return true;
 }
 
@@ -79,7 +84,7 @@ void Env::endElement(const Cursor& next) {
     // Mostly the element listed no failure and recorded nothing else that
     // lies in its memory or names it: then there is nothing to forget. Else
     // a failure listed may also keep the memory.
-    if (recordedSince(scope, m) && !forgetRecorded(scope, next.input)) return abandonElements(next.input);
+    if (recordedSince(scope) && !forgetRecorded(scope, next.input)) return abandonElements(next.input);
     arguments.clearLog();
     arena.release(m);
     openElements.pop_back();

@@ -19,6 +19,7 @@
 #include "combinators/parse_error.hpp"
 #include "combinators/read_caches.hpp"
 #include "combinators/reading_memo.hpp"
+#include "combinators/record_count.hpp"
 #include "combinators/reply.hpp"
 #include "combinators/rewrite_bound.hpp"
 #include "combinators/text_index.hpp"
@@ -40,16 +41,18 @@ struct Env {
   Arena& arena;
   ErrorArena errors;
   const Grammar* grammar = &kNoGrammar;
+  // The records listed by the caches that endElement forgets or keeps.
+  RecordCount listed;
   FailureMemo memo;
   DefinitionCache definitions;
   // Whose memory the arena still hands out, for the caches below.
   ElementMemory elements;
-  ReadingMemo readings{elements};
+  ReadingMemo readings{elements, &listed};
   ArgumentMemo arguments{readings, arena};
   TextLoopRun parameterRun;  // of definitions' parameter texts
   RewriteBound rewrites;
-  SegmentTable segments;  // every segment a rewrite put in front of the input
-  MadeTexts made{elements};
+  SegmentTable segments{&listed};  // every segment a rewrite put in front of the input
+  MadeTexts made{elements, &listed};
   BlankRunCache blankRuns;
   LastBlankRun lastBlankRun;
   ControlSequenceCache lastControlSequence;
@@ -79,7 +82,7 @@ struct Env {
   // they are read; nullptr when the document is read whole.
   DocumentStream* documentStream = nullptr;
 
-  explicit Env(Arena& a) : arena(a), memo(errors), commandNames(a) {}
+  explicit Env(Arena& a) : arena(a), memo(errors, &listed), commandNames(a) {}
 
   /// The meaning of `command` (a TexCommand) in `state`'s macro table. The
   /// meaning of the last control sequence read is remembered: readers that
@@ -153,9 +156,8 @@ struct Env {
   void beginElement() {
     if (errors.on()) return;
     elements.begin();
-    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), memo.logSize(), segments.size(),
-                                        readings.size(), made.size(), loopPlaces.size(),
-                                        textIndex.needleSearchesStored()});
+    openElements.push_back(ElementScope{arena.mark(), definitions.recorded(), loopPlaces.size(),
+                                        textIndex.needleSearchesStored(), listed.value()});
     memo.setLogging(true);
   }
   /// Ends the element begun last, rendered by now, with `next` where reading
@@ -166,6 +168,15 @@ struct Env {
   /// element that leaves text of its own to read (a macro's expansion) stays
   /// open until the elements after it have read that text.
   void endElement(const Cursor& next);
+
+  /// Notes that a blank run with comments ending at `end` is remembered
+  /// (blankRuns): a record for the elements' ends where `end` lies in the
+  /// memory of an open element (then of the outermost one too).
+  void blankRunRemembered(const Input& end) {
+    if (!openElements.empty() && end.segment() != nullptr &&
+        arena.allocatedSince(openElements.front().mark, end.segment()))
+      listed.add();
+  }
 
   /// Keeps for good the memory of the elements begun so far: none of it is
   /// given back any more.
@@ -186,15 +197,16 @@ struct Env {
   bool memoryLives(std::uint64_t element) const { return elements.lives(element); }
 
   /// The top-level elements whose memory is not given back yet, oldest first.
+  /// The lists of failures, loop records, segments made, readings kept and
+  /// texts made, as long as the element is open, hold every record listed
+  /// before it (each with its number, the count of records then): where
+  /// each list stood when the element began is told from the count then.
   struct ElementScope {
     Arena::Mark mark;
     std::size_t definitions;       // definitions recorded before the element
-    FailureMemo::LogMark log;      // failures listed before the element
-    std::size_t segments;          // segments made before the element
-    std::size_t readings;          // readings kept before the element
-    std::size_t made;              // texts made before the element
     std::size_t places;            // places of the running loops kept before the element
     std::uint64_t needleSearches;  // needle searches stored before the element
+    std::uint64_t listed;          // records listed before the element
   };
   std::vector<ElementScope> openElements;
 
@@ -210,12 +222,12 @@ struct Env {
   ParseError merge(const ParseError& a, const ParseError& b) { return errors.on() ? errors.merge(a, b) : a; }
 
  private:
-  /// Whether anything that endElement forgets or keeps for `scope` (whose
-  /// mark is `m`) was recorded since it began: failures or loop records
-  /// listed, places kept, segments interned, texts indexed, needle searches
-  /// stored, readings or texts made, or the blank run with comments ending
-  /// in its memory.
-  bool recordedSince(const ElementScope& scope, const Arena::Mark& m) const;
+  /// Whether anything that endElement forgets or keeps for `scope` may have
+  /// been recorded since it began: failures or loop records listed, places
+  /// kept, segments interned, texts indexed, needle searches stored,
+  /// readings or texts made, or a blank run with comments remembered (that
+  /// may end in its memory).
+  bool recordedSince(const ElementScope& scope) const;
   /// What endElement does for the records of `scope` before its memory is
   /// given back; false, with nothing done, where a failure listed keeps
   /// that memory.

@@ -175,7 +175,8 @@ void FailureMemo::recordLoop(MemoKind reader, const Segment* segment, std::uint3
   else
     insertSlot(static_cast<std::uint32_t>(loops_.size() - 1));
   if (logging_)
-    loopLog_.push_back(LoggedLoop{static_cast<std::uint32_t>(loops_.size() - 1), Memory::of(segment, state)});
+    loopLog_.push_back(
+        LoggedLoop{static_cast<std::uint32_t>(loops_.size() - 1), Memory::of(segment, state), countRecord(listed_)});
 }
 
 bool liesBehind(const void* segment, std::uint32_t offset, const DocumentAnchor& reading) {
@@ -207,7 +208,7 @@ void FailureMemo::dropUnreachableSlowly(const Input& next, ValueStack<std::uint3
 void FailureMemo::record(MemoKind reader, const Cursor& at, const ParseError& error, bool consumed, TextView tag) {
   markPlace(at);
   const auto [it, added] = failures_.emplace(keyOf(reader, at, tag), Failure{error, consumed});
-  if (added && logging_) log_.push_back(LoggedFailure{&it->first, Memory::of(at)});
+  if (added && logging_) log_.push_back(LoggedFailure{&it->first, Memory::of(at), countRecord(listed_)});
 }
 
 namespace {

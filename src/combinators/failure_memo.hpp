@@ -17,6 +17,7 @@
 #include "combinators/input.hpp"
 #include "combinators/memo_kind.hpp"
 #include "combinators/parse_error.hpp"
+#include "combinators/record_count.hpp"
 #include "combinators/reply.hpp"
 #include "model/arena.hpp"
 #include "model/text.hpp"
@@ -174,7 +175,8 @@ class FailureMemo {
   /// depends on the remaining text and the state alone, and the position is no
   /// part of the key: document text read after an expansion is remembered
   /// alike however far the inserted text moved its columns.
-  explicit FailureMemo(const ErrorArena& errors) : errors_(errors) {}
+  /// `listed`, where given, counts the failures and loop records listed.
+  explicit FailureMemo(const ErrorArena& errors, RecordCount* listed = nullptr) : errors_(errors), listed_(listed) {}
 
   struct Failure {
     ParseError error;
@@ -205,6 +207,9 @@ class FailureMemo {
     std::size_t loops = 0;
   };
   LogMark logSize() const { return {log_.size(), loopLog_.size()}; }
+  /// Where the lists stood when the count of records listed (see the
+  /// constructor) stood at `count`, as long as logging stayed on since.
+  LogMark logBy(std::uint64_t count) const { return {listedBy(log_, count), listedBy(loopLog_, count)}; }
   /// Whether every failure listed from `from` on can be dropped or kept when
   /// the memory after `mark` is given back: none at a place that lives on is
   /// tagged with a text allocated since.
@@ -347,10 +352,12 @@ class FailureMemo {
   struct LoggedFailure {
     const Key* key;
     Memory memory;
+    std::uint64_t listed;  // the record's number (countRecord)
   };
   struct LoggedLoop {
     std::uint32_t record;
     Memory memory;
+    std::uint64_t listed;
   };
   void dropUnreachableSlowly(const Input& next, ValueStack<std::uint32_t>& passed);
   void forgetLoggedSlowly(const Arena& arena, const Arena::Mark& mark, const LogMark& from, const Input& next,
@@ -374,6 +381,7 @@ class FailureMemo {
   }
   std::size_t placeBit(const Cursor& at) const { return placeBit(at.input.segmentId(), at.input.offset()); }
   const ErrorArena& errors_;
+  RecordCount* listed_;
   std::vector<std::uint64_t> places_;
   unsigned placeBits_ = kFirstPlaceBits;
   std::size_t marked_ = 0;  // places marked since the bits were last laid out

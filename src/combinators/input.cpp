@@ -118,13 +118,13 @@ const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
   made->id = newTextId();
   const Entry entry{made, sought.hash};
   segments_.insert(entry);
-  made_.push_back(entry);
+  made_.push_back(Made{entry, countRecord(interned_)});
   return made;
 }
 
 void SegmentTable::truncate(std::size_t size) {
   while (made_.size() > size) {
-    segments_.erase(made_.back());
+    segments_.erase(made_.back().entry);
     made_.pop_back();
   }
 }

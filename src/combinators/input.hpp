@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "combinators/record_count.hpp"
 #include "model/arena.hpp"
 #include "model/tex.hpp"
 #include "model/text.hpp"
@@ -102,11 +103,16 @@ struct DocumentAnchor {
 /// would never be recognised.
 class SegmentTable {
  public:
+  SegmentTable() = default;
+  /// `interned` counts the segments made.
+  explicit SegmentTable(RecordCount* interned) : interned_(interned) {}
   /// The segment equal to `wanted`, made from it in `arena` when there is none yet.
   const Segment* intern(const Segment& wanted, Arena& arena);
   /// Forgets the segments made after the first `size` (their memory is given back).
   void truncate(std::size_t size);
   std::size_t size() const { return made_.size(); }
+  /// size() when the count of records (see the constructor) stood at `count`.
+  std::size_t sizeBy(std::uint64_t count) const { return listedBy(made_, count); }
 
   /// A copy for good of `segment`, which lies in the memory of `arena` after
   /// `released` that is about to be given back, and of the segments below it
@@ -141,7 +147,12 @@ class SegmentTable {
     bool operator()(const Entry& a, const Entry& b) const;
   };
   std::unordered_set<Entry, Hash, Equal> segments_;
-  std::vector<Entry> made_;
+  struct Made {
+    Entry entry;
+    std::uint64_t listed;  // its number (countRecord)
+  };
+  std::vector<Made> made_;
+  RecordCount* interned_ = nullptr;
   // The copies `keep` made, in memory that is never given back: those of the
   // release under way by their original, and those to be put in the table.
   Arena kept_;

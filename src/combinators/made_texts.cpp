@@ -23,12 +23,12 @@ void MadeTexts::add(const Parts& parts, const void* made) {
   if (find(parts) != nullptr) return;
   const Kept kept{parts, PartsHash{}(parts), elements_.innermost()};
   made_.emplace(kept, made);
-  log_.push_back(kept);
+  log_.push_back(Listed{kept, countRecord(count_)});
 }
 
 void MadeTexts::truncate(std::size_t size) {
   while (log_.size() > size) {
-    made_.erase(log_.back());
+    made_.erase(log_.back().kept);
     log_.pop_back();
   }
 }

@@ -9,6 +9,7 @@
 
 #include "combinators/element_memory.hpp"
 #include "combinators/input.hpp"
+#include "combinators/record_count.hpp"
 #include "model/text.hpp"
 
 namespace morvane {
@@ -26,8 +27,9 @@ namespace morvane {
 /// was made in has its memory (see ElementMemory).
 class MadeTexts {
  public:
-  explicit MadeTexts(const ElementMemory& elements)
-      : made_(0, PartsHash{}, SameParts{&elements}), elements_(elements) {}
+  /// `made`, where given, counts the texts made.
+  explicit MadeTexts(const ElementMemory& elements, RecordCount* made = nullptr)
+      : made_(0, PartsHash{}, SameParts{&elements}), elements_(elements), count_(made) {}
   struct Parts {
     std::uint64_t note = 0;   // the id of the noted text the part lies in (0: no part)
     std::uint32_t inner = 0;  // where the part begins there (TextNote::offsetOf)
@@ -54,6 +56,8 @@ class MadeTexts {
   /// earlier one stays).
   void add(const Parts& parts, const void* made);
   std::size_t size() const { return log_.size(); }
+  /// size() when the count of records (see the constructor) stood at `count`.
+  std::size_t sizeBy(std::uint64_t count) const { return listedBy(log_, count); }
   /// Forgets what was made after the first `size`: only to save memory, as
   /// what was made in an element given back is not taken anyway.
   void truncate(std::size_t size);
@@ -88,8 +92,13 @@ class MadeTexts {
     bool operator()(const Parts& a, const Kept& b) const { return (*this)(b, a); }
   };
   std::unordered_map<Kept, const void*, PartsHash, SameParts> made_;
-  std::vector<Kept> log_;
+  struct Listed {
+    Kept kept;
+    std::uint64_t listed;  // its number (countRecord)
+  };
+  std::vector<Listed> log_;
   const ElementMemory& elements_;
+  RecordCount* count_;
 };
 
 }  // namespace morvane

@@ -23,14 +23,14 @@ void ReadingMemo::record(MemoKind reader, const Place& at, const TexState& state
   const Kept kept{reading, elements_.innermost()};
   const auto [it, added] = readings_.try_emplace(key, kept);
   if (added)
-    log_.push_back(key);
+    log_.push_back(Listed{key, countRecord(kept_)});
   else if (!elements_.lives(it->second.element))
     it->second = kept;
 }
 
 void ReadingMemo::forgetSince(std::size_t size) {
   while (log_.size() > size) {
-    readings_.erase(log_.back());
+    readings_.erase(log_.back().key);
     log_.pop_back();
   }
 }

@@ -12,6 +12,7 @@
 #include "combinators/element_memory.hpp"
 #include "combinators/failure_memo.hpp"
 #include "combinators/input.hpp"
+#include "combinators/record_count.hpp"
 #include "combinators/reply.hpp"
 #include "model/arena.hpp"
 #include "model/tex.hpp"
@@ -30,7 +31,8 @@ namespace morvane {
 /// was kept in has its memory (see ElementMemory).
 class ReadingMemo {
  public:
-  explicit ReadingMemo(const ElementMemory& elements) : elements_(elements) {}
+  /// `kept`, where given, counts the readings kept.
+  explicit ReadingMemo(const ElementMemory& elements, RecordCount* kept = nullptr) : elements_(elements), kept_(kept) {}
   struct Place {
     std::uint64_t text;  // the id (newTextId)
     std::uint32_t offset = 0;
@@ -49,6 +51,8 @@ class ReadingMemo {
   void record(MemoKind reader, const Place& at, const TexState& state, const void* reading);
   /// How many readings were kept so far.
   std::size_t size() const { return log_.size(); }
+  /// size() when the count of records (see the constructor) stood at `count`.
+  std::size_t sizeBy(std::uint64_t count) const { return listedBy(log_, count); }
   /// Forgets the readings kept after the first `size`: only to save memory,
   /// as a reading kept in an element given back is not taken anyway.
   void truncate(std::size_t size) {
@@ -72,9 +76,14 @@ class ReadingMemo {
     std::uint64_t element;  // the innermost element when it was kept
   };
   void forgetSince(std::size_t size);
+  struct Listed {
+    Key key;
+    std::uint64_t listed;  // its number (countRecord)
+  };
   std::unordered_map<Key, Kept, KeyHash> readings_;
-  std::vector<Key> log_;
+  std::vector<Listed> log_;
   const ElementMemory& elements_;
+  RecordCount* kept_;
 };
 
 /// Groups that a reading of a command read whole before it failed: a level

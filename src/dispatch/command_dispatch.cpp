@@ -28,10 +28,15 @@ Reply<const Tex*> registerAssignment(const Cursor& afterName, Env& env, const Co
 Reply<const Tex*> macroCall(const Cursor& afterName, Env& env, const CommandContext& command, const Tex* meaning) {
   // A \let marker's call: its name goes back with its prefixes as a shared
   // run, which the element read next takes at once.
-  if (command.services->expandMacro == kDispatchServices.expandMacro)
+  const bool ownExpansion = command.services->expandMacro == kDispatchServices.expandMacro;
+  if (ownExpansion)
     if (const auto marker = macros::markerCallInput(afterName, env, command.blank, meaning))
       return succeed(*marker, emptyNode(), false, ParseError{});
   const auto expansion = [&] {
+    // Arguments read the quick way: a reading that succeeds keeps nothing in
+    // the argument memo, so the quick way needs no reading of its own.
+    if (ownExpansion)
+      if (auto quick = macros::quickMacroCall(afterName, env, meaning)) return *std::move(quick);
     // The chain's levels read the call's groups again when its arguments fail.
     ArgumentMemo::Reading reading(env.arguments, true);
     auto r = command.services->expandMacro(afterName, env, Mode::Def, meaning);

@@ -52,6 +52,16 @@ bool opensGenericArgument(const Input& next) {
   return c == U'{' || c == U'<' || c == U'>' || c == U'[';
 }
 
+/// Whether no generic argument can begin at `in`: where a space or a line
+/// feed and then a character that begins neither a blank nor an argument
+/// come next within one text, the blanks are that one character.
+bool noGenericArgumentAfterOneBlank(const Input& in) {
+  const TextView rest = in.segmentRest();
+  if (rest.size() < 2 || (rest[0] != U' ' && rest[0] != U'\n') || scan::startsBlank(rest[1])) return false;
+  const char32_t c = rest[1];
+  return c != U'{' && c != U'<' && c != U'>' && c != U'[';
+}
+
 /// Blanks and a glue value, from right after the name; tentative.
 Reply<const Tex*> gluePath(const Cursor& afterName, Env& env, const CommandContext& command) {
   const Point start = afterName.point();
@@ -152,6 +162,8 @@ Reply<const Tex*> tableCommandElement(const Cursor& at, Env& env, Mode mode) {
 }
 
 Reply<const Tex*> genericArgument(const Cursor& at, Env& env, Mode mode) {
+  // Mostly the arguments are followed by one blank and a word.
+  if (!env.errors.on() && noGenericArgumentAfterOneBlank(at.input)) return fail<const Tex*>({}, false);
   // Both readers begin with the same blanks, read once.
   const Reply<Text> blanks = scan::parseBlanks(at, env);
   // Where no opener follows, both fail at once, without consuming input.

@@ -398,6 +398,13 @@ class ChainWalk {
       if (level == Level::ValueFallback && valueGuessSurelyFails(afterName_, env_, command_)) continue;
       // So, mostly, the table command takes no argument: its node is made
       // here, and otherwise its arguments are read without that test again.
+      // The line break mostly takes no length: its node is made here.
+      if (level == Level::LineBreak) {
+        if (const Tex* node = layout::lineBreakWithoutLength(afterName_, env_, command_.start, command_.blank)) {
+          reply = succeed(afterName_, node, false, merged_);
+          return;
+        }
+      }
       if (level == Level::TableCommand) {
         if (const Tex* node = tableCommandWithoutArguments(afterName_, env_, command_)) {
           reply = succeed(afterName_, node, false, merged_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "combinators/line_ends.hpp"
 #include "combinators/remembered_loop.hpp"
 #include "environments/memo_kinds.hpp"
 #include "environments/user_environment.hpp"
@@ -80,7 +81,7 @@ bool lineEndPair(char32_t c, char32_t d) { return (c == U'\r' && d == U'\n') || 
       continue;
     }
     if (c == U'%') {
-      i = scan::lineEndWithin(rest, i + 1, look);
+      i = lineEndWithin(rest, i + 1, look);
       // The comment's line end, and the character after it.
       std::size_t after = i + 1;
       if (after < look && lineEndPair(rest[i], rest[after])) ++after;

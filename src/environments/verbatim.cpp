@@ -18,6 +18,9 @@ Reply<const Tex*> rawTextEnvironment(const Cursor& at, Env& env, Point start, Te
   if (!env.errors.on()) {
     const TextView rest = at.input.segmentRest();
     if (rest.size() >= openText.size()) {
+      // Mostly the first character matches (a backslash) and the last does not.
+      if (rest[0] == openText[0] && rest[openText.size() - 1] != openText.back())
+        return fail<const Tex*>(ParseError{}, true);
       const auto differs = std::mismatch(openText.begin(), openText.end(), rest.begin()).first;
       if (differs != openText.end()) return fail<const Tex*>(ParseError{}, differs != openText.begin());
     }

@@ -36,4 +36,12 @@ Reply<const Tex*> lineBreakCommand(const Cursor& at, Env& env, Mode mode, Point 
   return succeed(after, node, r.consumed, r.error);
 }
 
+const Tex* lineBreakWithoutLength(const Cursor& afterName, Env& env, Point elementStart, Text blank) {
+  if (env.errors.on()) return nullptr;
+  const TextView rest = afterName.input.segmentRest();
+  const std::size_t i = !rest.empty() && (rest[0] == U' ' || rest[0] == U'\n') ? 1 : 0;
+  if (i >= rest.size() || scan::startsBlank(rest[i]) || rest[i] == U'*' || rest[i] == U'[') return nullptr;
+  return makeCommand(env.arena, elementStart, afterName.point(), scan::kCsLineBreak.text(), NodeList(), blank);
+}
+
 }  // namespace morvane::layout

@@ -19,4 +19,11 @@ Reply<const Tex*> lineBreakArguments(const Cursor& at, Env& env, Mode mode, Poin
 Reply<const Tex*> lineBreakCommand(const Cursor& afterName, Env& env, Mode mode, Point elementStart, Text blank,
                                    TextView name);
 
+/// Without errors to show, the node that lineBreakCommand makes of `\\`
+/// where no length can follow: the character after the name, or after one
+/// space or line feed after it, lies in the text at hand and starts no blank
+/// and is neither "*" nor "[". lineBreakCommand then yields this node without
+/// consuming input, with the empty error. Else nullptr, and nothing made.
+const Tex* lineBreakWithoutLength(const Cursor& afterName, Env& env, Point elementStart, Text blank);
+
 }  // namespace morvane::layout

@@ -71,20 +71,36 @@ Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, 
                                            : macroArguments(blanks.next, env, meaning.argumentCount, mode, arguments),
            env);
   if (!read.ok) return failAs<Expansion>(read);
+  const std::uint64_t count = arguments.nodes.size() + arguments.padding;
+  const std::uint64_t version = afterName.state.macroState.version();
+  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, count))
+    return succeed(read.next, body->fill(arguments, env.arena), read.consumed, read.error);
   ExpansionBuilder out(env.arena);
   for (const Tex* node : meaning.macroBody) substituteArguments(arguments, *node, out);
   return succeed(read.next, out.finish(), read.consumed, read.error);
 }
 
+/// The body of a \def macro called at `afterName` with `arguments` in place.
+Expansion defExpansion(const Cursor& afterName, Env& env, const TexDef& meaning, const ArgumentLists& arguments) {
+  const std::uint64_t version = afterName.state.macroState.version();
+  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, arguments.size()))
+    return body->fill(arguments, env.arena);
+  ExpansionBuilder out(env.arena);
+  for (const Tex* node : meaning.macroBody) substituteDelimitedArguments(arguments, *node, out);
+  return out.finish();
+}
+
 Reply<Expansion> expandDef(const Cursor& afterName, Env& env, Mode mode, const TexDef& meaning) {
   auto blanks = blankRule(afterName, env, defParameterCount(meaning.parameterText) != 0, meaning.macroBody);
+  // Without errors to show, an empty parameter text reads no argument lists
+  // and leaves the input after the blanks.
+  if (meaning.parameterText.empty() && !env.errors.on() && blanks.ok)
+    return succeed(blanks.next, defExpansion(afterName, env, meaning, ArgumentLists{}), blanks.consumed, ParseError{});
   auto arguments =
       labelled(defArgumentParser(blanks.next, env, mode, meaning.parameterText), env, scan::kArgumentsExpectation);
   auto read = then(blanks, std::move(arguments), env);
   if (!read.ok) return failAs<Expansion>(read);
-  ExpansionBuilder out(env.arena);
-  for (const Tex* node : meaning.macroBody) substituteDelimitedArguments(read.value, *node, out);
-  return succeed(read.next, out.finish(), read.consumed, read.error);
+  return succeed(read.next, defExpansion(afterName, env, meaning, read.value), read.consumed, read.error);
 }
 
 }  // namespace
@@ -93,6 +109,61 @@ Reply<Expansion> expandMacro(const Cursor& afterName, Env& env, Mode mode, const
   if (!isMacroMeaning(meaning)) return scan::emptyFailure<Expansion>(afterName, env);
   if (meaning->kind == TexKind::NewCommand) return expandNewCommand(afterName, env, mode, meaning->as<TexNewCommand>());
   return expandDef(afterName, env, mode, meaning->as<TexDef>());
+}
+
+std::optional<Reply<Expansion>> quickMacroCall(const Cursor& afterName, Env& env, const Tex* meaning) {
+  if (env.errors.on() || meaning == nullptr || meaning->kind != TexKind::NewCommand) return std::nullopt;
+  const auto& macro = meaning->as<TexNewCommand>();
+  if (macro.defaultArgument.present || macro.argumentCount < 1 ||
+      macro.argumentCount > static_cast<std::int64_t>(kQuickArguments))
+    return std::nullopt;
+  // A group read past the nesting bound stops the run, and a loop record
+  // could end a group's loop early: the exact readers see to those.
+  if (env.memo.loopRecords() != 0 || afterName.input.note() != nullptr || env.depth >= env.nestingBound)
+    return std::nullopt;
+  const TextView rest = afterName.input.segmentRest();
+  const auto count = static_cast<std::size_t>(macro.argumentCount);
+  TextView arguments[kQuickArguments];
+  std::uint64_t boundaries = 0;
+  Input in = afterName.input;
+  std::size_t p = 0;
+  const std::uint8_t offers = ArgumentMemo::offersOf(env.documentStream);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (p == rest.size()) return std::nullopt;
+    const char32_t c = rest[p];
+    if (c != U'{') {
+      // One character: the symbol argumentItem takes at once ('}' would end the arguments).
+      if (!plainCharacter(c) || c == U'}') return std::nullopt;
+      arguments[i] = rest.substr(p, 1);
+      in.advanceInLine(1);
+      ++p;
+      continue;
+    }
+    // A group: neither known to the argument memo nor to the failure memo
+    // there, its body plain characters up to the '}' (a '$' first would be
+    // tried as the lone "$" forms).
+    const Cursor at{in, afterName.state};
+    if (env.arguments.find(memo::kGroupItemDef, at, offers, env.depth + 1) != nullptr ||
+        env.memo.find(memo::kGroupItemDef, at) != nullptr)
+      return std::nullopt;
+    std::size_t close = p + 1;
+    while (close < rest.size() && rest[close] != U'}' && plainCharacter(rest[close])) ++close;
+    if (close == rest.size() || rest[close] != U'}' || (close > p + 1 && rest[p + 1] == U'$')) return std::nullopt;
+    arguments[i] = rest.substr(p + 1, close - p - 1);
+    // The loop's boundaries: one before each item and one at the '}'.
+    boundaries += close - p;
+    in.advanceInLine(static_cast<std::uint32_t>(close + 1 - p));
+    p = close + 1;
+  }
+  env.memo.passBoundaries(boundaries);
+  const std::span<const TextView> texts(arguments, count);
+  const Cursor next{in, afterName.state};
+  const std::uint64_t version = afterName.state.macroState.version();
+  if (const SubstitutionTemplate* body = bodyTemplate(version, macro, macro.macroBody, count))
+    return succeed(next, body->fill(texts, env.arena), true, ParseError{});
+  ExpansionBuilder out(env.arena);
+  for (const Tex* node : macro.macroBody) substituteTexts(texts, *node, out);
+  return succeed(next, out.finish(), true, ParseError{});
 }
 
 Cursor insertExpansion(const Cursor& at, Env& env, Text blank, const Expansion& expansion) {

@@ -30,7 +30,9 @@ inline bool braceAfterBlanks(const Cursor& at, Env& env) {
 /// Whether `c` starts no blank, group, paragraph break or control sequence
 /// (so that only a one-character symbol can be read there); plainCharacterAt:
 /// whether the next character is such a one.
-inline bool plainCharacter(char32_t c) { return c != U'{' && c != U'\\' && c != U'%' && c != U'~' && !isWhite(c); }
+[[gnu::always_inline]] inline bool plainCharacter(char32_t c) {
+  return c != U'{' && c != U'\\' && c != U'%' && c != U'~' && !isWhite(c);
+}
 inline bool plainCharacterAt(const Cursor& at) { return !at.input.atEnd() && plainCharacter(at.input.peek()); }
 
 /// The memo key of a reader that is remembered per mode.

@@ -1,6 +1,9 @@
 #include "macros/substitution.hpp"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 
 #include "macros/tex_as_txt.hpp"
 #include "model/fatal_messages.hpp"
@@ -77,28 +80,34 @@ void substitute(const Arguments& arguments, const Tex& node, Out& out, std::uint
 }
 
 /// The walk of a code list kept as a template: the characters the builder
-/// would be given, and a mark at each of its other steps.
+/// would be given, and a step for each piece it would make.
 class TemplateRecorder {
  public:
-  using Mark = SubstitutionTemplate::Mark;
-  TemplateRecorder(std::u32string& text, std::vector<Mark>& marks) : text_(text), marks_(marks) {}
+  using Step = SubstitutionTemplate::Step;
+  TemplateRecorder(std::u32string& text, std::vector<Step>& steps) : text_(text), steps_(steps) {}
   std::u32string& text() { return trapped_ ? scratch_ : text_; }
   void trap(const char* message) {
     if (trapped_) return;
-    marks_.push_back(Mark{text_.size(), SubstitutionTemplate::kPieceEnd, message});
+    endPiece();
+    steps_.push_back(Step{0, 0, SubstitutionTemplate::kCodeText, message});
     trapped_ = true;
   }
+  /// As the builder ends a piece: the code text since the last piece, if any.
   void endPiece() {
-    if (!trapped_) marks_.push_back(Mark{text_.size(), SubstitutionTemplate::kPieceEnd, nullptr});
+    if (trapped_ || text_.size() == pieceStart_) return;
+    steps_.push_back(Step{pieceStart_, text_.size(), SubstitutionTemplate::kCodeText, nullptr});
+    pieceStart_ = text_.size();
   }
+  /// An argument's text, which the walk puts between two ends of pieces.
   void argument(std::uint64_t index) {
-    if (!trapped_) marks_.push_back(Mark{text_.size(), static_cast<std::int64_t>(index), nullptr});
+    if (!trapped_) steps_.push_back(Step{0, 0, static_cast<std::int64_t>(index), nullptr});
   }
 
  private:
   std::u32string& text_;
-  std::vector<Mark>& marks_;
+  std::vector<Step>& steps_;
   std::u32string scratch_;
+  std::size_t pieceStart_ = 0;
   bool trapped_ = false;
 };
 
@@ -178,31 +187,118 @@ void substituteArguments(const MacroArguments& arguments, const Tex& node, Expan
   substitute(arguments, node, out, count, substituteArguments, macroArgumentText);
 }
 
-SubstitutionTemplate::SubstitutionTemplate(NodeList code, std::uint64_t argumentCount) : count_(argumentCount) {
-  TemplateRecorder out(text_, marks_);
-  for (const Tex* node : code) recordArguments(count_, *node, out);
+void substituteTexts(std::span<const TextView> arguments, const Tex& node, ExpansionBuilder& out) {
+  substitute(arguments, node, out, arguments.size(), substituteTexts,
+             [](std::span<const TextView> texts, std::uint64_t index, std::u32string& text) { text += texts[index]; });
 }
 
+SubstitutionTemplate::SubstitutionTemplate(NodeList code, std::uint64_t argumentCount) : count_(argumentCount) {
+  TemplateRecorder out(text_, steps_);
+  for (const Tex* node : code) recordArguments(count_, *node, out);
+  out.endPiece();
+}
+
+namespace {
+
+/// The text of an argument made from its nodes, in a buffer kept from call
+/// to call (a fill makes one argument's text at a time).
+template <class Append>
+TextView argumentTextIn(Append&& append) {
+  thread_local std::u32string buffer;
+  if (buffer.capacity() > kLentRoom) std::u32string().swap(buffer);
+  buffer.clear();
+  append(buffer);
+  return buffer;
+}
+
+}  // namespace
+
 Expansion SubstitutionTemplate::fill(const MacroArguments& arguments, Arena& arena) const {
-  ExpansionBuilder out(arena);
-  // A piece at most before each mark, and one after the last.
-  out.reservePieces(marks_.size() + 1);
-  std::size_t from = 0;
-  for (const Mark& mark : marks_) {
-    out.text().append(text_, from, mark.textEnd - from);
-    from = mark.textEnd;
-    if (mark.trap != nullptr) {
-      out.trap(mark.trap);
-      return out.finish();
+  return fillWith(
+      [&](std::uint64_t index) {
+        return argumentTextIn([&](std::u32string& text) { macroArgumentText(arguments, index, text); });
+      },
+      arena);
+}
+
+Expansion SubstitutionTemplate::fill(const ArgumentLists& arguments, Arena& arena) const {
+  return fillWith(
+      [&](std::uint64_t index) {
+        return argumentTextIn([&](std::u32string& text) { delimitedArgumentText(arguments[index], text); });
+      },
+      arena);
+}
+
+Expansion SubstitutionTemplate::fill(std::span<const TextView> arguments, Arena& arena) const {
+  return fillWith([&](std::uint64_t index) { return arguments[index]; }, arena);
+}
+
+template <class ArgumentText>
+Expansion SubstitutionTemplate::fillWith(ArgumentText&& textOf, Arena& arena) const {
+  if (steps_.empty()) return Expansion{};
+  // A piece at most for each step.
+  auto* pieces = arena.array<InputPiece>(steps_.size());
+  std::size_t count = 0;
+  for (const Step& step : steps_) {
+    if (step.trap != nullptr) {
+      pieces[count++] = InputPiece{TextView(), step.trap};
+      break;
     }
-    if (mark.argument == kPieceEnd) {
-      out.endPiece();
-    } else {
-      macroArgumentText(arguments, static_cast<std::uint64_t>(mark.argument), out.text());
-    }
+    const TextView text = step.argument == kCodeText ? TextView(text_).substr(step.from, step.to - step.from)
+                                                     : textOf(static_cast<std::uint64_t>(step.argument));
+    if (!text.empty()) pieces[count++] = InputPiece{Text::copy(text, arena).view(), nullptr};
   }
-  out.text().append(text_, from);
-  return out.finish();
+  if (count == 0) return Expansion{};
+  return Expansion{std::span<const InputPiece>(pieces, count)};
+}
+
+namespace {
+
+/// The bodies of the macros called last, as templates (see bodyTemplate). A
+/// slot first notes a meaning and makes its template at its second call; a
+/// few slots, and bodies of a bounded size only, keep what is held small.
+class BodyTemplates {
+ public:
+  const SubstitutionTemplate* of(std::uint64_t version, const Tex& meaning, NodeList body, std::uint64_t count) {
+    Slot& slot = slots_[slotOf(version, &meaning)];
+    if (slot.version != version || slot.meaning != &meaning || slot.count != count) {
+      slot = Slot{version, &meaning, count, false, std::nullopt};
+      return nullptr;
+    }
+    if (!slot.made) {
+      slot.made = true;
+      slot.code.emplace(body, count);
+      if (slot.code->size() > kMaxSize) slot.code.reset();
+    }
+    return slot.code ? &*slot.code : nullptr;
+  }
+
+ private:
+  // Characters and steps kept per body at most (see SubstitutionTemplate::size).
+  static constexpr std::size_t kMaxSize = 1 << 10;
+  struct Slot {
+    std::uint64_t version = 0;  // 0: no table's (the empty map's), never looked up in
+    const Tex* meaning = nullptr;
+    std::uint64_t count = 0;
+    bool made = false;  // whether the template was made (it may have been too large)
+    std::optional<SubstitutionTemplate> code;
+  };
+  static std::size_t slotOf(std::uint64_t version, const Tex* meaning) {
+    const std::uint64_t h = (version ^ reinterpret_cast<std::uintptr_t>(meaning)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 58);
+  }
+  std::array<Slot, 64> slots_;
+};
+
+}  // namespace
+
+const SubstitutionTemplate* bodyTemplate(std::uint64_t version, const Tex& meaning, NodeList body,
+                                         std::uint64_t count) {
+  // Made at the first call, so that a thread that expands no macro holds none.
+  thread_local std::unique_ptr<BodyTemplates> templates;
+  if (version == 0) return nullptr;
+  if (!templates) templates = std::make_unique<BodyTemplates>();
+  return templates->of(version, meaning, body, count);
 }
 
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out) {

@@ -66,34 +66,53 @@ class ExpansionBuilder {
 
 /// Appends the text of one \newcommand body node with its references replaced.
 void substituteArguments(const MacroArguments& arguments, const Tex& node, ExpansionBuilder& out);
+/// The same with the arguments given as their texts.
+void substituteTexts(std::span<const TextView> arguments, const Tex& node, ExpansionBuilder& out);
 
 /// A code list made ready for \newcommand arguments of one count: its text
-/// between the references, made once, and where each reference or trap
-/// stands. Filling it gives the pieces that substituteArguments gives over the
-/// list, without walking the nodes again.
+/// between the references, made once, and the pieces it gives, as steps.
+/// Filling it gives the pieces that substituteArguments gives over the list,
+/// without walking the nodes again.
 class SubstitutionTemplate {
  public:
   SubstitutionTemplate(NodeList code, std::uint64_t argumentCount);
   /// The arguments count the template was made for.
   std::uint64_t argumentCount() const { return count_; }
-  /// What the template holds: characters of code text, and marks.
-  std::size_t size() const { return text_.size() + marks_.size(); }
+  /// What the template holds: characters of code text, and steps.
+  std::size_t size() const { return text_.size() + steps_.size(); }
   /// The expansion with `arguments` in place; they must be of argumentCount().
   Expansion fill(const MacroArguments& arguments, Arena& arena) const;
+  /// The same with the arguments of a \def call (as many lists as argumentCount()).
+  Expansion fill(const ArgumentLists& arguments, Arena& arena) const;
+  /// The same with arguments given as their texts (as many as argumentCount()).
+  Expansion fill(std::span<const TextView> arguments, Arena& arena) const;
 
-  /// What the walk over the code records (see substitution.cpp).
-  struct Mark {
-    std::size_t textEnd;    // the code text up to here comes before the mark
-    std::int64_t argument;  // index of the argument put here, or kPieceEnd
-    const char* trap;       // or the trap set here, which ends the text
+  /// One piece of the expansion: code text, an argument's text (a piece of
+  /// its own where it is not empty), or the trap that ends the pieces.
+  struct Step {
+    std::size_t from, to;   // the code text of the piece, where it is one
+    std::int64_t argument;  // index of the argument put here, or kCodeText
+    const char* trap;       // or the trap set here
   };
-  static constexpr std::int64_t kPieceEnd = -1;
+  static constexpr std::int64_t kCodeText = -1;
 
  private:
+  template <class ArgumentText>
+  Expansion fillWith(ArgumentText&& textOf, Arena& arena) const;
   std::u32string text_;
-  std::vector<Mark> marks_;
+  std::vector<Step> steps_;
   std::uint64_t count_;
 };
+
+/// The body of the macro `meaning` (a TexNewCommand or TexDef) as a template
+/// for `count` arguments, where it was met before: the meanings called last
+/// are kept by the version of the macro table they were found in, `version`
+/// (a number no other table is given, see PersistentMap::version), so that
+/// what is kept is never taken for another meaning. nullptr at a meaning's
+/// first call in a table (most macros called once are not worth a template)
+/// and for a body too large to keep: the caller walks the body.
+const SubstitutionTemplate* bodyTemplate(std::uint64_t version, const Tex& meaning, NodeList body, std::uint64_t count);
+
 /// Appends the text of one \def body node with its references replaced.
 void substituteDelimitedArguments(const ArgumentLists& arguments, const Tex& node, ExpansionBuilder& out);
 /// Appends the text of one \def argument: braced elements lose their braces and blanks.

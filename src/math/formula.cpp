@@ -288,13 +288,19 @@ bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& 
          (env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env));
 }
 
+/// The node of the "<" or ">" symbol read from `from` to `to`, with one
+/// space before it where `space` says so.
+[[gnu::always_inline]] inline const Tex* symbolNode(const Input& from, const Input& to, bool space, Env& env) {
+  const Text blank = space ? Text::single(U' ', env.arena) : Text();
+  return texSymbol(env.arena, from.point(), to.point(), Text::single(from.segmentRest()[space ? 1 : 0], env.arena),
+                   blank);
+}
+
 /// The node of the item of `piece` at `from`, with `to` after it.
 const Tex* itemNode(const FormulaPiece& piece, const Input& from, const Input& to, Env& env) {
   const bool space = from.peek() == U' ';
   if (piece.item == FormulaItem::Command) return plainCommandNode({piece.command, piece.itemLength, space}, from, env);
-  const Text blank = space ? Text::single(U' ', env.arena) : Text();
-  return texSymbol(env.arena, from.point(), to.point(), Text::single(from.segmentRest()[space ? 1 : 0], env.arena),
-                   blank);
+  return symbolNode(from, to, space, env);
 }
 
 /// The nodes of the pieces of `f` from `p` on, up to the first that ends
@@ -425,6 +431,21 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& as
   pieceNodes(f, p, from, &group, env);
   after = from;
   return group;
+}
+
+const Tex* plainComparisonSlowly(const Cursor& at, Env& env, Input& after) {
+  // The element the exact reader reads there: its column group fails at the
+  // character after it, and the characters give the symbol.
+  if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;
+  const TextView rest = at.input.segmentRest();
+  const bool space = rest[0] == U' ';
+  const std::size_t length = space ? 2 : 1;
+  if (length >= rest.size() || rest[length] == U'{') return nullptr;
+  Input to = at.input;
+  to.advanceInLine(static_cast<std::uint32_t>(length));
+  const Tex* symbol = symbolNode(at.input, to, space, env);
+  after = to;
+  return symbol;
 }
 
 [[gnu::noinline]] Reply<const Tex*> runMathExpr(const Cursor& at, Env& env) {

@@ -59,14 +59,30 @@ inline const Tex* plainGroupAt(const Cursor& at, Env& env, Input& after) {
   return plainGroupSlowly(at, env, after);
 }
 
+/// plainComparisonAt where a "<" or ">" comes first or after one space.
+const Tex* plainComparisonSlowly(const Cursor& at, Env& env, Input& after);
+/// The "<" or ">", with at most one space before it, that the element
+/// parser of formulas reads at `at` where errors are off and the character
+/// after it, inside the current text, is no "{" (so that it opens no column
+/// group): its symbol node, with `after` set to the input after it; nullptr
+/// (and `after` untouched) elsewhere.
+inline const Tex* plainComparisonAt(const Cursor& at, Env& env, Input& after) {
+  const TextView rest = at.input.segmentRest();
+  if (rest.size() < 2) return nullptr;
+  const char32_t c = rest[0] == U' ' ? rest[1] : rest[0];
+  if (c != U'<' && c != U'>') return nullptr;
+  return plainComparisonSlowly(at, env, after);
+}
+
 /// Elements read by `item` up to the place where the look-ahead `end` matches;
 /// both are readers taking the cursor and the Env. With a `loop` key the
 /// loop's failure is remembered for every position it passed (see
 /// rememberedManyTillFold): the loop must then be the item loop that the key
 /// names. A `markerFirst` other than 0 says that `item` is the element parser
 /// of formulas and `end` blanks and then a marker beginning with that
-/// character, so that plain elements, commands the dispatch gives as read
-/// and groups of those are read the quick way.
+/// character, so that plain elements, commands the dispatch gives as read,
+/// groups of those, and "<" and ">" that open no column group are read the
+/// quick way.
 template <class Item, class End>
 Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& end, const LoopKind* loop = nullptr,
                                 TextView tag = {}, char32_t markerFirst = 0) {
@@ -82,6 +98,8 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
     }
     if (const Tex* group = plainGroupAt(c, env, after))
       return succeed(Cursor{after, c.state}, group, true, ParseError{});
+    if (const Tex* symbol = plainComparisonAt(c, env, after))
+      return succeed(Cursor{after, c.state}, symbol, true, ParseError{});
     return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);
   };
   auto endAt = [&](const Cursor& c) { return end(c, env); };

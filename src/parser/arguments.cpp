@@ -1,7 +1,6 @@
 #include "parser/arguments.hpp"
 
 #include "combinators/remembered_loop.hpp"
-#include "model/node_buffer.hpp"
 #include "parser/element.hpp"
 #include "parser/groups.hpp"
 #include "parser/memo_kinds.hpp"
@@ -20,10 +19,18 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   auto open = then(outer, scan::openBracketChar(outer.next, env), env);
   if (!open.ok) return failAs<const Tex*>(open);
   auto inner = then(open, scan::parseBlanks(open.next, env), env);
-  NodeBuffer items;
+  // Runs of plain elements are read at once, as in a brace group: they stop
+  // before "]", so that every place where the closing bracket could come up
+  // stays an item boundary.
+  ElementItems items;
   auto body = rememberedManyTillFold(
-      inner.next, env, memo::kBracketItemsTex, [&](const Cursor& c) { return tryExpr(c, env, Mode::Tex); },
-      [&](const Cursor& c) { return closingBracketAhead(c, env); }, [&](const Tex* node) { items.push_back(node); });
+      inner.next, env, memo::kBracketItemsTex,
+      [&](const Cursor& c) { return plainRunOrElement(c, env, Mode::Tex, U']', items); },
+      [&](const Cursor& c) { return closingBracketAhead(c, env); },
+      [&](const Tex* node) {
+        if (node != plainRunMarker()) items.push_back(node);
+      },
+      {}, [&](Cursor& c, auto& boundary) { return quickPlainItems(c, env, U']', items, boundary); });
   auto loop = then(inner, body, env);
   if (!loop.ok) return failAs<const Tex*>(loop);
   auto closing = then(loop, scan::parseBlanks(loop.next, env), env);
@@ -31,8 +38,7 @@ Reply<const Tex*> bracketGroup(const Cursor& at, Env& env) {
   if (!close.ok) return failAs<const Tex*>(close);
   const Text openText = scan::joinTexts(env.arena, {U"[", inner.value.view()});
   const Text closeText = scan::joinTexts(env.arena, {closing.value.view(), U"]"});
-  const Tex* node = texBraces(env.arena, start, close.next.point(), openText, closeText,
-                              NodeList::copy(items, env.arena), outer.value);
+  const Tex* node = texBraces(env.arena, start, close.next.point(), openText, closeText, items.list(env), outer.value);
   return succeed(close.next, node, true, close.error);
 }
 

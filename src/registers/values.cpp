@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "registers/count_value.hpp"
 #include "registers/decimal_number.hpp"
@@ -13,6 +14,7 @@
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
 #include "scan/numbered_register.hpp"
+#include "scan/units.hpp"
 
 namespace morvane::registers {
 namespace {
@@ -181,6 +183,77 @@ bool noValueInBraces(const Cursor& at, Env& env) {
   return operandSurelyFails(scan::parseBlanks(inside, env).next, env);
 }
 
+/// Whether a plain dimension may end before `c`: a printable character that
+/// begins no blank, no keyword ("true", a unit, "plus", "minus"), no control
+/// sequence, brace or sign and no more of the number.
+bool endsPlainDimension(char32_t c) {
+  if (c <= U' ' || c >= 127 || isLatin1Letter(c) || isNumberChar(c)) return false;
+  switch (c) {
+    case U'\\':
+    case U'{':
+    case U'^':
+    case U'%':
+    case U'~':
+    case U'+':
+    case U'-':
+      return false;
+    default:
+      return true;
+  }
+}
+
+/// The most characters a plain dimension is read with in place.
+constexpr std::size_t kBareNumberRoom = 32;
+
+/// The first unit keyword at `at` (in the order the unit reader tries them),
+/// appended to the `n` characters of `chars`; moves `at` past it. False,
+/// leaving both, where none is there or there is no room for it.
+bool unitInPlace(Input& at, std::span<char32_t, kBareNumberRoom> chars, std::size_t& n) {
+  for (const TextView unit : scan::unitKeywords) {
+    Input in = at;
+    std::size_t k = 0;
+    while (k < unit.size() && !in.atEnd() && in.peek() == unit[k]) {
+      in.advance();
+      ++k;
+    }
+    if (k < unit.size()) continue;
+    if (n + k > chars.size()) return false;
+    std::copy(unit.begin(), unit.end(), chars.begin() + static_cast<std::ptrdiff_t>(n));
+    n += k;
+    at = in;
+    return true;
+  }
+  return false;
+}
+
+/// The plain dimension at `in`, its characters put in `chars`: at most one
+/// sign, then number characters other than a lone "." or ",", then a unit
+/// keyword or none, before a character that endsPlainDimension, all read as the
+/// value readers read them, across the ends of texts. Gives its length and
+/// moves `in` past it; 0, leaving `in`, where the input does not go on so.
+/// Every value reader reads such a dimension alike, without expanding
+/// anything: the glue value's first dimension, without "true", with neither
+/// "plus" nor "minus" after it.
+std::size_t plainDimension(Input& in, std::span<char32_t, kBareNumberRoom> chars) {
+  Input at = in;
+  std::size_t n = 0;
+  if (!at.atEnd() && (at.peek() == U'-' || at.peek() == U'+')) {
+    chars[n++] = at.peek();
+    at.advance();
+  }
+  const std::size_t first = n;
+  while (!at.atEnd() && isNumberChar(at.peek())) {
+    if (n == chars.size()) return 0;
+    chars[n++] = at.peek();
+    at.advance();
+  }
+  if (n == first || (n == first + 1 && !isDigit(chars[first]))) return 0;
+  if (!at.atEnd() && isLatin1Letter(at.peek()) && !unitInPlace(at, chars, n)) return 0;
+  if (at.atEnd() || !endsPlainDimension(at.peek())) return 0;
+  in = at;
+  return n;
+}
+
 }  // namespace
 
 bool valueSurelyAbsent(const Cursor& at, Env& env) {
@@ -212,6 +285,16 @@ Reply<Text> parseRegisterValue(const Cursor& at, Env& env, ValueMode mode, Keywo
   // operand fails after its opening brace.
   if (!env.errors.on() && valueSurelyAbsent(leading.next, env))
     return fail<Text>(ParseError{}, leading.consumed || leading.next.input.peek() == U'{');
+  // Mostly a value is a number with or without a unit ("-3,0)", "0.7cm]"):
+  // read here as the operand body reads it, blanks before it in its text.
+  if (!env.errors.on()) {
+    char32_t chars[kBareNumberRoom];
+    Cursor next = leading.next;
+    if (const std::size_t length = plainDimension(next.input, chars); length != 0) {
+      const Text number = Text::copy(TextView(chars, length), env.arena);
+      return succeed(next, joinTexts(env.arena, {leading.value, number}), true, ParseError{});
+    }
+  }
   auto equals = then(leading, optionalKeyword(leading.next, env, scan::equalsText.text()), env);
   // The expansion comes after the "=": an "=" that a macro yields is no optional "=".
   auto expanded = then(equals, expandMacroInInput(equals.next, env), env);

@@ -59,10 +59,6 @@ inline constexpr std::uint64_t kBlankStartBits[2] = {
     std::uint64_t{0x1F} << 9 | std::uint64_t{1} << U' ' | std::uint64_t{1} << U'%', std::uint64_t{1} << (U'~' - 64)};
 /// Whether a blank item can start with `c`: white space, '~' or '%'.
 inline bool startsBlank(char32_t c) { return c < 128 ? (kBlankStartBits[c >> 6] >> (c & 63) & 1) != 0 : isWhite(c); }
-/// The place of the first line end ("\n" or "\r") in `text` from `from` up
-/// to `look` (at most its size), or `look`: four characters at a time, as
-/// comment lines are long.
-std::size_t lineEndWithin(TextView text, std::size_t from, std::size_t look);
 /// parseBlanks where a blank item may start.
 Reply<Text> parseBlankRun(const Cursor& at, Env& env);
 /// Zero or more blank items, their texts joined; never fails. Nearly every

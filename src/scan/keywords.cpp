@@ -1,9 +1,10 @@
 #include "scan/keywords.hpp"
 
-#include <algorithm>
+#include <span>
 #include <string>
 
 #include "model/fatal_messages.hpp"
+#include "model/name_index.hpp"
 #include "morvane/morvane.hpp"
 
 namespace morvane::scan {
@@ -16,7 +17,9 @@ const Tex* const kQbezierPointsList[] = {&kQbezierPoints};
 }  // namespace
 
 bool isMathEnvironment(TextView name) {
-  return std::find(std::begin(mathEnvironments), std::end(mathEnvironments), name) != std::end(mathEnvironments);
+  // Asked at every "\begin" outside formulas.
+  static const NameIndex<TextView> index(std::span<const TextView>(mathEnvironments), [](TextView n) { return n; });
+  return index.find(name) != nullptr;
 }
 
 NodeList qbezierPointsNode() { return NodeList(kQbezierPointsList, 1); }

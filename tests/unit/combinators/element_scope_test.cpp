@@ -23,6 +23,11 @@ struct Reading {
     while (c.input.segment() != at.input.segment()) c.input.advance();
     return c;
   }
+  /// Keeps `what` as a reading at `at` and as the text made of `text`.
+  void keepReadingAndText(const ReadingMemo::Place& at, TextView text, const void* what) {
+    env.readings.record(test::kBraceLoop.kind, at, start.state, what);
+    env.made.add(MadeTexts::Parts{0, 0, 0, text, {}, 0}, what);
+  }
   Arena arena;
   Env env{arena};
   std::u32string doc = U"ab";
@@ -224,13 +229,11 @@ TEST(ElementScope, ReadingsAndTextsMadeOnMemoryGivenBackAreForgotten) {
   Reading r;
   const int kept = 0;
   const ReadingMemo::Place before{r.start.input.segmentId()};
-  r.env.readings.record(test::kBraceLoop.kind, before, r.start.state, &kept);
-  r.env.made.add(MadeTexts::Parts{0, 0, 0, r.doc, {}, 0}, &kept);
+  r.keepReadingAndText(before, r.doc, &kept);
   r.env.beginElement();
   const Text inserted = Text::copy(U"XY", r.arena);
   const ReadingMemo::Place within{newTextId()};
-  r.env.readings.record(test::kBraceLoop.kind, within, r.start.state, inserted.data());
-  r.env.made.add(MadeTexts::Parts{0, 0, 0, inserted, {}, 0}, inserted.data());
+  r.keepReadingAndText(within, inserted, inserted.data());
   r.env.endElement(r.start);
   EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, within, r.start.state), nullptr);
   EXPECT_EQ(r.env.made.find(MadeTexts::Parts{0, 0, 0, U"XY", {}, 0}), nullptr);
@@ -256,6 +259,57 @@ TEST(ElementScope, AReadingOrATextMadeAloneIsForgottenWithItsElement) {
     EXPECT_EQ(r.env.readings.size(), readings) << reading;
     EXPECT_EQ(r.env.made.size(), made) << reading;
   }
+}
+
+TEST(ElementScope, NestedElementsForgetWhatEachRecordedAndNothingBefore) {
+  // The inner element's records are forgotten with its memory; the outer
+  // element, given back at the same end, forgets what it recorded before
+  // the inner one began, and what was recorded before it stays.
+  Reading r;
+  const int kept = 0;
+  const ReadingMemo::Place before{r.start.input.segmentId()};
+  r.keepReadingAndText(before, r.doc, &kept);
+  const std::size_t reserved = r.arena.reserved();
+  const std::size_t readings = r.env.readings.size();
+  const std::size_t made = r.env.made.size();
+  const std::size_t segments = r.env.segments.size();
+  r.env.beginElement();
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  const Text outer = Text::copy(U"OUTER", r.arena);
+  const ReadingMemo::Place outerPlace{newTextId()};
+  r.keepReadingAndText(outerPlace, outer, outer.data());
+  r.env.beginElement();
+  const Cursor end = r.insertAndRead(r.start, U"inserted");
+  const Text inner = Text::copy(U"INNER", r.arena);
+  const ReadingMemo::Place innerPlace{newTextId()};
+  r.keepReadingAndText(innerPlace, inner, inner.data());
+  r.env.endElement(end);
+  EXPECT_TRUE(r.env.openElements.empty());
+  EXPECT_EQ(r.arena.reserved(), reserved);
+  EXPECT_EQ(r.env.readings.size(), readings);
+  EXPECT_EQ(r.env.made.size(), made);
+  EXPECT_EQ(r.env.segments.size(), segments);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, outerPlace, r.start.state), nullptr);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, innerPlace, r.start.state), nullptr);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{0, 0, 0, U"OUTER", {}, 0}), nullptr);
+  EXPECT_EQ(r.env.readings.find(test::kBraceLoop.kind, before, r.start.state), &kept);
+  EXPECT_EQ(r.env.made.find(MadeTexts::Parts{0, 0, 0, r.doc, {}, 0}), &kept);
+}
+
+TEST(ElementScope, AnOuterElementWithNothingOfItsOwnIsGivenBackAfterItsInnerOne) {
+  // The inner element listed records and took them with it: the outer
+  // one's lists stand where they stood when it began, and its memory goes.
+  Reading r;
+  const std::size_t reserved = r.arena.reserved();
+  r.env.beginElement();
+  for (int i = 0; i < 10000; ++i) r.arena.make<Point>();
+  r.env.beginElement();
+  const Text inner = Text::copy(U"XY", r.arena);
+  r.env.readings.record(test::kBraceLoop.kind, ReadingMemo::Place{newTextId()}, r.start.state, inner.data());
+  const Cursor end = r.insertAndRead(r.start, U"inserted");
+  r.env.endElement(end);
+  EXPECT_TRUE(r.env.openElements.empty());
+  EXPECT_EQ(r.arena.reserved(), reserved);
 }
 
 TEST(ElementScope, NothingIsGivenBackWhileErrorsAreRecorded) {

@@ -15,6 +15,7 @@
 #include "dispatch/command_dispatch.hpp"
 #include "dispatch/fallbacks.hpp"
 #include "dispatch/keyword_chain.hpp"
+#include "layout/line_break.hpp"
 #include "listed_names.hpp"
 #include "macros/control_sequence.hpp"
 #include "model/chars.hpp"
@@ -224,6 +225,45 @@ TEST(FallbacksWithoutErrors, AreSkippedOnlyWhereTheExactReadersTakeNothing) {
     }
   }
   EXPECT_GT(skipped, kCases / 4);
+  EXPECT_GT(made, kCases / 4);
+}
+
+// What may follow the line break: its star and length, with blanks before
+// them or between, texts that only begin like one, and other items.
+constexpr std::u32string_view kLineBreakPieces[] = {U" ",       U"\n",  U"\n\n", U"%c\n", U"*",   U" *",     U"[2pt]",
+                                                    U"[ 1pt ]", U"[x]", U"[",    U"]",    U"x",   U"\\\\",   U"{a}",
+                                                    U"~",       U"$",   U"&",    U"\\a",  U"\\r", U"\\relax"};
+
+/// The line break, after one space or none, before a text of line break pieces.
+Command generatedLineBreak(std::uint64_t seed) {
+  test::TextGenerator draw(seed);
+  Command c{seed, draw.below(2) == 0 ? Mode::Math : Mode::Tex, std::u32string(kDefinitions)};
+  c.text += draw.below(3) == 0 ? U" \\\\" : U"\\\\";
+  c.text += draw.pieces(kLineBreakPieces, 4);
+  return c;
+}
+
+// Without errors the chain makes the line break's node itself where no
+// length can follow it. It must decide the line break as every level does,
+// and where it makes the node the exact reader must yield just that node
+// without consuming input.
+TEST(ChainWithoutErrors, DecidesTheLineBreakAsEveryLevelDoes) {
+  std::size_t made = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const Command c = generatedLineBreak(seed);
+    const Outcome exact = exactChain(c);
+    ASSERT_EQ(outcomeAt(c, false, [](AtCommand& h) { return commandAlternatives(h.afterName, h.env, *h.context, {}); }),
+              exact)
+        << c.shown();
+    AtCommand h(c, false);
+    if (const Tex* node = layout::lineBreakWithoutLength(h.afterName, h.env, h.context->start, h.context->blank)) {
+      ++made;
+      ASSERT_TRUE(exact.ok) << c.shown();
+      ASSERT_FALSE(exact.consumed) << c.shown();
+      ASSERT_EQ(test::shownNode(node), exact.value) << c.shown();
+      ASSERT_EQ(exact.rest, test::restOf(h.afterName.input)) << c.shown();
+    }
+  }
   EXPECT_GT(made, kCases / 4);
 }
 

@@ -1,17 +1,21 @@
-// The quick reading of a macro group's body against the item loop it stands
-// for, on generated inputs: read with errors off, groupItems must give what
-// groupItemsByLoop gives (items with positions, closing blanks, place after,
-// state, fatal stop), pass as many item boundaries and leave the same loop
-// records; and what it gives with errors recorded. Readings follow one
-// another in one run, so that later ones meet the records of earlier ones
-// (an unclosed brace leaves some). A failing case names its seed.
+// The quick readings of the macro readers against the exact readers they
+// stand for, on generated inputs. A macro group's body: read with errors
+// off, groupItems must give what groupItemsByLoop gives (items with
+// positions, closing blanks, place after, state, fatal stop), pass as many
+// item boundaries and leave the same loop records; and what it gives with
+// errors recorded. Readings follow one another in one run, so that later
+// ones meet the records of earlier ones (an unclosed brace leaves some). A
+// macro call: where quickMacroCall reads one, expandMacro read as the
+// dispatch reads it gives the same. A failing case names its seed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "macro_fixture.hpp"
 #include "macros/argument_item.hpp"
+#include "macros/expand_macro.hpp"
 #include "reader_outcome.hpp"
 
 namespace morvane::macros {
@@ -84,6 +88,112 @@ TEST(GroupItems, ReadWhatTheItemLoopReads) {
   EXPECT_GT(plain, kCases / 10);
   // Readings that meet the records an unclosed brace before them left.
   EXPECT_GT(afterRecords, kCases / 20);
+}
+
+//=== macro calls ===//
+
+// Arguments the quick reading takes (groups of plain characters, single
+// characters) and every kind it leaves: blanks, groups with blanks, groups
+// within groups, control sequences, the lone "$" forms, the group's end.
+constexpr std::u32string_view kCallPieces[] = {
+    U"{a}",  U"{word}", U"{}",   U"{x_1}", U"{a}",   U"{bc}",  U"y",      U"{de}", U"{$}",    U"{$$}",     U"{$a}",
+    U"{a$}", U"{a b}",  U"{ a}", U"{a }",  U"{{a}}", U"{\\x}", U"{%c\n}", U"{~}",  U"x",      U"1",        U"$",
+    U"#",    U"}",      U" ",    U"\n",    U"%c\n",  U"~",     U"{",      U"\\x",  U"\u00e9", U"{a\u00e9}"};
+// Bodies with references inside and outside groups, past the count, and none.
+constexpr const char* kCallBodies[] = {"#1", "<#1|#2>", "{#1}#2x", "\\x{#1} #3", "", "a#4", "##1", "#2#1#2"};
+
+/// What one call's reading left: the outcome, its expansion's pieces and
+/// what the failure memo tells later readings.
+struct CallReading {
+  test::Outcome outcome;
+  std::string pieces;
+  std::uint64_t boundaries = 0;
+  std::size_t loopRecords = 0;
+  bool operator==(const CallReading&) const = default;
+};
+void PrintTo(const CallReading& r, std::ostream* os) {
+  test::PrintTo(r.outcome, os);
+  *os << " pieces " << r.pieces << " boundaries " << r.boundaries << " records " << r.loopRecords;
+}
+
+std::string piecesOf(const Expansion& e) {
+  std::string out;
+  for (const InputPiece& p : e.pieces) out += p.trap ? std::string("<stop>") : "[" + latin1(p.text) + "]";
+  return out;
+}
+
+/// Two readings, one after the other, of a call of a \newcommand macro of
+/// `count` arguments and `body`, stored in the state, at the start of `in`
+/// (the second takes the body's template): by quickMacroCall where `quick`
+/// (none where it declines), else by expandMacro as the dispatch reads it.
+std::vector<CallReading> callReadings(const GeneratedInput& in, std::int64_t count, const char* body, bool quick) {
+  SegmentedHarness h(in.inserted, in.document, false);
+  const Tex* meaning = test::newCommandMeaning(h.env, "\\m", count, nullptr, body);
+  Cursor at = h.start();
+  at.state = test::withMeaning(h.env, at.state, meaning);
+  std::vector<CallReading> out;
+  for (int i = 0; i < 2; ++i) {
+    std::string pieces;
+    bool declined = false;
+    CallReading r;
+    r.outcome = test::nodeOutcome([&]() -> Reply<const Tex*> {
+      std::optional<Reply<Expansion>> call;
+      if (quick) {
+        call = quickMacroCall(at, h.env, meaning);
+      } else {
+        ArgumentMemo::Reading reading(h.env.arguments, true);
+        call = expandMacro(at, h.env, Mode::Def, meaning);
+        if (call->ok) reading.succeeded();
+      }
+      if (!call) {
+        declined = true;
+        return fail<const Tex*>({}, false);
+      }
+      if (!call->ok) return failAs<const Tex*>(*call);
+      pieces = piecesOf(call->value);
+      return succeed(call->next, emptyNode(), call->consumed, call->error);
+    });
+    if (declined) return {};
+    r.pieces = pieces;
+    r.boundaries = h.env.memo.boundariesPassed();
+    r.loopRecords = h.env.memo.loopRecords();
+    out.push_back(r);
+  }
+  return out;
+}
+
+TEST(QuickMacroCall, ReadsWhatTheArgumentReadersRead) {
+  std::size_t taken = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kCallPieces, 6);
+    const auto count = static_cast<std::int64_t>(1 + seed % 4);
+    const char* body = kCallBodies[(seed / 4) % std::size(kCallBodies)];
+    const std::vector<CallReading> quick = callReadings(in, count, body, true);
+    if (quick.empty()) continue;
+    ++taken;
+    ASSERT_EQ(quick, callReadings(in, count, body, false)) << in.shown() << " count " << count << " body " << body;
+  }
+  // Calls read the quick way, and calls left to the exact readers.
+  EXPECT_GT(taken, kCases / 10);
+  EXPECT_LT(taken, kCases - kCases / 10);
+}
+
+// A group that a failed reading of a command kept in the argument memo is
+// handed to the next reading there: the quick reading leaves that to it.
+TEST(QuickMacroCall, LeavesAGroupKeptInTheArgumentMemo) {
+  SegmentedHarness h(U"", U"{a}{b}x", false);
+  const Tex* meaning = test::newCommandMeaning(h.env, "\\m", 2, nullptr, "#2#1");
+  Cursor at = h.start();
+  at.state = test::withMeaning(h.env, at.state, meaning);
+  ASSERT_TRUE(quickMacroCall(at, h.env, meaning).has_value());
+  {
+    ArgumentMemo::Reading reading(h.env.arguments, true);
+    Cursor second = at;
+    for (int i = 0; i < 3; ++i) second.input.advance();
+    ASSERT_TRUE(groupItem(second, h.env, Mode::Def).ok);
+    reading.failed();
+  }
+  EXPECT_FALSE(quickMacroCall(at, h.env, meaning).has_value());
 }
 
 }  // namespace

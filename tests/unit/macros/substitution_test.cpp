@@ -221,7 +221,9 @@ constexpr std::u32string_view kArgumentPieces[] = {U"a", U" b", U"{c d}", U"{}",
 
 // A template filled with arguments gives the pieces that walking the code
 // with them gives: texts, piece ends and traps, for every count of arguments
-// (padded ones included) and references inside and outside groups.
+// (padded ones included) and references inside and outside groups; so it
+// does with \def argument lists, and with arguments given as texts (empty
+// ones included).
 TEST(SubstitutionTemplate, FillsAsTheWalkOverTheCode) {
   std::size_t trapped = 0, split = 0;
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
@@ -229,9 +231,14 @@ TEST(SubstitutionTemplate, FillsAsTheWalkOverTheCode) {
     const std::u32string code = gen.pieces(kCodePieces, 10);
     Fixture f;
     MacroArguments arguments;
+    ArgumentLists lists;
+    std::vector<TextView> texts;
     for (std::size_t i = gen.below(4); i > 0; --i) {
-      const NodeList nodes = bodyOf(f.env, latin1(gen.pick<std::u32string_view>(kArgumentPieces)));
+      const std::u32string_view piece = gen.pick<std::u32string_view>(kArgumentPieces);
+      const NodeList nodes = bodyOf(f.env, latin1(piece));
       if (!nodes.empty()) arguments.nodes.push_back(nodes.begin()[0]);
+      lists.emplace_back(nodes.begin(), nodes.end());
+      texts.push_back(Text::copy(piece.substr(0, gen.below(piece.size() + 1)), f.arena).view());
     }
     arguments.padding = gen.below(2);
     const NodeList body = bodyOf(f.env, latin1(code));
@@ -242,9 +249,49 @@ TEST(SubstitutionTemplate, FillsAsTheWalkOverTheCode) {
     ASSERT_EQ(piecesOf(t.fill(arguments, f.arena)), walked) << seed << " " << test::shownText(code);
     trapped += walked.find("<stop>") != std::string::npos;
     split += walked.find("][") != std::string::npos;
+
+    ExpansionBuilder delimited(f.arena);
+    for (const Tex* node : body) substituteDelimitedArguments(lists, *node, delimited);
+    ASSERT_EQ(piecesOf(SubstitutionTemplate(body, lists.size()).fill(lists, f.arena)), piecesOf(delimited.finish()))
+        << seed << " " << test::shownText(code);
+    ExpansionBuilder given(f.arena);
+    for (const Tex* node : body) substituteTexts(texts, *node, given);
+    ASSERT_EQ(piecesOf(SubstitutionTemplate(body, texts.size()).fill(texts, f.arena)), piecesOf(given.finish()))
+        << seed << " " << test::shownText(code);
   }
   EXPECT_GT(trapped, 300u);
   EXPECT_GT(split, 300u);
+}
+
+// A macro's template is kept from its second call in one table on, for one
+// count of arguments: the first call of a meaning in another table, or with
+// another count, gets none; nor does a meaning in no table (version 0). What
+// is filled is the body's expansion.
+TEST(BodyTemplate, IsMadeAtTheSecondCallInTheSameTable) {
+  Fixture f;
+  const Tex* a = test::newCommandMeaning(f.env, "\\a", 1, nullptr, "<#1>");
+  const Tex* b = test::newCommandMeaning(f.env, "\\b", 1, nullptr, "<#1>");
+  const NodeList body = a->as<TexNewCommand>().macroBody;
+  const TexState one = test::withMeaning(f.env, initialState(), a);
+  const std::uint64_t v1 = one.macroState.version();
+  const std::uint64_t v2 = test::withMeaning(f.env, one, b).macroState.version();
+  struct Call {
+    std::uint64_t version;
+    const Tex* meaning;
+    std::uint64_t count;
+    bool kept;
+  };
+  const Call calls[] = {{v1, a, 1, false}, {v1, a, 1, true},  {v1, a, 1, true}, {v1, a, 2, false},
+                        {v1, a, 2, true},  {v2, a, 1, false}, {v2, a, 1, true}, {v1, b, 1, false},
+                        {v1, b, 1, true},  {0, a, 1, false},  {0, a, 1, false}};
+  for (const Call& c : calls) {
+    const SubstitutionTemplate* t = bodyTemplate(c.version, *c.meaning, body, c.count);
+    ASSERT_EQ(t != nullptr, c.kept) << (c.version == v1) << " " << (c.meaning == a) << " " << c.count;
+    if (t) {
+      const TextView x[] = {U"x", U"y"};
+      EXPECT_EQ(piecesOf(t->fill(std::span(x, c.count), f.arena)), "[<][x][>]");
+    }
+  }
 }
 
 }  // namespace

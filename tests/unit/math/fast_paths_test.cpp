@@ -325,6 +325,90 @@ TEST(FormulaWithoutErrors, ReadsNestedGroupsAsTheExactReaderDoes) {
   EXPECT_GT(formulas, kCases / 8);
 }
 
+// Math environments: openings with and without blanks inside their braces,
+// names that are not one of formulas or run on, and bodies of items, line
+// breaks, blanks and closers that end them or come close to it.
+constexpr std::u32string_view kEnvironmentOpeners[] = {U"\\begin{equation}",
+                                                       U"\\begin{equation*}",
+                                                       U"\\begin{eqnarray}",
+                                                       U"\\begin{align*}",
+                                                       U"\\begin{pmatrix}",
+                                                       U"\\begin {equation}",
+                                                       U"\\begin{ equation}",
+                                                       U"\\begin{equation }",
+                                                       U"\\begin{equation%c\n}",
+                                                       U"\\begin{equationx}",
+                                                       U"\\begin{itemize}",
+                                                       U"\\begin{cases}",
+                                                       U"\\begin{}",
+                                                       U"\\begin{equation",
+                                                       U"\\begin{x@y}",
+                                                       U"\\beginx",
+                                                       U"\\begin"};
+constexpr std::u32string_view kEnvironmentPieces[] = {U"a",
+                                                      U"1",
+                                                      U" ",
+                                                      U"\n",
+                                                      U"\n\n",
+                                                      U"%c\n",
+                                                      U"&",
+                                                      U"\\\\",
+                                                      U"*",
+                                                      U"[",
+                                                      U"[2pt]",
+                                                      U"\\alpha",
+                                                      U"\\foo",
+                                                      U"{a}",
+                                                      U"}",
+                                                      U"\\end{equation}",
+                                                      U"\\end{equation*}",
+                                                      U"\\end{align*}",
+                                                      U"\\end{pmatrix}",
+                                                      U"\\end{eqnarray}",
+                                                      U"\\end {equation}",
+                                                      U"\\end{ equation}",
+                                                      U"\\end{equation }",
+                                                      U"\\end{equationx}",
+                                                      U"\\end{equation",
+                                                      U"\\end{cases}",
+                                                      U"\\end{itemize}",
+                                                      U"\\end",
+                                                      U"\\endx",
+                                                      U"\\en",
+                                                      U"\\begin{cases}",
+                                                      U"\\begin{equation}",
+                                                      U"\\def\\d{\\end{equation}}",
+                                                      U"\\d",
+                                                      U"\\let\\\\\\relax",
+                                                      U"$"};
+
+// The ends of the math environments above, with the blanks that may come
+// before them.
+constexpr std::u32string_view kEnvironmentClosers[] = {U"\\end{equation}",  U"\n\\end{equation}", U" \\end{equation}",
+                                                       U"\\end{equation*}", U"\\end{align*}",     U"\\end{pmatrix}",
+                                                       U"\\end{eqnarray}"};
+
+/// An opening of kEnvironmentOpeners, up to `maxPieces` pieces of
+/// kEnvironmentPieces and, for one in two, a closer, split at a place drawn too.
+GeneratedInput generatedEnvironment(std::uint64_t seed, std::size_t maxPieces) {
+  test::TextGenerator draw(seed);
+  std::u32string text = std::u32string(draw.pick(std::span<const std::u32string_view>(kEnvironmentOpeners))) +
+                        draw.pieces(kEnvironmentPieces, maxPieces);
+  if (draw.below(2) == 0) text += draw.pick(std::span<const std::u32string_view>(kEnvironmentClosers));
+  const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+  return {seed, text.substr(0, split), text.substr(split)};
+}
+
+// A math environment's opening, its end and the line breaks in it are read
+// at once where they lie within one text without blanks inside; elsewhere
+// the exact way.
+TEST(FormulaWithoutErrors, ReadsMathEnvironmentsAsTheExactReaderDoes) {
+  std::size_t formulas = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed)
+    if (expectExactReading(generatedEnvironment(seed, 10), seed % 4 == 0 ? Mode::Math : Mode::Tex)) ++formulas;
+  EXPECT_GT(formulas, kCases / 8);
+}
+
 // Each group, comparison sign and control space the quick way reads or
 // leaves to the item loop, also with the formula split where it would cross
 // two texts.
@@ -387,6 +471,25 @@ TEST(FormulaWithoutErrors, ReadsEachGroupComparisonAndControlSpaceAsTheExactRead
                                                U"$x {{a}}",
                                                U"\\def\\d{{a}}$\\d b$"};
   for (const std::u32string_view text : kFormulas) expectExactReadingsSplit(text, {3, text.size() - 2}, Mode::Tex);
+}
+
+// Comparisons in a formula read item by item (after a macro's expansion, in
+// \ensuremath and in a math environment): a symbol, or a column group where
+// a brace follows, also in the next text.
+TEST(FormulaWithoutErrors, ReadsComparisonsInTheItemLoopAsTheExactReaderDoes) {
+  constexpr std::u32string_view kFormulas[] = {
+      U"\\def\\d{x}$\\d a<b$",          U"\\def\\d{x}$\\d a < b>c$",
+      U"\\def\\d{x}$\\d <b$",           U"\\def\\d{x}$\\d<{a}$",
+      U"\\def\\d{x}$\\d >{\\alpha} b$", U"\\def\\d{x}$\\d a< {b}$",
+      U"\\def\\d{x}$\\d a<$",           U"\\def\\d{x}$\\d a <$",
+      U"\\def\\d{x}$\\d{a<b}$",         U"\\def\\d{x<}$\\d b$",
+      U"\\def\\d{x<}$\\d{b}$",          U"\\def\\d{x >}$\\d{b}c$",
+      U"\\def\\d{<}$a\\d b$",           U"\\ensuremath{a<b}",
+      U"\\ensuremath{a <{b}}",          U"\\def\\d{x}\\begin{equation}\\d a<b > c\\end{equation}"};
+  for (const std::u32string_view text : kFormulas) {
+    expectExactReadingsSplit(text, {text.size() - 3, text.size() - 2}, Mode::Tex);
+    expectExactReadingsSplit(text, {}, Mode::Math);
+  }
 }
 
 // Groups within groups, read the quick way only where each level lies

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "parser/arguments.hpp"
 #include "parser/element.hpp"
 #include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
@@ -561,6 +562,50 @@ TEST(PlainRunOrElement, ReadsWhatTheExactReaderReads) {
     EXPECT_EQ(r.next.point(), exact.back().outcome.after) << in.shown();
     EXPECT_EQ(test::restOf(r.next.input), exact.back().outcome.rest) << in.shown();
   }
+}
+
+// An optional argument read without errors takes runs of plain elements at
+// once, stopping before "]". Brackets closed, unclosed, nested and in groups,
+// with blanks, comments and commands before the closing one; read at the
+// start and after each "[" in one run, so that later readings meet what the
+// failures of earlier ones left: each as the exact reader reads it.
+constexpr std::u32string_view kBracketPieces[] = {
+    U"a",      U"word",   U"1",    U",",   U"=",     U"-",       U"<",
+    U"|",      U" ",      U"  ",   U"\n",  U"\t",    U"~",       U"%c\n",
+    U"[",      U"[",      U"]",    U"]",   U" ]",    U"\n]",     U"{",
+    U"}",      U"{]}",    U"{a}",  U"$x$", U"\\foo", U"\\]",     U"\\",
+    U"\u00e9", U"\u00a0", U"\n\n", U"#",   U"^",     U"\\item ", U"\\begin{itemize}"};
+
+/// The outcomes of parseOptionalArg at the start and after each "[" of the
+/// generated input (four at most), one after another in one run.
+std::vector<Outcome> optionalArgs(const GeneratedInput& in, bool errorsOn) {
+  Reading h(in, errorsOn);
+  const Cursor start = h.start();
+  const std::u32string text = in.inserted + in.document;
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 0; i < text.size() && starts.size() < 4; ++i)
+    if (text[i] == U'[') starts.push_back(i + 1);
+  std::vector<Outcome> out;
+  for (const std::size_t offset : starts) {
+    Cursor at = start;
+    for (std::size_t i = 0; i < offset; ++i) at.input.advance();
+    out.push_back(test::nodeOutcome([&] { return parseOptionalArg(at, h.env, Mode::Tex); }));
+  }
+  return out;
+}
+
+TEST(OptionalArgWithoutErrors, ReadsWhatTheExactReaderReads) {
+  std::size_t read = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    test::TextGenerator draw(seed);
+    const std::u32string text = U"[" + draw.pieces(kBracketPieces, kMaxPieces);
+    const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+    const GeneratedInput in{seed, text.substr(0, split), text.substr(split)};
+    const std::vector<Outcome> quick = optionalArgs(in, false);
+    ASSERT_EQ(quick, optionalArgs(in, true)) << in.shown();
+    read += quick.front().ok;
+  }
+  EXPECT_GT(read, kCases / 4);
 }
 
 }  // namespace

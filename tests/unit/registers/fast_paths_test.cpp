@@ -107,14 +107,15 @@ constexpr std::u32string_view kLongNames[] = {U"\\",
 
 /// parseRegisterValue on `input` with the test macros known and two long
 /// names as registers; `effects` gets what the quick failure says there.
-test::Outcome readSplitValue(const test::GeneratedInput& input, bool errorsOn, ValueMode mode, Effects& effects) {
+test::Outcome readSplitValue(const test::GeneratedInput& input, bool errorsOn, ValueMode mode, Effects& effects,
+                             KeywordEnds ends = KeywordEnds::Anywhere) {
   test::SegmentedHarness h(input.inserted, input.document, errorsOn);
   Cursor at = h.start();
   at.state = withMacros(at.state, h.env.arena);
   at.state = withRegister(at.state, h.env.arena, U"\\longmacronamewiththirtyoneletter", U"count");
   at.state = withRegister(at.state, h.env.arena, U"\\longmacronamewiththirtytwoletters", U"count");
   effects.surelyAbsent = valueSurelyAbsent(scan::parseBlanks(at, h.env).next, h.env);
-  const auto reply = parseRegisterValue(at, h.env, mode, KeywordEnds::Anywhere);
+  const auto reply = parseRegisterValue(at, h.env, mode, ends);
   effects.rewrites = h.env.rewrites.total();
   return test::outcomeOf(reply, [](Text value) { return latin1(value.view()); });
 }
@@ -132,6 +133,40 @@ TEST(RegisterValueWithoutErrors, JudgesNamesAcrossTextsAsTheExactReaderDoes) {
     absent += quickEffects.surelyAbsent;
   }
   EXPECT_GT(absent, kCases / 10);
+}
+
+// Without errors a plain dimension (a sign, number characters and a unit or
+// none) before a character that starts nothing more of a value is read in
+// place. Numbers before every kind of character that may end one or go on
+// with it (units whole and in part, "true", "plus", blanks, signs, braces,
+// macros, registers), in one text and across texts, against the exact reader.
+constexpr std::u32string_view kNumberPieces[] = {
+    U"3",  U"0",   U"-",     U"+",       U".",     U",",    U")",   U"}",    U"]",     U";",    U"/",
+    U"*",  U"|",   U"{",     U"^",       U"~",     U"%c\n", U" ",   U"\n",   U"\t",    U"pt",   U"true",
+    U"x",  U"pl",  U"plus",  U"cm",      U"em",    U"ex",   U"fil", U"fill", U"filll", U"in",   U"p",
+    U"sp", U"\\e", U"\\two", U"\\mylen", U"\\foo", U"\\\\", U"=",   U"b",    U"by",    U"\xe9", U"\u2013"};
+
+constexpr std::u32string_view kNumberStarts[] = {U"",    U"3",    U"-3", U"+0",     U",5",
+                                                 U"-.5", U"12,5", U" 3", U"%c\n-1", U"."};
+
+TEST(RegisterValueWithoutErrors, ReadsPlainDimensionsAsTheExactReaderDoes) {
+  std::size_t read = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    test::TextGenerator draw(seed);
+    const std::u32string text = std::u32string(draw.pick(std::span<const std::u32string_view>(kNumberStarts))) +
+                                draw.pieces(kNumberPieces, kMaxPieces);
+    const std::size_t split = draw.below(2) == 0 ? 0 : draw.below(text.size() + 1);
+    const test::GeneratedInput input{seed, text.substr(0, split), text.substr(split)};
+    const ValueMode mode = kModes[seed % std::size(kModes)];
+    const KeywordEnds ends = kEnds[seed / std::size(kModes) % std::size(kEnds)];
+    SCOPED_TRACE(input.shown());
+    Effects quickEffects, exactEffects;
+    const test::Outcome exact = readSplitValue(input, true, mode, exactEffects, ends);
+    ASSERT_EQ(readSplitValue(input, false, mode, quickEffects, ends), exact);
+    ASSERT_TRUE(sameEffects(quickEffects, exactEffects, exact.ok));
+    read += exact.ok;
+  }
+  EXPECT_GT(read, kCases / 2);
 }
 
 // An integer operand read without errors fails at once at a control sequence

@@ -253,5 +253,44 @@ TEST(ParseBlanks, ReadAgainAfterTheElementsMemoryIsGivenBack) {
   EXPECT_EQ(latin1(parseBlanks(at, h.env).value), "   ");
 }
 
+// A run with comments is remembered up to where it ends; where that is in
+// an element's memory, the run is forgotten when that memory is given back,
+// and reading the same blanks in text made there later reads them anew.
+TEST(ParseBlanks, ARunWithCommentsEndingInAnElementsMemoryGoesWithIt) {
+  Harness h("x", false);
+  const Cursor after = h.start();
+  h.env.beginElement();
+  // Text of the element's own, read where no rewrite put it: nothing else
+  // is recorded for the element.
+  const std::u32string blanks = U" % one\n  % two\n y";
+  const Cursor within{Input::document(blanks, h.arena), after.state};
+  ASSERT_TRUE(parseBlanks(within, h.env).ok);
+  ASSERT_NE(h.env.blankRuns.segment, 0u);
+  h.env.endElement(after);
+  ASSERT_TRUE(h.env.openElements.empty());
+  EXPECT_EQ(h.env.blankRuns.segment, 0u);
+  EXPECT_EQ(h.env.blankRuns.end.segment(), nullptr);
+  for (int i = 0; i < 64; ++i) std::fill_n(h.arena.array<char>(256), 256, 'Z');
+  const std::u32string other = U"  % three\n\t% four\n y";
+  Harness fresh("x", false);
+  const std::string expected =
+      latin1(parseBlanks(Cursor{Input::document(other, fresh.arena), after.state}, fresh.env).value);
+  EXPECT_EQ(latin1(parseBlanks(Cursor{Input::document(other, h.arena), after.state}, h.env).value), expected);
+}
+
+// A run with comments in text that lives on stays remembered past the end
+// of the element that read it.
+TEST(ParseBlanks, ARunWithCommentsInTextThatLivesOnOutlivesTheElement) {
+  Harness h(" % one\n  % two\n y", false);
+  const Cursor at = h.start();
+  h.env.beginElement();
+  ASSERT_TRUE(parseBlanks(at, h.env).ok);
+  const std::uint64_t segment = h.env.blankRuns.segment;
+  ASSERT_NE(segment, 0u);
+  h.env.endElement(at);
+  ASSERT_TRUE(h.env.openElements.empty());
+  EXPECT_EQ(h.env.blankRuns.segment, segment);
+}
+
 }  // namespace
 }  // namespace morvane::scan
