@@ -104,6 +104,10 @@ PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
   return rootedAt(buildRange(entries.data(), kept, arena));
 }
 
+PersistentMap PersistentMap::builtInOrder(std::span<const Entry> entries, Arena& arena) {
+  return rootedAt(buildRange(entries.data(), entries.size(), arena));
+}
+
 PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t count, Arena& arena) {
   if (count == 0) return nullptr;
   // Halves whose sizes differ by one at most: their heights differ by one at most.

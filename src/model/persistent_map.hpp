@@ -54,6 +54,17 @@ class PersistentMap {
   /// inserting them in turn into the empty map gives, built at once as a
   /// balanced tree from the items sorted in key order.
   [[nodiscard]] static PersistentMap built(std::span<const Item> items, Arena& arena);
+  /// An entry given to `builtInOrder`: its hash (hashOf(key)), its key, its
+  /// value and meaningHash of the value, all worked out by the caller.
+  struct Entry {
+    std::uint64_t hash;
+    Text key;
+    const Tex* value;
+    std::uint64_t valueHash;
+  };
+  /// The map `built` gives for `entries`, which come in key order (hash, then
+  /// key) without equal keys: built at once, without sorting or hashing them.
+  [[nodiscard]] static PersistentMap builtInOrder(std::span<const Entry> entries, Arena& arena);
   /// Number of entries (walks the tree; for tests and checks only).
   std::size_t size() const;
   /// Identifies this version: equal identities mean equal contents.
@@ -79,12 +90,6 @@ class PersistentMap {
     std::uint64_t valueHash;  // meaningHash of the value
     std::uint64_t content;    // the entries' hashes in this subtree, summed
     std::uint64_t version;    // the version of the map whose root this node is; 0 below a root
-  };
-  struct Entry {
-    std::uint64_t hash;
-    Text key;
-    const Tex* value;
-    std::uint64_t valueHash;
   };
   /// More than the height of any tree that fits in memory (an AVL tree of
   /// height h holds at least fib(h + 2) - 1 nodes: over 10^13 at 64).
