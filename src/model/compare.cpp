@@ -233,31 +233,7 @@ int positions(const Pos& a, const Pos& b) {
 }
 
 // The fields sameMeaning compares, each mixed into one number.
-struct MeaningHash {
-  std::uint64_t h = 0x84222325cbf29ce4ULL;
-
-  // Each step (an xor, then a product with an odd number) maps distinct
-  // values apart; finish() spreads the result over all its bits.
-  void number(std::uint64_t v) { h = (h ^ v) * 0x9e3779b97f4a7c15ULL; }
-  std::uint64_t finish() const {
-    std::uint64_t x = h ^ (h >> 31);
-    x *= 0xff51afd7ed558ccdULL;
-    return x ^ (x >> 29);
-  }
-  // The characters two at a time: a text's length is mixed in by the caller.
-  [[gnu::always_inline]] void characters(TextView t) {
-    if (t.size() == 1) return number(t[0]);  // most texts of a body: inlined
-    if (t.empty()) return;                   // most blanks before them
-    std::size_t i = 0;
-    for (; i + 1 < t.size(); i += 2) number(t[i] | static_cast<std::uint64_t>(t[i + 1]) << 32);
-    if (i < t.size()) number(t[i]);
-  }
-  [[gnu::always_inline]] void text(TextView t) {
-    // A text of one character goes in with its length as one number.
-    if (t.size() == 1) return number(1 | static_cast<std::uint64_t>(t[0]) << 32);
-    number(t.size());
-    characters(t);
-  }
+struct MeaningHash : MeaningHashSteps {
   /// A command's name as written out, without writing it: names that begin
   /// with "\LET" go in as the count of such prefixes and the rest, so that
   /// the markers of a \let chain hash at the cost of the name they began with.

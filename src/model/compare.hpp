@@ -11,6 +11,7 @@
 #include <compare>
 #include <cstdint>
 
+#include "model/name_index.hpp"
 #include "model/tex.hpp"
 #include "model/tex_state.hpp"
 
@@ -29,6 +30,51 @@ bool operator==(const Pos& a, const Pos& b);
 bool sameMeaning(const Tex& a, const Tex& b);
 /// A hash of a node without its positions: sameMeaning nodes hash alike.
 std::uint64_t meaningHash(const Tex& node);
+
+/// The steps meaningHash mixes a node's fields with, one number or text at a time.
+struct MeaningHashSteps {
+  std::uint64_t h = 0x84222325cbf29ce4ULL;
+
+  // Each step (an xor, then a product with an odd number) maps distinct
+  // values apart; finish() spreads the result over all its bits.
+  constexpr void number(std::uint64_t v) { h = (h ^ v) * 0x9e3779b97f4a7c15ULL; }
+  constexpr std::uint64_t finish() const {
+    std::uint64_t x = h ^ (h >> 31);
+    x *= 0xff51afd7ed558ccdULL;
+    return x ^ (x >> 29);
+  }
+  // The characters two at a time: a text's length is mixed in by the caller.
+  [[gnu::always_inline]] constexpr void characters(TextView t) {
+    if (t.size() == 1) return number(t[0]);  // most texts of a body: inlined
+    if (t.empty()) return;                   // most blanks before them
+    std::size_t i = 0;
+    for (; i + 1 < t.size(); i += 2) number(t[i] | static_cast<std::uint64_t>(t[i + 1]) << 32);
+    if (i < t.size()) number(t[i]);
+  }
+  [[gnu::always_inline]] constexpr void text(TextView t) {
+    // A text of one character goes in with its length as one number.
+    if (t.size() == 1) return number(1 | static_cast<std::uint64_t>(t[0]) << 32);
+    number(t.size());
+    characters(t);
+  }
+};
+
+/// meaningHash of the TexRegistry node of a built-in register (no positions,
+/// no blanks): its name as a command without arguments or a name record
+/// whose name begins with no "\LET", its kind, and its value as a TexEmpty.
+constexpr std::uint64_t registerMeaningHash(TextView name, TextView kind, TextView value) {
+  MeaningHashSteps h;
+  h.number(static_cast<std::uint64_t>(TexKind::Registry));
+  // The command: its kind with no arguments and no blank, then its name's hashName.
+  h.number(static_cast<std::uint64_t>(TexKind::Command));
+  h.number(hashName(name));
+  h.text(kind);
+  h.number(static_cast<std::uint64_t>(TexKind::Empty));
+  h.text(value);
+  h.text({});  // no blank before
+  return h.finish();
+}
+
 /// The relations <, <=, > and >= read `compare`.
 inline std::strong_ordering operator<=>(const Tex& a, const Tex& b) { return compare(a, b); }
 inline std::strong_ordering operator<=>(const Pos& a, const Pos& b) { return compare(a, b); }

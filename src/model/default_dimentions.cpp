@@ -2,8 +2,14 @@
 // every parse starts from. Kinds and value texts are stored as written and never
 // parsed or updated.
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <tuple>
+#include <utility>
 
+#include "model/compare.hpp"
+#include "model/name_index.hpp"
 #include "model/tex_state.hpp"
 
 namespace morvane {
@@ -207,26 +213,147 @@ constexpr RegisterEntry kRegisters[] = {
 };
 static_assert(std::size(kRegisters) == 193);
 
+constexpr std::size_t kRows = std::size(kRegisters);
+
+/// A row's text widened at compile time, as the table's texts are at run time.
+struct WideText {
+  static constexpr std::size_t kLongest = 32;
+  std::array<char32_t, kLongest> chars{};
+  std::size_t size = 0;
+  constexpr explicit WideText(std::string_view bytes) : size(bytes.size()) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) chars[i] = static_cast<unsigned char>(bytes[i]);
+  }
+  constexpr TextView view() const { return TextView(chars.data(), size); }
+};
+
+/// A row's place in the table's key order, with the hashes the table keeps.
+struct RowKey {
+  std::uint64_t hash;       // PersistentMap::hashOf its name
+  std::uint64_t valueHash;  // meaningHash of its register node
+  std::size_t row;
+};
+
+// The rows in the table's key order (hash, then name), with their hashes:
+// worked out once, when the program is built, not on every run's start.
+constexpr std::array<RowKey, kRows> kKeyOrder = [] {
+  std::array<RowKey, kRows> keys{};
+  for (std::size_t i = 0; i < kRows; ++i) {
+    const RegisterEntry& row = kRegisters[i];
+    keys[i] = RowKey{
+        hashName(WideText(row.name).view()),
+        registerMeaningHash(WideText(row.name).view(), WideText(row.kind).view(), WideText(row.value).view()), i};
+  }
+  std::sort(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) {
+    if (a.hash != b.hash) return a.hash < b.hash;
+    return kRegisters[a.row].name < kRegisters[b.row].name;
+  });
+  return keys;
+}();
+
+/// What a row's kind and value are made of: its kind's number in "count",
+/// "dimen", "skip", "token", and its value's among the shared nodes of the
+/// empty text, "0" and "1" (3: a node of its own).
+struct RowForm {
+  std::uint8_t kind;
+  std::uint8_t value;
+};
+
+constexpr std::array<RowForm, kRows> kRowForms = [] {
+  constexpr std::string_view kKinds[] = {"count", "dimen", "skip", "token"};
+  constexpr std::string_view kSharedValues[] = {"", "0", "1"};
+  std::array<RowForm, kRows> forms{};
+  for (std::size_t i = 0; i < kRows; ++i) {
+    const auto kind = std::find(std::begin(kKinds), std::end(kKinds), kRegisters[i].kind) - std::begin(kKinds);
+    const auto value =
+        std::find(std::begin(kSharedValues), std::end(kSharedValues), kRegisters[i].value) - std::begin(kSharedValues);
+    forms[i] = RowForm{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(value)};
+  }
+  return forms;
+}();
+
+constexpr bool rowsFitTheirHashes() {
+  for (const RowForm form : kRowForms)
+    if (form.kind >= 4) return false;  // a kind of none of the four
+  for (const RegisterEntry& row : kRegisters) {
+    if (row.name.size() > WideText::kLongest || row.kind.size() > WideText::kLongest ||
+        row.value.size() > WideText::kLongest)
+      return false;
+    if (row.name.size() < 2) return false;  // a name's text is a block of its own
+    // registerMeaningHash takes a name without "LET" prefixes.
+    if (row.name.starts_with("\\LET")) return false;
+  }
+  for (std::size_t i = 1; i < kRows; ++i)
+    if (kKeyOrder[i].hash == kKeyOrder[i - 1].hash &&
+        kRegisters[kKeyOrder[i].row].name == kRegisters[kKeyOrder[i - 1].row].name)
+      return false;  // the same name twice
+  return true;
+}
+static_assert(rowsFitTheirHashes());
+
+/// A text block of `N` characters in static storage (laid out as a block in
+/// an arena is), widened from a row's bytes when the program is built.
+template <std::size_t N>
+struct RowText {
+  TextBlock header{static_cast<std::uint32_t>(N)};
+  char32_t chars[N == 0 ? 1 : N]{};
+  constexpr explicit RowText(std::string_view bytes) {
+    for (std::size_t i = 0; i < N; ++i) chars[i] = static_cast<unsigned char>(bytes[i]);
+  }
+};
+
+/// The rows' names and value texts, each row's a block of its own length.
+template <std::size_t... I>
+struct RowTexts {
+  std::tuple<RowText<kRegisters[I].name.size()>...> names{RowText<kRegisters[I].name.size()>(kRegisters[I].name)...};
+  std::tuple<RowText<kRegisters[I].value.size()>...> values{
+      RowText<kRegisters[I].value.size()>(kRegisters[I].value)...};
+  constexpr std::array<const TextBlock*, kRows> nameBlocks() const { return {&std::get<I>(names).header...}; }
+  constexpr std::array<const TextBlock*, kRows> valueBlocks() const { return {&std::get<I>(values).header...}; }
+};
+
+template <std::size_t... I>
+constexpr RowTexts<I...> rowTexts(std::index_sequence<I...>) {
+  return {};
+}
+
+constexpr auto kRowTexts = rowTexts(std::make_index_sequence<kRows>{});
+constexpr std::array<const TextBlock*, kRows> kNameBlocks = kRowTexts.nameBlocks();
+constexpr std::array<const TextBlock*, kRows> kValueBlocks = kRowTexts.valueBlocks();
+
 struct BuiltInTable {
   Arena arena;
   PersistentMap map;
   BuiltInTable() {
-    std::vector<PersistentMap::Item> items;
-    items.reserve(std::size(kRegisters));
-    for (const RegisterEntry& row : kRegisters) {
-      Text name = Text::copyLatin1(row.name, arena);
-      const Tex* value = row.value.empty()  ? emptyNode()
-                         : row.value == "0" ? emptyNodeZero()
-                         : row.value == "1" ? emptyNodeOne()
-                                            : makeEmpty(arena, Text::copyLatin1(row.value, arena));
+    static constexpr FixedText kCount{U"count"};
+    static constexpr FixedText kDimen{U"dimen"};
+    static constexpr FixedText kSkip{U"skip"};
+    static constexpr FixedText kToken{U"token"};
+    const Text kinds[] = {kCount.text(), kDimen.text(), kSkip.text(), kToken.text()};
+    const Tex* const shared[] = {emptyNode(), emptyNodeZero(), emptyNodeOne()};
+    std::array<const Tex*, kRows> registers{};
+    for (std::size_t i = 0; i < kRows; ++i) {
+      const RegisterEntry& row = kRegisters[i];
+      const RowForm form = kRowForms[i];
+      // The texts are those copyLatin1 gives, in static storage: a name is
+      // never of one character, and a value of one is copyLatin1's own block.
+      const Text name = Text::fromBlock(kNameBlocks[i]);
+      const Tex* value = form.value < std::size(shared) ? shared[form.value]
+                         : row.value.size() == 1        ? makeEmpty(arena, Text::copyLatin1(row.value, arena))
+                                                        : makeEmpty(arena, Text::fromBlock(kValueBlocks[i]));
       const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, name, NodeList(), Text());
-      const Tex* registry =
-          makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copyLatin1(row.kind, arena), value, Text());
-      items.push_back(PersistentMap::Item{name, PersistentMap::hashOf(name.view()), registry});
+      registers[i] = makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, kinds[form.kind], value, Text());
     }
-    // Built at once rather than by 193 insertions, which made and balanced
-    // some 1,500 nodes on every run's start.
-    map = PersistentMap::built(items, arena);
+    // Built at once from the rows in key order, their hashes known: neither
+    // 193 insertions (some 1,500 nodes made and balanced) nor a sort and 193
+    // walks of the nodes on every run's start.
+    std::array<PersistentMap::Entry, kRows> entries{};
+    for (std::size_t k = 0; k < kRows; ++k) {
+      const RowKey& key = kKeyOrder[k];
+      const Tex* registry = registers[key.row];
+      entries[k] = PersistentMap::Entry{
+          key.hash, registry->as<TexRegistry>().registerName->as<TexCommand>().commandName, registry, key.valueHash};
+    }
+    map = PersistentMap::builtInOrder(entries, arena);
   }
 };
 

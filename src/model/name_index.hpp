@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
@@ -37,7 +38,7 @@ constexpr std::uint64_t mixedDown(std::uint64_t h) {
 /// 64-bit word (xor, then a multiplication); a final mix brings the high
 /// bits, where the second code point of each pair lands, down to the low
 /// bits that pick a slot. Names are short: the steps are few.
-inline std::uint64_t hashName(TextView name) {
+constexpr std::uint64_t hashName(TextView name) {
   using name_hash::kStep;
   std::uint64_t h = name_hash::start(name.size());
   const char32_t* c = name.data();
@@ -107,6 +108,41 @@ TextView entryName(const Entry& entry) {
 template <class Entry>
 class NameIndex {
  public:
+  static constexpr std::uint32_t kNone = UINT16_MAX;
+
+  // Four bytes, so that an index of a few hundred names takes few pages.
+  struct Slot {
+    std::uint16_t hash = 0;  // the top 16 bits of the name's hash
+    std::uint16_t entry = kNone;
+  };
+
+  /// The slots an index of `count` entries takes: a power of two, at least
+  /// twice the entries.
+  static constexpr std::size_t slotCount(std::size_t count) {
+    std::size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    return slots;
+  }
+
+  /// Puts `entries` into `slots` (slotCount(entries.size()) of them, empty):
+  /// each in the first free slot from `hashOf(name) & mask`, a name met again
+  /// left with its first entry. At run time or when the program is built.
+  template <class NameOf, class HashOf>
+  static constexpr void place(std::span<const Entry> entries, NameOf nameOf, HashOf hashOf, std::span<Slot> slots) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const TextView name = nameOf(entries[i]);
+      // One probe: a name met again stays with its first entry.
+      const std::uint64_t h = hashOf(name);
+      const auto high = static_cast<std::uint16_t>(h >> 48);
+      std::size_t s = h & mask;
+      bool known = false;
+      for (; slots[s].entry != kNone && !known; s = (s + 1) & mask)
+        known = slots[s].hash == high && nameOf(entries[slots[s].entry]) == name;
+      if (!known) slots[s] = Slot{high, static_cast<std::uint16_t>(i)};
+    }
+  }
+
   /// Indexes `entries` (which must outlive the index) by their names, which
   /// `nameOf(entry)` gives (the entry itself, or its `name`). Of entries with
   /// equal names the first is found, as a search in table order would find it.
@@ -122,25 +158,25 @@ class NameIndex {
   NameIndex(std::span<const Entry> entries, NameOf nameOf, HashOf hashOf) : entries_(entries) {
     // A slot holds an entry's place in 16 bits: the tables are constant and small.
     if (entries.size() >= kNone) throw std::length_error("name index: too many entries");
-    std::size_t slots = 16;
-    while (slots < 2 * entries.size()) slots *= 2;
-    mask_ = slots - 1;
-    slots_.assign(slots, Slot{});
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const TextView name = nameOf(entries[i]);
-      assert(name.data() == entryName(entries[i]).data() && name.size() == entryName(entries[i]).size());
-      // One probe: a name met again stays with its first entry.
-      const std::uint64_t h = hashOf(name);
-      const auto high = static_cast<std::uint16_t>(h >> 48);
-      std::size_t s = h & mask_;
-      bool known = false;
-      for (; slots_[s].entry != kNone && !known; s = (s + 1) & mask_)
-        known = slots_[s].hash == high && entryName(entries_[slots_[s].entry]) == name;
-      if (!known) slots_[s] = Slot{high, static_cast<std::uint16_t>(i)};
+    for (const Entry& entry : entries) {
+      [[maybe_unused]] const TextView name = nameOf(entry);
+      assert(name.data() == entryName(entry).data() && name.size() == entryName(entry).size());
     }
+    ownSlots_.assign(slotCount(entries.size()), Slot{});
+    place(entries, nameOf, hashOf, std::span<Slot>(ownSlots_));
+    slots_ = ownSlots_.data();
+    mask_ = ownSlots_.size() - 1;
   }
 
-  static constexpr std::uint32_t kNone = UINT16_MAX;
+  /// An index of `entries` over slots worked out by `place` with hashName
+  /// when the program was built (see `builtSlots`); both must outlive it.
+  NameIndex(std::span<const Entry> entries, std::span<const Slot> slots)
+      : entries_(entries), slots_(slots.data()), mask_(slots.size() - 1) {}
+
+  // The slots may be the index's own: a copy would share them.
+  NameIndex(const NameIndex&) = delete;
+  NameIndex& operator=(const NameIndex&) = delete;
+  NameIndex(NameIndex&&) noexcept = default;
 
   /// The first entry named `name`, or nullptr.
   const Entry* find(TextView name) const {
@@ -164,16 +200,25 @@ class NameIndex {
   }
 
  private:
-  // Four bytes, so that an index of a few hundred names takes few pages.
-  struct Slot {
-    std::uint16_t hash = 0;  // the top 16 bits of the name's hash
-    std::uint16_t entry = kNone;
-  };
-
   std::span<const Entry> entries_;
-  std::vector<Slot> slots_;
+  std::vector<Slot> ownSlots_;  // the slots, unless worked out when the program was built
+  const Slot* slots_ = nullptr;
   std::size_t mask_ = 0;
 };
+
+/// The slots of a NameIndex of the constant table `entries` by hashName of
+/// `nameOf(entry)`, worked out when the program is built: an index over them
+/// costs nothing on a run's start.
+template <class Entry, std::size_t Count, class NameOf>
+constexpr auto builtSlots(const std::array<Entry, Count>& entries, NameOf nameOf) {
+  using Index = NameIndex<Entry>;
+  static_assert(Count < Index::kNone, "a slot holds an entry's place in 16 bits");
+  std::array<typename Index::Slot, Index::slotCount(Count)> slots{};
+  Index::place(
+      std::span<const Entry>(entries), nameOf, [](TextView name) { return hashName(name); },
+      std::span<typename Index::Slot>(slots));
+  return slots;
+}
 
 /// Facts about command names, each worked out once and shared by every
 /// thread: the record of a name of `names` (given without their backslash;

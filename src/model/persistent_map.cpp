@@ -71,8 +71,8 @@ bool PersistentMap::sameContent(const PersistentMap& other) const {
   }
 }
 
-PersistentMap::Entry PersistentMap::entryOf(Text key, std::uint64_t hash, const Tex* value) {
-  return Entry{hash, key, value, shareOf(hash, value ? meaningHash(*value) : 0)};
+PersistentMap::Held PersistentMap::entryOf(Text key, std::uint64_t hash, const Tex* value) {
+  return Held{hash, key, value, shareOf(hash, value ? meaningHash(*value) : 0)};
 }
 
 PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const {
@@ -87,11 +87,11 @@ PersistentMap PersistentMap::rootedAt(Node* root) {
 }
 
 PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
-  std::vector<Entry> entries;
+  std::vector<Held> entries;
   entries.reserve(items.size());
   for (const Item& item : items) entries.push_back(entryOf(item.key, item.hash, item.value));
   // Stable, so that of equal keys the one given last ends its run.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  std::stable_sort(entries.begin(), entries.end(), [](const Held& a, const Held& b) {
     if (a.hash != b.hash) return a.hash < b.hash;
     return a.key.view().compare(b.key.view()) < 0;
   });
@@ -104,7 +104,14 @@ PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
   return rootedAt(buildRange(entries.data(), kept, arena));
 }
 
-PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t count, Arena& arena) {
+PersistentMap PersistentMap::builtInOrder(std::span<const Entry> entries, Arena& arena) {
+  std::vector<Held> held;
+  held.reserve(entries.size());
+  for (const Entry& e : entries) held.push_back(Held{e.hash, e.key, e.value, shareOf(e.hash, e.valueHash)});
+  return rootedAt(buildRange(held.data(), held.size(), arena));
+}
+
+PersistentMap::Node* PersistentMap::buildRange(const Held* first, std::size_t count, Arena& arena) {
   if (count == 0) return nullptr;
   // Halves whose sizes differ by one at most: their heights differ by one at most.
   const std::size_t middle = count / 2;
@@ -113,7 +120,7 @@ PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t c
   return make(first[middle], left, right, arena);
 }
 
-inline PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
+inline PersistentMap::Node* PersistentMap::make(const Held& e, const Node* left, const Node* right, Arena& arena) {
   const std::uint64_t content = e.share + (left ? left->content : 0) + (right ? right->content : 0);
   const std::uint32_t longest =
       std::max({static_cast<std::uint32_t>(e.key.size()), left ? left->longest : 0, right ? right->longest : 0});
@@ -122,10 +129,10 @@ inline PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left
 }
 
 PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
-  return make(Entry{from->hash, from->key, from->value, from->share}, left, right, arena);
+  return make(Held{from->hash, from->key, from->value, from->share}, left, right, arena);
 }
 
-inline PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
+inline PersistentMap::Node* PersistentMap::balance(const Held& e, const Node* l, const Node* r, Arena& arena) {
   const std::int32_t hl = height(l), hr = height(r);
   if (hl > hr + 1) {
     if (height(l->left) >= height(l->right)) return make(l, l->left, make(e, l->right, r, arena), arena);
@@ -145,7 +152,7 @@ inline PersistentMap::Node* PersistentMap::rebuilt(const Node* n, const Node* be
   const Node* l = left ? below : n->left;
   const Node* r = left ? n->right : below;
   const std::int32_t hl = height(l), hr = height(r);
-  if (hl > hr + 1 || hr > hl + 1) return balance(Entry{n->hash, n->key, n->value, n->share}, l, r, arena);
+  if (hl > hr + 1 || hr > hl + 1) return balance(Held{n->hash, n->key, n->value, n->share}, l, r, arena);
   // Without a rotation the subtree holds the node's keys and the entry's:
   // its longest key and its content follow from the node's own, without
   // looking at the other child or at the keys.
@@ -153,7 +160,7 @@ inline PersistentMap::Node* PersistentMap::rebuilt(const Node* n, const Node* be
                                n->share, n->content + added, 0});
 }
 
-PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entry, Arena& arena) {
+PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Held& entry, Arena& arena) {
   // Down from the root to the entry's place, noting the path; then up again,
   // each node of the path made anew over the subtree made below it and
   // balanced there.

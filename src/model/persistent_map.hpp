@@ -54,6 +54,17 @@ class PersistentMap {
   /// inserting them in turn into the empty map gives, built at once as a
   /// balanced tree from the items sorted in key order.
   [[nodiscard]] static PersistentMap built(std::span<const Item> items, Arena& arena);
+  /// An entry given to `builtInOrder`: its hash (hashOf(key)), its key, its
+  /// value and meaningHash of the value, all worked out by the caller.
+  struct Entry {
+    std::uint64_t hash;
+    Text key;
+    const Tex* value;
+    std::uint64_t valueHash;
+  };
+  /// The map `built` gives for `entries`, which come in key order (hash, then
+  /// key) without equal keys: built at once, without sorting or hashing them.
+  [[nodiscard]] static PersistentMap builtInOrder(std::span<const Entry> entries, Arena& arena);
   /// Number of entries (walks the tree; for tests and checks only).
   std::size_t size() const;
   /// Identifies this version: equal identities mean equal contents.
@@ -80,7 +91,8 @@ class PersistentMap {
     std::uint64_t content;  // the shares of the entries in this subtree, summed
     std::uint64_t version;  // the version of the map whose root this node is; 0 below a root
   };
-  struct Entry {
+  /// An entry as a node holds it: its share of the content hash worked out.
+  struct Held {
     std::uint64_t hash;
     Text key;
     const Tex* value;
@@ -92,7 +104,7 @@ class PersistentMap {
   explicit PersistentMap(const Node* root) : root_(root) {}
   /// <0, 0 or >0 as (hash, key) orders before, equal to or after the node's.
   static int order(std::uint64_t hash, TextView key, const Node* node);
-  static Entry entryOf(Text key, std::uint64_t hash, const Tex* value);
+  static Held entryOf(Text key, std::uint64_t hash, const Tex* value);
   /// An entry's share of the content hash: its key's hash mixed with its
   /// value's meaningHash. For one key hash, distinct value hashes give
   /// distinct shares.
@@ -101,12 +113,12 @@ class PersistentMap {
   }
   /// The map whose root is `root`, freshly made: the root takes a new version number.
   static PersistentMap rootedAt(Node* root);
-  static Node* buildRange(const Entry* first, std::size_t count, Arena& arena);
-  static Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
+  static Node* buildRange(const Held* first, std::size_t count, Arena& arena);
+  static Node* insertAt(const Node* node, const Held& entry, Arena& arena);
   // Inlined: a node is made at every level of an insertion's path.
-  [[gnu::always_inline]] static Node* make(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  [[gnu::always_inline]] static Node* make(const Held& entry, const Node* left, const Node* right, Arena& arena);
   static Node* make(const Node* from, const Node* left, const Node* right, Arena& arena);
-  [[gnu::always_inline]] static Node* balance(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  [[gnu::always_inline]] static Node* balance(const Held& entry, const Node* left, const Node* right, Arena& arena);
   /// `node` made anew over `below`, made from its child on the side `left`
   /// by adding an entry of key length `length` and content `added` more
   /// (the subtree's keys and shares but for that are the node's own); a

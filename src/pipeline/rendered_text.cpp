@@ -130,7 +130,7 @@ void RenderedText::openHeading() {
 }
 
 void RenderedText::settle() {
-  text_.append(piece_);
+  text_.append(piece_.view());
   piece_.clear();
 }
 
@@ -139,8 +139,7 @@ void RenderedText::settle() {
 void RenderedText::settleLong() {
   settle();
   if (piece_.capacity() > 4 * pieceLength_) {
-    piece_ = std::u32string();
-    piece_.reserve(pieceLength_ + kSpareCharacters);
+    piece_ = render::TextOut(pieceLength_ + kSpareCharacters);
   }
 }
 

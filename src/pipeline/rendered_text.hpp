@@ -64,7 +64,7 @@ class RenderedText final : public BodySink {
   static constexpr std::size_t kSpareCharacters = 64;
   CompactText& text_;
   std::size_t pieceLength_;
-  std::u32string piece_;
+  render::TextOut piece_;
   render::ElementSequence sequence_;
   Head head_ = Head::None;
   Mark heading_;

@@ -9,7 +9,7 @@ constexpr char32_t kTie = U'~';
 // that it can follow stripBlankComments without a text in between.
 class LeadingRun {
  public:
-  explicit LeadingRun(std::u32string& out) : out_(out) {}
+  explicit LeadingRun(TextOut& out) : out_(out) {}
 
   bool done() const { return state_ == State::Done; }
 
@@ -58,7 +58,7 @@ class LeadingRun {
 
  private:
   enum class State { Start, Space, Line, Tie, Done };
-  std::u32string& out_;
+  TextOut& out_;
   State state_ = State::Start;
 };
 
@@ -79,17 +79,17 @@ void forEachKept(TextView text, Sink&& sink) {
 
 }  // namespace
 
-void stripBlankComments(TextView text, std::u32string& out) {
+void stripBlankComments(TextView text, TextOut& out) {
   forEachKept(text, [&out](char32_t c) { out.push_back(c); });
 }
 
 std::u32string stripBlankComments(TextView text) {
-  std::u32string out;
+  TextOut out;
   stripBlankComments(text, out);
-  return out;
+  return out.str();
 }
 
-void collapseBlanks(TextView text, std::u32string& out) {
+void collapseBlanks(TextView text, TextOut& out) {
   LeadingRun run(out);
   std::size_t i = 0;
   while (i < text.size() && !run.done()) run.put(text[i++]);
@@ -98,14 +98,14 @@ void collapseBlanks(TextView text, std::u32string& out) {
 }
 
 std::u32string collapseBlanks(TextView text) {
-  std::u32string out;
+  TextOut out;
   collapseBlanks(text, out);
-  return out;
+  return out.str();
 }
 
 // Every node prints its blank through here, mostly none or one space: the
 // string's appends are made in place rather than called.
-[[gnu::flatten]] void appendCleanedBlank(TextView blank, std::u32string& out) {
+[[gnu::flatten]] void appendCleanedBlank(TextView blank, TextOut& out) {
   if (blank.empty()) return;
   if (blank.size() == 1 && blank[0] == U' ') {
     out.push_back(U' ');
@@ -117,9 +117,9 @@ std::u32string collapseBlanks(TextView text) {
 }
 
 std::u32string cleanedBlank(TextView blank) {
-  std::u32string out;
+  TextOut out;
   appendCleanedBlank(blank, out);
-  return out;
+  return out.str();
 }
 
 }  // namespace morvane::render

@@ -213,11 +213,13 @@ std::span<const NamedCommand> runOneCommands() { return kRunOne; }
 std::span<const NamedCommand> runTwoCommands() { return kRunTwo; }
 
 const NameIndex<NamedCommand>& runOneIndex() {
-  static const auto index = indexByName(std::span<const NamedCommand>(kRunOne));
+  static constexpr auto kSlots = indexSlots(kRunOne);
+  static const auto index = indexByName(kRunOne, kSlots);
   return index;
 }
 const NameIndex<NamedCommand>& runTwoIndex() {
-  static const auto index = indexByName(std::span<const NamedCommand>(kRunTwo));
+  static constexpr auto kSlots = indexSlots(kRunTwo);
+  static const auto index = indexByName(kRunTwo, kSlots);
   return index;
 }
 

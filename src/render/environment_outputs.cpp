@@ -190,7 +190,7 @@ bool opensColumnsHeading(const Tex& node) { return isSymbol(node, U"[") && node.
 bool closesColumnsHeading(const Tex& node) { return isSymbol(node, U"]"); }
 
 // A form that prints neither the blank nor the contents does not look at them.
-void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning cleaning) {
+void renderEnvironment(const TexDelimited& group, TextOut& out, Cleaning cleaning) {
   const EnvironmentOutput* entry = findEnvironmentOutput(group.openText.view());
   if (entry == nullptr) {
     appendCleanedBlank(group.blankBefore, out);

@@ -10,7 +10,7 @@
 namespace morvane::render {
 
 /// Appends the text of a TexGroup node.
-void renderEnvironment(const TexDelimited& group, std::u32string& out, Cleaning cleaning = Cleaning::None);
+void renderEnvironment(const TexDelimited& group, TextOut& out, Cleaning cleaning = Cleaning::None);
 
 /// How the text of environment `name` is made of its body, for a body
 /// rendered item by item as it is read: its blank, then what its items print

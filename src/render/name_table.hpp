@@ -31,6 +31,20 @@ NameIndex<Entry> indexByName(std::span<const Entry> table) {
   return NameIndex<Entry>(table, [](const Entry& e) { return nameOf(e); });
 }
 
+/// The slots of a hashed index of `table` by name, worked out at compile time.
+template <class Entry, std::size_t N>
+constexpr auto indexSlots(const std::array<Entry, N>& table) {
+  return builtSlots(table, [](const Entry& e) { return nameOf(e); });
+}
+
+/// The hashed index of `table` over its slots `slots` (indexSlots(table)):
+/// nothing is worked out when it is made.
+template <class Entry, std::size_t N, std::size_t S>
+NameIndex<Entry> indexByName(const std::array<Entry, N>& table,
+                             const std::array<typename NameIndex<Entry>::Slot, S>& slots) {
+  return NameIndex<Entry>(std::span<const Entry>(table), std::span<const typename NameIndex<Entry>::Slot>(slots));
+}
+
 /// `table` sorted by name (compile time).
 template <class Entry, std::size_t N>
 constexpr std::array<Entry, N> sortedByName(std::array<Entry, N> table) {

@@ -25,17 +25,17 @@ NodeList withoutFirst(NodeList nodes) {
 
 // The text from `textStart` on, when it is one letter that Latin-1 holds with
 // the accent named by `accent`, becomes that accented letter.
-void putAccent(char32_t accent, std::size_t textStart, std::u32string& out) {
+void putAccent(char32_t accent, std::size_t textStart, TextOut& out) {
   if (out.size() != textStart + 1) return;
   if (const auto accented = accentedLetter(accent, out.back())) out.back() = *accented;
 }
 
 /// The text of a \ding: the arguments' text is the key, and it stays when
 /// the table has no entry for it.
-void renderDing(const NodeList& arguments, std::u32string& out) {
+void renderDing(const NodeList& arguments, TextOut& out) {
   const std::size_t keyStart = out.size();
   renderNodeList(arguments, out);
-  if (const auto text = dingCharacter(TextView(out).substr(keyStart))) {
+  if (const auto text = dingCharacter(out.view().substr(keyStart))) {
     out.resize(keyStart);
     out.append(*text);
   }
@@ -67,7 +67,7 @@ bool printsBlankBefore(CommandRule rule) {
   return true;
 }
 
-void applyRule(const NamedCommand& named, const TexCommand& command, std::u32string& out) {
+void applyRule(const NamedCommand& named, const TexCommand& command, TextOut& out) {
   const NodeList arguments = command.commandArguments;
   if (printsBlankBefore(named.rule)) appendCleanedBlank(command.blankBefore, out);
   switch (named.rule) {
@@ -140,7 +140,7 @@ void applyRule(const NamedCommand& named, const TexCommand& command, std::u32str
 // A backslash and one character print that character, then the arguments:
 // except the space-factor mark "\@", which prints nothing, and "\o" and "\O",
 // which print the letters o and O with a stroke.
-void twoCharacterCommand(const TexCommand& command, char32_t second, std::u32string& out) {
+void twoCharacterCommand(const TexCommand& command, char32_t second, TextOut& out) {
   appendCleanedBlank(command.blankBefore, out);
   switch (second) {
     case U'@':
@@ -159,7 +159,7 @@ void twoCharacterCommand(const TexCommand& command, char32_t second, std::u32str
 }
 
 [[gnu::always_inline]] inline void dispatchByFacts(const TexCommand& command, TextView name, const NameFacts& facts,
-                                                   bool backslashed, std::u32string& out) {
+                                                   bool backslashed, TextOut& out) {
   if (facts.runOne != nullptr) {
     applyRule(*facts.runOne, command, out);
     return;
@@ -201,7 +201,7 @@ const NameFacts& backslashedNameFacts(const CommandName* record, TextView name) 
 // The records are kept for names with a backslash; any other name asks each
 // table. `record` is the record of `name`, or nullptr.
 [[gnu::always_inline]] inline void dispatchCommandName(const TexCommand& command, TextView name,
-                                                       const CommandName* record, std::u32string& out) {
+                                                       const CommandName* record, TextOut& out) {
   const bool backslashed = !name.empty() && name[0] == U'\\';
   if (!backslashed) {
     const NameFacts unusual = lookUpNameFacts(name);
@@ -213,9 +213,7 @@ const NameFacts& backslashedNameFacts(const CommandName* record, TextView name) 
 
 }  // namespace
 
-void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& out) {
-  putAccent(accent, textStart, out);
-}
+void putAccentOnLetter(char32_t accent, std::size_t textStart, TextOut& out) { putAccent(accent, textStart, out); }
 
 bool printsItsBlankAlone(const TexCommand& command) {
   const TextView name = command.commandName.view();
@@ -229,7 +227,7 @@ bool printsItsBlankAlone(const TexCommand& command) {
   return facts.runOne == nullptr && facts.runTwo == nullptr && (facts.fontSwitch || !facts.textSymbol);
 }
 
-void renderCommand(const TexCommand& command, std::u32string& out) {
+void renderCommand(const TexCommand& command, TextOut& out) {
   const TextView name = command.commandName.view();
   if (name.size() == 1 && name[0] == U'{') {
     appendCleanedBlank(command.blankBefore, out);

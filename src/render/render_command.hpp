@@ -6,12 +6,13 @@
 
 #include "model/letter_symbols.hpp"
 #include "model/tex.hpp"
+#include "render/text_out.hpp"
 #include "render/vocabulary.hpp"
 
 namespace morvane::render {
 
 /// Appends the text of `command`.
-void renderCommand(const TexCommand& command, std::u32string& out);
+void renderCommand(const TexCommand& command, TextOut& out);
 
 /// Whether the text of `command` is its cleaned blank alone, known from its
 /// name without rendering it: a command without arguments that no named rule
@@ -38,6 +39,6 @@ inline bool continuesItsWord(const TexCommand& command) {
 }
 /// The text from `textStart` on, when it is one letter that ISO 8859-1 holds
 /// with the accent named by `accent`, becomes that accented letter.
-void putAccentOnLetter(char32_t accent, std::size_t textStart, std::u32string& out);
+void putAccentOnLetter(char32_t accent, std::size_t textStart, TextOut& out);
 
 }  // namespace morvane::render

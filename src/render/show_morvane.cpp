@@ -43,17 +43,17 @@ static_assert(isFormulaMark(U'.') && isFormulaMark(U'-') && isFormulaMark(U';') 
 
 bool isOneOf(TextView text, TextView singles) { return text.size() == 1 && singles.find(text[0]) != TextView::npos; }
 
-void renderText(const TexTextNode& node, TextView hidden, std::u32string& out) {
+void renderText(const TexTextNode& node, TextView hidden, TextOut& out) {
   appendCleanedBlank(node.blankBefore, out);
   if (!isOneOf(node.texText, hidden)) out.append(node.texText.view());
 }
 
 template <Cleaning C>
-void show(const Tex& node, std::u32string& out);
+void show(const Tex& node, TextOut& out);
 template <Cleaning C>
-void renderList(NodeList nodes, std::u32string& out);
+void renderList(NodeList nodes, TextOut& out);
 template <Cleaning C>
-char32_t endPunctuation(NodeList contents, std::u32string& scratch);
+char32_t endPunctuation(NodeList contents, TextOut& scratch);
 
 // The character that a letter, digit or symbol of one character prints, when
 // it prints one that is neither a blank, a tie nor a carriage return (the
@@ -96,7 +96,7 @@ bool continuesTheWord(const Tex& node) {
 }
 
 // The text of a node that continues the word before it, without its blank.
-void appendWordPart(const Tex& node, std::u32string& out) { out.append(node.as<TexTextNode>().texText.view()); }
+void appendWordPart(const Tex& node, TextOut& out) { out.append(node.as<TexTextNode>().texText.view()); }
 
 // Whether a node of `kind` is in the tree printed: comment removal leaves
 // some kinds out of the lists it walks.
@@ -108,7 +108,7 @@ constexpr bool skipped(TexKind kind) {
 // The text of `next`, the node after an accent command; when it is one
 // letter, the accented letter.
 template <Cleaning C>
-void renderAccented(char32_t accent, const Tex& next, std::u32string& out) {
+void renderAccented(char32_t accent, const Tex& next, TextOut& out) {
   const std::size_t textStart = out.size();
   show<C>(next, out);
   putAccentOnLetter(accent, textStart, out);
@@ -117,7 +117,7 @@ void renderAccented(char32_t accent, const Tex& next, std::u32string& out) {
 // A group prints its blank, its contents and what its delimiters hold beyond
 // their one-character braces (empty delimiters print nothing).
 template <Cleaning C>
-void renderBraces(const TexDelimited& node, std::u32string& out) {
+void renderBraces(const TexDelimited& node, TextOut& out) {
   const TextView open = node.openText.view();
   const TextView close = node.closeText.view();
   appendCleanedBlank(node.blankBefore, out);
@@ -131,7 +131,7 @@ void renderBraces(const TexDelimited& node, std::u32string& out) {
 // a display formula a space first when its blank printed nothing, and one
 // after. The text goes out in one append.
 template <Cleaning C>
-void renderMath(const TexDelimited& node, std::u32string& out) {
+void renderMath(const TexDelimited& node, TextOut& out) {
   const char32_t mark = endPunctuation<C>(node.contents, out);
   const bool display = node.kind != TexKind::Math;
   const Text blank = node.blankBefore;
@@ -155,7 +155,7 @@ void renderMath(const TexDelimited& node, std::u32string& out) {
 // The kinds that comment removal leaves out print nothing in its tree; a
 // comment there has lost its text, which a comment never prints.
 template <Cleaning C>
-void show(const Tex& node, std::u32string& out) {
+void show(const Tex& node, TextOut& out) {
   if (skipped<C>(node.kind)) return;
   switch (node.kind) {
     case TexKind::Comment:
@@ -216,17 +216,13 @@ void show(const Tex& node, std::u32string& out) {
 }
 
 // Most nodes of a list are letters, digits and symbols with no blank or one
-// space before them. A run of them is printed by gathering their characters
-// in a buffer, appended in one go.
+// space before them. A run of them is printed character by character, each
+// put in place, without the calls of the nodes' own rendering.
 class Gathered {
  public:
-  explicit Gathered(std::u32string& out) : out_(out) {}
+  explicit Gathered(TextOut& out) : out_(out) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
-  // Most runs end at their first node, having taken nothing.
-  ~Gathered() {
-    if (size_ != 0) flush();
-  }
 
   // Takes the text of a text node of kind Token, Digit, Symbol, Space or
   // Comment when its blank is empty, one space or one line feed and its text
@@ -242,8 +238,6 @@ class Gathered {
   }
 
  private:
-  static constexpr std::size_t kCapacity = 64;
-
   // A token or a symbol that is a brace prints nothing, nor does a symbol
   // that is the column mark "&"; a digit prints whatever it holds.
   template <TexKind K>
@@ -262,24 +256,15 @@ class Gathered {
     put(U' ');
     return true;
   }
-  void put(char32_t c) {
-    if (size_ == kCapacity) flush();
-    chars_[size_++] = c;
-  }
-  void flush() {
-    out_.append(chars_, size_);
-    size_ = 0;
-  }
+  void put(char32_t c) { out_.push_back(c); }
 
-  std::u32string& out_;
-  char32_t chars_[kCapacity];
-  std::size_t size_ = 0;
+  TextOut& out_;
 };
 
 // Prints the run of such nodes that starts at `from` and returns where it
-// ends. Kept out of the list loop, so that the buffer takes no room in the
-// frames of nested lists.
-[[gnu::noinline]] std::size_t gatheredRunFrom(NodeList nodes, std::size_t from, std::u32string& out) {
+// ends. Kept out of the list loop, which most nodes that start no run pass
+// without the call.
+[[gnu::noinline]] std::size_t gatheredRunFrom(NodeList nodes, std::size_t from, TextOut& out) {
   Gathered gathered(out);
   std::size_t i = from;
   while (i < nodes.size() && gathered.take(*nodes[i])) ++i;
@@ -288,7 +273,7 @@ class Gathered {
 
 // A node of any other kind than those a run takes starts none: it is told
 // without the call.
-inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32string& out) {
+inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, TextOut& out) {
   if (from >= nodes.size()) return from;
   const TexKind kind = nodes[from]->kind;
   if (kind != TexKind::Token && kind != TexKind::Symbol && kind != TexKind::Digit && kind != TexKind::Comment &&
@@ -301,7 +286,7 @@ inline std::size_t renderGatheredRun(NodeList nodes, std::size_t from, std::u32s
 // accent) whose word may go on, is the next one of the tree printed: in the
 // tree of comment removal, nodes it leaves out come between.
 template <Cleaning C>
-void renderList(NodeList nodes, std::u32string& out) {
+void renderList(NodeList nodes, TextOut& out) {
   const std::size_t n = nodes.size();
   const auto nextPrinted = [&](std::size_t i) {
     while (++i < n && skipped<C>(nodes[i]->kind)) {
@@ -337,7 +322,7 @@ void renderList(NodeList nodes, std::u32string& out) {
 // nor a carriage return, is that character without being rendered, and so is
 // the blank of a command that prints its blank alone.
 template <Cleaning C>
-char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
+char32_t endPunctuation(NodeList contents, TextOut& scratch) {
   const std::size_t start = scratch.size();
   enum class Run { None, SpaceOrLine, Tie } run = Run::None;
   char32_t decisive = 0;
@@ -374,89 +359,110 @@ char32_t endPunctuation(NodeList contents, std::u32string& scratch) {
   return isFormulaMark(decisive) ? decisive : 0;
 }
 
-// Whether `marksAt` finds marks in one of the blocks of `width` characters
-// that cover the `n` (at least `width`) from `p`; the last block may overlap
-// the one before it.
-template <std::size_t Width, class MarksAt>
-bool anyBlockMarked(const char32_t* p, std::size_t n, MarksAt marksAt) {
-  const char32_t* const last = p + n - Width;
-  for (; p < last; p += Width)
-    if (marksAt(p)) return true;
-  return marksAt(last);
+// The characters of a plain run that print nothing: the braces and "&".
+constexpr bool hiddenInRun(char32_t c) { return c == U'{' || c == U'}' || c == U'&'; }
+
+// Copies the `n` characters from `p` to `w` but those hiddenInRun, and
+// returns how many it wrote. Each character is written, and counted when
+// it prints: `w` has room for all `n`.
+inline std::size_t copyShown(const char32_t* p, std::size_t n, char32_t* w) {
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    w[written] = p[i];
+    written += hiddenInRun(p[i]) ? 0 : 1;
+  }
+  return written;
 }
 
-// Whether `text` holds a brace or "&", the characters of a plain run that
-// print nothing. Runs are most of a document's text and mostly hold none, so
-// many characters are tested at a time.
-bool holdsHiddenMarks(TextView text) {
-  const char32_t* p = text.data();
-  const std::size_t n = text.size();
 #if defined(__SSE2__)
-  if (n >= 16) {
-    // Sixteen characters as their low bytes: one above U+00FF becomes 0xFF,
-    // which is no mark.
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i column = _mm_set1_epi8('&');
-    const auto marksAt = [&](const char32_t* at) {
-      const __m128i bytes = lowBytesOf16(at);
-      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                                            _mm_cmpeq_epi8(bytes, column))) != 0;
-    };
-    return anyBlockMarked<16>(p, n, marksAt);
-  }
-  if (n >= 4) {
-    const __m128i open = _mm_set1_epi32('{');
-    const __m128i close = _mm_set1_epi32('}');
-    const __m128i column = _mm_set1_epi32('&');
-    const auto marksAt = [&](const char32_t* at) {
-      const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(chars, open), _mm_cmpeq_epi32(chars, close)),
-                                            _mm_cmpeq_epi32(chars, column))) != 0;
-    };
-    return anyBlockMarked<4>(p, n, marksAt);
-  }
-#endif
-  unsigned marks = 0;
-  for (std::size_t i = 0; i < n; ++i) marks |= static_cast<unsigned>(p[i] == U'{') | (p[i] == U'}') | (p[i] == U'&');
-  return marks != 0;
+// Whether the sixteen characters from `p` hold one hiddenInRun; they are
+// tested as their low bytes: one above U+00FF becomes 0xFF, which is no mark.
+inline bool marksIn16(const char32_t* p) {
+  const __m128i bytes = lowBytesOf16(p);
+  const __m128i marks =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))),
+                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')));
+  return _mm_movemask_epi8(marks) != 0;
 }
+inline bool marksIn4(const char32_t* p) {
+  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i marks = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi32(chars, _mm_set1_epi32('{')), _mm_cmpeq_epi32(chars, _mm_set1_epi32('}'))),
+      _mm_cmpeq_epi32(chars, _mm_set1_epi32('&')));
+  return _mm_movemask_epi8(marks) != 0;
+}
+// Whether `Width` (16 or 4) characters from `p` hold one hiddenInRun.
+template <std::size_t Width>
+inline bool marksIn(const char32_t* p) {
+  if constexpr (Width == 16)
+    return marksIn16(p);
+  else
+    return marksIn4(p);
+}
+
+// Copies the characters of the blocks of `Width` from `p + i` on, and the
+// last block that overlaps the one before it when it holds no mark, to
+// `w + written`; `i` and `written` move on past them.
+template <std::size_t Width>
+inline void copyBlocks(const char32_t* p, std::size_t n, char32_t* w, std::size_t& i, std::size_t& written) {
+  const auto copy = [](const char32_t* from, char32_t* to) {
+    for (std::size_t k = 0; k < Width; k += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+  };
+  for (; i + Width <= n; i += Width) {
+    if (marksIn<Width>(p + i)) {
+      written += copyShown(p + i, Width, w + written);
+    } else {
+      copy(p + i, w + written);
+      written += Width;
+    }
+  }
+  // The characters the two blocks share hold no mark: they were written as they are.
+  if (i < n && n >= Width && !marksIn<Width>(p + n - Width)) {
+    copy(p + n - Width, w + written - (i - (n - Width)));
+    written += n - i;
+    i = n;
+  }
+}
+#endif
 
 }  // namespace
 
-void appendPlainText(TextView text, std::u32string& out) {
-  if (!holdsHiddenMarks(text)) {
-    out.append(text);
-    return;
-  }
-  std::size_t from = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'{' || c == U'}' || c == U'&') {
-      out.append(text.substr(from, i - from));
-      from = i + 1;
-    }
-  }
-  out.append(text.substr(from));
+// Runs are most of a document's text and mostly hold no brace and no "&":
+// they are tested and copied sixteen or four characters at a time, in one
+// pass. A text's last block may overlap the one before it when the two hold
+// no mark: the characters they share are then written again in their place.
+void appendPlainText(TextView text, TextOut& out) {
+  const char32_t* p = text.data();
+  const std::size_t n = text.size();
+  char32_t* const w = out.roomFor(n);
+  std::size_t i = 0;
+  std::size_t written = 0;
+#if defined(__SSE2__)
+  copyBlocks<16>(p, n, w, i, written);
+  copyBlocks<4>(p, n, w, i, written);
+#endif
+  written += copyShown(p + i, n - i, w + written);
+  out.added(written);
 }
 
-void showMorvane(const Tex& node, std::u32string& out) { show<Cleaning::None>(node, out); }
+void showMorvane(const Tex& node, TextOut& out) { show<Cleaning::None>(node, out); }
 
 std::u32string showMorvane(const Tex& node) {
-  std::u32string out;
+  TextOut out;
   showMorvane(node, out);
-  return out;
+  return out.str();
 }
 
-void showCleaned(const Tex& node, std::u32string& out) { show<Cleaning::CommentsRemoved>(node, out); }
+void showCleaned(const Tex& node, TextOut& out) { show<Cleaning::CommentsRemoved>(node, out); }
 
 std::u32string showCleaned(const Tex& node) {
-  std::u32string out;
+  TextOut out;
   showCleaned(node, out);
-  return out;
+  return out.str();
 }
 
-void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+void renderNodeList(NodeList nodes, TextOut& out, Cleaning cleaning) {
   if (cleaning == Cleaning::CommentsRemoved)
     renderList<Cleaning::CommentsRemoved>(nodes, out);
   else
@@ -464,7 +470,7 @@ void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning) {
 }
 
 template <Cleaning C>
-[[gnu::always_inline]] inline void ElementSequence::renderNext(const Tex& node, std::u32string& out) {
+[[gnu::always_inline]] inline void ElementSequence::renderNext(const Tex& node, TextOut& out) {
   if (waiting_ != 0) {
     renderAfterWaiting<C>(node, out);
     return;
@@ -476,7 +482,7 @@ template <Cleaning C>
 }
 
 template <Cleaning C>
-void ElementSequence::renderAfterWaiting(const Tex& node, std::u32string& out) {
+void ElementSequence::renderAfterWaiting(const Tex& node, TextOut& out) {
   const std::uint32_t waiting = std::exchange(waiting_, 0);
   if ((waiting & kWordGoesOn) == 0) {
     renderAccented<C>(waiting, node, out);
@@ -488,14 +494,14 @@ void ElementSequence::renderAfterWaiting(const Tex& node, std::u32string& out) {
   }
 }
 
-void ElementSequence::render(const Tex& node, std::u32string& out) { renderNext<Cleaning::None>(node, out); }
+void ElementSequence::render(const Tex& node, TextOut& out) { renderNext<Cleaning::None>(node, out); }
 
-void ElementSequence::renderCleaned(const Tex& node, std::u32string& out) {
+void ElementSequence::renderCleaned(const Tex& node, TextOut& out) {
   if (removedWithComments(node.kind)) return;
   renderNext<Cleaning::CommentsRemoved>(node, out);
 }
 
-void ElementSequence::renderPlainTextAfterWaiting(TextView text, std::u32string& out) {
+void ElementSequence::renderPlainTextAfterWaiting(TextView text, TextOut& out) {
   if (!text.empty()) {
     // The first node of the run is its first character (a letter, digit or
     // symbol), or the space before one, which makes it more than one letter.
@@ -512,18 +518,18 @@ void ElementSequence::renderPlainTextAfterWaiting(TextView text, std::u32string&
   appendPlainText(text, out);
 }
 
-void renderNodeListLine(NodeList nodes, std::u32string& out, Cleaning cleaning) {
+void renderNodeListLine(NodeList nodes, TextOut& out, Cleaning cleaning) {
   renderNodeList(nodes, out, cleaning);
   out.push_back(U'\n');
 }
 
-void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out) {
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, TextOut& out) {
   const std::size_t n = std::min(count, nodes.size());
   for (std::size_t i = 0; i < n; ++i) showMorvane(*nodes[i], out);
   out.append(closing);
 }
 
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning) {
+char32_t formulaEndPunctuation(NodeList contents, TextOut& scratch, Cleaning cleaning) {
   if (cleaning == Cleaning::CommentsRemoved) return endPunctuation<Cleaning::CommentsRemoved>(contents, scratch);
   return endPunctuation<Cleaning::None>(contents, scratch);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/tex.hpp"
+#include "render/text_out.hpp"
 
 namespace morvane::render {
 
@@ -20,37 +21,37 @@ namespace morvane::render {
 enum class Cleaning : bool { None, CommentsRemoved };
 
 /// Appends the text of `node`.
-void showMorvane(const Tex& node, std::u32string& out);
+void showMorvane(const Tex& node, TextOut& out);
 std::u32string showMorvane(const Tex& node);
 /// Appends the text of the node that comment removal makes of `node`, which is
 /// nothing for a node it leaves out.
-void showCleaned(const Tex& node, std::u32string& out);
+void showCleaned(const Tex& node, TextOut& out);
 std::u32string showCleaned(const Tex& node);
 
 /// The text of a run of one-character TexToken, TexDigit and TexSymbol nodes,
 /// each with one space or nothing for its blankBefore, read from `text` (their
 /// characters and spaces): what showMorvane prints for them without building
 /// them, which is `text` without the braces and "&" that print nothing.
-void appendPlainText(TextView text, std::u32string& out);
+void appendPlainText(TextView text, TextOut& out);
 
 /// Appends the texts of `nodes`, in order, with nothing between them. An
 /// accent command without arguments takes the node after it as its letter.
-void renderNodeList(NodeList nodes, std::u32string& out, Cleaning cleaning = Cleaning::None);
+void renderNodeList(NodeList nodes, TextOut& out, Cleaning cleaning = Cleaning::None);
 /// The texts of the nodes of a list given one at a time (the top-level
 /// elements of a document, as they are read), as renderNodeList joins them.
 class ElementSequence {
  public:
   /// Appends the text of `node`, the next node of the list.
-  void render(const Tex& node, std::u32string& out);
+  void render(const Tex& node, TextOut& out);
   /// As `render` for the node that comment removal makes of `node`; a node
   /// that it leaves out is no node of the list.
-  void renderCleaned(const Tex& node, std::u32string& out);
+  void renderCleaned(const Tex& node, TextOut& out);
   /// Whether the node rendered last looks at the next one (an accent that
   /// takes the letter after it): that node must come through `render` too.
   bool waiting() const { return (waiting_ & ~kWordGoesOn) != 0; }
   /// Appends the text of a run of plain nodes read from `text`, as
   /// `appendPlainText` does, the first of them the next node of the list.
-  void renderPlainText(TextView text, std::u32string& out) {
+  void renderPlainText(TextView text, TextOut& out) {
     if (waiting_ != 0) [[unlikely]] {
       renderPlainTextAfterWaiting(text, out);
       return;
@@ -70,10 +71,10 @@ class ElementSequence {
 
  private:
   template <Cleaning C>
-  void renderNext(const Tex& node, std::u32string& out);
+  void renderNext(const Tex& node, TextOut& out);
   template <Cleaning C>
-  void renderAfterWaiting(const Tex& node, std::u32string& out);
-  void renderPlainTextAfterWaiting(TextView text, std::u32string& out);
+  void renderAfterWaiting(const Tex& node, TextOut& out);
+  void renderPlainTextAfterWaiting(TextView text, TextOut& out);
 
   // The bit of `waiting_` that says that the node rendered last is a letter
   // symbol whose word the next letter may go on with; above every accent.
@@ -83,13 +84,13 @@ class ElementSequence {
 };
 
 /// renderNodeList, then one line feed.
-void renderNodeListLine(NodeList nodes, std::u32string& out, Cleaning cleaning = Cleaning::None);
+void renderNodeListLine(NodeList nodes, TextOut& out, Cleaning cleaning = Cleaning::None);
 /// Appends the texts of the first `count` nodes (at least 1), then `closing`.
-void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, std::u32string& out);
+void renderFirstNodes(NodeList nodes, std::size_t count, TextView closing, TextOut& out);
 
 /// The punctuation mark (".", ",", ":", ";" or "-") that ends the rendered text
 /// of a formula's `contents`, blanks after it aside; 0 when there is none.
 /// The contents are rendered at the end of `scratch`, which gets its size back.
-char32_t formulaEndPunctuation(NodeList contents, std::u32string& scratch, Cleaning cleaning = Cleaning::None);
+char32_t formulaEndPunctuation(NodeList contents, TextOut& scratch, Cleaning cleaning = Cleaning::None);
 
 }  // namespace morvane::render

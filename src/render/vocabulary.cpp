@@ -335,7 +335,8 @@ constexpr char32_t kDotlessI = U'\u0131';
 std::span<const TextSymbol> textSymbolPairs() { return kTextSymbolPairs; }
 
 const NameIndex<TextSymbol>& textSymbolIndex() {
-  static const auto index = indexByName(std::span<const TextSymbol>(kTextSymbols));
+  static constexpr auto kSlots = indexSlots(kTextSymbols);
+  static const auto index = indexByName(kTextSymbols, kSlots);
   return index;
 }
 
@@ -374,14 +375,16 @@ std::optional<char32_t> accentedLetter(char32_t accent, char32_t letter) {
 
 std::span<const TextView> fontSwitchNames() { return kFontSwitchNames; }
 const NameIndex<TextView>& fontSwitchIndex() {
-  static const auto index = indexByName(std::span<const TextView>(kFontSwitchIndex));
+  static constexpr auto kSlots = indexSlots(kFontSwitchIndex);
+  static const auto index = indexByName(kFontSwitchIndex, kSlots);
   return index;
 }
 bool isFontSwitchName(TextView nameWithoutBackslash) { return fontSwitchIndex().contains(nameWithoutBackslash); }
 
 std::span<const TextView> mathSymbolCommands() { return kMathSymbolCommands; }
 const NameIndex<TextView>& mathSymbolIndex() {
-  static const auto index = indexByName(std::span<const TextView>(kMathSymbolIndex));
+  static constexpr auto kSlots = indexSlots(kMathSymbolIndex);
+  static const auto index = indexByName(kMathSymbolIndex, kSlots);
   return index;
 }
 bool isMathSymbolCommand(TextView name) { return mathSymbolIndex().contains(name); }

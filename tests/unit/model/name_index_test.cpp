@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,31 @@ TEST(NameIndex, OfEqualNamesTheFirstIsFound) {
   const auto index = indexOf(rows);
   EXPECT_EQ(index.find(U"b")->value, 1);
   EXPECT_EQ(index.find(U"a")->value, 2);
+}
+
+// Names of one to a few characters, some twice, many more than slots would
+// take without probing.
+constexpr std::array<Row, 40> kConstantRows = [] {
+  constexpr TextView kNames[] = {U"a", U"b", U"ab", U"ba", U"abc", U"b", U"cab", U"\\x", U"xy", U"a"};
+  std::array<Row, 40> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i] = Row{i < std::size(kNames) ? kNames[i] : TextView(U"abcdefghijklmnopqrstuvwxyz").substr(i % 7, i % 5 + 1),
+                  static_cast<int>(i)};
+  return rows;
+}();
+
+TEST(NameIndex, SlotsWorkedOutWhenBuiltFindWhatARunTimeIndexFinds) {
+  static constexpr auto kSlots = builtSlots(kConstantRows, [](const Row& r) { return r.name; });
+  const NameIndex<Row> built{std::span<const Row>(kConstantRows), std::span<const NameIndex<Row>::Slot>(kSlots)};
+  const auto runTime = indexOf(kConstantRows);
+  std::vector<TextView> asked;
+  for (const Row& row : kConstantRows) asked.push_back(row.name);
+  for (TextView absent : {TextView(U""), TextView(U"q"), TextView(U"abd"), TextView(U"\\"), TextView(U"bcdefgh")})
+    asked.push_back(absent);
+  for (TextView name : asked) EXPECT_EQ(built.findIndex(name), runTime.findIndex(name)) << latin1(name);
+  EXPECT_EQ(built.find(U"b")->value, 1);
+  EXPECT_EQ(built.find(U"a")->value, 0);
+  EXPECT_EQ(built.find(U"q"), nullptr);
 }
 
 TEST(NameIndex, AnEmptyTableFindsNothing) {

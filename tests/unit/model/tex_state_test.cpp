@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -127,6 +128,61 @@ TEST(PersistentMap, BuiltAtOnceHoldsWhatInsertionsGive) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << count << " items");
       expectBuiltLikeInserted(items, arena);
     }
+  }
+}
+
+TEST(PersistentMap, BuiltInOrderHoldsWhatBuiltGives) {
+  // Keys in key order, each once, with the value hashes the map would work out.
+  for (unsigned seed : {4u, 11u}) {
+    for (std::size_t count : {0u, 1u, 2u, 5u, 64u, 300u}) {
+      std::mt19937 rng(seed);
+      Arena arena;
+      std::map<std::u32string, std::size_t> keys;
+      while (keys.size() < count) {
+        std::u32string key;
+        for (std::size_t length = 1 + rng() % 6; key.size() < length;) key += char32_t(U'a' + rng() % 5);
+        keys.emplace(key, keys.size());
+      }
+      std::vector<PersistentMap::Item> items;
+      for (const auto& [key, number] : keys)
+        items.push_back({Text::copy(key, arena), PersistentMap::hashOf(key),
+                         makeEmpty(arena, Text::copy(fromLatin1(std::to_string(number)), arena))});
+      std::vector<PersistentMap::Entry> entries;
+      for (const PersistentMap::Item& item : items)
+        entries.push_back({item.hash, item.key, item.value, meaningHash(*item.value)});
+      std::sort(entries.begin(), entries.end(), [](const PersistentMap::Entry& a, const PersistentMap::Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.key.view() < b.key.view();
+      });
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << count << " keys");
+      const PersistentMap inOrder = PersistentMap::builtInOrder(entries, arena);
+      const PersistentMap built = PersistentMap::built(items, arena);
+      EXPECT_EQ(inOrder.size(), count);
+      EXPECT_EQ(inOrder.contentHash(), built.contentHash());
+      EXPECT_TRUE(inOrder.sameContent(built));
+      for (const PersistentMap::Item& item : items) EXPECT_EQ(inOrder.find(item.key.view()), item.value);
+    }
+  }
+}
+
+TEST(DefaultDimentions, RegisterMeaningHashIsTheNodesMeaningHash) {
+  // Every row of the table, and rows of other names, kinds and values made afresh.
+  for (const RegisterEntry& row : builtInRegisters()) {
+    const std::u32string name = fromLatin1(row.name);
+    const Tex* found = defaultDimentions().find(name);
+    ASSERT_NE(found, nullptr) << row.name;
+    EXPECT_EQ(registerMeaningHash(name, fromLatin1(row.kind), fromLatin1(row.value)), meaningHash(*found)) << row.name;
+  }
+  struct Row {
+    std::u32string_view name, kind, value;
+  };
+  const Row rows[] = {{U"\\x", U"dimen", U"2pt"},   {U"\\", U"count", U""},      {U"\\Lx", U"skip", U"1"},
+                      {U"\\abc", U"token", U"\\q"}, {U"\\ab", U"", U"0pt plus"}, {U"\\LEx", U"count", U"0"}};
+  Arena arena;
+  for (const Row& row : rows) {
+    const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, Text::copy(row.name, arena), NodeList(), Text());
+    const Tex* node = makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, Text::copy(row.kind, arena),
+                                   makeEmpty(arena, Text::copy(row.value, arena)), Text());
+    EXPECT_EQ(registerMeaningHash(row.name, row.kind, row.value), meaningHash(*node)) << latin1(row.name);
   }
 }
 

@@ -327,14 +327,14 @@ TEST(PlainRunText, PrintsAcrossLinesWhatTheExactReaderPrints) {
       const char32_t stop = stopOf(seed);
       Reading h(in, false);
       const Cursor at = h.start();
-      std::u32string printed;
+      render::TextOut printed;
       const Input after = plainRunText<LineFeeds::Printed>(
           at.input, h.env, [&](TextView piece) { render::appendPlainText(piece, printed); }, stopsOf(stop));
       // The exact reader, element by element up to the same place: each a
       // plain one, printing the same; the first after no line feed.
       Reading exact(in, true);
       Cursor e = exact.start();
-      std::u32string exactPrinted;
+      render::TextOut exactPrinted;
       const std::size_t restAfter = test::restOf(after).size();
       for (bool first = true; test::restOf(e.input).size() > restAfter; first = false) {
         const Reply<const Tex*> r = parseExpr(e, exact.env, modeOf(seed));
@@ -347,7 +347,7 @@ TEST(PlainRunText, PrintsAcrossLinesWhatTheExactReaderPrints) {
         render::showMorvane(*r.value, exactPrinted);
         e = r.next;
       }
-      EXPECT_EQ(printed, exactPrinted) << in.shown();
+      EXPECT_EQ(printed.view(), exactPrinted.view()) << in.shown();
       EXPECT_EQ(after.point(), e.input.point()) << in.shown();
       EXPECT_EQ(test::restOf(after), test::restOf(e.input)) << in.shown();
     }

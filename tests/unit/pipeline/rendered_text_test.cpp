@@ -88,7 +88,7 @@ TEST(RenderedText, HoldsWhatTheRendererWritesToOneText) {
     {
       // Pieces of the longest length, and of short ones that runs and items cross often.
       RenderedText sink(text, draw.below(2) == 0 ? RenderedText::kLongestPiece : 2 + draw.below(300));
-      std::u32string expected;
+      render::TextOut expected;
       render::ElementSequence sequence;
       std::vector<std::pair<BodySink::Mark, BodySink::Mark>> marks;  // the sink's, and one of its own
       for (std::size_t step = 0; step < 40; ++step) {
@@ -126,7 +126,7 @@ TEST(RenderedText, HoldsWhatTheRendererWritesToOneText) {
         ASSERT_EQ(sink.mark().state, sequence.state()) << "seed " << seed << " step " << step;
       }
       sink.settle();
-      ASSERT_EQ(text.str(), expected) << "seed " << seed;
+      ASSERT_EQ(text.str(), expected.str()) << "seed " << seed;
     }
   }
 }

@@ -208,13 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CleanedRendering, DroppedElementIsNoElementOfTheSequence) {
   Nodes n;
   ElementSequence sequence;
-  std::u32string out;
+  TextOut out;
   EXPECT_EQ(showCleaned(*someOfEveryDroppedKind(n, 9)), U"");
   sequence.renderCleaned(*n.command("\\\"", {}, " "), out);
   sequence.renderCleaned(*someOfEveryDroppedKind(n, 7), out);
   EXPECT_TRUE(sequence.waiting());
   sequence.renderCleaned(*n.token("u"), out);
-  EXPECT_EQ(out, U" \u00FC");
+  EXPECT_EQ(out.str(), U" \u00FC");
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST(CommandText, AccentWithoutArgumentTakesTheNodeAfterIt) {
 TEST(ElementSequence, AccentTakesTheNextElement) {
   Nodes n;
   ElementSequence sequence;
-  std::u32string out;
+  TextOut out;
   sequence.render(*n.token("f"), out);
   EXPECT_FALSE(sequence.waiting());
   sequence.render(*n.command("\\`", {}, " "), out);
@@ -248,7 +248,7 @@ TEST(ElementSequence, AccentTakesTheNextElement) {
   sequence.render(*n.token("a"), out);
   EXPECT_FALSE(sequence.waiting());
   sequence.render(*n.token("a"), out);
-  EXPECT_EQ(out, U"f \u00E0a");
+  EXPECT_EQ(out.str(), U"f \u00E0a");
 }
 
 // After a letter symbol read from a text that goes on, the blanks before a
@@ -266,9 +266,9 @@ TEST_P(LetterSymbolWord, GoesOnOverTheBlanks) {
   const std::vector<const Tex*> nodes = GetParam().make(n);
   EXPECT_EQ(showMorvane(*n.root(NodeList::copy(nodes, n.arena))), GetParam().text);
   ElementSequence sequence;
-  std::u32string out;
+  TextOut out;
   for (const Tex* node : nodes) sequence.render(*node, out);
-  EXPECT_EQ(out, GetParam().text);
+  EXPECT_EQ(out.str(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,18 +345,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ElementSequence, LetterSymbolWordGoesOnInPlainTextAndAfterATakeBack) {
   Nodes n;
   ElementSequence sequence;
-  std::u32string out;
+  TextOut out;
   sequence.render(*n.commandInText("\\ss"), out);
   ElementSequence resumed = ElementSequence::resumed(sequence.state());
   sequence.renderPlainText(U" e b", out);
   resumed.render(*n.token("e", " "), out);
-  EXPECT_EQ(out, U"\u00DFe be");
+  EXPECT_EQ(out.str(), U"\u00DFe be");
   // The word goes on in the next node only.
   sequence.render(*n.commandInText("\\oe"), out);
   sequence.renderPlainText(U"", out);
   sequence.renderPlainText(U"u", out);
   sequence.renderPlainText(U" v", out);
-  EXPECT_EQ(out, U"\u00DFe be\u0153u v");
+  EXPECT_EQ(out.str(), U"\u00DFe be\u0153u v");
 }
 
 TEST(CommandText, ItemTestsTheListNotTheText) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "generated_text.hpp"
 #include "harness.hpp"
 #include "model/chars.hpp"
 #include "nodes.hpp"
@@ -124,11 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
                  " "}),
     test::caseName);
 
-TEST(ShowMorvane, AppendsToWhatTheStringHolds) {
+TEST(ShowMorvane, AppendsToWhatTheTextHolds) {
   Nodes n;
-  std::u32string out = U"x";
+  TextOut out;
+  out.push_back(U'x');
   showMorvane(*n.math(n.list({n.token("y"), n.symbol(";")}), " "), out);
-  EXPECT_EQ(out, U"x _MATH_;");
+  EXPECT_EQ(out.str(), U"x _MATH_;");
 }
 
 TEST(ShowMorvane, CharactersAboveLatin1PassUnchanged) {
@@ -149,15 +151,15 @@ TEST(ShowMorvane, DeepNestingOfBraces) {
 TEST(RenderNodeList, JoinsTextsAndTheLineVariantAddsALineFeed) {
   Nodes n;
   const NodeList nodes = n.list({n.token("x"), n.symbol(".")});
-  std::u32string plain, line, none, noneLine;
+  TextOut plain, line, none, noneLine;
   renderNodeList(nodes, plain);
   renderNodeListLine(nodes, line);
   renderNodeList({}, none);
   renderNodeListLine({}, noneLine);
-  EXPECT_EQ(plain, U"x.");
-  EXPECT_EQ(line, U"x.\n");
-  EXPECT_EQ(none, U"");
-  EXPECT_EQ(noneLine, U"\n");
+  EXPECT_EQ(plain.str(), U"x.");
+  EXPECT_EQ(line.str(), U"x.\n");
+  EXPECT_EQ(none.str(), U"");
+  EXPECT_EQ(noneLine.str(), U"\n");
 }
 
 // A list without accents prints what its nodes print one by one, over more
@@ -175,11 +177,13 @@ TEST(RenderNodeList, PrintsWhatItsNodesPrintOneByOne) {
     if (i % 97 == 0) nodes.push_back(n.braces(n.word("xy"), " "));
   }
   const NodeList list = NodeList::copy(nodes, n.arena);
-  std::u32string oneByOne = U"x";
+  TextOut oneByOne;
+  oneByOne.push_back(U'x');
   for (const Tex* node : list) showMorvane(*node, oneByOne);
-  std::u32string together = U"x";
+  TextOut together;
+  together.push_back(U'x');
   renderNodeList(list, together);
-  EXPECT_EQ(latin1(together), latin1(oneByOne));
+  EXPECT_EQ(latin1(together.view()), latin1(oneByOne.view()));
   EXPECT_GT(together.size(), 300u);
 }
 
@@ -187,9 +191,9 @@ TEST(RenderFirstNodes, RendersOnlyTheFirstNodesThenTheClosingText) {
   Nodes n;
   const NodeList abc = n.word("abc");
   const auto first = [&](NodeList nodes, std::size_t count, TextView closing) {
-    std::u32string out;
+    TextOut out;
     renderFirstNodes(nodes, count, closing, out);
-    return out;
+    return out.str();
   };
   EXPECT_EQ(first({}, 1, U"\n"), U"\n");
   EXPECT_EQ(first(abc, 1, U"\n"), U"a\n");
@@ -210,9 +214,10 @@ void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 class FormulaEndPunctuation : public testing::TestWithParam<MarkCase> {};
 TEST_P(FormulaEndPunctuation, FindsTheMarkBeforeTrailingBlanks) {
   Nodes n;
-  std::u32string scratch = U"before";
+  TextOut scratch;
+  scratch.append(U"before");
   EXPECT_EQ(formulaEndPunctuation(n.word(GetParam().rendered), scratch), GetParam().mark);
-  EXPECT_EQ(scratch, U"before");
+  EXPECT_EQ(scratch.str(), U"before");
 }
 INSTANTIATE_TEST_SUITE_P(Cases, FormulaEndPunctuation,
                          testing::Values(MarkCase{"empty_list", "", 0}, MarkCase{"full_stop", "x.", U'.'},
@@ -234,7 +239,7 @@ TEST(FormulaEndPunctuation, KeepsTheFiveMarksAlone) {
   for (char32_t c = 1; c < 0x400; ++c) {
     const Tex* last =
         makeTextNode(n.arena, TexKind::Symbol, kEmptyPoint, kEmptyPoint, Text::single(c, n.arena), Text());
-    std::u32string scratch;
+    TextOut scratch;
     const char32_t expected = marks.find(c) != std::u32string::npos ? c : 0;
     EXPECT_EQ(formulaEndPunctuation(n.list({n.token("x"), last}), scratch), expected) << static_cast<unsigned>(c);
   }
@@ -257,21 +262,22 @@ TEST(AppendPlainText, PrintsWhatTheNodesPrint) {
   for (char32_t c = 0; c < 300; ++c) {
     for (bool space : {false, true}) {
       const char32_t text[2] = {U' ', c};
-      std::u32string fast;
+      TextOut fast;
       appendPlainText(space ? TextView(text, 2) : TextView(text + 1, 1), fast);
-      EXPECT_EQ(fast, showMorvane(node(c, space))) << static_cast<unsigned>(c) << " " << space;
+      EXPECT_EQ(fast.str(), showMorvane(node(c, space))) << static_cast<unsigned>(c) << " " << space;
     }
   }
   const std::u32string run = U"a b&c} 1& }x";
-  std::u32string nodes;
+  TextOut nodes;
   for (std::size_t i = 0; i < run.size(); ++i) {
     const bool space = run[i] == U' ';
     if (space) ++i;
     showMorvane(node(run[i], space), nodes);
   }
-  std::u32string fast = U"before ";
+  TextOut fast;
+  fast.append(U"before ");
   appendPlainText(run, fast);
-  EXPECT_EQ(fast, U"before " + nodes);
+  EXPECT_EQ(fast.str(), U"before " + nodes.str());
 }
 
 // Runs are tested many characters at a time: a mark anywhere in a run goes,
@@ -286,13 +292,41 @@ TEST(AppendPlainText, RunsLoseTheirMarksWherever) {
       for (std::size_t at = 0; at < length; ++at) {
         std::u32string run(length, U'x');
         run[at] = odd;
-        std::u32string nodes;
+        TextOut nodes;
         for (const char32_t c : run) showMorvane(node(c), nodes);
-        std::u32string fast;
+        TextOut fast;
         appendPlainText(run, fast);
-        EXPECT_EQ(fast, nodes) << length << " " << static_cast<unsigned>(odd) << " at " << at;
+        EXPECT_EQ(fast.str(), nodes.str()) << length << " " << static_cast<unsigned>(odd) << " at " << at;
       }
     }
+  }
+}
+
+// Runs of every length up to a few blocks of sixteen, their marks drawn
+// anywhere (also where a run's last block overlaps the one before it),
+// appended after texts of any length: the run prints what its nodes print.
+TEST(AppendPlainText, GeneratedRunsPrintWhatTheirNodesPrint) {
+  Arena arena;
+  const auto node = [&](char32_t c) {
+    return TexTextNode{{TexKind::Symbol}, {1, 1}, {1, 2}, Text::single(c, arena), Text()};
+  };
+  constexpr char32_t kCharacters[] = {U'a', U'x', U' ', U'{', U'}', U'&', U'\u00E9', U'\u017B', U'\U0001F426'};
+  for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+    test::TextGenerator draw(seed);
+    std::u32string run(draw.below(70), U'a');
+    const std::size_t marks = draw.below(4);
+    for (char32_t& c : run)
+      c = draw.below(8) < marks ? draw.pick(std::span<const char32_t>(kCharacters))
+                                : static_cast<char32_t>(U'a' + draw.below(26));
+    TextOut fast;
+    TextOut nodes;
+    for (std::size_t before = draw.below(40); before > 0; --before) {
+      fast.push_back(U'b');
+      nodes.push_back(U'b');
+    }
+    for (const char32_t c : run) showMorvane(node(c), nodes);
+    appendPlainText(run, fast);
+    ASSERT_EQ(fast.str(), nodes.str()) << "seed " << seed << " " << test::shownText(run);
   }
 }
 

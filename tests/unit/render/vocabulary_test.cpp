@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "render/command_names.hpp"
 
 namespace morvane::render {
 namespace {
@@ -76,6 +77,31 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"blank_after", U"65 ", false, U""}, LookupCase{"zero", U"0", false, U""},
                     LookupCase{"long_number", U"1000065", false, U""}, LookupCase{"empty", U"", false, U""}),
     test::caseName);
+
+// Each of the renderer's indexes, whose slots are worked out when the program
+// is built, finds what an index of the same entries built at run time finds.
+template <class Entry>
+void expectFoundAsByARunTimeIndex(const NameIndex<Entry>& index) {
+  ASSERT_GT(index.size(), 0u);
+  const NameIndex<Entry> runTime(std::span<const Entry>(&index[0], index.size()),
+                                 [](const Entry& e) -> TextView { return entryName(e); });
+  std::vector<std::u32string> asked = {U"", U"x", U"\\", U"\\zzz", U"textbfx"};
+  for (std::uint32_t i = 0; i < index.size(); ++i) {
+    const std::u32string name(entryName(index[i]));
+    asked.push_back(name);
+    asked.push_back(name + U"x");
+    asked.push_back(name.substr(0, name.size() - 1));
+  }
+  for (const std::u32string& name : asked) EXPECT_EQ(index.findIndex(name), runTime.findIndex(name)) << latin1(name);
+}
+
+TEST(NameIndexes, FindWhatIndexesBuiltAtRunTimeFind) {
+  expectFoundAsByARunTimeIndex(textSymbolIndex());
+  expectFoundAsByARunTimeIndex(fontSwitchIndex());
+  expectFoundAsByARunTimeIndex(mathSymbolIndex());
+  expectFoundAsByARunTimeIndex(runOneIndex());
+  expectFoundAsByARunTimeIndex(runTwoIndex());
+}
 
 TEST(FontSwitchNames, MembershipIsExact) {
   for (TextView name : {U"Huge", U"large", U"LARGE", U"it", U"noindent", U"Bbb"})
