@@ -1,5 +1,7 @@
 #include "definitions/def_parameters.hpp"
 
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "macros/argument_ends.hpp"
@@ -63,6 +65,52 @@ Reply<const Tex*> anyCharacterPiece(const Cursor& at, Env& env) {
   return succeed(c.next, node, true, c.error);
 }
 
+/// A short parameter text told from the text at hand, where the items are
+/// those the item reader reads: "#" and a digit, "#" right before the '{',
+/// "#" before any other character that starts no blank (the reader takes it
+/// as a piece of text), and any other character but a blank's start, '{' and
+/// the backslash of a "\par" (a paragraph break). The text ends at a '{',
+/// which is consumed, as the loop's end test reads it. Nothing is read where
+/// a blank or the end of the text at hand comes first, or where the text is
+/// long enough for its run to be kept (see TextLoopRun): nullopt, and the
+/// loop reads it.
+std::optional<Reply<NodeList>> quickParameterText(const Cursor& at, Env& env) {
+  const TextView rest = at.input.segmentRest();
+  const Tex* items[TextLoopRun::kLongRun];
+  std::size_t count = 0;
+  Cursor c = at;
+  for (std::size_t i = 0; i < rest.size() && count < TextLoopRun::kLongRun;) {
+    const char32_t x = rest[i];
+    if (x == U'{') {
+      c.input.advanceInLine(1);
+      return succeed(c, NodeList::copy(std::span<const Tex* const>(items, count), env.arena), true, ParseError{});
+    }
+    if (scan::startsBlank(x)) return std::nullopt;
+    const Point start = c.point();
+    if (x == U'#') {
+      if (i + 1 == rest.size()) return std::nullopt;
+      const char32_t next = rest[i + 1];
+      if (isDigit(next)) {
+        c.input.advanceInLine(2);
+        items[count++] = makeDefArgExp(env.arena, start, c.point(), next - U'0');
+        i += 2;
+        continue;
+      }
+      if (scan::startsBlank(next)) return std::nullopt;
+      c.input.advanceInLine(1);
+      items[count++] = next == U'{' ? makeDefArgExp(env.arena, start, c.point(), 0)
+                                    : makeDefArg(env.arena, start, c.point(), Text::single(x, env.arena));
+      ++i;
+      continue;
+    }
+    if (x == U'\\' && rest.substr(i, 4) == U"\\par") return std::nullopt;
+    c.input.advanceInLine(1);
+    items[count++] = makeDefArg(env.arena, start, c.point(), Text::single(x, env.arena));
+    ++i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<bool> inOrderFromEach(NodeList items) {
@@ -101,7 +149,10 @@ Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env) {
   return orElse(r, env, [&] { return tentative(anyCharacterPiece(at, env)); });
 }
 
-Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
+namespace {
+
+/// defParameterText, with the short text told from the text at hand where `quick`.
+Reply<NodeList> parameterText(const Cursor& at, Env& env, bool quick) {
   // The items depend on the characters alone (see TextLoopRun): where no
   // error can be shown, a long run is kept, and a later run from a place it
   // passed takes the rest of its items.
@@ -115,6 +166,8 @@ Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
       return fail<NodeList>(ParseError{}, true);
     if (TextLoopRun::Rest rest; run->rest(at.input, rest))
       return succeed(Cursor{rest.end, at.state}, rest.items, true, ParseError{});
+    if (quick)
+      if (auto text = quickParameterText(at, env)) return *std::move(text);
     run->starts().clear();
   }
   std::vector<const Tex*> items;
@@ -131,5 +184,11 @@ Reply<NodeList> defParameterText(const Cursor& at, Env& env) {
   if (run && list.size() >= TextLoopRun::kLongRun) run->keep(list, loop.next.input, inOrderFromEach(list));
   return succeed(loop.next, list, loop.consumed, loop.error);
 }
+
+}  // namespace
+
+Reply<NodeList> defParameterText(const Cursor& at, Env& env) { return parameterText(at, env, true); }
+
+Reply<NodeList> defParameterTextItemByItem(const Cursor& at, Env& env) { return parameterText(at, env, false); }
 
 }  // namespace morvane::definitions

@@ -17,6 +17,9 @@ Reply<const Tex*> parseDefParameters(const Cursor& at, Env& env);
 
 /// Items up to blanks and '{' (both consumed): the whole parameter text.
 Reply<NodeList> defParameterText(const Cursor& at, Env& env);
+/// defParameterText read item by item through its loop, as it is read where
+/// errors are recorded or the text at hand does not tell it at once.
+Reply<NodeList> defParameterTextItemByItem(const Cursor& at, Env& env);
 
 /// macros::defParametersInOrder(0, items), for a parameter text read by
 /// defParameterText: the rest of a long text read before is answered from

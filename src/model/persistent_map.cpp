@@ -64,15 +64,15 @@ bool PersistentMap::sameContent(const PersistentMap& other) const {
     b = right.back();
     left.pop_back();
     right.pop_back();
-    if (a->hash != b->hash || a->valueHash != b->valueHash || a->key.view() != b->key.view()) return false;
+    if (a->hash != b->hash || a->share != b->share || a->key.view() != b->key.view()) return false;
     if (a->value != b->value && (!a->value || !b->value || !sameMeaning(*a->value, *b->value))) return false;
     a = a->right;
     b = b->right;
   }
 }
 
-PersistentMap::Entry PersistentMap::entryOf(Text key, std::uint64_t hash, const Tex* value) {
-  return Entry{hash, key, value, value ? meaningHash(*value) : 0};
+PersistentMap::Held PersistentMap::entryOf(Text key, std::uint64_t hash, const Tex* value) {
+  return Held{hash, key, value, shareOf(hash, value ? meaningHash(*value) : 0)};
 }
 
 PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const {
@@ -87,11 +87,11 @@ PersistentMap PersistentMap::rootedAt(Node* root) {
 }
 
 PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
-  std::vector<Entry> entries;
+  std::vector<Held> entries;
   entries.reserve(items.size());
   for (const Item& item : items) entries.push_back(entryOf(item.key, item.hash, item.value));
   // Stable, so that of equal keys the one given last ends its run.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  std::stable_sort(entries.begin(), entries.end(), [](const Held& a, const Held& b) {
     if (a.hash != b.hash) return a.hash < b.hash;
     return a.key.view().compare(b.key.view()) < 0;
   });
@@ -105,10 +105,13 @@ PersistentMap PersistentMap::built(std::span<const Item> items, Arena& arena) {
 }
 
 PersistentMap PersistentMap::builtInOrder(std::span<const Entry> entries, Arena& arena) {
-  return rootedAt(buildRange(entries.data(), entries.size(), arena));
+  std::vector<Held> held;
+  held.reserve(entries.size());
+  for (const Entry& e : entries) held.push_back(Held{e.hash, e.key, e.value, shareOf(e.hash, e.valueHash)});
+  return rootedAt(buildRange(held.data(), held.size(), arena));
 }
 
-PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t count, Arena& arena) {
+PersistentMap::Node* PersistentMap::buildRange(const Held* first, std::size_t count, Arena& arena) {
   if (count == 0) return nullptr;
   // Halves whose sizes differ by one at most: their heights differ by one at most.
   const std::size_t middle = count / 2;
@@ -117,21 +120,19 @@ PersistentMap::Node* PersistentMap::buildRange(const Entry* first, std::size_t c
   return make(first[middle], left, right, arena);
 }
 
-inline PersistentMap::Node* PersistentMap::make(const Entry& e, const Node* left, const Node* right, Arena& arena) {
-  // An entry's share of the content hash mixes its key with its value.
-  const std::uint64_t entry = (e.hash ^ (e.valueHash * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
-  const std::uint64_t content = entry + (left ? left->content : 0) + (right ? right->content : 0);
+inline PersistentMap::Node* PersistentMap::make(const Held& e, const Node* left, const Node* right, Arena& arena) {
+  const std::uint64_t content = e.share + (left ? left->content : 0) + (right ? right->content : 0);
   const std::uint32_t longest =
       std::max({static_cast<std::uint32_t>(e.key.size()), left ? left->longest : 0, right ? right->longest : 0});
   return arena.make<Node>(Node{e.hash, e.key, e.value, left, right, 1 + std::max(height(left), height(right)), longest,
-                               e.valueHash, content, 0});
+                               e.share, content, 0});
 }
 
 PersistentMap::Node* PersistentMap::make(const Node* from, const Node* left, const Node* right, Arena& arena) {
-  return make(Entry{from->hash, from->key, from->value, from->valueHash}, left, right, arena);
+  return make(Held{from->hash, from->key, from->value, from->share}, left, right, arena);
 }
 
-inline PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l, const Node* r, Arena& arena) {
+inline PersistentMap::Node* PersistentMap::balance(const Held& e, const Node* l, const Node* r, Arena& arena) {
   const std::int32_t hl = height(l), hr = height(r);
   if (hl > hr + 1) {
     if (height(l->left) >= height(l->right)) return make(l, l->left, make(e, l->right, r, arena), arena);
@@ -146,7 +147,20 @@ inline PersistentMap::Node* PersistentMap::balance(const Entry& e, const Node* l
   return make(e, l, r, arena);
 }
 
-PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entry, Arena& arena) {
+inline PersistentMap::Node* PersistentMap::rebuilt(const Node* n, const Node* below, bool left, std::uint32_t length,
+                                                   std::uint64_t added, Arena& arena) {
+  const Node* l = left ? below : n->left;
+  const Node* r = left ? n->right : below;
+  const std::int32_t hl = height(l), hr = height(r);
+  if (hl > hr + 1 || hr > hl + 1) return balance(Held{n->hash, n->key, n->value, n->share}, l, r, arena);
+  // Without a rotation the subtree holds the node's keys and the entry's:
+  // its longest key and its content follow from the node's own, without
+  // looking at the other child or at the keys.
+  return arena.make<Node>(Node{n->hash, n->key, n->value, l, r, 1 + std::max(hl, hr), std::max(n->longest, length),
+                               n->share, n->content + added, 0});
+}
+
+PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Held& entry, Arena& arena) {
   // Down from the root to the entry's place, noting the path; then up again,
   // each node of the path made anew over the subtree made below it and
   // balanced there.
@@ -154,10 +168,14 @@ PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entr
   bool left[kMaxHeight];
   std::size_t depth = 0;
   Node* made = nullptr;
+  // What the entry adds to the content of every subtree on the path (the
+  // sums wrap around: an entry replaced takes its own share away).
+  std::uint64_t added = entry.share;
   for (const Node* n = root; n;) {
     const int c = order(entry.hash, entry.key.view(), n);
     if (c == 0) {
       made = make(entry, n->left, n->right, arena);
+      added = entry.share - n->share;
       break;
     }
     path[depth] = n;
@@ -166,11 +184,10 @@ PersistentMap::Node* PersistentMap::insertAt(const Node* root, const Entry& entr
     n = c < 0 ? n->left : n->right;
   }
   if (!made) made = make(entry, nullptr, nullptr, arena);
+  const auto length = static_cast<std::uint32_t>(entry.key.size());
   while (depth > 0) {
     --depth;
-    const Node* n = path[depth];
-    const Entry here{n->hash, n->key, n->value, n->valueHash};
-    made = left[depth] ? balance(here, made, n->right, arena) : balance(here, n->left, made, arena);
+    made = rebuilt(path[depth], made, left[depth], length, added, arena);
   }
   return made;
 }

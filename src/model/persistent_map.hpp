@@ -86,10 +86,17 @@ class PersistentMap {
     const Node* left;
     const Node* right;
     std::int32_t height;
-    std::uint32_t longest;    // the length of the longest key in this subtree
-    std::uint64_t valueHash;  // meaningHash of the value
-    std::uint64_t content;    // the entries' hashes in this subtree, summed
-    std::uint64_t version;    // the version of the map whose root this node is; 0 below a root
+    std::uint32_t longest;  // the length of the longest key in this subtree
+    std::uint64_t share;    // this entry's share of the content hash (shareOf)
+    std::uint64_t content;  // the shares of the entries in this subtree, summed
+    std::uint64_t version;  // the version of the map whose root this node is; 0 below a root
+  };
+  /// An entry as a node holds it: its share of the content hash worked out.
+  struct Held {
+    std::uint64_t hash;
+    Text key;
+    const Tex* value;
+    std::uint64_t share;
   };
   /// More than the height of any tree that fits in memory (an AVL tree of
   /// height h holds at least fib(h + 2) - 1 nodes: over 10^13 at 64).
@@ -97,15 +104,27 @@ class PersistentMap {
   explicit PersistentMap(const Node* root) : root_(root) {}
   /// <0, 0 or >0 as (hash, key) orders before, equal to or after the node's.
   static int order(std::uint64_t hash, TextView key, const Node* node);
-  static Entry entryOf(Text key, std::uint64_t hash, const Tex* value);
+  static Held entryOf(Text key, std::uint64_t hash, const Tex* value);
+  /// An entry's share of the content hash: its key's hash mixed with its
+  /// value's meaningHash. For one key hash, distinct value hashes give
+  /// distinct shares.
+  static std::uint64_t shareOf(std::uint64_t hash, std::uint64_t valueHash) {
+    return (hash ^ (valueHash * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+  }
   /// The map whose root is `root`, freshly made: the root takes a new version number.
   static PersistentMap rootedAt(Node* root);
-  static Node* buildRange(const Entry* first, std::size_t count, Arena& arena);
-  static Node* insertAt(const Node* node, const Entry& entry, Arena& arena);
+  static Node* buildRange(const Held* first, std::size_t count, Arena& arena);
+  static Node* insertAt(const Node* node, const Held& entry, Arena& arena);
   // Inlined: a node is made at every level of an insertion's path.
-  [[gnu::always_inline]] static Node* make(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  [[gnu::always_inline]] static Node* make(const Held& entry, const Node* left, const Node* right, Arena& arena);
   static Node* make(const Node* from, const Node* left, const Node* right, Arena& arena);
-  [[gnu::always_inline]] static Node* balance(const Entry& entry, const Node* left, const Node* right, Arena& arena);
+  [[gnu::always_inline]] static Node* balance(const Held& entry, const Node* left, const Node* right, Arena& arena);
+  /// `node` made anew over `below`, made from its child on the side `left`
+  /// by adding an entry of key length `length` and content `added` more
+  /// (the subtree's keys and shares but for that are the node's own); a
+  /// rotation where the heights call for one.
+  [[gnu::always_inline]] static Node* rebuilt(const Node* node, const Node* below, bool left, std::uint32_t length,
+                                              std::uint64_t added, Arena& arena);
   static std::int32_t height(const Node* n) { return n ? n->height : 0; }
 
   const Node* root_ = nullptr;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "definitions/def_parameters.hpp"
 #include "definitions/definition_arguments.hpp"
 #include "definitions/definition_body.hpp"
 #include "definitions/newcommand_commands.hpp"
@@ -241,6 +242,38 @@ TEST(QuickDefinitionBody, LongBodiesReadAsTheRememberedLoopReads) {
       }
     }
   }
+}
+
+// Parameter texts of every kind of item, the '{' that ends them, and what
+// comes close: "#" before a digit, the '{', blanks or any other character,
+// "\\par" and names that begin like it, blanks and comments.
+constexpr std::u32string_view kParameterPieces[] = {
+    U"#1", U"#2", U"#0",   U"#",     U"##",     U"#x",     U"#{",     U"# {",    U"#\n{", U"{",    U"{",    U"}",
+    U"x",  U"ab", U"\\a",  U"\\",    U"\\par",  U"\\pa",   U"\\parx", U"\\par1", U" ",    U"  {",  U"\n",   U"\n\n",
+    U"\t", U"~",  U"%c\n", U"%c\n{", U"\u00e9", U"\u00a0", U"\u2200", U"[",      U"]",    U"(#1)", U"#1#2", U"\\x#1."};
+
+// A short parameter text read at once, against the loop it stands for: the
+// same items with their positions, the same place after the '{', one reading
+// after another in the same run (a long text's run kept by the loop is met by
+// the readings after it); with errors recorded, what the loop reads.
+TEST(QuickParameterText, ReadsWhatTheLoopReads) {
+  std::size_t texts = 0;
+  std::size_t parameters = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kParameterPieces, kMaxPieces);
+    const std::vector<LoopReading> quick = readings(in, false, kMaxNesting, defParameterText);
+    ASSERT_EQ(quick, readings(in, false, kMaxNesting, defParameterTextItemByItem)) << in.shown();
+    ASSERT_EQ(test::outcomesOf(quick), test::outcomesOf(readings(in, true, kMaxNesting, defParameterText)))
+        << in.shown();
+    for (const LoopReading& r : quick) {
+      if (!r.outcome.ok) continue;
+      ++texts;
+      if (r.outcome.value.find("TexDefArgExp") != std::string::npos) ++parameters;
+    }
+  }
+  // The inputs hold parameter texts to read, with numbered parameters in them.
+  EXPECT_GT(texts, kCases / 2);
+  EXPECT_GT(parameters, kCases / 4);
 }
 
 }  // namespace
