@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <tuple>
-#include <utility>
+#include <string_view>
 
 #include "model/compare.hpp"
 #include "model/name_index.hpp"
@@ -290,35 +289,37 @@ constexpr bool rowsFitTheirHashes() {
 }
 static_assert(rowsFitTheirHashes());
 
-/// A text block of `N` characters in static storage (laid out as a block in
-/// an arena is), widened from a row's bytes when the program is built.
+/// A text block of at most `N` characters in static storage (laid out as a
+/// block in an arena is: its length, then its characters), widened from a
+/// row's bytes when the program is built. Every row's block has room for the
+/// longest row's text: one array of blocks of one type is what the compiler
+/// works out quickly, a type of its own per row is not (minutes for 193 rows).
 template <std::size_t N>
 struct RowText {
-  TextBlock header{static_cast<std::uint32_t>(N)};
-  char32_t chars[N == 0 ? 1 : N]{};
-  constexpr explicit RowText(std::string_view bytes) {
-    for (std::size_t i = 0; i < N; ++i) chars[i] = static_cast<unsigned char>(bytes[i]);
+  TextBlock header{0};
+  char32_t chars[N]{};
+  constexpr RowText() = default;
+  constexpr explicit RowText(std::string_view bytes) : header{static_cast<std::uint32_t>(bytes.size())} {
+    for (std::size_t i = 0; i < bytes.size(); ++i) chars[i] = static_cast<unsigned char>(bytes[i]);
   }
 };
 
-/// The rows' names and value texts, each row's a block of its own length.
-template <std::size_t... I>
-struct RowTexts {
-  std::tuple<RowText<kRegisters[I].name.size()>...> names{RowText<kRegisters[I].name.size()>(kRegisters[I].name)...};
-  std::tuple<RowText<kRegisters[I].value.size()>...> values{
-      RowText<kRegisters[I].value.size()>(kRegisters[I].value)...};
-  constexpr std::array<const TextBlock*, kRows> nameBlocks() const { return {&std::get<I>(names).header...}; }
-  constexpr std::array<const TextBlock*, kRows> valueBlocks() const { return {&std::get<I>(values).header...}; }
-};
-
-template <std::size_t... I>
-constexpr RowTexts<I...> rowTexts(std::index_sequence<I...>) {
-  return {};
+constexpr std::size_t longestRowText(std::string_view RegisterEntry::*field) {
+  std::size_t longest = 1;
+  for (const RegisterEntry& row : kRegisters) longest = std::max(longest, (row.*field).size());
+  return longest;
 }
 
-constexpr auto kRowTexts = rowTexts(std::make_index_sequence<kRows>{});
-constexpr std::array<const TextBlock*, kRows> kNameBlocks = kRowTexts.nameBlocks();
-constexpr std::array<const TextBlock*, kRows> kValueBlocks = kRowTexts.valueBlocks();
+/// The rows' names or value texts, each row's a block of its own length.
+template <std::size_t N>
+constexpr std::array<RowText<N>, kRows> rowTexts(std::string_view RegisterEntry::*field) {
+  std::array<RowText<N>, kRows> texts{};
+  for (std::size_t i = 0; i < kRows; ++i) texts[i] = RowText<N>(kRegisters[i].*field);
+  return texts;
+}
+
+constexpr auto kNameTexts = rowTexts<longestRowText(&RegisterEntry::name)>(&RegisterEntry::name);
+constexpr auto kValueTexts = rowTexts<longestRowText(&RegisterEntry::value)>(&RegisterEntry::value);
 
 struct BuiltInTable {
   Arena arena;
@@ -336,10 +337,10 @@ struct BuiltInTable {
       const RowForm form = kRowForms[i];
       // The texts are those copyLatin1 gives, in static storage: a name is
       // never of one character, and a value of one is copyLatin1's own block.
-      const Text name = Text::fromBlock(kNameBlocks[i]);
+      const Text name = Text::fromBlock(&kNameTexts[i].header);
       const Tex* value = form.value < std::size(shared) ? shared[form.value]
                          : row.value.size() == 1        ? makeEmpty(arena, Text::copyLatin1(row.value, arena))
-                                                        : makeEmpty(arena, Text::fromBlock(kValueBlocks[i]));
+                                                        : makeEmpty(arena, Text::fromBlock(&kValueTexts[i].header));
       const Tex* command = makeCommand(arena, kEmptyPoint, kEmptyPoint, name, NodeList(), Text());
       registers[i] = makeRegistry(arena, kEmptyPoint, kEmptyPoint, command, kinds[form.kind], value, Text());
     }
