@@ -62,6 +62,20 @@ Reply<Unit> argumentsWithDefault(const Cursor& at, Env& env, Mode mode, const Te
   return tentative(then(after, macroArguments(after.next, env, rest, mode, into), env));
 }
 
+/// The body of `meaning`, a macro called at `afterName` with `count`
+/// arguments, with `arguments` in place: filled into its template where the
+/// calls' memory holds one for it, else substituted node by node.
+template <class Meaning, class Arguments, class Substitute>
+Expansion bodyWith(const Cursor& afterName, Env& env, const Meaning& meaning, std::uint64_t count,
+                   const Arguments& arguments, Substitute substitute) {
+  const std::uint64_t version = afterName.state.macroState.version();
+  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, count))
+    return body->fill(arguments, env.arena);
+  ExpansionBuilder out(env.arena);
+  for (const Tex* node : meaning.macroBody) substitute(arguments, *node, out);
+  return out.finish();
+}
+
 Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, const TexNewCommand& meaning) {
   auto blanks = blankRule(afterName, env, meaning.argumentCount != 0, meaning.macroBody);
   MacroArguments arguments;
@@ -72,22 +86,13 @@ Reply<Expansion> expandNewCommand(const Cursor& afterName, Env& env, Mode mode, 
            env);
   if (!read.ok) return failAs<Expansion>(read);
   const std::uint64_t count = arguments.nodes.size() + arguments.padding;
-  const std::uint64_t version = afterName.state.macroState.version();
-  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, count))
-    return succeed(read.next, body->fill(arguments, env.arena), read.consumed, read.error);
-  ExpansionBuilder out(env.arena);
-  for (const Tex* node : meaning.macroBody) substituteArguments(arguments, *node, out);
-  return succeed(read.next, out.finish(), read.consumed, read.error);
+  return succeed(read.next, bodyWith(afterName, env, meaning, count, arguments, substituteArguments), read.consumed,
+                 read.error);
 }
 
 /// The body of a \def macro called at `afterName` with `arguments` in place.
 Expansion defExpansion(const Cursor& afterName, Env& env, const TexDef& meaning, const ArgumentLists& arguments) {
-  const std::uint64_t version = afterName.state.macroState.version();
-  if (const SubstitutionTemplate* body = bodyTemplate(version, meaning, meaning.macroBody, arguments.size()))
-    return body->fill(arguments, env.arena);
-  ExpansionBuilder out(env.arena);
-  for (const Tex* node : meaning.macroBody) substituteDelimitedArguments(arguments, *node, out);
-  return out.finish();
+  return bodyWith(afterName, env, meaning, arguments.size(), arguments, substituteDelimitedArguments);
 }
 
 Reply<Expansion> expandDef(const Cursor& afterName, Env& env, Mode mode, const TexDef& meaning) {
@@ -157,13 +162,8 @@ std::optional<Reply<Expansion>> quickMacroCall(const Cursor& afterName, Env& env
   }
   env.memo.passBoundaries(boundaries);
   const std::span<const TextView> texts(arguments, count);
-  const Cursor next{in, afterName.state};
-  const std::uint64_t version = afterName.state.macroState.version();
-  if (const SubstitutionTemplate* body = bodyTemplate(version, macro, macro.macroBody, count))
-    return succeed(next, body->fill(texts, env.arena), true, ParseError{});
-  ExpansionBuilder out(env.arena);
-  for (const Tex* node : macro.macroBody) substituteTexts(texts, *node, out);
-  return succeed(next, out.finish(), true, ParseError{});
+  return succeed(Cursor{in, afterName.state}, bodyWith(afterName, env, macro, count, texts, substituteTexts), true,
+                 ParseError{});
 }
 
 Cursor insertExpansion(const Cursor& at, Env& env, Text blank, const Expansion& expansion) {
