@@ -42,6 +42,19 @@ Reply<Text> verbCommand(const Cursor& at, Env& env) {
 }
 
 Reply<const Tex*> verbatimAlternative(const Cursor& at, Env& env, Mode, Point start, Text blank) {
+  // Every "\begin" is asked for this alternative first. Without errors to
+  // show, where the text at hand begins with neither form, the environment
+  // fails without consuming input and the inline form as its keyword fails:
+  // having consumed the characters that matched.
+  if (!env.errors.on()) {
+    const TextView rest = at.input.segmentRest();
+    const TextView open = scan::kBeginVerbatim.view();
+    const TextView verb = scan::kCsVerb.view();
+    if (rest.size() >= open.size() && (rest[open.size() - 1] != open.back() || !std::equal(open.begin(), open.end(), rest.begin()))) {
+      const auto differs = std::mismatch(verb.begin(), verb.end(), rest.begin()).first;
+      if (differs != verb.end()) return fail<const Tex*>(ParseError{}, differs != verb.begin());
+    }
+  }
   auto environment = tentative(rawTextEnvironment(at, env, start, blank, scan::kBeginVerbatim.view(),
                                                   scan::kEndVerbatim.view(), TexKind::Verbatim));
   return orElse(environment, env, [&] {
