@@ -8,7 +8,19 @@
 namespace morvane::environments {
 namespace {
 
-/// The opening text, then the raw text up to the first `closeText`.
+/// The opening text, then the raw text up to the first `closeText`. Not
+/// inlined: every raw text form's reader would hold a copy of it.
+[[gnu::noinline, gnu::noclone]] Reply<const Tex*> openedRawText(const Cursor& at, Env& env, Point start, Text blank,
+                                                  TextView openText, TextView closeText, TexKind kind) {
+  auto open = keyword(at, env, openText);
+  if (!open.ok) return failAs<const Tex*>(open);
+  auto text = then(open, scan::textUpToEnd(open.next, env, closeText), env);
+  if (!text.ok) return failAs<const Tex*>(text);
+  const Tex* node = makeTextNode(env.arena, kind, start, text.next.point(), text.value, blank);
+  return succeed(text.next, node, true, text.error);
+}
+
+/// openedRawText, where the text at hand may begin with `openText`.
 Reply<const Tex*> rawTextEnvironment(const Cursor& at, Env& env, Point start, Text blank, TextView openText,
                                      TextView closeText, TexKind kind) {
   // Every "\begin" is asked for each raw text opening in turn. Without errors
@@ -25,12 +37,7 @@ Reply<const Tex*> rawTextEnvironment(const Cursor& at, Env& env, Point start, Te
       if (differs != openText.end()) return fail<const Tex*>(ParseError{}, differs != openText.begin());
     }
   }
-  auto open = keyword(at, env, openText);
-  if (!open.ok) return failAs<const Tex*>(open);
-  auto text = then(open, scan::textUpToEnd(open.next, env, closeText), env);
-  if (!text.ok) return failAs<const Tex*>(text);
-  const Tex* node = makeTextNode(env.arena, kind, start, text.next.point(), text.value, blank);
-  return succeed(text.next, node, true, text.error);
+  return openedRawText(at, env, start, blank, openText, closeText, kind);
 }
 
 }  // namespace
