@@ -106,9 +106,7 @@ class TextIndex {
     std::uint32_t size = 0;
     char32_t needle[kLongestNeedle];
     /// Whether its needle is `other`.
-    bool holds(TextView other) const {
-      return size == other.size() && std::equal(other.begin(), other.end(), needle);
-    }
+    bool holds(TextView other) const { return size == other.size() && std::equal(other.begin(), other.end(), needle); }
   };
   // The search remembered that answers a search from `from` in `segment`, or nullptr.
   const NeedleSearch* remembered(const Segment* segment, std::uint32_t from, TextView needle);

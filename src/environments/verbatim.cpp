@@ -11,7 +11,7 @@ namespace {
 /// The opening text, then the raw text up to the first `closeText`. Not
 /// inlined: every raw text form's reader would hold a copy of it.
 [[gnu::noinline, gnu::noclone]] Reply<const Tex*> openedRawText(const Cursor& at, Env& env, Point start, Text blank,
-                                                  TextView openText, TextView closeText, TexKind kind) {
+                                                                TextView openText, TextView closeText, TexKind kind) {
   auto open = keyword(at, env, openText);
   if (!open.ok) return failAs<const Tex*>(open);
   auto text = then(open, scan::textUpToEnd(open.next, env, closeText), env);
@@ -57,7 +57,8 @@ Reply<const Tex*> verbatimAlternative(const Cursor& at, Env& env, Mode, Point st
     const TextView rest = at.input.segmentRest();
     const TextView open = scan::kBeginVerbatim.view();
     const TextView verb = scan::kCsVerb.view();
-    if (rest.size() >= open.size() && (rest[open.size() - 1] != open.back() || !std::equal(open.begin(), open.end(), rest.begin()))) {
+    if (rest.size() >= open.size() &&
+        (rest[open.size() - 1] != open.back() || !std::equal(open.begin(), open.end(), rest.begin()))) {
       const auto differs = std::mismatch(verb.begin(), verb.end(), rest.begin()).first;
       if (differs != verb.end()) return fail<const Tex*>(ParseError{}, differs != verb.begin());
     }

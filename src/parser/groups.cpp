@@ -179,10 +179,10 @@ Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blank
   // Where no opener follows the blanks the reader fails at once: nothing to
   // remember. A '<' or '>' opens only a column group, with a brace after it.
   const TextView ahead = blanks.next.input.segmentRest();
-  const bool opener = !blanks.next.input.atEnd() &&
-                      (blanks.next.input.peek() == U'{' ||
-                       ((blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>') &&
-                        (ahead.size() < 2 || ahead[1] == U'{')));
+  const bool opener =
+      !blanks.next.input.atEnd() &&
+      (blanks.next.input.peek() == U'{' || ((blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>') &&
+                                            (ahead.size() < 2 || ahead[1] == U'{')));
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
   return rememberedGroupReply(at, env, key, [&] {
     return env.memo.run<const Tex*>(key, at, [&] {

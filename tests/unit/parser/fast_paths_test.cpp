@@ -613,9 +613,9 @@ TEST(OptionalArgWithoutErrors, ReadsWhatTheExactReaderReads) {
 // with a brace right after it opens a column group. Overlay marks ("<1,2>"),
 // column groups, brace groups and what stops them, read at the start and at
 // each opener in one run: each as the exact reader reads it.
-constexpr std::u32string_view kGroupPieces[] = {U"<",   U">",     U"<{",   U">{",    U"<{\\x}", U">{$}", U"{",
-                                                U"}",   U"{a}",   U"{$}",  U"a",     U"1,2",    U"-",    U" ",
-                                                U"\n", U"\\x", U"$",    U"<1,2>", U"%c\n",   U"\t",  U"<<"};
+constexpr std::u32string_view kGroupPieces[] = {U"<",  U">",   U"<{",  U">{",    U"<{\\x}", U">{$}", U"{",
+                                                U"}",  U"{a}", U"{$}", U"a",     U"1,2",    U"-",    U" ",
+                                                U"\n", U"\\x", U"$",   U"<1,2>", U"%c\n",   U"\t",   U"<<"};
 
 /// The start and each '<', '>' or '{' of `text` (six places at most).
 std::vector<std::size_t> groupStarts(const std::u32string& text) {
