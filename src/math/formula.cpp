@@ -107,7 +107,11 @@ const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env&
 /// `i` in `rest`; `closeAt` is then where the closer itself begins.
 bool closerAt(TextView rest, std::size_t i, TextView close, std::size_t& closeAt) {
   closeAt = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
-  return closeAt < rest.size() && rest.size() - closeAt >= close.size() && rest.substr(closeAt, close.size()) == close;
+  if (closeAt >= rest.size() || rest.size() - closeAt < close.size()) return false;
+  // Closers are one or two characters: compared one by one, most differ at the first.
+  for (std::size_t k = 0; k < close.size(); ++k)
+    if (rest[closeAt + k] != close[k]) return false;
+  return true;
 }
 
 /// The most pieces (see FormulaPiece) of one plain formula: a formula with
