@@ -176,13 +176,30 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
   return parser::plainSpan(rest.substr(i), stop, elements);
 }
 
-/// Reads the pieces of the formula whose contents are `rest` and whose
-/// closer is `close`; false where its contents are other than plain
-/// elements, commands, "<" and ">" symbols and brace groups of those, groups
-/// within groups too, before the closer, all within the text. Without a
-/// closer, the pieces of the one such group that `rest` begins with, with at
-/// most one space before its brace, ended by a piece that reads nothing.
-[[gnu::always_inline]] inline bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
+/// The record of the command of `length` characters that `text` begins
+/// with, where the element parser reads it the direct way and the dispatch
+/// gives it as read (`givenAsRead`, see plainCommandOf); none elsewhere.
+const CommandName* commandGivenAsRead(TextView text, std::size_t length, const TexState& state, Env& env,
+                                      PlainCommandTest givenAsRead) {
+  const bool space = text[0] == U' ';
+  const TextView full = text.substr(space ? 1 : 0, space ? length - 1 : length);
+  if (readOtherwise(full)) return nullptr;
+  const CommandName* name = env.commandNames.find(full, hashName(full));
+  return name != nullptr && givenAsRead(*name, state, env) ? name : nullptr;
+}
+
+/// Reads the pieces of the formula whose contents are `rest`, at `at`, and
+/// whose closer is `close`; false where its contents are other than plain
+/// elements, commands the dispatch gives as read (noted in their pieces),
+/// "<" and ">" symbols and brace groups of those that the group reader has
+/// not failed at, groups within groups too, before the closer, all within
+/// the text. Without a closer, the pieces of the one such group that `rest`
+/// begins with, with at most one space before its brace, ended by a piece
+/// that reads nothing. Errors are off and the nesting bound is not reached.
+[[gnu::always_inline]] inline bool formulaPieces(const Cursor& at, TextView rest, TextView close, FormulaPieces& f,
+                                                 Env& env) {
+  const PlainCommandTest givenAsRead = env.grammar->plainMathCommand;
+  if (givenAsRead == nullptr) return false;
   const bool oneGroup = close.empty();
   const char32_t closer = oneGroup ? 0 : close[0];
   const auto formulaStop = [closer](char32_t c) { return c == closer; };
@@ -225,7 +242,14 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
     }
     if (!itemAt(rest, i, piece) || (oneGroup && p == 0 && piece.item != FormulaItem::Group)) return false;
     ++items;
-    if (piece.item == FormulaItem::Group) {
+    if (piece.item == FormulaItem::Command) {
+      // What the exact reader of the command gives, asked where it is met.
+      piece.command = commandGivenAsRead(rest.substr(i), piece.itemLength, at.state, env, givenAsRead);
+      if (piece.command == nullptr) return false;
+    } else if (piece.item == FormulaItem::Group) {
+      Input group = at.input;
+      group.advanceInLine(static_cast<std::uint32_t>(i));
+      if (env.memo.find(parser::memo::kGroupArgMath, Cursor{group, at.state}) != nullptr) return false;
       piece.groupItems = 0;
       open[levels++] = p;
       f.levels = std::max(f.levels, levels);
@@ -257,39 +281,16 @@ bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaPieces& f, E
   return false;
 }
 
-/// Whether the exact reader of each item of `f` gives what the dispatch
-/// gives as read, notes the command records in `f`; `here` at the contents.
-bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& env) {
-  if (f.levels > 0) {
-    // A group is read a level deeper than the one it lies in, its items
-    // another; a group read while the argument memo logs is logged.
-    if (env.depth + f.levels >= env.nestingBound || env.arguments.logging()) return false;
-  }
-  for (std::size_t p = 0; p + 1 < f.count; ++p) {
-    FormulaPiece& piece = f.pieces[p];
-    here.advanceInLine(piece.run);
-    if (piece.item == FormulaItem::Command) {
-      const PlainCommand command = plainCommandOf(here, state, piece.itemLength, env);
-      if (!command.asRead) return false;
-      piece.command = command.name;
-    } else if (piece.item == FormulaItem::Group) {
-      if (env.memo.find(parser::memo::kGroupArgMath, Cursor{here, state}) != nullptr) return false;
-    }
-    here.advanceInLine(piece.itemLength);
-  }
-  return true;
-}
-
 /// The pieces (see formulaPieces) of the text at `at`, with the closer
 /// `close` or none, where the item loops would read each of them as the
 /// dispatch gives it and meet no record at their item boundaries.
 [[gnu::always_inline]] inline bool quickPieces(const Cursor& at, TextView close, FormulaPieces& f, Env& env) {
   const TextView rest = at.input.segmentRest();
-  // The pieces told from the text first: most items that are not such end there.
-  if (!formulaPieces(rest, close, f)) return false;
-  // Then what the dispatch and the memos do with each item.
-  return itemsGivenAsRead(at.input, at.state, f, env) &&
-         (env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env));
+  if (!formulaPieces(at, rest, close, f, env)) return false;
+  // A group is read a level deeper than the one it lies in, its items
+  // another; a group read while the argument memo logs is logged.
+  if (f.levels > 0 && (env.depth + f.levels >= env.nestingBound || env.arguments.logging())) return false;
+  return env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env);
 }
 
 /// The node of the "<" or ">" symbol read from `from` to `to`, with one
