@@ -94,13 +94,21 @@ PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t 
   return PlainCommand{name, length, space, givenAsRead(*name, state, env)};
 }
 
-/// The node of `command` read at `from`, as the control sequence's reading makes it.
+/// The node of the command `name` read from `from` to `after`, with one
+/// space before its backslash where `space` says so, as the control
+/// sequence's reading makes it.
+[[gnu::always_inline]] inline const Tex* readCommandNode(const CommandName& name, bool space, const Input& from,
+                                                         const Input& after, Env& env) {
+  const Text blank = space ? Text::single(U' ', env.arena) : Text();
+  const bool textGoesOn = !(after.note() && after.note()->endsTextBefore(after.segmentRest().data()));
+  return makeReadCommand(env.arena, from.point(), after.point(), name, blank, textGoesOn);
+}
+
+/// The node of `command` read at `from`.
 const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env& env) {
   Input after = from;
   after.advanceInLine(static_cast<std::uint32_t>(command.length));
-  const Text blank = command.space ? Text::single(U' ', env.arena) : Text();
-  const bool textGoesOn = !(after.note() && after.note()->endsTextBefore(after.segmentRest().data()));
-  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, textGoesOn);
+  return readCommandNode(*command.name, command.space, from, after, env);
 }
 
 /// Whether the closer `close`, with at most one space before it, begins at
@@ -304,7 +312,7 @@ bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaPieces& f, E
 /// The node of the item of `piece` at `from`, with `to` after it.
 const Tex* itemNode(const FormulaPiece& piece, const Input& from, const Input& to, Env& env) {
   const bool space = from.peek() == U' ';
-  if (piece.item == FormulaItem::Command) return plainCommandNode({piece.command, piece.itemLength, space}, from, env);
+  if (piece.item == FormulaItem::Command) return readCommandNode(*piece.command, space, from, to, env);
   return symbolNode(from, to, space, env);
 }
 
