@@ -104,12 +104,6 @@ PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t 
   return makeReadCommand(env.arena, from.point(), after.point(), name, blank, textGoesOn);
 }
 
-/// The node of `command` read at `from`.
-const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env& env) {
-  Input after = from;
-  after.advanceInLine(static_cast<std::uint32_t>(command.length));
-  return readCommandNode(*command.name, command.space, from, after, env);
-}
 
 /// Whether the closer `close`, with at most one space before it, begins at
 /// `i` in `rest`; `closeAt` is then where the closer itself begins.
@@ -425,9 +419,10 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& as
   if (length == 0) return nullptr;
   const PlainCommand command = plainCommandOf(at.input, at.state, length, env);
   if (command.name == nullptr) return nullptr;
-  const Tex* node = plainCommandNode(command, at.input, env);
-  after = at.input;
-  after.advanceInLine(static_cast<std::uint32_t>(command.length));
+  Input to = at.input;
+  to.advanceInLine(static_cast<std::uint32_t>(command.length));
+  const Tex* node = readCommandNode(*command.name, command.space, at.input, to, env);
+  after = to;
   asRead = command.asRead;
   return node;
 }
