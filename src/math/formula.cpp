@@ -119,15 +119,15 @@ PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t 
   return makeReadCommand(env.arena, from.point(), after.point(), name, blank, textGoesOn);
 }
 
-
 /// Whether the closer `close`, with at most one space before it, begins at
-/// `i` in `rest`; `closeAt` is then where the closer itself begins.
+/// `i` in `rest`; `closeAt` is then set to where the closer itself begins.
 bool closerAt(TextView rest, std::size_t i, TextView close, std::size_t& closeAt) {
-  closeAt = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
-  if (closeAt >= rest.size() || rest.size() - closeAt < close.size()) return false;
+  const std::size_t at = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
   // Closers are one or two characters: compared one by one, most differ at the first.
-  for (std::size_t k = 0; k < close.size(); ++k)
-    if (rest[closeAt + k] != close[k]) return false;
+  if (at >= rest.size() || rest[at] != close[0] || rest.size() - at < close.size()) return false;
+  for (std::size_t k = 1; k < close.size(); ++k)
+    if (rest[at + k] != close[k]) return false;
+  closeAt = at;
   return true;
 }
 
