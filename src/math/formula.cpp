@@ -429,7 +429,7 @@ Reply<const Tex*> delimitedFormula(const Cursor& at, Env& env, Point start, Text
 
 }  // namespace
 
-const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool& asRead) {
+const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& asRead) {
   const std::size_t length = commandLength(at.input.segmentRest(), 0);
   if (length == 0) return nullptr;
   const PlainCommand command = plainCommandOf(at.input, at.state, length, env);
@@ -444,7 +444,7 @@ const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool& asRead
 
 // Not inlined, as plainFormula: its pieces stay off the frames of the item
 // loops, which nest.
-[[gnu::noinline]] const Tex* plainGroupAt(const Cursor& at, Env& env, Input& after) {
+[[gnu::noinline]] const Tex* plainGroupSlowly(const Cursor& at, Env& env, Input& after) {
   if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;
   FormulaPieces f;
   if (!quickPieces(at, {}, f, env)) return nullptr;
@@ -456,7 +456,7 @@ const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool& asRead
   return group;
 }
 
-const Tex* plainComparisonAt(const Cursor& at, Env& env, Input& after) {
+const Tex* plainComparisonSlowly(const Cursor& at, Env& env, Input& after) {
   // The element the exact reader reads there: its column group fails at the
   // character after it, and the characters give the symbol.
   if (env.errors.on() || env.depth >= env.nestingBound) return nullptr;

@@ -29,10 +29,8 @@ Reply<const Tex*> inlineDollarMath(const Cursor& at, Env& env, Point elementStar
 /// One element of formula content: the element parser of mode "math", tentatively.
 Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 
-// The quick readings of the items of formula item loops, each asked where
-// its first character comes first at `at` or after one space, within the
-// current text that holds at least two characters.
-
+/// plainCommandAt where a backslash comes first or after one space.
+const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& asRead);
 /// The command that the element parser of formulas reads at `at` the direct
 /// way where errors are off (see parser::directElementAt): a backslash, with
 /// at most one space before it, and a name that ends inside the current
@@ -41,22 +39,40 @@ Reply<const Tex*> runMathExpr(const Cursor& at, Env& env);
 /// set to the input after the name and `asRead` to whether the dispatch
 /// gives it as read (see Grammar::plainMathCommand); nullptr (and `after`
 /// untouched) where the command is read otherwise.
-const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool& asRead);
+inline const Tex* plainCommandAt(const Cursor& at, Env& env, Input& after, bool& asRead) {
+  const TextView rest = at.input.segmentRest();
+  if (rest.size() < 2 || (rest[0] != U'\\' && (rest[0] != U' ' || rest[1] != U'\\'))) return nullptr;
+  return plainCommandSlowly(at, env, after, asRead);
+}
 
+/// plainGroupAt where a brace comes first or after one space.
+const Tex* plainGroupSlowly(const Cursor& at, Env& env, Input& after);
 /// The brace group, with at most one space before it, that the element
 /// parser of formulas reads at `at` where errors are off, where its items are
 /// those of a plain formula (see plainFormula: plain elements, commands the
 /// dispatch gives as read, "<" and ">", such groups) and it ends inside the
 /// current text: the node, as the group reader makes it, with `after` set to
 /// the input after the group; nullptr (and `after` untouched) elsewhere.
-const Tex* plainGroupAt(const Cursor& at, Env& env, Input& after);
+inline const Tex* plainGroupAt(const Cursor& at, Env& env, Input& after) {
+  const TextView rest = at.input.segmentRest();
+  if (rest.size() < 2 || (rest[0] != U'{' && (rest[0] != U' ' || rest[1] != U'{'))) return nullptr;
+  return plainGroupSlowly(at, env, after);
+}
 
+/// plainComparisonAt where a "<" or ">" comes first or after one space.
+const Tex* plainComparisonSlowly(const Cursor& at, Env& env, Input& after);
 /// The "<" or ">", with at most one space before it, that the element
 /// parser of formulas reads at `at` where errors are off and the character
 /// after it, inside the current text, is no "{" (so that it opens no column
 /// group): its symbol node, with `after` set to the input after it; nullptr
 /// (and `after` untouched) elsewhere.
-const Tex* plainComparisonAt(const Cursor& at, Env& env, Input& after);
+inline const Tex* plainComparisonAt(const Cursor& at, Env& env, Input& after) {
+  const TextView rest = at.input.segmentRest();
+  if (rest.size() < 2) return nullptr;
+  const char32_t c = rest[0] == U' ' ? rest[1] : rest[0];
+  if (c != U'<' && c != U'>') return nullptr;
+  return plainComparisonSlowly(at, env, after);
+}
 
 /// Elements read by `item` up to the place where the look-ahead `end` matches;
 /// both are readers taking the cursor and the Env. With a `loop` key the
@@ -74,22 +90,23 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
   auto itemAt = [&](const Cursor& c) {
     if (markerFirst == 0) return item(c, env);
     // The item's first character, after at most one space, tells which
-    // quick reading can read it.
+    // quick reading can read it (see plainCommandAt, plainGroupAt and
+    // plainComparisonAt).
     const TextView rest = c.input.segmentRest();
     const char32_t first = rest.size() < 2 ? 0 : rest[0] == U' ' ? rest[1] : rest[0];
     Input after;
     if (first == U'\\') {
       bool asRead = false;
-      if (const Tex* command = plainCommandAt(c, env, after, asRead)) {
+      if (const Tex* command = plainCommandSlowly(c, env, after, asRead)) {
         if (asRead) return succeed(Cursor{after, c.state}, command, true, ParseError{});
         // The command read already goes to the dispatch.
         return parser::commandElementRead(c, env, Mode::Math, command, after);
       }
     } else if (first == U'{') {
-      if (const Tex* group = plainGroupAt(c, env, after))
+      if (const Tex* group = plainGroupSlowly(c, env, after))
         return succeed(Cursor{after, c.state}, group, true, ParseError{});
     } else if (first == U'<' || first == U'>') {
-      if (const Tex* symbol = plainComparisonAt(c, env, after))
+      if (const Tex* symbol = plainComparisonSlowly(c, env, after))
         return succeed(Cursor{after, c.state}, symbol, true, ParseError{});
     }
     return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);
