@@ -125,18 +125,21 @@ std::size_t SegmentTable::slotOf(const Entry& e) const {
 
 const Segment* SegmentTable::find(const Entry& e) const { return slots_.empty() ? nullptr : slots_[slotOf(e)].segment; }
 
-void SegmentTable::insert(const Entry& e) {
-  if (2 * (used_ + 1) > slots_.size()) {
-    std::vector<Entry> old(std::max<std::size_t>(64, 2 * slots_.size()), Entry{nullptr, 0});
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Entry& o : old) {
-      if (o.segment == nullptr) continue;
-      std::size_t i = o.hash & mask;
-      while (slots_[i].segment != nullptr) i = (i + 1) & mask;
-      slots_[i] = o;
-    }
+void SegmentTable::makeRoom() {
+  if (2 * (used_ + 1) <= slots_.size()) return;
+  std::vector<Entry> old(std::max<std::size_t>(64, 2 * slots_.size()), Entry{nullptr, 0});
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Entry& o : old) {
+    if (o.segment == nullptr) continue;
+    std::size_t i = o.hash & mask;
+    while (slots_[i].segment != nullptr) i = (i + 1) & mask;
+    slots_[i] = o;
   }
+}
+
+void SegmentTable::insert(const Entry& e) {
+  makeRoom();
   Entry& slot = slots_[slotOf(e)];
   if (slot.segment != nullptr) return;
   slot = e;
@@ -164,12 +167,15 @@ void SegmentTable::erase(const Entry& e) {
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
   const Entry sought = entryOf(&wanted);
-  if (const Segment* found = find(sought)) return found;
+  // Room first, so that one probe finds the segment or the slot of a new one.
+  makeRoom();
+  Entry& slot = slots_[slotOf(sought)];
+  if (slot.segment != nullptr) return slot.segment;
   Segment* made = arena.make<Segment>(wanted);
   made->id = newTextId();
-  const Entry entry{made, sought.hash};
-  insert(entry);
-  made_.push_back(Made{entry, countRecord(interned_)});
+  slot = Entry{made, sought.hash};
+  ++used_;
+  made_.push_back(Made{slot, countRecord(interned_)});
   return made;
 }
 

@@ -144,6 +144,8 @@ class SegmentTable {
   std::size_t slotOf(const Entry& e) const;
   /// The segment equal to `e`, or nullptr.
   const Segment* find(const Entry& e) const;
+  /// Grows the slots where one more segment would fill more than half of them.
+  void makeRoom();
   /// Puts `e` in the set unless a segment equal to it is there.
   void insert(const Entry& e);
   /// Takes the segment equal to `e` out of the set, if there is one.
