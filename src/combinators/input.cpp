@@ -82,22 +82,27 @@ const Segment* stack(TextView text, const char* trap, const Segment* below, std:
 }  // namespace
 
 std::size_t SegmentTable::hashOf(const Segment& s) {
-  // FNV-1a over the characters, then what lies below. A noted text is known
-  // by where it lies: its characters are not read again.
-  std::uint64_t h = 1469598103934665603ull;
+  // Two characters a step, then what lies below. A noted text is known by
+  // where it lies: its characters are not read again.
+  constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = 1469598103934665603ull ^ s.length;
   if (s.note) {
-    h = (h ^ reinterpret_cast<std::uintptr_t>(s.data)) * 1099511628211ull;
-    h = (h ^ s.length) * 1099511628211ull;
+    h = (h ^ reinterpret_cast<std::uintptr_t>(s.data)) * kStep;
   } else {
-    for (std::uint32_t i = 0; i < s.length; ++i) h = (h ^ s.data[i]) * 1099511628211ull;
+    const char32_t* c = s.data;
+    std::uint32_t n = s.length;
+    for (; n >= 2; n -= 2, c += 2) h = (h ^ (std::uint64_t{c[0]} | std::uint64_t{c[1]} << 32)) * kStep;
+    if (n != 0) h = (h ^ c[0]) * kStep;
   }
   h ^= reinterpret_cast<std::uintptr_t>(s.below) * 0x9E3779B97F4A7C15ull;
   h ^= (std::uint64_t{s.belowOffset} << 1 | s.fromDocument) * 0xC2B2AE3D27D4EB4Full;
   h ^= reinterpret_cast<std::uintptr_t>(s.trap);
+  h ^= h >> 32;
+  h *= 0xC2B2AE3D27D4EB4Full;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-bool SegmentTable::Equal::operator()(const Entry& x, const Entry& y) const {
+bool SegmentTable::equal(const Entry& x, const Entry& y) {
   if (x.hash != y.hash) return false;
   const Segment* a = x.segment;
   const Segment* b = y.segment;
@@ -108,23 +113,75 @@ bool SegmentTable::Equal::operator()(const Entry& x, const Entry& y) const {
       a->trap != b->trap || a->note != b->note)
     return false;
   if (a->note) return a->data == b->data && a->length == b->length;
-  return TextView(a->data, a->length) == TextView(b->data, b->length);
+  return sameText(TextView(a->data, a->length), TextView(b->data, b->length));
+}
+
+std::size_t SegmentTable::slotOf(const Entry& e) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = e.hash & mask;
+  while (slots_[i].segment != nullptr && !equal(slots_[i], e)) i = (i + 1) & mask;
+  return i;
+}
+
+const Segment* SegmentTable::find(const Entry& e) const { return slots_.empty() ? nullptr : slots_[slotOf(e)].segment; }
+
+void SegmentTable::makeRoom() {
+  if (2 * (used_ + 1) <= slots_.size()) return;
+  std::vector<Entry> old(std::max<std::size_t>(64, 2 * slots_.size()), Entry{nullptr, 0});
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Entry& o : old) {
+    if (o.segment == nullptr) continue;
+    std::size_t i = o.hash & mask;
+    while (slots_[i].segment != nullptr) i = (i + 1) & mask;
+    slots_[i] = o;
+  }
+}
+
+void SegmentTable::insert(const Entry& e) {
+  makeRoom();
+  Entry& slot = slots_[slotOf(e)];
+  if (slot.segment != nullptr) return;
+  slot = e;
+  ++used_;
+}
+
+void SegmentTable::erase(const Entry& e) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = slotOf(e);
+  if (slots_[hole].segment == nullptr) return;
+  --used_;
+  // The entries after the hole in its run move back into it where their
+  // probe starts at or before the hole, so that every entry stays reachable
+  // from its start without passing an empty slot.
+  for (std::size_t j = (hole + 1) & mask; slots_[j].segment != nullptr; j = (j + 1) & mask) {
+    const std::size_t start = slots_[j].hash & mask;
+    const bool startsAfterHole = hole <= j ? (hole < start && start <= j) : (hole < start || start <= j);
+    if (startsAfterHole) continue;
+    slots_[hole] = slots_[j];
+    hole = j;
+  }
+  slots_[hole] = Entry{nullptr, 0};
 }
 
 const Segment* SegmentTable::intern(const Segment& wanted, Arena& arena) {
   const Entry sought = entryOf(&wanted);
-  if (auto it = segments_.find(sought); it != segments_.end()) return it->segment;
+  // Room first, so that one probe finds the segment or the slot of a new one.
+  makeRoom();
+  Entry& slot = slots_[slotOf(sought)];
+  if (slot.segment != nullptr) return slot.segment;
   Segment* made = arena.make<Segment>(wanted);
   made->id = newTextId();
-  const Entry entry{made, sought.hash};
-  segments_.insert(entry);
-  made_.push_back(Made{entry, countRecord(interned_)});
+  slot = Entry{made, sought.hash};
+  ++used_;
+  made_.push_back(Made{slot, countRecord(interned_)});
   return made;
 }
 
 void SegmentTable::truncate(std::size_t size) {
   while (made_.size() > size) {
-    segments_.erase(made_.back().entry);
+    erase(made_.back().entry);
     made_.pop_back();
   }
 }
@@ -167,8 +224,7 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
     const Segment* made = kept_.make<Segment>(copy);
     copies_.emplace(original, made);
     // Only interned segments are found again by their text.
-    if (const auto found = segments_.find(entryOf(original)); found != segments_.end() && found->segment == original)
-      toAdopt_.push_back(made);
+    if (find(entryOf(original)) == original) toAdopt_.push_back(made);
   }
   return copyOf(segment);
 }
@@ -176,7 +232,7 @@ const Segment* SegmentTable::keep(const Segment* segment, const Arena& arena, co
 void SegmentTable::adoptCopies() {
   // Asked at every release: mostly nothing was copied.
   if (copies_.empty()) return;
-  for (const Segment* copy : toAdopt_) segments_.insert(entryOf(copy));
+  for (const Segment* copy : toAdopt_) insert(entryOf(copy));
   toAdopt_.clear();
   copies_.clear();
 }

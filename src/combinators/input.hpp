@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "combinators/record_count.hpp"
@@ -140,13 +139,23 @@ class SegmentTable {
   };
   static std::size_t hashOf(const Segment& s);
   static Entry entryOf(const Segment* s) { return {s, hashOf(*s)}; }
-  struct Hash {
-    std::size_t operator()(const Entry& e) const noexcept { return e.hash; }
-  };
-  struct Equal {
-    bool operator()(const Entry& a, const Entry& b) const;
-  };
-  std::unordered_set<Entry, Hash, Equal> segments_;
+  static bool equal(const Entry& a, const Entry& b);
+  /// The slot of the segment equal to `e`, or of the empty slot where it would go.
+  std::size_t slotOf(const Entry& e) const;
+  /// The segment equal to `e`, or nullptr.
+  const Segment* find(const Entry& e) const;
+  /// Grows the slots where one more segment would fill more than half of them.
+  void makeRoom();
+  /// Puts `e` in the set unless a segment equal to it is there.
+  void insert(const Entry& e);
+  /// Takes the segment equal to `e` out of the set, if there is one.
+  void erase(const Entry& e);
+  // The interned segments, open addressed with linear probing (a null
+  // segment marks an empty slot; at most half the slots are used): no
+  // allocation per segment, as a macro's every call interns its pieces
+  // and the element's end forgets them again.
+  std::vector<Entry> slots_;
+  std::size_t used_ = 0;
   struct Made {
     Entry entry;
     std::uint64_t listed;  // its number (countRecord)

@@ -219,15 +219,17 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
     // Without errors to record, a control sequence that is not the "\csname"
     // form is read by scanning its name directly.
     const Point start = at.point();
-    // Mostly the backslash comes first, or after one space in the same text:
-    // the blanks are then told at once.
+    // Mostly the backslash comes first, or after one space or line feed in
+    // the same text: the blanks are then told at once.
     Input in = at.input;
     Text blank;
     TextView rest = in.segmentRest();
     if (rest.empty() || rest[0] != U'\\') {
-      if (rest.size() > 1 && rest[0] == U' ' && rest[1] == U'\\') {
-        in.advanceInLine(1);
-        blank = Text::single(U' ', env.arena);
+      if (rest.size() > 1 && (rest[0] == U' ' || rest[0] == U'\n') && rest[1] == U'\\') {
+        // As the blank reader reads one space or line feed before a
+        // character that starts no blank.
+        in.advance();
+        blank = Text::single(rest[0], env.arena);
       } else {
         const auto blanks = scan::parseBlanks(at, env);
         in = blanks.next.input;
@@ -255,7 +257,9 @@ Reply<const Tex*> readControlSequence(const Cursor& at, Env& env, bool& construc
 /// readControlSequence, remembering the last control sequence read: it does
 /// not depend on the state, only on the input. A command with "LET" prefixes
 /// read with `markerRuns` is not remembered: it is for the dispatch alone.
-Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed, bool markerRuns = false) {
+/// Inlined where it is called: every command read comes here.
+[[gnu::always_inline]] inline Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed,
+                                                               bool markerRuns = false) {
   if (env.errors.on()) return readControlSequence(at, env, constructed, false);
   ControlSequenceCache& cache = env.lastControlSequence;
   if (cache.segment == at.input.segmentId() && cache.offset == at.input.offset() && cache.segment &&
@@ -267,7 +271,15 @@ Reply<const Tex*> readRemembered(const Cursor& at, Env& env, bool& constructed, 
   }
   auto r = readControlSequence(at, env, constructed, markerRuns);
   if (markerRuns && r.ok && !constructed && r.value->as<TexCommand>().letPrefixes != 0) return r;
-  cache = ControlSequenceCache{at.input.segmentId(), at.input.offset(), r, constructed, env.memoryElement()};
+  // Field by field, not a whole record built and copied: this runs for
+  // every control sequence read. No meaning is known yet for the new one.
+  cache.segment = at.input.segmentId();
+  cache.offset = at.input.offset();
+  cache.reply = r;
+  cache.constructed = constructed;
+  cache.element = env.memoryElement();
+  cache.macros = 0;
+  cache.meaning = nullptr;
   return r;
 }
 

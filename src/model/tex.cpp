@@ -42,17 +42,20 @@ NodeList NodeList::copy(std::span<const Tex* const> nodes, Arena& arena) {
   return NodeList(items, static_cast<std::uint32_t>(nodes.size()));
 }
 
+// The nodes are made in place from their fields: a node built first and
+// copied into the arena would cost a dozen instructions more, for every node
+// read.
 const Tex* makeTextNode(Arena& a, TexKind kind, Point start, Point stop, Text text, Text blank) {
-  return a.make<TexTextNode>(TexTextNode{{kind}, start, stop, text, blank});
+  return a.make<TexTextNode>(Tex{kind}, start, stop, text, blank);
 }
 
 const Tex* makeDelimited(Arena& a, TexKind kind, Point start, Point stop, Text open, Text close, NodeList contents,
                          Text blank) {
-  return a.make<TexDelimited>(TexDelimited{{kind}, start, stop, open, close, contents, blank});
+  return a.make<TexDelimited>(Tex{kind}, start, stop, open, close, contents, blank);
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, Text name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, 0, name, arguments, blank, nullptr});
+  return a.make<TexCommand>(Tex{TexKind::Command}, start, stop, false, 0u, name, arguments, blank, nullptr);
 }
 
 const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name, Text blank) {
@@ -61,8 +64,7 @@ const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32
 
 const Tex* makeLetPrefixedCommand(Arena& a, Point start, Point stop, std::uint32_t prefixes, Text name,
                                   NodeList arguments, Text blank) {
-  return a.make<TexCommand>(
-      TexCommand{{TexKind::Command}, start, stop, false, prefixes, name, arguments, blank, nullptr});
+  return a.make<TexCommand>(Tex{TexKind::Command}, start, stop, false, prefixes, name, arguments, blank, nullptr);
 }
 
 std::size_t letPrefixesOf(TextView name) {
@@ -96,60 +98,59 @@ std::u32string writtenName(const TexCommand& command) {
 }
 
 const Tex* makeCommand(Arena& a, Point start, Point stop, const CommandName& name, NodeList arguments, Text blank) {
-  return a.make<TexCommand>(TexCommand{{TexKind::Command}, start, stop, false, 0, name.text, arguments, blank, &name});
+  return a.make<TexCommand>(Tex{TexKind::Command}, start, stop, false, 0u, name.text, arguments, blank, &name);
 }
 
 const Tex* makeReadCommand(Arena& a, Point start, Point stop, Text name, Text blank, bool textGoesOnAfterName) {
-  return a.make<TexCommand>(
-      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, 0, name, NodeList(), blank, nullptr});
+  return a.make<TexCommand>(Tex{TexKind::Command}, start, stop, textGoesOnAfterName, 0u, name, NodeList(), blank,
+                            nullptr);
 }
 
 const Tex* makeReadCommand(Arena& a, Point start, Point stop, const CommandName& name, Text blank,
                            bool textGoesOnAfterName) {
-  return a.make<TexCommand>(
-      TexCommand{{TexKind::Command}, start, stop, textGoesOnAfterName, 0, name.text, NodeList(), blank, &name});
+  return a.make<TexCommand>(Tex{TexKind::Command}, start, stop, textGoesOnAfterName, 0u, name.text, NodeList(), blank,
+                            &name);
 }
 
 const Tex* makeNewCommand(Arena& a, Point start, Point stop, const Tex* name, std::int64_t count,
                           OptionalText defaultArgument, NodeList body, Text blank) {
-  return a.make<TexNewCommand>(
-      TexNewCommand{{TexKind::NewCommand}, start, stop, name, count, defaultArgument, body, blank});
+  return a.make<TexNewCommand>(Tex{TexKind::NewCommand}, start, stop, name, count, defaultArgument, body, blank);
 }
 
 const Tex* makeNewEnvironment(Arena& a, Point start, Point stop, Text name, std::int64_t count,
                               OptionalText defaultArgument, NodeList beginCode, NodeList endCode, Text blank) {
-  return a.make<TexNewEnvironment>(TexNewEnvironment{
-      {TexKind::NewEnvironment}, start, stop, name, count, defaultArgument, beginCode, endCode, blank});
+  return a.make<TexNewEnvironment>(Tex{TexKind::NewEnvironment}, start, stop, name, count, defaultArgument, beginCode,
+                                   endCode, blank);
 }
 
 const Tex* makeNewCommandArg(Arena& a, Point start, Point stop, std::int64_t number, Text marker, Text blank) {
-  return a.make<TexNewCommandArg>(TexNewCommandArg{{TexKind::NewCommandArg}, start, stop, number, marker, blank});
+  return a.make<TexNewCommandArg>(Tex{TexKind::NewCommandArg}, start, stop, number, marker, blank);
 }
 
 const Tex* makeNewCommandArgExp(Arena& a, Point start, Point stop, std::int64_t number) {
-  return a.make<TexNewCommandArgExp>(TexNewCommandArgExp{{TexKind::NewCommandArgExp}, start, stop, number});
+  return a.make<TexNewCommandArgExp>(Tex{TexKind::NewCommandArgExp}, start, stop, number);
 }
 
 const Tex* makeDef(Arena& a, Point start, Point stop, const Tex* name, NodeList parameters, NodeList body, Text blank) {
-  return a.make<TexDef>(TexDef{{TexKind::Def}, start, stop, name, parameters, body, blank});
+  return a.make<TexDef>(Tex{TexKind::Def}, start, stop, name, parameters, body, blank);
 }
 
 const Tex* makeDefArg(Arena& a, Point start, Point stop, Text delimiter) {
-  return a.make<TexDefArg>(TexDefArg{{TexKind::DefArg}, start, stop, delimiter});
+  return a.make<TexDefArg>(Tex{TexKind::DefArg}, start, stop, delimiter);
 }
 
 const Tex* makeDefArgExp(Arena& a, Point start, Point stop, std::int64_t number) {
-  return a.make<TexDefArgExp>(TexDefArgExp{{TexKind::DefArgExp}, start, stop, number});
+  return a.make<TexDefArgExp>(Tex{TexKind::DefArgExp}, start, stop, number);
 }
 
 const Tex* makeRoot(Arena& a, Point start, Point stop, NodeList contents) {
-  return a.make<TexRoot>(TexRoot{{TexKind::Tex}, start, stop, contents});
+  return a.make<TexRoot>(Tex{TexKind::Tex}, start, stop, contents);
 }
 
-const Tex* makeEmpty(Arena& a, Text text) { return a.make<TexEmpty>(TexEmpty{{TexKind::Empty}, text}); }
+const Tex* makeEmpty(Arena& a, Text text) { return a.make<TexEmpty>(Tex{TexKind::Empty}, text); }
 
 const Tex* makeRegistry(Arena& a, Point start, Point stop, const Tex* name, Text kind, const Tex* value, Text blank) {
-  return a.make<TexRegistry>(TexRegistry{{TexKind::Registry}, start, stop, name, kind, value, blank});
+  return a.make<TexRegistry>(Tex{TexKind::Registry}, start, stop, name, kind, value, blank);
 }
 
 namespace {

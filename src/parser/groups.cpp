@@ -131,6 +131,7 @@ Reply<const Tex*> columnSpecGroup(const Cursor& afterBlanks, Env& env, Mode mode
 }
 
 Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode mode, Point groupStart, Text blank) {
+  Reply<char32_t> open;
   if (const TextView rest = afterBlanks.input.segmentRest(); rest.size() >= 2 && rest[0] == U'{') {
     // The brace and the text after it in one text: the brace read as the
     // brace reader reads it.
@@ -140,9 +141,12 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
     if (const Tex* group = plainBraceGroup(inner, env, groupStart, blank, afterGroup)) {
       return succeed(Cursor{afterGroup, afterBlanks.state}, group, true, ParseError{});
     }
+    const Cursor next{inner, afterBlanks.state};
+    open = succeed(next, U'{', true, env.noError(next));
+  } else {
+    open = scan::openBraceChar(afterBlanks, env);
+    if (!open.ok) return failAs<const Tex*>(open);
   }
-  auto open = scan::openBraceChar(afterBlanks, env);
-  if (!open.ok) return failAs<const Tex*>(open);
   ElementItems items;
   auto body = rememberedManyTillFold(
       open.next, env, mode == Mode::Math ? memo::kBraceItemsMath : memo::kBraceItemsTex,
@@ -157,7 +161,8 @@ Reply<const Tex*> braceGroupArgument(const Cursor& afterBlanks, Env& env, Mode m
   if (!loop.ok) return failAs<const Tex*>(loop);
   if (!env.errors.on() && !loop.next.input.atEnd() && loop.next.input.peek() == U'}') {
     // The brace right after the last item: no blanks to keep before it.
-    const Cursor next{loop.next.input.next(), loop.next.state};
+    Cursor next = loop.next;
+    next.input.advance();
     const Tex* group =
         texBraces(env.arena, groupStart, next.point(), kOpenBrace.text(), kCloseBrace.text(), items.list(env), blank);
     return succeed(next, group, true, ParseError{});

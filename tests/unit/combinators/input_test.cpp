@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "generated_text.hpp"
 #include "morvane/morvane.hpp"
 
 namespace morvane {
@@ -178,6 +180,51 @@ struct Segments {
     return at.pushFront(Text::copy(text, arena).view(), false, arena, &table);
   }
 };
+
+// Texts put in front of a few places, the table cut back now and then, over
+// hundreds of segments (so that the table grows, probes run long and cuts
+// take many entries out of them): every text put in front of the same place
+// again gives the segment made for it as long as the table keeps it, and a
+// new segment once it was forgotten.
+TEST(SegmentTable, KnowsExactlyTheSegmentsItKeeps) {
+  constexpr std::u32string_view kLetters[] = {U"a", U"b"};
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    test::TextGenerator draw(seed);
+    Segments s;
+    const Input places[] = {s.in, s.in.next(), s.in.next().next()};
+    struct Made {
+      std::u32string text;
+      std::size_t place;
+      bool fromDocument;
+      const Segment* segment;
+    };
+    std::vector<Made> kept;  // in the order they were made, as the table keeps them
+    for (int step = 0; step < 3000; ++step) {
+      if (draw.below(40) == 0) {
+        const std::size_t size = draw.below(kept.size() + 1);
+        s.table.truncate(size);
+        kept.resize(size);
+        ASSERT_EQ(s.table.size(), size) << "seed " << seed << " step " << step;
+        continue;
+      }
+      const std::u32string text = U"x" + draw.pieces(kLetters, 7);
+      const std::size_t place = draw.below(std::size(places));
+      const bool fromDocument = draw.below(4) == 0;
+      const Segment* made =
+          places[place].pushFront(Text::copy(text, s.arena).view(), fromDocument, s.arena, &s.table).segment();
+      const auto same = std::find_if(kept.begin(), kept.end(), [&](const Made& m) {
+        return m.text == text && m.place == place && m.fromDocument == fromDocument;
+      });
+      if (same != kept.end()) {
+        ASSERT_EQ(made, same->segment) << "seed " << seed << " step " << step;
+      } else {
+        for (const Made& m : kept) ASSERT_NE(made, m.segment) << "seed " << seed << " step " << step;
+        kept.push_back(Made{text, place, fromDocument, made});
+      }
+      ASSERT_EQ(s.table.size(), kept.size()) << "seed " << seed << " step " << step;
+    }
+  }
+}
 
 TEST(SegmentTable, AKeptCopyStandsForTheSegmentsItsMemoryGaveBack) {
   Segments s;

@@ -60,15 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Names read without errors, within the text that holds the backslash or on
 // into the next, against the exact reader: generated names of ASCII letters,
-// '*', '@', letters beyond ASCII and characters that end a name, the text
-// split at a drawn place so that a name may go on into the next.
+// '*', '@', letters beyond ASCII and characters that end a name, after no
+// blank, a space, a line feed, an empty line or two blanks, the text split
+// at a drawn place so that a name may go on into the next.
 TEST(ControlSequenceWithoutErrors, ReadsGeneratedNamesAsTheExactReaderDoes) {
   constexpr std::u32string_view kPieces[] = {U"a",        U"Zq",     U"xyzw", U"*", U"@", U"\u00e9", U"\u00d7",
                                              U"\u03b1",   U"\u2013", U"1",    U" ", U"{", U"\\",     U"\n",
                                              U"abcdefgh", U"\u00ff", U"`",    U"[", U"_"};
+  constexpr std::u32string_view kBefore[] = {U"\\", U"\\", U" \\", U"\n\\", U"\n\n\\", U" \n\\", U"\t\\"};
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     test::TextGenerator draw(seed);
-    const std::u32string text = (draw.below(4) == 0 ? U" \\" : U"\\") + draw.pieces(kPieces, 8);
+    const std::u32string text = std::u32string(kBefore[draw.below(std::size(kBefore))]) + draw.pieces(kPieces, 8);
     const std::size_t split = draw.below(3) == 0 ? draw.below(text.size() + 1) : 0;
     const auto outcome = [&](bool errorsOn) {
       test::SegmentedHarness h(TextView(text).substr(0, split), TextView(text).substr(split), errorsOn);
