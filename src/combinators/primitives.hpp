@@ -269,8 +269,9 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
     onItem(x.value);
     cur = x.next;
     consumed = true;
-    pending = x.error;
+    // Only an error with messages is merged: the one to keep.
     havePending = x.error.hasMessages();
+    if (havePending) pending = x.error;
   }
 }
 
