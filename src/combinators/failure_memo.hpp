@@ -297,9 +297,12 @@ class FailureMemo {
   template <class T, class F>
   Reply<T> run(MemoKind key, const Cursor& at, F&& reader) {
     if (const Failure* known = find(key, at)) return fail<T>(known->error, known->consumed);
-    Reply<T> r = reader();
-    if (!r.ok) record(key, at, r.error, r.consumed);
-    return r;
+    // The reading's reply is made in the caller's place.
+    return [&] {
+      Reply<T> r = reader();
+      if (!r.ok) record(key, at, r.error, r.consumed);
+      return r;
+    }();
   }
 
  private:

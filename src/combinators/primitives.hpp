@@ -269,8 +269,9 @@ Reply<Unit> manyTillFold(const Cursor& at, Env& env, F&& item, E&& end, G&& onIt
     onItem(x.value);
     cur = x.next;
     consumed = true;
-    pending = x.error;
+    // Only an error with messages is merged: the one to keep.
     havePending = x.error.hasMessages();
+    if (havePending) pending = x.error;
   }
 }
 
@@ -286,10 +287,13 @@ template <class F>
   // What else a reading could change: the rewrite bound's count, and the
   // document stream's offers (an environment met takes the offer open).
   const std::uint64_t rewrites = env.rewrites.total();
-  Reply<const Tex*> r = read();
-  if (r.ok && env.rewrites.total() == rewrites && ArgumentMemo::offersOf(env.documentStream) == offers)
-    env.arguments.log(reader, at, offers, r, env.depth);
-  return r;
+  // The reading's reply is made in the caller's place.
+  return [&] {
+    Reply<const Tex*> r = read();
+    if (r.ok && env.rewrites.total() == rewrites && ArgumentMemo::offersOf(env.documentStream) == offers)
+      env.arguments.log(reader, at, offers, r, env.depth);
+    return r;
+  }();
 }
 
 /// The group that `read()` reads at `at`, `reader` naming it in the argument

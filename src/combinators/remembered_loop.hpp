@@ -102,13 +102,16 @@ class RememberedLoop {
       return end(c);
   }
 
-  /// The loop's item at `c`, noting how it failed.
+  /// The loop's item at `c`, noting how it failed. No item is read after one
+  /// that failed: the flags are set once, by the last.
   template <class F>
   auto itemAt(F& item, const Cursor& c) {
     auto x = item(c);
-    itemFailed_ = !x.ok;
-    itemFailedEmpty_ = !x.ok && !x.consumed;
-    if (itemFailedEmpty_) last_ = c;
+    if (!x.ok) [[unlikely]] {
+      itemFailed_ = true;
+      itemFailedEmpty_ = !x.consumed;
+      if (itemFailedEmpty_) last_ = c;
+    }
     return x;
   }
 

@@ -217,15 +217,10 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
   const auto item = [&](const Cursor& c) { return parser::tryExpr(c, env, mode); };
   Cursor afterItem;
   bool itemStreamed = false;  // the item read last streamed its own body
-  const auto streamedItem = [&](const Cursor& c) {
-    if (!env.errors.on() && env.depth < env.nestingBound) {
-      const Input after = parser::plainRunText<parser::LineFeeds::Printed>(
-          c.input, env, [&](TextView text) { sink.plainText(text); }, parser::PlainStops{U'}', U']'});
-      if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
-    }
-    // Any other item is read as an element of its own: once in the sink, its
-    // memory is given back when nothing that lives on refers to it. It may
-    // stream its own body.
+  // Any item but a run of plain elements is read as an element of its own:
+  // once in the sink, its memory is given back when nothing that lives on
+  // refers to it. It may stream its own body.
+  const auto elementItem = [&](const Cursor& c) {
     env.beginElement();
     Reply<const Tex*> r = stream->readItem(
         c.point(), [&] { return item(c); }, itemStreamed);
@@ -234,6 +229,15 @@ Reply<Unit> streamedItems(const Cursor& from, Env& env, Mode mode, TextView name
     else
       env.keepElements();
     return r;
+  };
+  // Each way returns its reply where the loop takes it, without a copy.
+  const auto streamedItem = [&](const Cursor& c) {
+    if (!env.errors.on() && env.depth < env.nestingBound) {
+      const Input after = parser::plainRunText<parser::LineFeeds::Printed>(
+          c.input, env, [&](TextView text) { sink.plainText(text); }, parser::PlainStops{U'}', U']'});
+      if (!after.sameAs(c.input)) return succeed(Cursor{after, c.state}, parser::plainRunMarker(), true, ParseError{});
+    }
+    return elementItem(c);
   };
   const auto streamedNode = [&](const Tex* node) {
     // An empty node that an item yields (a definition's, say) goes to the

@@ -355,8 +355,9 @@ Reply<const Tex*> dispatchedElement(const Cursor& at, Env& env, Mode mode, Dispa
                                     const Reply<const Tex*>& command) {
   Reply<const Tex*> r = dispatch(command.next, env, mode, at.point(), command.value);
   thenTentatively(command, r, env);
-  if (r.ok) return r;
-  return lastAlternative(at, env);
+  // One reply returned, made in the caller's place.
+  if (!r.ok) r = lastAlternative(at, env);
+  return r;
 }
 
 }  // namespace
@@ -598,7 +599,9 @@ Reply<const Tex*> parseExpr(const Cursor& at, Env& env, Mode mode) {
   if (alternatives.verbatimForms(r) || alternatives.comment(r) || alternatives.group(r) || alternatives.formula(r) ||
       alternatives.environment(r) || alternatives.paragraph(r) || alternatives.command(r) || alternatives.characters(r))
     return r;
-  return fail<const Tex*>(alternatives.failures(), false);
+  // Every way returns `r`, made in the caller's place.
+  r = fail<const Tex*>(alternatives.failures(), false);
+  return r;
 }
 
 Reply<const Tex*> plainRunOrElement(const Cursor& at, Env& env, Mode mode, char32_t markerFirst, ElementItems& items) {

@@ -464,10 +464,13 @@ namespace {
   LastBlankRun& last = env.lastBlankRun;
   if (last.startsAt(at.input) && env.memoryLives(last.element))
     return succeed(Cursor{last.end, at.state}, last.text, last.consumed, ParseError{});
-  Reply<Text> r = scanBlanks(at, env);
-  last = LastBlankRun{at.input.segmentId(), at.input.offset(), at.point(), r.next.input, r.value, r.consumed};
-  last.element = env.memoryElement();
-  return r;
+  // The run scanned is made in the caller's place.
+  return [&] {
+    Reply<Text> r = scanBlanks(at, env);
+    last = LastBlankRun{at.input.segmentId(), at.input.offset(), at.point(), r.next.input, r.value, r.consumed};
+    last.element = env.memoryElement();
+    return r;
+  }();
 }
 
 /// parseBlankRun with errors.
