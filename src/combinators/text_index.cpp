@@ -14,7 +14,7 @@ namespace {
 std::uint32_t tabStop(std::uint32_t column) { return column + 8 - ((column - 1) % 8); }
 
 /// `p` moved over `chars` one character after another.
-Point advanceDirectly(TextView chars, Point p) {
+Point advanceOneByOne(TextView chars, Point p) {
   for (char32_t c : chars) {
     if (c == U'\n') {
       ++p.line;
@@ -26,6 +26,77 @@ Point advanceDirectly(TextView chars, Point p) {
     }
   }
   return p;
+}
+
+#if defined(__SSE2__)
+/// One bit per character of the sixteen at `p`, in order: whether it is `wanted`'s.
+unsigned equalMask(const char32_t* p, __m128i wanted) {
+  const auto* v = reinterpret_cast<const __m128i*>(p);
+  const auto equal = [&](int k) { return _mm_cmpeq_epi32(_mm_loadu_si128(v + k), wanted); };
+  // The comparisons packed to bytes.
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(equal(0), equal(1)), _mm_packs_epi32(equal(2), equal(3)))));
+}
+#endif
+
+/// The first index of `c` in `text` from `from` on, or the text's length:
+/// sixteen characters at a time where it can.
+std::size_t firstOf(TextView text, std::size_t from, char32_t c) {
+  if (from >= text.size()) return text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(c));
+  for (; text.size() - i >= 16; i += 16)
+    if (const unsigned found = equalMask(text.data() + i, wanted); found != 0)
+      return i + static_cast<unsigned>(__builtin_ctz(found));
+#endif
+  for (; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return text.size();
+}
+
+/// `p` moved over `chars` as one character after another moves it. Only a
+/// line feed and a tab move it otherwise than by a column, and only the
+/// characters after the last line feed count for the column: the line feeds
+/// are counted sixteen characters at a time where it can (a verbatim text
+/// passed is mostly long), and the tabs of the last line alone are looked at.
+Point advanceDirectly(TextView chars, Point p) {
+  // Most moves are short: a closer near its opener.
+  if (chars.size() < 32) return advanceOneByOne(chars, p);
+  std::size_t i = 0;
+  std::uint32_t lines = 0;
+  std::size_t start = 0;  // the first character after the last line feed
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi32(static_cast<int>(U'\n'));
+  __m128i counts = _mm_setzero_si128();  // minus the line feeds, per lane
+  std::size_t lastBlock = chars.size();  // the last block holding a line feed
+  for (; chars.size() - i >= 16; i += 16) {
+    const auto* v = reinterpret_cast<const __m128i*>(chars.data() + i);
+    const __m128i e0 = _mm_cmpeq_epi32(_mm_loadu_si128(v), lineFeed);
+    const __m128i e1 = _mm_cmpeq_epi32(_mm_loadu_si128(v + 1), lineFeed);
+    const __m128i e2 = _mm_cmpeq_epi32(_mm_loadu_si128(v + 2), lineFeed);
+    const __m128i e3 = _mm_cmpeq_epi32(_mm_loadu_si128(v + 3), lineFeed);
+    counts = _mm_add_epi32(counts, _mm_add_epi32(_mm_add_epi32(e0, e1), _mm_add_epi32(e2, e3)));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3))) != 0) lastBlock = i;
+  }
+  counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, _MM_SHUFFLE(1, 0, 3, 2)));
+  counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, _MM_SHUFFLE(2, 3, 0, 1)));
+  lines = static_cast<std::uint32_t>(-_mm_cvtsi128_si32(counts));
+  if (lastBlock != chars.size())
+    start = lastBlock + 32 - static_cast<std::size_t>(__builtin_clz(equalMask(chars.data() + lastBlock, lineFeed)));
+#endif
+  for (; i < chars.size(); ++i)
+    if (chars[i] == U'\n') {
+      ++lines;
+      start = i + 1;
+    }
+  if (lines != 0) {
+    p.line += lines;
+    p.column = 1;
+  }
+  const std::size_t tab = firstOf(chars, start, U'\t');
+  p.column += static_cast<std::uint32_t>(tab - start);
+  return advanceOneByOne(chars.substr(tab), p);
 }
 
 /// The first index of `offsets` holding an offset at or after `from`.
@@ -40,15 +111,9 @@ void appendOffsetsOf(TextView text, char32_t c, std::vector<std::uint32_t>& offs
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(static_cast<int>(c));
-  for (; text.size() - i >= 16; i += 16) {
-    const auto* v = reinterpret_cast<const __m128i*>(text.data() + i);
-    const auto equal = [&](int k) { return _mm_cmpeq_epi32(_mm_loadu_si128(v + k), wanted); };
-    // One bit per character, in order: the comparisons packed to bytes.
-    auto found = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(equal(0), equal(1)), _mm_packs_epi32(equal(2), equal(3)))));
-    for (; found != 0; found &= found - 1)
+  for (; text.size() - i >= 16; i += 16)
+    for (unsigned found = equalMask(text.data() + i, wanted); found != 0; found &= found - 1)
       offsets.push_back(static_cast<std::uint32_t>(i + static_cast<unsigned>(__builtin_ctz(found))));
-  }
 #endif
   for (; i < text.size(); ++i)
     if (text[i] == c) offsets.push_back(static_cast<std::uint32_t>(i));
@@ -83,9 +148,7 @@ const TextIndex::Places& TextIndex::placesOf(const Segment* segment, char32_t c)
 std::size_t TextIndex::find(const Segment* segment, std::size_t from, char32_t c) {
   const TextView text(segment->data, segment->length);
   const std::size_t near = std::min(text.size(), from + kDirect);
-  for (std::size_t i = from; i < near; ++i)
-    if (text[i] == c) return i;
-  if (near == text.size()) return near;
+  if (const std::size_t i = firstOf(text.substr(0, near), from, c); i < near || near == text.size()) return i;
   const Places& places = placesOf(segment, c);
   const std::size_t i = firstFrom(places.offsets, near);
   return i < places.offsets.size() ? places.offsets[i] : text.size();
@@ -165,6 +228,12 @@ enum class Match : std::uint8_t { Whole, Differs, Trapped };
 /// the characters one by one would compare them: Trapped where that would
 /// read past a trap first.
 Match matchAt(const Segment* seg, std::uint32_t off, TextView needle) {
+  // Mostly the needle would end within this text.
+  if (seg->length - off >= needle.size()) {
+    for (std::size_t i = 0; i < needle.size(); ++i)
+      if (seg->data[off + i] != needle[i]) return Match::Differs;
+    return Match::Whole;
+  }
   for (char32_t c : needle) {
     while (seg != nullptr && off >= seg->length) {
       if (seg->trap) return Match::Trapped;
@@ -181,7 +250,7 @@ Match matchAt(const Segment* seg, std::uint32_t off, TextView needle) {
 
 const TextIndex::NeedleSearch* TextIndex::remembered(const Segment* segment, std::uint32_t from, TextView needle) {
   for (NeedleSearch& s : needleSearches_) {
-    if (s.id != segment->id || s.needleText() != needle) continue;
+    if (s.id != segment->id || !s.holds(needle)) continue;
     s.lastUse = ++needleUses_;
     // Every search from further on up to the place found meets the same.
     const bool foundBefore = s.end == CharSearch::End::Found && s.foundSegment == segment && s.found < from;
@@ -196,7 +265,7 @@ void TextIndex::remember(const Segment* segment, std::uint32_t from, TextView ne
   // without one, the search used least lately.
   NeedleSearch* replaced = &needleSearches_[0];
   for (NeedleSearch& s : needleSearches_) {
-    if (s.id == segment->id && s.needleText() == needle) {
+    if (s.id == segment->id && s.holds(needle)) {
       replaced = &s;
       break;
     }
@@ -246,12 +315,12 @@ CharSearch TextIndex::search(const Input& from, TextView needle) {
     // The characters are looked at directly, not indexed: a search that is
     // not answered by one remembered reads up to its end once (a far end
     // text is mostly searched for again from further on, and then remembered).
-    std::size_t at = text.find(needle[0], off);
+    std::size_t at = firstOf(text, off, needle[0]);
     Match match = Match::Differs;
-    while (at != TextView::npos) {
+    while (at < text.size()) {
       match = matchAt(seg, static_cast<std::uint32_t>(at), needle);
       if (match != Match::Differs) break;
-      at = text.find(needle[0], at + 1);
+      at = firstOf(text, at + 1, needle[0]);
     }
     if (!seg->fromDocument) inserted += (match == Match::Whole ? at : text.size()) - off;
     if (match == Match::Whole) {

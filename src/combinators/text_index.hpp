@@ -10,6 +10,7 @@
 // offsets instead of from the characters, as Input::advance would move it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -104,7 +105,8 @@ class TextIndex {
     std::uint64_t lastUse = 0;
     std::uint32_t size = 0;
     char32_t needle[kLongestNeedle];
-    TextView needleText() const { return TextView(needle, size); }
+    /// Whether its needle is `other`.
+    bool holds(TextView other) const { return size == other.size() && std::equal(other.begin(), other.end(), needle); }
   };
   // The search remembered that answers a search from `from` in `segment`, or nullptr.
   const NeedleSearch* remembered(const Segment* segment, std::uint32_t from, TextView needle);

@@ -1,5 +1,6 @@
 #include "math/math_environments.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "macros/argument_ends.hpp"
@@ -96,6 +97,165 @@ Reply<Text> closedName(const Reply<Unit>& name, TextView text, Env& env) {
   return succeed(close.next, Text::copy(text, env.arena), true, close.error);
 }
 
+/// Whether the text `rest` at a math environment's body holds, before its
+/// first "\end", what plainBody never reads: a comment, a "$", a line feed
+/// before a character other than a letter, a digit or a backslash, or a
+/// "\begin" or "\label" (a formula within the formula, a label). Told
+/// before the body is read: such bodies go to the item loop at once.
+bool surelyNoPlainBody(TextView rest) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char32_t c = rest[i];
+    // Most characters lie above '$' and '%' and are no backslash.
+    if (c > U'%' && c != U'\\') continue;
+    if (c == U'%' || c == U'$') return true;
+    if (c == U'\n') {
+      // A line feed goes with a letter, a digit or a command.
+      if (i + 1 < rest.size() && !isLetter(rest[i + 1]) && !isDigit(rest[i + 1]) && rest[i + 1] != U'\\') return true;
+      continue;
+    }
+    if (c != U'\\' || ++i == rest.size()) continue;
+    // Told by the name's first letters; the character of a control symbol
+    // stands for itself.
+    const TextView name = rest.substr(i);
+    const auto begins = [&](std::u32string_view word) {
+      return name.size() >= word.size() && std::equal(word.begin(), word.end(), name.begin());
+    };
+    if (name[0] == U'e' && begins(U"end")) return false;
+    if ((name[0] == U'b' && begins(U"begin")) || (name[0] == U'l' && begins(U"label"))) return true;
+  }
+  return false;
+}
+
+/// The body of the math environment `word` read at once from `at`, its
+/// contents, where errors are off and, up to "\end{word}" with at most one
+/// space or line feed before it, it is all within the text at hand and made
+/// of items the item loop reads without loops of its own: plain elements
+/// with at most one space before them, a letter or digit after a line feed,
+/// commands the dispatch gives as read (after a line feed too), brace groups
+/// of a plain formula, "<" or ">" opening no column group, and line breaks
+/// that take no star, length or meaning. The nodes are those the item loop
+/// makes; its item boundaries are passed for the loops around (which tell
+/// only whether any were), and where one of them holds a loop record the
+/// loop is left to meet it. `out` is left as it is where the body is
+/// anything else.
+[[gnu::noinline]] bool plainBody(const Cursor& at, Env& env, TextView word, Reply<NodeList>& out) {
+  // The item readers of a line feed's element nest two levels deeper.
+  if (env.errors.on() || env.depth + 4 >= env.nestingBound || surelyNoPlainBody(at.input.segmentRest())) return false;
+  const MemoKind reader = memo::kMathEnvironmentItems.itemReader;
+  const bool records = env.memo.loopRecords() != 0;
+  const TextView end = scan::kCsEnd.view();
+  parser::ElementItems nodes;
+  Cursor c = at;
+  std::size_t items = 0;
+  // The run of plain elements read last, not yet put on `nodes`.
+  Input runFrom;
+  std::size_t runElements = 0;
+  std::size_t runCharacters = 0;
+  // A line break that takes no star, length or macro's meaning: the
+  // dispatch makes its node at once, and reads nothing after its name.
+  const auto lineBreak = [&](const Tex* command, const Input& after, const TexState& state) {
+    const CommandName* name = command->as<TexCommand>().nameRecord;
+    if (name == nullptr || name->text.view() != scan::kCsLineBreak.view() ||
+        name->meaningIn(state.macroState) != nullptr)
+      return false;
+    const TextView next = after.segmentRest();
+    const std::size_t i = !next.empty() && (next[0] == U' ' || next[0] == U'\n') ? 1 : 0;
+    return i < next.size() && !scan::startsBlank(next[i]) && next[i] != U'*' && next[i] != U'[';
+  };
+  // Its element, as the item loop reads it.
+  const auto dispatched = [&](const Tex* command, const Input& after) -> const Tex* {
+    const Reply<const Tex*> r = parser::commandElementRead(c, env, Mode::Math, command, after);
+    return r.ok && r.next.input.point() == after.point() ? r.value : nullptr;
+  };
+  const auto push = [&](const Tex* node, const Input& after) {
+    if (runElements > 0) {
+      nodes.pushRun(runFrom, c.input, runElements, runCharacters, env.arena);
+      runElements = 0;
+      runCharacters = 0;
+    }
+    nodes.push_back(node);
+    c.input = after;
+  };
+  for (;; ++items) {
+    if (records && env.memo.findLoop(reader, c) != FailureMemo::kNoRecord) return false;
+    const TextView rest = c.input.segmentRest();
+    // Whether a loop record lies `n` characters on, within the text.
+    const auto loopRecordAt = [&](std::size_t n) {
+      Cursor place = c;
+      place.input.advanceInLine(static_cast<std::uint32_t>(n));
+      return env.memo.findLoop(reader, place) != FailureMemo::kNoRecord;
+    };
+    if (rest.size() < 2) return false;
+    // The end test: blanks, then "\end".
+    const std::size_t blank = rest[0] == U' ' || rest[0] == U'\n' ? 1 : 0;
+    if (rest[blank] == U'\\' && rest.size() >= blank + end.size() &&
+        sameShortText(rest.substr(blank, end.size()), end)) {
+      if (bracedNameAt(rest.substr(blank), end, word) == 0) return false;
+      break;
+    }
+    Input after;
+    bool asRead = false;
+    if (rest[0] == U'\n') {
+      const char32_t next = rest[1];
+      if (isLetter(next) || isDigit(next)) {
+        // As the element parser reads a letter or digit after one blank.
+        after = c.input;
+        after.advance();
+        after.advance();
+        push(makeTextNode(env.arena, isLetter(next) ? TexKind::Token : TexKind::Digit, c.point(), after.point(),
+                          Text::single(next, env.arena), Text::single(U'\n', env.arena)),
+             after);
+        continue;
+      }
+      if (next != U'\\') return false;
+      // The command as its reading makes it, with the line feed for its blank.
+      Input backslash = c.input;
+      backslash.advance();
+      const Tex* command = plainCommandAt(Cursor{backslash, c.state}, env, after, asRead);
+      if (command == nullptr || (!asRead && !lineBreak(command, after, c.state))) return false;
+      const TexCommand& read = command->as<TexCommand>();
+      const Tex* node = makeReadCommand(env.arena, c.point(), read.texStop, *read.nameRecord,
+                                        Text::single(U'\n', env.arena), read.textGoesOnAfterName);
+      if (!asRead && (node = dispatched(node, after)) == nullptr) return false;
+      push(node, after);
+    } else if (const Tex* command = plainCommandAt(c, env, after, asRead)) {
+      if (!asRead && (!lineBreak(command, after, c.state) || (command = dispatched(command, after)) == nullptr))
+        return false;
+      push(command, after);
+    } else if (const Tex* group = plainGroupAt(c, env, after)) {
+      push(group, after);
+    } else {
+      // Plain elements, each with at most one space before it, up to the
+      // next item of another kind; a "<" or ">" opening no column group.
+      std::size_t n = 0;
+      std::size_t elements = 0;
+      for (;;) {
+        const std::size_t j = n < rest.size() && rest[n] == U' ' ? n + 1 : n;
+        if (j >= rest.size() || parser::plainKind(rest[j]) == TexKind::Empty) break;
+        if (records && elements > 0 && loopRecordAt(n)) return false;
+        n = j + 1;
+        ++elements;
+      }
+      if (elements == 0) {
+        const Tex* symbol = plainComparisonAt(c, env, after);
+        if (symbol == nullptr) return false;
+        push(symbol, after);
+        continue;
+      }
+      if (runElements == 0) runFrom = c.input;
+      runElements += elements;
+      runCharacters += n;
+      c.input.advanceInLine(static_cast<std::uint32_t>(n));
+      items += elements - 1;
+    }
+  }
+  if (runElements > 0) nodes.pushRun(runFrom, c.input, runElements, runCharacters, env.arena);
+  // The loop passes a boundary before each item and at its end.
+  env.memo.passBoundaries(items + 1);
+  out = succeed(c, nodes.list(env), items > 0, ParseError{});
+  return true;
+}
+
 }  // namespace
 
 Reply<Text> mathEnvironmentName(const Cursor& at, Env& env) {
@@ -166,12 +326,12 @@ Reply<const Tex*> mathEnvironmentAlternative(const Cursor& at, Env& env, Point s
     if (!name.ok) return failAs<const Tex*>(name);
     word = name.value.view();
   }
-  auto contents = then(
-      name,
-      formulaContents(
-          name.next, env, runMathExpr, [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
-          &memo::kMathEnvironmentItems, word, U'\\'),
-      env);
+  Reply<NodeList> contents;
+  if (!plainBody(name.next, env, word, contents))
+    contents = formulaContents(
+        name.next, env, runMathExpr, [&](const Cursor& c, Env& e) { return mathEnvironmentEndAhead(c, e, word); },
+        &memo::kMathEnvironmentItems, word, U'\\');
+  contents = then(name, contents, env);
   if (!contents.ok) return failAs<const Tex*>(contents);
   auto closing = then(contents, scan::parseBlanks(contents.next, env), env);
   const auto opening = [&] { return quick.read ? quick.text : environmentText(scan::kCsBegin.view(), word, env); };

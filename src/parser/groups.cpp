@@ -176,10 +176,13 @@ Reply<const Tex*> parseGroupArg(const Cursor& at, Env& env, Mode mode) {
 
 Reply<const Tex*> groupArgAfterBlanks(const Cursor& at, const Reply<Text>& blanks, Env& env, Mode mode) {
   const MemoKind key = mode == Mode::Math ? memo::kGroupArgMath : memo::kGroupArgTex;
-  // Where no opener follows the blanks the reader fails at once: nothing to remember.
+  // Where no opener follows the blanks the reader fails at once: nothing to
+  // remember. A '<' or '>' opens only a column group, with a brace after it.
+  const TextView ahead = blanks.next.input.segmentRest();
   const bool opener =
       !blanks.next.input.atEnd() &&
-      (blanks.next.input.peek() == U'{' || blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>');
+      (blanks.next.input.peek() == U'{' || ((blanks.next.input.peek() == U'<' || blanks.next.input.peek() == U'>') &&
+                                            (ahead.size() < 2 || ahead[1] == U'{')));
   if (!opener && !env.errors.on()) return fail<const Tex*>({}, false);
   return rememberedGroupReply(at, env, key, [&] {
     return env.memo.run<const Tex*>(key, at, [&] {

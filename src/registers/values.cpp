@@ -202,6 +202,15 @@ bool endsPlainDimension(char32_t c) {
   }
 }
 
+/// Whether a letter `c` begins no keyword that a value reader tries after a
+/// number ("true", a unit, "plus", "minus"): the number then ends before it
+/// as before any character that endsPlainDimension.
+bool beginsNoKeywordAfterNumber(char32_t c) {
+  const auto begins = [c](TextView keyword) { return keyword[0] == c; };
+  return !std::any_of(std::begin(scan::unitKeywords), std::end(scan::unitKeywords), begins) &&
+         !begins(scan::kTrue.view()) && !begins(scan::kPlus.view()) && !begins(scan::kMinus.view());
+}
+
 /// The most characters a plain dimension is read with in place.
 constexpr std::size_t kBareNumberRoom = 32;
 
@@ -228,8 +237,9 @@ bool unitInPlace(Input& at, std::span<char32_t, kBareNumberRoom> chars, std::siz
 
 /// The plain dimension at `in`, its characters put in `chars`: at most one
 /// sign, then number characters other than a lone "." or ",", then a unit
-/// keyword or none, before a character that endsPlainDimension, all read as the
-/// value readers read them, across the ends of texts. Gives its length and
+/// keyword or none, before a character that endsPlainDimension (or no unit,
+/// before a letter that begins no keyword), all read as the value readers
+/// read them, across the ends of texts. Gives its length and
 /// moves `in` past it; 0, leaving `in`, where the input does not go on so.
 /// Every value reader reads such a dimension alike, without expanding
 /// anything: the glue value's first dimension, without "true", with neither
@@ -248,7 +258,14 @@ std::size_t plainDimension(Input& in, std::span<char32_t, kBareNumberRoom> chars
     at.advance();
   }
   if (n == first || (n == first + 1 && !isDigit(chars[first]))) return 0;
-  if (!at.atEnd() && isLatin1Letter(at.peek()) && !unitInPlace(at, chars, n)) return 0;
+  if (!at.atEnd() && isLatin1Letter(at.peek())) {
+    // A letter that begins no keyword ends a bare number ("0x01").
+    if (beginsNoKeywordAfterNumber(at.peek())) {
+      in = at;
+      return n;
+    }
+    if (!unitInPlace(at, chars, n)) return 0;
+  }
   if (at.atEnd() || !endsPlainDimension(at.peek())) return 0;
   in = at;
   return n;

@@ -18,7 +18,12 @@ namespace {
 /// The cursor past the end text (of `endSize` characters) that begins at `found`.
 Cursor pastEndText(const Cursor& at, const Input& found, std::size_t endSize) {
   Input next = found;
-  for (std::size_t i = 0; i < endSize; ++i) next.advance();
+  // Mostly the end text lies in the text where it begins.
+  if (const TextView rest = found.segmentRest(); rest.size() >= endSize) {
+    next.advanceOver(rest.substr(0, endSize));
+  } else {
+    for (std::size_t i = 0; i < endSize; ++i) next.advance();
+  }
   return Cursor{next, at.state};
 }
 

@@ -57,6 +57,13 @@ std::u32string randomText(std::mt19937& random, std::size_t length, int closers)
   return text;
 }
 
+/// The position after `c`, read at `p`.
+Point passed(Point p, char32_t c) {
+  return c == U'\n'   ? Point{p.line + 1, 1}
+         : c == U'\t' ? Point{p.line, p.column + 8 - (p.column - 1) % 8}
+                      : Point{p.line, p.column + 1};
+}
+
 class TextIndexSearch : public testing::TestWithParam<unsigned> {};
 
 TEST_P(TextIndexSearch, MeetsWhatReadingMeets) {
@@ -133,10 +140,49 @@ TEST(TextIndex, MovesOverLinesAndTabsAsReadingDoes) {
     for (std::size_t to = from; to <= text.size(); ++to) {
       EXPECT_EQ(index.advance(segment, from, to, start), expected) << from << ".." << to;
       if (to == text.size()) break;
-      const char32_t c = text[to];
-      expected = c == U'\n'   ? Point{expected.line + 1, 1}
-                 : c == U'\t' ? Point{expected.line, expected.column + 8 - (expected.column - 1) % 8}
-                              : Point{expected.line, expected.column + 1};
+      expected = passed(expected, text[to]);
+    }
+  }
+}
+
+TEST(TextIndex, MovesOverAnyMixOfLinesAndTabsAsReadingDoes) {
+  // Line feeds and tabs per thousand characters: none, sparse, dense, and
+  // mostly both, so that blocks of characters end and begin with either.
+  struct Mix {
+    int lineFeeds;
+    int tabs;
+  };
+  const Mix mixes[] = {{0, 0}, {0, 30}, {3, 0}, {20, 20}, {100, 300}, {450, 450}};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pick(0, 999);
+  for (const Mix mix : mixes) {
+    std::u32string text;
+    for (int i = 0; i < 1200; ++i) {
+      const int p = pick(random);
+      text.push_back(p < mix.lineFeeds ? U'\n' : p < mix.lineFeeds + mix.tabs ? U'\t' : U'a' + p % 26);
+    }
+    text += U"]x";
+    Arena arena;
+    const Input doc = Input::document(text, arena);
+    for (std::size_t from : {0, 1, 15, 16, 17, 40, 333}) {
+      TextIndex index;
+      // Moves over up to a few hundred characters, from a column that
+      // inserted text read before left.
+      const Point start{4, 10};
+      Point expected = start;
+      for (std::size_t to = from; to <= from + 300; ++to) {
+        ASSERT_EQ(index.advance(doc.segment(), from, to, start), expected)
+            << mix.lineFeeds << "/" << mix.tabs << " " << from << ".." << to;
+        expected = passed(expected, text[to]);
+      }
+      // A needle far off is reached with the position reading gives.
+      Input in = doc;
+      for (std::size_t i = 0; i < from; ++i) in.advance();
+      Input reading = in;
+      while (reading.peek() != U']') reading.advance();
+      const CharSearch found = index.search(in, U"]x");
+      ASSERT_EQ(found.end, CharSearch::End::Found);
+      EXPECT_EQ(found.at.point(), reading.point()) << mix.lineFeeds << "/" << mix.tabs << " from " << from;
     }
   }
 }

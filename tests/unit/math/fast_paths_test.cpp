@@ -409,6 +409,73 @@ TEST(FormulaWithoutErrors, ReadsMathEnvironmentsAsTheExactReaderDoes) {
   EXPECT_GT(formulas, kCases / 8);
 }
 
+// The items of math environment bodies that are read at once: plain
+// elements, line feeds, line breaks, commands, groups and the "<" and ">"
+// that open no column group.
+constexpr std::u32string_view kCommonBodyPieces[] = {
+    U"a",    U"x",       U"1",        U"=",        U"&",     U"(",   U"]",   U"^",          U"<",  U"+",
+    U",",    U"'",       U"|",        U"#",        U"*",     U"@",   U"!",   U" ",          U"\n", U"\n",
+    U"\\\\", U"\\alpha", U"\\alpha ", U"\\mathbf", U"\\foo", U"\\,", U"{a}", U"{\\alpha x}"};
+// The items only the item loop reads, and texts that come close to the end:
+// labels, a formula within the formula, comments, "$", blank lines, line
+// breaks with a star, a length or a meaning, a macro, unclosed groups.
+constexpr std::u32string_view kOtherBodyPieces[] = {U"\n\n",
+                                                    U"  ",
+                                                    U"\n ",
+                                                    U"\n<",
+                                                    U"\n{a}",
+                                                    U"\n}",
+                                                    U"\n~",
+                                                    U"\\\\*",
+                                                    U"\\\\[2pt]",
+                                                    U"\\\\ [",
+                                                    U"\\label{x}",
+                                                    U"\\begin{cases}a\\end{cases}",
+                                                    U"\\text{a b}",
+                                                    U"{",
+                                                    U"}",
+                                                    U"~",
+                                                    U"%c\n",
+                                                    U"$",
+                                                    U"\\def\\foo{y}",
+                                                    U"\\let\\\\\\relax",
+                                                    U"\\end",
+                                                    U"\\end{x}",
+                                                    U"\\end {equation}",
+                                                    U"\\end{equation}"};
+
+// Bodies read at once where all their items are of the common kinds, by the
+// item loop elsewhere, also split where the body would cross two texts.
+TEST(FormulaWithoutErrors, ReadsMathEnvironmentBodiesAsTheExactReaderDoes) {
+  constexpr std::u32string_view kNames[] = {U"equation", U"align*", U"pmatrix"};
+  constexpr std::u32string_view kBeforeEnd[] = {U"", U" ", U"\n", U"\n\n"};
+  std::size_t formulas = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    test::TextGenerator draw(seed);
+    const std::u32string name(draw.pick(std::span<const std::u32string_view>(kNames)));
+    std::u32string text = U"\\begin{" + name + U"}";
+    for (std::size_t i = draw.below(13); i > 0; --i)
+      text += draw.below(12) == 0 ? draw.pick(std::span<const std::u32string_view>(kOtherBodyPieces))
+                                  : draw.pick(std::span<const std::u32string_view>(kCommonBodyPieces));
+    text += std::u32string(draw.pick(std::span<const std::u32string_view>(kBeforeEnd))) + U"\\end{" + name + U"}";
+    const std::size_t split = draw.below(4) == 0 ? draw.below(text.size() + 1) : 0;
+    if (expectExactReading({seed, text.substr(0, split), text.substr(split)}, Mode::Tex)) ++formulas;
+  }
+  EXPECT_GT(formulas, kCases / 2);
+}
+
+// A body of every kind read at once, near the nesting bound: read at once
+// only where its items lie within it, the item loop's way (or a fatal stop)
+// elsewhere.
+TEST(FormulaWithoutErrors, ReadsMathEnvironmentBodiesAsTheExactReaderDoesUpToTheNestingBound) {
+  constexpr std::u32string_view kBodies[] = {
+      U"\\begin{equation}\na = b\n\\end{equation}", U"\\begin{equation}\n\\alpha_{x} \\le {y}\n\\end{equation}",
+      U"\\begin{align*}\na &= 1 \\\\\n\\beta &< 2\n\\end{align*}", U"\\begin{pmatrix}a & b \\\\ c & d\\end{pmatrix}"};
+  for (const std::u32string_view body : kBodies)
+    for (std::uint32_t bound = 1; bound <= 8; ++bound)
+      expectExactReading({bound, U"", std::u32string(body)}, Mode::Tex, bound);
+}
+
 // Each group, comparison sign and control space the quick way reads or
 // leaves to the item loop, also with the formula split where it would cross
 // two texts.

@@ -14,6 +14,7 @@
 
 #include "parser/arguments.hpp"
 #include "parser/element.hpp"
+#include "parser/groups.hpp"
 #include "pipeline/conversion.hpp"
 #include "reader_outcome.hpp"
 #include "render/show_morvane.hpp"
@@ -606,6 +607,56 @@ TEST(OptionalArgWithoutErrors, ReadsWhatTheExactReaderReads) {
     read += quick.front().ok;
   }
   EXPECT_GT(read, kCases / 4);
+}
+
+// A group argument read without errors where a '<' or '>' stands: only one
+// with a brace right after it opens a column group. Overlay marks ("<1,2>"),
+// column groups, brace groups and what stops them, read at the start and at
+// each opener in one run: each as the exact reader reads it.
+constexpr std::u32string_view kGroupPieces[] = {U"<",  U">",   U"<{",  U">{",    U"<{\\x}", U">{$}", U"{",
+                                                U"}",  U"{a}", U"{$}", U"a",     U"1,2",    U"-",    U" ",
+                                                U"\n", U"\\x", U"$",   U"<1,2>", U"%c\n",   U"\t",   U"<<"};
+
+/// The start and each '<', '>' or '{' of `text` (six places at most).
+std::vector<std::size_t> groupStarts(const std::u32string& text) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 0; i < text.size() && starts.size() < 6; ++i)
+    if (text[i] == U'<' || text[i] == U'>' || text[i] == U'{') starts.push_back(i);
+  return starts;
+}
+
+/// The outcomes of parseGroupArg at the groupStarts of the generated input,
+/// one after another in one run.
+std::vector<Outcome> groupArgs(const GeneratedInput& in, bool errorsOn, Mode mode) {
+  Reading h(in, errorsOn);
+  const Cursor start = h.start();
+  std::vector<Outcome> out;
+  for (const std::size_t offset : groupStarts(in.inserted + in.document)) {
+    Cursor at = start;
+    for (std::size_t i = 0; i < offset; ++i) at.input.advance();
+    out.push_back(test::nodeOutcome([&] { return parseGroupArg(at, h.env, mode); }));
+  }
+  return out;
+}
+
+TEST(GroupArgWithoutErrors, ReadsWhatTheExactReaderReads) {
+  std::size_t columnGroups = 0;
+  std::size_t marks = 0;  // a '<' or '>' that opens no group
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kGroupPieces, 10);
+    const Mode mode = modeOf(seed);
+    const std::vector<Outcome> quick = groupArgs(in, false, mode);
+    ASSERT_EQ(quick, groupArgs(in, true, mode)) << in.shown();
+    const std::u32string text = in.inserted + in.document;
+    const std::vector<std::size_t> starts = groupStarts(text);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      if (starts[i] >= text.size() || (text[starts[i]] != U'<' && text[starts[i]] != U'>')) continue;
+      columnGroups += quick[i].ok;
+      marks += !quick[i].ok;
+    }
+  }
+  EXPECT_GT(columnGroups, kCases / 10);
+  EXPECT_GT(marks, kCases);
 }
 
 }  // namespace

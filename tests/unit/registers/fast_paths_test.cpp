@@ -141,10 +141,10 @@ TEST(RegisterValueWithoutErrors, JudgesNamesAcrossTextsAsTheExactReaderDoes) {
 // with it (units whole and in part, "true", "plus", blanks, signs, braces,
 // macros, registers), in one text and across texts, against the exact reader.
 constexpr std::u32string_view kNumberPieces[] = {
-    U"3",  U"0",   U"-",     U"+",       U".",     U",",    U")",   U"}",    U"]",     U";",    U"/",
-    U"*",  U"|",   U"{",     U"^",       U"~",     U"%c\n", U" ",   U"\n",   U"\t",    U"pt",   U"true",
-    U"x",  U"pl",  U"plus",  U"cm",      U"em",    U"ex",   U"fil", U"fill", U"filll", U"in",   U"p",
-    U"sp", U"\\e", U"\\two", U"\\mylen", U"\\foo", U"\\\\", U"=",   U"b",    U"by",    U"\xe9", U"\u2013"};
+    U"3",  U"0",  U"-",   U"+",    U".",      U",",  U")",  U"}",  U"]",    U";",     U"/",       U"*",     U"|",
+    U"{",  U"^",  U"~",   U"%c\n", U" ",      U"\n", U"\t", U"pt", U"true", U"x",     U"pl",      U"plus",  U"cm",
+    U"em", U"ex", U"fil", U"fill", U"filll",  U"in", U"p",  U"sp", U"\\e",  U"\\two", U"\\mylen", U"\\foo", U"\\\\",
+    U"=",  U"b",  U"by",  U"\xe9", U"\u2013", U"q",  U"Xa", U"u",  U"t",    U"ta",    U"y1"};
 
 constexpr std::u32string_view kNumberStarts[] = {U"",    U"3",    U"-3", U"+0",     U",5",
                                                  U"-.5", U"12,5", U" 3", U"%c\n-1", U"."};
