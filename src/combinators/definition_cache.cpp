@@ -16,7 +16,7 @@ void DefinitionCache::append(Chain& chain, std::vector<T>& values, const T& valu
   chain.last = index;
 }
 
-std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
+std::uint64_t DefinitionCache::hashOf(const Key& k) {
   std::size_t h = std::hash<std::uint64_t>()(k.macros);
   mixHash(h, k.environments);
   mixHash(h, k.nameHash);
@@ -25,16 +25,16 @@ std::size_t DefinitionCache::KeyHash::operator()(const Key& k) const {
 
 const TexState* DefinitionCache::find(const TexState& before, TextView name, std::uint64_t nameHash,
                                       const Tex& meaning) const {
-  auto it = made_.find(Key{before.macroState.version(), before.environmentState.version(), name, nameHash});
-  if (it == made_.end()) return nullptr;
-  for (std::uint32_t i = it->second.first; i != kEnd; i = mades_[i].next)
+  const Key key{before.macroState.version(), before.environmentState.version(), name, nameHash};
+  const Chain* chain = made_.find(hashOf(key), [&](std::uint32_t first) { return mades_[first].key == key; });
+  if (chain == nullptr) return nullptr;
+  for (std::uint32_t i = chain->first; i != kEnd; i = mades_[i].next)
     if (sameMeaning(*mades_[i].meaning, meaning)) return &mades_[i].after;
   return nullptr;
 }
 
 PersistentMap DefinitionCache::canonicalTable(const PersistentMap& table) {
-  auto it = versions_.try_emplace(table.contentHash(), Chain{kEnd, kEnd}).first;
-  Chain& same = it->second;
+  Chain& same = versions_.at(table.contentHash(), [](std::uint32_t) { return true; });
   for (std::uint32_t i = same.first; i != kEnd; i = tables_[i].next)
     if (tables_[i].table.sameContent(table)) return tables_[i].table;
   append(same, tables_, Version{table, kEnd});
@@ -57,8 +57,8 @@ TexState DefinitionCache::canonical(const TexState& state) {
 void DefinitionCache::record(const TexState& before, TextView name, std::uint64_t nameHash, const Tex* meaning,
                              const TexState& after) {
   const Key key{before.macroState.version(), before.environmentState.version(), name, nameHash};
-  auto it = made_.try_emplace(key, Chain{kEnd, kEnd}).first;
-  append(it->second, mades_, Made{meaning, after, kEnd});
+  append(made_.at(hashOf(key), [&](std::uint32_t first) { return mades_[first].key == key; }), mades_,
+         Made{key, meaning, after, kEnd});
   ++recorded_;
 }
 

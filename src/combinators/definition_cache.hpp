@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
-#include <unordered_map>
 #include <vector>
 
 #include "model/persistent_map.hpp"
@@ -48,9 +46,7 @@ class DefinitionCache {
     std::uint64_t nameHash;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  static std::uint64_t hashOf(const Key& k);
   // The values of one key (or content hash) are a chain through one vector,
   // in the order they came: a key costs one map entry and no list of its own.
   static constexpr std::uint32_t kEnd = ~std::uint32_t{0};
@@ -59,6 +55,7 @@ class DefinitionCache {
     std::uint32_t last;
   };
   struct Made {
+    Key key;  // the first of a chain holds the chain's key
     const Tex* meaning;
     TexState after;
     std::uint32_t next;  // the next of the same key, or kEnd
@@ -74,17 +71,74 @@ class DefinitionCache {
     PersistentMap made;
     bool known = false;
   };
+  /// The chains by the hash of their key, in one open-addressed table
+  /// (linear probing, at most three quarters full): a lookup or an insertion
+  /// mostly looks at one or two slots. A slot is the hash and the chain; the
+  /// key, where it is more than its hash, lies with the chain's first value,
+  /// which `same` is asked about. It only grows, and goes all at once with
+  /// the cache.
+  class ChainTable {
+   public:
+    /// The chain whose key hashes to `hash` and whose first value `same`
+    /// holds for, or nullptr.
+    template <class Same>
+    const Chain* find(std::uint64_t hash, Same&& same) const {
+      if (slots_.empty()) return nullptr;
+      for (std::size_t i = first(hash);; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (s.chain.first == kEnd) return nullptr;
+        if (s.hash == hash && same(s.chain.first)) return &s.chain;
+      }
+    }
+    /// find, an empty chain added where there is none: the caller appends
+    /// to it at once (a slot whose chain is empty is a free one).
+    template <class Same>
+    Chain& at(std::uint64_t hash, Same&& same) {
+      if (4 * (used_ + 1) > 3 * slots_.size()) grow();
+      for (std::size_t i = first(hash);; i = (i + 1) & mask_) {
+        Slot& s = slots_[i];
+        if (s.chain.first == kEnd) {
+          s.hash = hash;
+          ++used_;
+          return s.chain;
+        }
+        if (s.hash == hash && same(s.chain.first)) return s.chain;
+      }
+    }
+
+   private:
+    struct Slot {
+      std::uint64_t hash = 0;
+      Chain chain{kEnd, kEnd};
+    };
+    std::size_t first(std::uint64_t hash) const { return (hash * 0x9E3779B97F4A7C15ULL) >> shift_ & mask_; }
+    void grow() {
+      std::vector<Slot> old = std::move(slots_);
+      const std::size_t size = old.empty() ? 64 : 2 * old.size();
+      slots_.assign(size, Slot{});
+      mask_ = size - 1;
+      shift_ = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+      for (const Slot& s : old) {
+        if (s.chain.first == kEnd) continue;
+        std::size_t i = first(s.hash);
+        while (slots_[i].chain.first != kEnd) i = (i + 1) & mask_;
+        slots_[i] = s;
+      }
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 64;
+  };
   template <class T>
   static void append(Chain& chain, std::vector<T>& values, const T& value);
   PersistentMap canonicalTable(const PersistentMap& table, LastCanonical& last);
   PersistentMap canonicalTable(const PersistentMap& table);
-  // The maps only grow, and go all at once with the cache: their entries come
-  // from a pool that is given back whole.
-  std::pmr::monotonic_buffer_resource pool_;
-  std::pmr::unordered_map<Key, Chain, KeyHash> made_{&pool_};
+  ChainTable made_;
   std::vector<Made> mades_;
-  // The versions by content hash, for canonical.
-  std::pmr::unordered_map<std::uint64_t, Chain> versions_{&pool_};
+  // The versions by content hash, for canonical: a chain holds every
+  // version of one content hash.
+  ChainTable versions_;
   std::vector<Version> tables_;
   LastCanonical lastMacros_;
   LastCanonical lastEnvironments_;

@@ -146,11 +146,12 @@ Reply<const Tex*> defCommand(const Cursor& afterName, Env& env, const CommandCon
   auto parameters = afterBlanks(progress(name), env, [&](const Cursor& c) { return defParameterText(c, env); });
   if (!parameters.ok) return tentative(failAs<const Tex*>(parameters));
   if (!parameterTextInOrder(parameters.value, env)) scan::defNumberingFailure();
-  auto body = then(parameters, definitionBody(parameters.next, env), env);
+  KnownItems hashed;
+  auto body = then(parameters, definitionBodyHashed(parameters.next, env, hashed), env);
   if (!body.ok) return tentative(failAs<const Tex*>(body));
   const Tex* meaning = makeDef(env.arena, command.start, body.next.point(), name.value, parameters.value, body.value,
                                command.blankBefore);
-  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
+  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena), hashed), env);
 }
 
 }  // namespace morvane::definitions

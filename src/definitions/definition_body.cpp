@@ -1,6 +1,8 @@
 #include "definitions/definition_body.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "macros/group_body.hpp"
 #include "macros/group_contents.hpp"
 #include "macros/memo_kinds.hpp"
+#include "model/compare.hpp"
 #include "scan/blanks.hpp"
 #include "scan/char_readers.hpp"
 #include "scan/keywords.hpp"
@@ -61,6 +64,8 @@ namespace {
 /// the caller reads the body the exact way: the walk left nothing that
 /// reading would meet otherwise (the caches of the last control sequence and
 /// blank run it may have filled hold what reading again finds).
+/// The items' hash (itemsHash) is worked out as they are read, each node as
+/// it is made, so that storing the definition need not walk the body again.
 /// It also gives up at an item other than a plain character past
 /// kLongestWalk item boundaries: a body left open would otherwise be walked
 /// up to the input's end before the exact reading reads it all again (real
@@ -69,10 +74,10 @@ class QuickBody {
  public:
   explicit QuickBody(Env& env) : env_(env) {}
 
-  /// The items after the body's '{' and the place after its '}'; nullopt
-  /// where the exact reading must be made.
-  std::optional<Reply<NodeList>> read(const Cursor& afterOpen) {
-    const Items items;
+  /// The items after the body's '{' and the place after its '}', their
+  /// itemsHash noted in `hashed`; nullopt where the exact reading must be made.
+  std::optional<Reply<NodeList>> read(const Cursor& afterOpen, KnownItems& hashed) {
+    Items items;
     Cursor c = afterOpen;
     for (;;) {
       if (!boundary(memo::kDefinitionBodyItems, c)) return std::nullopt;
@@ -81,10 +86,12 @@ class QuickBody {
         auto end = definitionBodyEnd(c, env_);
         if (end.ok) {
           finish();
-          return succeed(end.next, items.list(env_.arena), true, ParseError{});
+          const NodeList list = items.list(env_.arena);
+          hashed = KnownItems{list.begin(), list.size(), items.hash()};
+          return succeed(end.next, list, true, ParseError{});
         }
       }
-      if (!item(c, true, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
+      if (!item(c, items, true, [&](const Cursor& at) { return definitionBodyItem(at, env_); })) return std::nullopt;
     }
   }
 
@@ -110,24 +117,75 @@ class QuickBody {
   /// a thread share (one allocation for every body read): an enclosing
   /// reading's items lie below, and a walk that an item reader begins takes
   /// its items off again before it returns. A walk that gives up, or throws,
-  /// takes its items off too.
+  /// takes its items off too. Their itemsHash goes along.
   class Items {
    public:
-    Items() : first_(stack().size()) {}
-    ~Items() { stack().resize(first_); }
+    Items() : stack_(stack()), first_(stack_.size()) {}
+    ~Items() { stack_.cutTo(first_); }
     Items(const Items&) = delete;
     Items& operator=(const Items&) = delete;
-    NodeList list(Arena& arena) const {
-      return NodeList::copy(std::span<const Tex* const>(stack()).subspan(first_), arena);
+    NodeList list(Arena& arena) const { return NodeList::copy(stack_.from(first_), arena); }
+    std::uint64_t hash() const { return hash_.h; }
+    /// Adds the symbol `node` of the one character `c` and no blank.
+    [[gnu::always_inline]] void addSymbol(const Tex* node, char32_t c) {
+      hash_.number(static_cast<std::uint64_t>(TexKind::Symbol) | std::uint64_t{1} << 8 |
+                   static_cast<std::uint64_t>(c) << 40);
+      stack_.push_back(node);
     }
-    static void push(const Tex* node) { stack().push_back(node); }
+    /// Adds a node of a text kind.
+    void addText(const Tex* node) {
+      const auto& x = node->as<TexTextNode>();
+      hash_.textNode(node->kind, x.texText.view(), x.blankBefore.view());
+      stack_.push_back(node);
+    }
+    /// Adds a delimited node whose items hashed to `contents`.
+    void addDelimited(const Tex* node, std::uint64_t contents) {
+      const auto& x = node->as<TexDelimited>();
+      hash_.delimited(node->kind, x.openText.view(), x.closeText.view(), x.blankBefore.view(), x.contents.size(),
+                      contents);
+      stack_.push_back(node);
+    }
+    /// Adds a node of any kind.
+    void add(const Tex* node) {
+      if (isTextKind(node->kind)) return addText(node);
+      if (node->kind != TexKind::Command || !hash_.plainCommand(node->as<TexCommand>())) hashItem(hash_, *node);
+      stack_.push_back(node);
+    }
 
    private:
-    static std::vector<const Tex*>& stack() {
-      thread_local std::vector<const Tex*> items;
+    /// The nodes of every Items of a thread, pushed inline (a push is made
+    /// at every item).
+    class Stack {
+     public:
+      std::size_t size() const { return size_; }
+      void push_back(const Tex* node) {
+        if (size_ == capacity_) [[unlikely]]
+          grow();
+        nodes_[size_++] = node;
+      }
+      /// Takes off the nodes from `size` on.
+      void cutTo(std::size_t size) { size_ = size; }
+      std::span<const Tex* const> from(std::size_t first) const { return {nodes_.get() + first, size_ - first}; }
+
+     private:
+      [[gnu::noinline]] void grow() {
+        const std::size_t capacity = std::max<std::size_t>(256, 2 * capacity_);
+        auto nodes = std::make_unique<const Tex*[]>(capacity);
+        std::copy_n(nodes_.get(), size_, nodes.get());
+        nodes_ = std::move(nodes);
+        capacity_ = capacity;
+      }
+      std::unique_ptr<const Tex*[]> nodes_;
+      std::size_t size_ = 0;
+      std::size_t capacity_ = 0;
+    };
+    static Stack& stack() {
+      thread_local Stack items;
       return items;
     }
+    Stack& stack_;
     std::size_t first_;
+    MeaningHashSteps hash_;
   };
 
   /// Reads the item at `c` (which the loop's end test passed over) onto the
@@ -139,26 +197,27 @@ class QuickBody {
   /// whether that reader tries a parameter reference before a comment (at
   /// '%' the item is then a reference after blanks, or the comment).
   template <class Exact>
-  bool item(Cursor& c, bool referenceFirst, Exact&& exact) {
-    if (c.input.peek() != U'#' && macros::plainCharacterAt(c)) {
-      Items::push(macros::takeCharacterSymbol(c, env_));
+  bool item(Cursor& c, Items& items, bool referenceFirst, Exact&& exact) {
+    if (const char32_t x = c.input.peek(); x != U'#' && macros::plainCharacterAt(c)) {
+      items.addSymbol(macros::takeCharacterSymbol(c, env_), x);
       return true;
     }
     if (boundaries_ > kLongestWalk) return false;
     const char32_t x = c.input.peek();
     if (x == U'{' || (x != U'%' && scan::startsBlank(x) && macros::braceAfterBlanks(c, env_))) {
-      const Tex* node = group(c);
+      std::uint64_t contents = 0;
+      const Tex* node = group(c, contents);
       if (node == nullptr) return false;
-      Items::push(node);
+      items.addDelimited(node, contents);
       return true;
     }
     if (const Tex* quick = quickItem(c, x, referenceFirst)) {
-      Items::push(quick);
+      items.add(quick);
       return true;
     }
     auto r = exact(c);
     if (!r.ok) return false;
-    Items::push(r.value);
+    items.add(r.value);
     c = r.next;
     return true;
   }
@@ -222,8 +281,9 @@ class QuickBody {
   }
 
   /// The brace group at `at` (blanks before its '{' if any) as groupContents
-  /// reads it in mode "def", `at` moved past it; nullptr where the walk gives up.
-  const Tex* group(Cursor& at) {
+  /// reads it in mode "def", `at` moved past it, the itemsHash of its items
+  /// in `contents`; nullptr where the walk gives up.
+  const Tex* group(Cursor& at, std::uint64_t& contents) {
     if (env_.depth + 1 >= env_.nestingBound || env_.memo.find(macros::memo::kGroupContentsGroup, at) != nullptr)
       return nullptr;
     NestingGuard nesting(env_);
@@ -237,14 +297,15 @@ class QuickBody {
       openingBlanks = blanks.value;
       open = blanks.next.input;
     }
-    const Items items;
+    Items items;
     Cursor c{open.next(), at.state};  // past the '{'
     for (;;) {
       if (!boundary(macros::memo::kContentsItemsDef, c)) return nullptr;
       const char32_t x = c.input.peek();
       if (x == U'}') break;
       if (scan::startsBlank(x) && macros::argumentGroupEndAhead(c, env_).ok) break;
-      if (!item(c, false, [&](const Cursor& from) { return macros::defGroupContents(from, env_); })) return nullptr;
+      if (!item(c, items, false, [&](const Cursor& from) { return macros::defGroupContents(from, env_); }))
+        return nullptr;
     }
     // The close text: the blanks before the '}' and the '}' (a text of its
     // own only where there are blanks).
@@ -257,6 +318,7 @@ class QuickBody {
       c.input = closing.next.input;
     }
     at = Cursor{c.input.next(), c.state};  // past the '}'
+    contents = items.hash();
     return texBraces(env_.arena, start, at.point(), scan::kOpenBrace.text(), close, items.list(env_.arena),
                      openingBlanks);
   }
@@ -270,10 +332,15 @@ class QuickBody {
 
 }  // namespace
 
-Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env) {
+Reply<NodeList> definitionBodyHashed(const Cursor& afterOpen, Env& env, KnownItems& hashed) {
   if (!env.errors.on())
-    if (auto quick = QuickBody(env).read(afterOpen)) return *std::move(quick);
+    if (auto quick = QuickBody(env).read(afterOpen, hashed)) return *std::move(quick);
   return definitionBodyItemByItem(afterOpen, env);
+}
+
+Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env) {
+  KnownItems unused;
+  return definitionBodyHashed(afterOpen, env, unused);
 }
 
 Reply<NodeList> definitionBodyItemByItem(const Cursor& afterOpen, Env& env) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "combinators/primitives.hpp"
+#include "model/compare.hpp"
 
 namespace morvane::definitions {
 
@@ -15,6 +16,9 @@ Reply<char32_t> definitionBodyEnd(const Cursor& at, Env& env);
 /// After the body's '{': items up to definitionBodyEnd, which is consumed.
 /// Fails after consuming input when the input ends first.
 Reply<NodeList> definitionBody(const Cursor& afterOpen, Env& env);
+/// definitionBody, the items' itemsHash noted in `hashed` where it was worked
+/// out as they were read (else `hashed` is left as it was).
+Reply<NodeList> definitionBodyHashed(const Cursor& afterOpen, Env& env, KnownItems& hashed);
 /// definitionBody read item by item through the remembered loop, as it is
 /// read where its quick walk gives up or errors are recorded.
 Reply<NodeList> definitionBodyItemByItem(const Cursor& afterOpen, Env& env);

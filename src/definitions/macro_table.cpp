@@ -64,10 +64,12 @@ bool isProtectedCommand(TextView name, std::uint64_t hash) {
   return protectedIndex().findIndex(name, hash) != NameIndex<TextView>::kNone;
 }
 
-/// updateMacroList with `hash` = hashName of the name defined.
-TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena, const Text& key, std::uint64_t hash) {
+/// updateMacroList with `hash` = hashName of the name defined, and `hashed` a
+/// code list of the meaning whose items' hash is known.
+TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena, const Text& key, std::uint64_t hash,
+                         const KnownItems& hashed) {
   if (meaning->kind != TexKind::Registry && isProtectedCommand(key.view(), hash)) return state;
-  return state.withMacro(key, hash, meaning, arena);
+  return state.withMacro(key, hash, meaning, meaningHash(*meaning, hashed), arena);
 }
 
 /// The name node of a meaning, or nullptr for a kind that has none.
@@ -94,10 +96,10 @@ TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena
   const Tex* name = meaning ? nameNodeOf(*meaning) : nullptr;
   if (!name || name->kind != TexKind::Command) throw Fatal(std::string(kUpdateMacroListFault));
   const Text key = name->as<TexCommand>().commandName;
-  return updateMacroList(meaning, state, arena, key, hashName(key.view()));
+  return updateMacroList(meaning, state, arena, key, hashName(key.view()), KnownItems{});
 }
 
-TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
+TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning, const KnownItems& hashed) {
   const bool environment = meaning && meaning->kind == TexKind::NewEnvironment;
   const Tex* name = meaning && !environment ? nameNodeOf(*meaning) : nullptr;
   if (!environment && (!name || name->kind != TexKind::Command)) throw Fatal(std::string(kUpdateMacroListFault));
@@ -116,13 +118,14 @@ TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning) {
   if (const TexState* known = env.definitions.find(before, key.view(), hash, *meaning)) return *known;
   const TexState after =
       env.definitions.canonical(environment ? before.withEnvironment(key, meaning, env.arena)
-                                            : updateMacroList(meaning, before, env.arena, key, hash));
+                                            : updateMacroList(meaning, before, env.arena, key, hash, hashed));
   env.definitions.record(before, key.view(), hash, meaning, after);
   return after;
 }
 
-Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result) {
-  const Cursor next{at.input, storeDefinition(at.state, env, meaning)};
+Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result,
+                               const KnownItems& hashed) {
+  const Cursor next{at.input, storeDefinition(at.state, env, meaning, hashed)};
   return succeed(next, result, false, env.noError(next));
 }
 

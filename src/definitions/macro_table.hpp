@@ -6,6 +6,7 @@
 #include <span>
 
 #include "combinators/primitives.hpp"
+#include "model/compare.hpp"
 #include "model/tex_state.hpp"
 
 namespace morvane::definitions {
@@ -26,9 +27,12 @@ TexState updateMacroList(const Tex* meaning, const TexState& state, Arena& arena
 /// current one in every field but positions leaves `before` as it is; any
 /// other change yields the one version of the tables for their content (see
 /// DefinitionCache), so that equal tables have one identity.
-TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning);
+/// `hashed`: a code list of the meaning whose items' hash was worked out as it
+/// was read (see KnownItems), or none.
+TexState storeDefinition(const TexState& before, Env& env, const Tex* meaning, const KnownItems& hashed = {});
 
 /// Applies storeDefinition to the state at `at`, consumes nothing and yields `result`.
-Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result);
+Reply<const Tex*> storeMeaning(const Cursor& at, Env& env, const Tex* meaning, const Tex* result,
+                               const KnownItems& hashed = {});
 
 }  // namespace morvane::definitions

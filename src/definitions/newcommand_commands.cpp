@@ -39,10 +39,11 @@ Reply<OptionalText> defaultPart(const Cursor& at, Env& env, F&& option) {
                       [&](const Cursor& c) { return openedThen<OptionalText>(c, env, U'[', option); });
 }
 
-/// '{' and a body up to its closing brace, else the empty list.
-Reply<NodeList> bodyPart(const Cursor& at, Env& env) {
+/// '{' and a body up to its closing brace, else the empty list; its items'
+/// hash noted in `hashed` where it was worked out as they were read.
+Reply<NodeList> bodyPart(const Cursor& at, Env& env, KnownItems& hashed) {
   return optionalPart(at, NodeList(), [&](const Cursor& c) {
-    return openedThen<NodeList>(c, env, U'{', [&](const Cursor& d) { return definitionBody(d, env); });
+    return openedThen<NodeList>(c, env, U'{', [&](const Cursor& d) { return definitionBodyHashed(d, env, hashed); });
   });
 }
 
@@ -57,11 +58,12 @@ struct DefinitionHead {
 
 /// The body, the meaning made and stored, after `head`.
 Reply<const Tex*> definitionAfterHead(const DefinitionHead& head, Env& env, const CommandContext& command) {
-  auto body = afterBlanks(head.sofar, env, [&](const Cursor& c) { return bodyPart(c, env); });
+  KnownItems hashed;
+  auto body = afterBlanks(head.sofar, env, [&](const Cursor& c) { return bodyPart(c, env, hashed); });
   const Tex* meaning =
       makeNewCommand(env.arena, command.start, body.next.point(), head.name, countValue(head.count.view()),
                      head.defaultArgument, body.value, command.blankBefore);
-  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena)), env);
+  return then(body, storeMeaning(body.next, env, meaning, blankNode(command, env.arena), hashed), env);
 }
 
 /// The head as the common definition writes it, read at once where no
@@ -142,7 +144,9 @@ Reply<const Tex*> newenvironmentCommand(const Cursor& afterName, Env& env, const
   auto defaultArgument = afterBlanks(progress(count), env, [&](const Cursor& c) {
     return defaultPart(c, env, [&](const Cursor& d) { return defaultArgumentOptionAfterBlanks(d, env); });
   });
-  auto beginCode = afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env); });
+  KnownItems unused;
+  auto beginCode =
+      afterBlanks(progress(defaultArgument), env, [&](const Cursor& c) { return bodyPart(c, env, unused); });
   // The blanks before the end code are read only together with it.
   auto endCode = then(beginCode,
                       optionalPart(beginCode.next, NodeList(),

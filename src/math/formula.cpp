@@ -76,6 +76,21 @@ std::size_t commandLength(TextView rest, std::size_t i) {
 /// ("\csname").
 bool readOtherwise(TextView full) {
   const TextView name = full.substr(1);
+  // Most names differ at their first character from all those texts: "\begin",
+  // "\verb", "\end", "\ensuremath", "\par", "\[", "\(" (see parser::nameKindsOf)
+  // and "\csname".
+  switch (name[0]) {
+    case U'b':
+    case U'v':
+    case U'e':
+    case U'p':
+    case U'[':
+    case U'(':
+    case U'c':
+      break;
+    default:
+      return false;
+  }
   return !parser::beginsNoAlternative(parser::nameKindsOf(name)) || parser::nameBegins(name, U"csname"sv);
 }
 
@@ -94,20 +109,26 @@ PlainCommand plainCommandOf(const Input& at, const TexState& state, std::size_t 
   return PlainCommand{name, length, space, givenAsRead(*name, state, env)};
 }
 
-/// The node of `command` read at `from`, as the control sequence's reading makes it.
-const Tex* plainCommandNode(const PlainCommand& command, const Input& from, Env& env) {
-  Input after = from;
-  after.advanceInLine(static_cast<std::uint32_t>(command.length));
-  const Text blank = command.space ? Text::single(U' ', env.arena) : Text();
+/// The node of the command `name` read from `from` to `after`, with one
+/// space before its backslash where `space` says so, as the control
+/// sequence's reading makes it.
+[[gnu::always_inline]] inline const Tex* readCommandNode(const CommandName& name, bool space, const Input& from,
+                                                         const Input& after, Env& env) {
+  const Text blank = space ? Text::single(U' ', env.arena) : Text();
   const bool textGoesOn = !(after.note() && after.note()->endsTextBefore(after.segmentRest().data()));
-  return makeReadCommand(env.arena, from.point(), after.point(), *command.name, blank, textGoesOn);
+  return makeReadCommand(env.arena, from.point(), after.point(), name, blank, textGoesOn);
 }
 
 /// Whether the closer `close`, with at most one space before it, begins at
-/// `i` in `rest`; `closeAt` is then where the closer itself begins.
+/// `i` in `rest`; `closeAt` is then set to where the closer itself begins.
 bool closerAt(TextView rest, std::size_t i, TextView close, std::size_t& closeAt) {
-  closeAt = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
-  return closeAt < rest.size() && rest.size() - closeAt >= close.size() && rest.substr(closeAt, close.size()) == close;
+  const std::size_t at = i < rest.size() && rest[i] == U' ' ? i + 1 : i;
+  // Closers are one or two characters: compared one by one, most differ at the first.
+  if (at >= rest.size() || rest[at] != close[0] || rest.size() - at < close.size()) return false;
+  for (std::size_t k = 1; k < close.size(); ++k)
+    if (rest[at + k] != close[k]) return false;
+  closeAt = at;
+  return true;
 }
 
 /// The most pieces (see FormulaPiece) of one plain formula: a formula with
@@ -172,13 +193,30 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
   return parser::plainSpan(rest.substr(i), stop, elements);
 }
 
-/// Reads the pieces of the formula whose contents are `rest` and whose
-/// closer is `close`; false where its contents are other than plain
-/// elements, commands, "<" and ">" symbols and brace groups of those, groups
-/// within groups too, before the closer, all within the text. Without a
-/// closer, the pieces of the one such group that `rest` begins with, with at
-/// most one space before its brace, ended by a piece that reads nothing.
-[[gnu::always_inline]] inline bool formulaPieces(TextView rest, TextView close, FormulaPieces& f) {
+/// The record of the command of `length` characters that `text` begins
+/// with, where the element parser reads it the direct way and the dispatch
+/// gives it as read (`givenAsRead`, see plainCommandOf); none elsewhere.
+const CommandName* commandGivenAsRead(TextView text, std::size_t length, const TexState& state, Env& env,
+                                      PlainCommandTest givenAsRead) {
+  const bool space = text[0] == U' ';
+  const TextView full = text.substr(space ? 1 : 0, space ? length - 1 : length);
+  if (readOtherwise(full)) return nullptr;
+  const CommandName* name = env.commandNames.find(full, hashName(full));
+  return name != nullptr && givenAsRead(*name, state, env) ? name : nullptr;
+}
+
+/// Reads the pieces of the formula whose contents are `rest`, at `at`, and
+/// whose closer is `close`; false where its contents are other than plain
+/// elements, commands the dispatch gives as read (noted in their pieces),
+/// "<" and ">" symbols and brace groups of those that the group reader has
+/// not failed at, groups within groups too, before the closer, all within
+/// the text. Without a closer, the pieces of the one such group that `rest`
+/// begins with, with at most one space before its brace, ended by a piece
+/// that reads nothing. Errors are off and the nesting bound is not reached.
+[[gnu::always_inline]] inline bool formulaPieces(const Cursor& at, TextView rest, TextView close, FormulaPieces& f,
+                                                 Env& env) {
+  const PlainCommandTest givenAsRead = env.grammar->plainMathCommand;
+  if (givenAsRead == nullptr) return false;
   const bool oneGroup = close.empty();
   const char32_t closer = oneGroup ? 0 : close[0];
   const auto formulaStop = [closer](char32_t c) { return c == closer; };
@@ -221,7 +259,14 @@ std::size_t plainSpanIn(TextView rest, std::size_t i, S&& stop, std::size_t& ele
     }
     if (!itemAt(rest, i, piece) || (oneGroup && p == 0 && piece.item != FormulaItem::Group)) return false;
     ++items;
-    if (piece.item == FormulaItem::Group) {
+    if (piece.item == FormulaItem::Command) {
+      // What the exact reader of the command gives, asked where it is met.
+      piece.command = commandGivenAsRead(rest.substr(i), piece.itemLength, at.state, env, givenAsRead);
+      if (piece.command == nullptr) return false;
+    } else if (piece.item == FormulaItem::Group) {
+      Input group = at.input;
+      group.advanceInLine(static_cast<std::uint32_t>(i));
+      if (env.memo.find(parser::memo::kGroupArgMath, Cursor{group, at.state}) != nullptr) return false;
       piece.groupItems = 0;
       open[levels++] = p;
       f.levels = std::max(f.levels, levels);
@@ -253,39 +298,16 @@ bool meetsALoopRecord(const Cursor& at, TextView rest, const FormulaPieces& f, E
   return false;
 }
 
-/// Whether the exact reader of each item of `f` gives what the dispatch
-/// gives as read, notes the command records in `f`; `here` at the contents.
-bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& env) {
-  if (f.levels > 0) {
-    // A group is read a level deeper than the one it lies in, its items
-    // another; a group read while the argument memo logs is logged.
-    if (env.depth + f.levels >= env.nestingBound || env.arguments.logging()) return false;
-  }
-  for (std::size_t p = 0; p + 1 < f.count; ++p) {
-    FormulaPiece& piece = f.pieces[p];
-    here.advanceInLine(piece.run);
-    if (piece.item == FormulaItem::Command) {
-      const PlainCommand command = plainCommandOf(here, state, piece.itemLength, env);
-      if (!command.asRead) return false;
-      piece.command = command.name;
-    } else if (piece.item == FormulaItem::Group) {
-      if (env.memo.find(parser::memo::kGroupArgMath, Cursor{here, state}) != nullptr) return false;
-    }
-    here.advanceInLine(piece.itemLength);
-  }
-  return true;
-}
-
 /// The pieces (see formulaPieces) of the text at `at`, with the closer
 /// `close` or none, where the item loops would read each of them as the
 /// dispatch gives it and meet no record at their item boundaries.
 [[gnu::always_inline]] inline bool quickPieces(const Cursor& at, TextView close, FormulaPieces& f, Env& env) {
   const TextView rest = at.input.segmentRest();
-  // The pieces told from the text first: most items that are not such end there.
-  if (!formulaPieces(rest, close, f)) return false;
-  // Then what the dispatch and the memos do with each item.
-  return itemsGivenAsRead(at.input, at.state, f, env) &&
-         (env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env));
+  if (!formulaPieces(at, rest, close, f, env)) return false;
+  // A group is read a level deeper than the one it lies in, its items
+  // another; a group read while the argument memo logs is logged.
+  if (f.levels > 0 && (env.depth + f.levels >= env.nestingBound || env.arguments.logging())) return false;
+  return env.memo.loopRecords() == 0 || !meetsALoopRecord(at, rest, f, env);
 }
 
 /// The node of the "<" or ">" symbol read from `from` to `to`, with one
@@ -299,7 +321,7 @@ bool itemsGivenAsRead(Input here, const TexState& state, FormulaPieces& f, Env& 
 /// The node of the item of `piece` at `from`, with `to` after it.
 const Tex* itemNode(const FormulaPiece& piece, const Input& from, const Input& to, Env& env) {
   const bool space = from.peek() == U' ';
-  if (piece.item == FormulaItem::Command) return plainCommandNode({piece.command, piece.itemLength, space}, from, env);
+  if (piece.item == FormulaItem::Command) return readCommandNode(*piece.command, space, from, to, env);
   return symbolNode(from, to, space, env);
 }
 
@@ -412,9 +434,10 @@ const Tex* plainCommandSlowly(const Cursor& at, Env& env, Input& after, bool& as
   if (length == 0) return nullptr;
   const PlainCommand command = plainCommandOf(at.input, at.state, length, env);
   if (command.name == nullptr) return nullptr;
-  const Tex* node = plainCommandNode(command, at.input, env);
-  after = at.input;
-  after.advanceInLine(static_cast<std::uint32_t>(command.length));
+  Input to = at.input;
+  to.advanceInLine(static_cast<std::uint32_t>(command.length));
+  const Tex* node = readCommandNode(*command.name, command.space, at.input, to, env);
+  after = to;
   asRead = command.asRead;
   return node;
 }

@@ -89,17 +89,26 @@ Reply<NodeList> formulaContents(const Cursor& at, Env& env, Item&& item, End&& e
   parser::ElementItems nodes;
   auto itemAt = [&](const Cursor& c) {
     if (markerFirst == 0) return item(c, env);
+    // The item's first character, after at most one space, tells which
+    // quick reading can read it (see plainCommandAt, plainGroupAt and
+    // plainComparisonAt).
+    const TextView rest = c.input.segmentRest();
+    const char32_t first = rest.size() < 2 ? 0 : rest[0] == U' ' ? rest[1] : rest[0];
     Input after;
-    bool asRead = false;
-    if (const Tex* command = plainCommandAt(c, env, after, asRead)) {
-      if (asRead) return succeed(Cursor{after, c.state}, command, true, ParseError{});
-      // The command read already goes to the dispatch.
-      return parser::commandElementRead(c, env, Mode::Math, command, after);
+    if (first == U'\\') {
+      bool asRead = false;
+      if (const Tex* command = plainCommandSlowly(c, env, after, asRead)) {
+        if (asRead) return succeed(Cursor{after, c.state}, command, true, ParseError{});
+        // The command read already goes to the dispatch.
+        return parser::commandElementRead(c, env, Mode::Math, command, after);
+      }
+    } else if (first == U'{') {
+      if (const Tex* group = plainGroupSlowly(c, env, after))
+        return succeed(Cursor{after, c.state}, group, true, ParseError{});
+    } else if (first == U'<' || first == U'>') {
+      if (const Tex* symbol = plainComparisonSlowly(c, env, after))
+        return succeed(Cursor{after, c.state}, symbol, true, ParseError{});
     }
-    if (const Tex* group = plainGroupAt(c, env, after))
-      return succeed(Cursor{after, c.state}, group, true, ParseError{});
-    if (const Tex* symbol = plainComparisonAt(c, env, after))
-      return succeed(Cursor{after, c.state}, symbol, true, ParseError{});
     return parser::plainRunOrElement(c, env, Mode::Math, markerFirst, nodes);
   };
   auto endAt = [&](const Cursor& c) { return end(c, env); };

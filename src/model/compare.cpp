@@ -257,9 +257,30 @@ struct MeaningHash : MeaningHashSteps {
   }
   void list(const NodeList& l) {
     number(l.size());
-    items(l);
+    nested(l);
   }
-  /// The nodes of a list, its length mixed in by the caller.
+  /// A definition's code list: its items' hash taken from known_ where it holds the list.
+  void code(const NodeList& l) {
+    number(l.size());
+    if (known_ && known_->holds(l)) return number(known_->hash);
+    nested(l);
+  }
+  /// The items of a list inside a node as one step, their itemsHash (none
+  /// where there are none): the list's length is mixed in by the caller.
+  void nested(const NodeList& l) {
+    if (l.empty()) return;
+    number(itemsOf(l));
+  }
+  /// itemsHash of `l`.
+  std::uint64_t itemsOf(const NodeList& l) {
+    const std::uint64_t outer = h;
+    h = MeaningHashSteps{}.h;
+    items(l);
+    const std::uint64_t inner = h;
+    h = outer;
+    return inner;
+  }
+  /// The nodes of a list, mixed in one after another.
   void items(const NodeList& l) {
     // Most nodes of a meaning are texts (one per character of a body): hashed
     // here, without a call.
@@ -278,7 +299,7 @@ struct MeaningHash : MeaningHashSteps {
         node(*x.macroName);
         number(static_cast<std::uint64_t>(x.argumentCount));
         optional(x.defaultArgument);
-        list(x.macroBody);
+        code(x.macroBody);
         text(x.blankBefore.view());
         return;
       }
@@ -287,8 +308,8 @@ struct MeaningHash : MeaningHashSteps {
         text(x.environmentName.view());
         number(static_cast<std::uint64_t>(x.argumentCount));
         optional(x.defaultArgument);
-        list(x.beginCode);
-        list(x.endCode);
+        code(x.beginCode);
+        code(x.endCode);
         text(x.blankBefore.view());
         return;
       }
@@ -296,7 +317,7 @@ struct MeaningHash : MeaningHashSteps {
         const auto& x = a.as<TexDef>();
         node(*x.macroName);
         list(x.parameterText);
-        list(x.macroBody);
+        code(x.macroBody);
         text(x.blankBefore.view());
         return;
       }
@@ -327,19 +348,9 @@ struct MeaningHash : MeaningHashSteps {
         return;
     }
   }
-  /// A node of a text kind: the kind and both lengths go in as one number,
-  /// with the character too where the node is one character and no blank
-  /// (most nodes of a body).
   [[gnu::always_inline]] void textNode(const Tex& a) {
     const auto& x = a.as<TexTextNode>();
-    const TextView t = x.texText.view();
-    const TextView blank = x.blankBefore.view();
-    const std::uint64_t shape = static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(t.size()) << 8 |
-                                static_cast<std::uint64_t>(blank.size()) << 36;
-    if (t.size() == 1 && blank.empty()) return number(shape | static_cast<std::uint64_t>(t[0]) << 40);
-    number(shape);
-    characters(t);
-    characters(blank);
+    MeaningHashSteps::textNode(a.kind, x.texText.view(), x.blankBefore.view());
   }
   void node(const Tex& a) {
     if (isTextKind(a.kind)) return textNode(a);
@@ -347,30 +358,19 @@ struct MeaningHash : MeaningHashSteps {
     // lists go in as one number.
     if (isDelimitedKind(a.kind)) {
       const auto& x = a.as<TexDelimited>();
-      const TextView open = x.openText.view();
-      const TextView close = x.closeText.view();
-      const TextView blank = x.blankBefore.view();
-      number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(open.size()) << 8 |
-             static_cast<std::uint64_t>(close.size()) << 20 | static_cast<std::uint64_t>(blank.size()) << 32 |
-             static_cast<std::uint64_t>(x.contents.size()) << 44);
-      if (open.size() == 1 && close.size() == 1) {
-        number(open[0] | static_cast<std::uint64_t>(close[0]) << 32);  // most groups: "{" and "}"
-      } else {
-        characters(open);
-        characters(close);
-      }
-      characters(blank);
-      items(x.contents);
-      return;
+      const std::uint64_t contents = x.contents.empty() ? 0 : itemsOf(x.contents);
+      return delimited(a.kind, x.openText.view(), x.closeText.view(), x.blankBefore.view(), x.contents.size(),
+                       contents);
     }
     if (a.kind == TexKind::Command) {
       const auto& x = a.as<TexCommand>();
+      if (plainCommand(x)) return;
       const TextView blank = x.blankBefore.view();
       number(static_cast<std::uint64_t>(a.kind) | static_cast<std::uint64_t>(x.commandArguments.size()) << 8 |
              static_cast<std::uint64_t>(blank.size()) << 36);
       commandName(x);
       characters(blank);
-      items(x.commandArguments);
+      nested(x.commandArguments);
       return;
     }
     number(static_cast<std::uint64_t>(a.kind));
@@ -402,6 +402,8 @@ struct MeaningHash : MeaningHashSteps {
         return;
     }
   }
+
+  const KnownItems* known_ = nullptr;
 };
 
 }  // namespace
@@ -410,6 +412,26 @@ std::uint64_t meaningHash(const Tex& node) {
   MeaningHash h;
   h.node(node);
   return h.finish();
+}
+
+std::uint64_t meaningHash(const Tex& node, const KnownItems& known) {
+  MeaningHash h;
+  h.known_ = &known;
+  h.node(node);
+  return h.finish();
+}
+
+std::uint64_t itemsHash(const NodeList& list) {
+  MeaningHash h;
+  h.items(list);
+  return h.h;
+}
+
+void hashItem(MeaningHashSteps& steps, const Tex& node) {
+  MeaningHash h;
+  h.h = steps.h;
+  h.node(node);
+  steps.h = h.h;
 }
 
 std::strong_ordering compare(const Tex& a, const Tex& b) { return ordering(Walk<false>::nodes(a, b)); }

@@ -11,6 +11,7 @@
 #include <compare>
 #include <cstdint>
 
+#include "model/command_names.hpp"
 #include "model/name_index.hpp"
 #include "model/tex.hpp"
 #include "model/tex_state.hpp"
@@ -57,7 +58,67 @@ struct MeaningHashSteps {
     number(t.size());
     characters(t);
   }
+  /// A node of a text kind: the kind and both lengths go in as one number,
+  /// with the character too where the node is one character and no blank
+  /// (most nodes of a body).
+  [[gnu::always_inline]] constexpr void textNode(TexKind kind, TextView t, TextView blank) {
+    const std::uint64_t shape = static_cast<std::uint64_t>(kind) | static_cast<std::uint64_t>(t.size()) << 8 |
+                                static_cast<std::uint64_t>(blank.size()) << 36;
+    if (t.size() == 1 && blank.empty()) return number(shape | static_cast<std::uint64_t>(t[0]) << 40);
+    number(shape);
+    characters(t);
+    characters(blank);
+  }
+  /// A delimited node of `count` items whose items hashed to `contents`
+  /// (itemsHash): the kind and the lengths of its texts and of its list go in
+  /// as one number, then its texts, then the items' hash where there are items.
+  [[gnu::always_inline]] constexpr void delimited(TexKind kind, TextView open, TextView close, TextView blank,
+                                                  std::size_t count, std::uint64_t contents) {
+    number(static_cast<std::uint64_t>(kind) | static_cast<std::uint64_t>(open.size()) << 8 |
+           static_cast<std::uint64_t>(close.size()) << 20 | static_cast<std::uint64_t>(blank.size()) << 32 |
+           static_cast<std::uint64_t>(count) << 44);
+    if (open.size() == 1 && close.size() == 1) {
+      number(open[0] | static_cast<std::uint64_t>(close[0]) << 32);  // most groups: "{" and "}"
+    } else {
+      characters(open);
+      characters(close);
+    }
+    characters(blank);
+    if (count != 0) number(contents);
+  }
+  /// A command without arguments whose name has a record and begins with no
+  /// "\L" (most commands of a body): the kind and the lengths as one number,
+  /// the record's name hash, the blank. False, nothing mixed in, for any other.
+  [[gnu::always_inline]] bool plainCommand(const TexCommand& x) {
+    const TextView name = x.commandName.view();
+    if (x.nameRecord == nullptr || x.letPrefixes != 0 || !x.commandArguments.empty() ||
+        (name.size() >= 4 && name[1] == U'L'))
+      return false;
+    const TextView blank = x.blankBefore.view();
+    number(static_cast<std::uint64_t>(TexKind::Command) | static_cast<std::uint64_t>(blank.size()) << 36);
+    number(x.nameRecord->hash);
+    characters(blank);
+    return true;
+  }
 };
+
+/// The hash of the items of a list as meaningHash mixes them in: each item in
+/// turn from a fresh start, unfinished. A list whose items are hashed while it
+/// is read (hashItem) is not walked again.
+std::uint64_t itemsHash(const NodeList& list);
+/// Mixes `node` into `steps` as one item of a list (see itemsHash).
+void hashItem(MeaningHashSteps& steps, const Tex& node);
+/// A list whose itemsHash is known: meaningHash takes it instead of walking
+/// the list where a definition's code is that list (the same items in the
+/// same memory).
+struct KnownItems {
+  const Tex* const* items = nullptr;
+  std::size_t size = 0;
+  std::uint64_t hash = 0;
+  bool holds(const NodeList& list) const { return size != 0 && list.size() == size && list.begin() == items; }
+};
+/// meaningHash, the code lists of a definition that `known` holds taken from it.
+std::uint64_t meaningHash(const Tex& node, const KnownItems& known);
 
 /// meaningHash of the TexRegistry node of a built-in register (no positions,
 /// no blanks): its name as a command without arguments or a name record

@@ -79,6 +79,11 @@ PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* val
   return rootedAt(insertAt(root_, entryOf(key, hash, value), arena));
 }
 
+PersistentMap PersistentMap::insert(Text key, std::uint64_t hash, const Tex* value, std::uint64_t valueHash,
+                                    Arena& arena) const {
+  return rootedAt(insertAt(root_, Held{hash, key, value, shareOf(hash, valueHash)}, arena));
+}
+
 PersistentMap PersistentMap::rootedAt(Node* root) {
   // Only a root is ever asked its number (a node below a root never becomes
   // one: every insertion makes its path, the root included, anew).

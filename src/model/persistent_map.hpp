@@ -44,6 +44,9 @@ class PersistentMap {
   }
   /// insert with `hash` = hashOf(key), worked out by the caller.
   [[nodiscard]] PersistentMap insert(Text key, std::uint64_t hash, const Tex* value, Arena& arena) const;
+  /// insert with `valueHash` = meaningHash of `value` too.
+  [[nodiscard]] PersistentMap insert(Text key, std::uint64_t hash, const Tex* value, std::uint64_t valueHash,
+                                     Arena& arena) const;
   /// An entry given to `built`: its key, hashOf(key) and its value.
   struct Item {
     Text key;

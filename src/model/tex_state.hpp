@@ -24,6 +24,10 @@ struct TexState {
   TexState withMacro(Text name, std::uint64_t hash, const Tex* meaning, Arena& arena) const {
     return {macroState.insert(name, hash, meaning, arena), environmentState};
   }
+  /// withMacro with `valueHash` = meaningHash(*meaning) too.
+  TexState withMacro(Text name, std::uint64_t hash, const Tex* meaning, std::uint64_t valueHash, Arena& arena) const {
+    return {macroState.insert(name, hash, meaning, valueHash, arena), environmentState};
+  }
   TexState withEnvironment(Text name, const Tex* definition, Arena& arena) const {
     return {macroState, environmentState.insert(name, definition, arena)};
   }

@@ -90,5 +90,39 @@ TEST_F(DefinitionCacheTest, FindsTheFirstStateAnEqualMeaningMade) {
   EXPECT_EQ(cache.recorded(), 4u);
 }
 
+// Thousands of definitions, each making a table version of its own, past
+// every growth of what holds them: each state made is found again from the
+// state before and the name, a name defined elsewhere is not, and each
+// content made anew is handed back as its first version.
+TEST_F(DefinitionCacheTest, FindsEveryEntryPastThousandsOfThem) {
+  constexpr std::size_t kNames = 3000;
+  const Tex* a = meaning(U"\\a");
+  std::vector<Text> names;
+  std::vector<TexState> before;
+  std::vector<TexState> after;
+  TexState state = base;
+  for (std::size_t i = 0; i < kNames; ++i) {
+    std::u32string name = U"\\n";
+    for (const char c : std::to_string(i)) name.push_back(static_cast<char32_t>(c));
+    names.push_back(Text::copy(name, arena));
+    const TexState made = cache.canonical(state.withMacro(names[i], a, arena));
+    cache.record(state, names[i].view(), hashName(names[i].view()), a, made);
+    before.push_back(state);
+    after.push_back(made);
+    state = made;
+  }
+  for (std::size_t i = 0; i < kNames; ++i) {
+    const TextView name = names[i].view();
+    const TexState* found = cache.find(before[i], name, hashName(name), *meaning(U"\\a", 3));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_TRUE(found->sameAs(after[i])) << i;
+    const TextView other = names[(i + 1) % kNames].view();
+    EXPECT_EQ(cache.find(before[i], other, hashName(other), *a), nullptr) << i;
+    const TexState again = cache.canonical(before[i].withMacro(names[i], meaning(U"\\a", 4), arena));
+    EXPECT_EQ(again.macroState.identity(), after[i].macroState.identity()) << i;
+  }
+  EXPECT_EQ(cache.recorded(), kNames);
+}
+
 }  // namespace
 }  // namespace morvane

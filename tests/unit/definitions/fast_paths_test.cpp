@@ -149,6 +149,42 @@ TEST(QuickDefinitionBody, ReadsWhatTheRememberedLoopReads) {
   EXPECT_GT(groups, kCases / 10);
 }
 
+// The items' hash worked out as the quick walk reads a body, against the
+// hash of the same items walked after they are read: equal wherever the walk
+// notes one (groups, commands, references and comments among the items), and
+// none noted where the exact reading reads the body.
+TEST(QuickDefinitionBody, HashesItsItemsAsAWalkOfThemDoes) {
+  std::size_t hashed = 0;
+  std::size_t unhashed = 0;
+  for (std::uint64_t seed = 1; seed <= kCases; ++seed) {
+    const GeneratedInput in = test::generatedInput(seed, kBodyPieces, kMaxPieces);
+    SegmentedHarness h(in.inserted, in.document, false);
+    h.env.grammar = &grammar();
+    h.env.nestingBound = boundOf(seed);
+    const Cursor start = h.start();
+    for (const std::size_t offset : test::startsAfterBraces(in, kMaxReadings)) {
+      Cursor at = start;
+      for (std::size_t i = 0; i < offset; ++i) at.input.advance();
+      KnownItems known;
+      try {
+        const Reply<NodeList> r = definitionBodyHashed(at, h.env, known);
+        if (known.size != 0) {
+          ASSERT_TRUE(r.ok && known.holds(r.value)) << in.shown();
+          ASSERT_EQ(known.hash, itemsHash(r.value)) << in.shown();
+        }
+      } catch (const Fatal&) {
+        ASSERT_EQ(known.size, 0u) << in.shown();
+      }
+      if (known.size != 0)
+        ++hashed;
+      else
+        ++unhashed;
+    }
+  }
+  EXPECT_GT(hashed, kCases / 2);
+  EXPECT_GT(unhashed, kCases / 10);
+}
+
 /// The reading of `read` at the start of `in`, and whether the text goes on
 /// after the name of the command it gives.
 template <class Read>
