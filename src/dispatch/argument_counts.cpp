@@ -88,9 +88,20 @@ constexpr auto kArgumentCountsByName = byName(kArgumentCounts);
 static_assert(allDifferent(kOptionCountsByName), "no name twice");
 static_assert(allDifferent(kArgumentCountsByName), "no name twice");
 
-/// Hashed indexes of the tables: both are asked about every command.
-NameIndex<ArgumentCount> indexOf(std::span<const ArgumentCount> table) {
-  return NameIndex<ArgumentCount>(table, [](const ArgumentCount& e) { return e.name; });
+/// The slots of hashed indexes of the tables, worked out when the program is
+/// built: both are asked about every command.
+template <std::size_t N>
+constexpr auto slotsOf(const std::array<ArgumentCount, N>& table) {
+  return builtSlots(table, [](const ArgumentCount& e) { return e.name; });
+}
+constexpr auto kOptionCountSlots = slotsOf(kOptionCountsByName);
+constexpr auto kArgumentCountSlots = slotsOf(kArgumentCountsByName);
+
+template <std::size_t N, std::size_t S>
+NameIndex<ArgumentCount> indexOf(const std::array<ArgumentCount, N>& table,
+                                 const std::array<NameIndex<ArgumentCount>::Slot, S>& slots) {
+  return NameIndex<ArgumentCount>(std::span<const ArgumentCount>(table),
+                                  std::span<const NameIndex<ArgumentCount>::Slot>(slots));
 }
 
 std::optional<int> countOf(const NameIndex<ArgumentCount>& index, TextView name) {
@@ -105,11 +116,11 @@ std::span<const ArgumentCount> commandOptionCounts() { return kOptionCounts; }
 std::span<const ArgumentCount> commandArgumentCounts() { return kArgumentCounts; }
 
 std::optional<int> commandOptionCount(TextView name) {
-  static const auto index = indexOf(kOptionCountsByName);
+  static const auto index = indexOf(kOptionCountsByName, kOptionCountSlots);
   return countOf(index, name);
 }
 std::optional<int> commandArgumentCount(TextView name) {
-  static const auto index = indexOf(kArgumentCountsByName);
+  static const auto index = indexOf(kArgumentCountsByName, kArgumentCountSlots);
   return countOf(index, name);
 }
 

@@ -1,5 +1,6 @@
 #include "dispatch/command_facts.hpp"
 
+#include <array>
 #include <vector>
 
 #include "dispatch/argument_counts.hpp"
@@ -63,24 +64,33 @@ const NameRecords<CommandFacts>& factsTable() {
   return table;
 }
 
+/// The facts of the names that none of the dispatch's own tables lists and
+/// whose renderer's facts are of kind `Kind` (its bits: text symbol, font
+/// switch, renderer command), worked out the first time a name of the kind
+/// is asked about.
+template <std::size_t Kind>
+const CommandFacts& unlistedOfKind() {
+  static const CommandFacts facts = [] {
+    CommandFacts made;
+    made.textSymbol = (Kind & 1) != 0;
+    made.fontSwitch = (Kind & 2) != 0;
+    made.rendererCommand = (Kind & 4) != 0;
+    return withCandidates(made);
+  }();
+  return facts;
+}
+
 /// The facts of a name that none of the dispatch's own tables lists: they
 /// hang on the renderer's three facts alone, so one record of each of the
 /// eight kinds serves every such name.
 const CommandFacts& unlistedFacts(const render::NameFacts& rendered) {
-  static const std::array<CommandFacts, 8> kinds = [] {
-    std::array<CommandFacts, 8> made{};
-    for (std::size_t kind = 0; kind < made.size(); ++kind) {
-      CommandFacts facts;
-      facts.textSymbol = (kind & 1) != 0;
-      facts.fontSwitch = (kind & 2) != 0;
-      facts.rendererCommand = (kind & 4) != 0;
-      made[kind] = withCandidates(facts);
-    }
-    return made;
-  }();
+  using Kind = const CommandFacts& (*)();
+  static constexpr std::array<Kind, 8> kinds = {&unlistedOfKind<0>, &unlistedOfKind<1>, &unlistedOfKind<2>,
+                                                &unlistedOfKind<3>, &unlistedOfKind<4>, &unlistedOfKind<5>,
+                                                &unlistedOfKind<6>, &unlistedOfKind<7>};
   const bool rendererCommand = rendered.runOne != nullptr || rendered.runTwo != nullptr;
   return kinds[std::size_t{rendered.textSymbol} | std::size_t{rendered.fontSwitch} << 1 |
-               std::size_t{rendererCommand} << 2];
+               std::size_t{rendererCommand} << 2]();
 }
 
 }  // namespace

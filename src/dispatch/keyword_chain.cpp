@@ -502,8 +502,9 @@ CommandFacts::Candidates candidateLevels(const CommandFacts& facts, Mode mode) {
 }
 
 Level keywordLevelOf(TextView name) {
-  static const NameIndex<KeywordOwner> index(std::span<const KeywordOwner>(kOwners),
-                                             [](const KeywordOwner& o) { return o.name; });
+  static constexpr auto kSlots = builtSlots(kOwners, [](const KeywordOwner& o) { return o.name; });
+  static const NameIndex<KeywordOwner> index{std::span<const KeywordOwner>(kOwners),
+                                             std::span<const NameIndex<KeywordOwner>::Slot>(kSlots)};
   const KeywordOwner* owner = index.find(name);
   return owner ? owner->level : Level::None;
 }

@@ -1,6 +1,7 @@
 #include "layout/boxes.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "layout/readers.hpp"
 #include "model/name_index.hpp"
@@ -49,7 +50,10 @@ Reply<Text> resizeboxSize(const Cursor& at, Env& env, Mode mode) {
 
 bool isBoxCommandName(TextView name) {
   // Asked about every command that reaches the end of the keyword chain.
-  static const NameIndex<TextView> index(std::span<const TextView>(boxCommandNames), [](TextView n) { return n; });
+  static constexpr auto kNames = std::to_array(boxCommandNames);
+  static constexpr auto kSlots = builtSlots(kNames, [](TextView n) { return n; });
+  static const NameIndex<TextView> index{std::span<const TextView>(kNames),
+                                         std::span<const NameIndex<TextView>::Slot>(kSlots)};
   return index.contains(name);
 }
 

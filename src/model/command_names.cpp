@@ -30,7 +30,9 @@ const CommandName* CommandNames::find(TextView full, std::uint64_t hash) {
   }
 }
 
-const CommandName* CommandNames::add(std::size_t slot, TextView full, std::uint64_t hash) {
+// A name is added once and found many times: the adding stays out of the
+// lookup, which its callers take inline.
+[[gnu::noinline]] const CommandName* CommandNames::add(std::size_t slot, TextView full, std::uint64_t hash) {
   if (count_ >= kMaxNames || full.size() > kMaxLength || characters_ + full.size() > kMaxCharacters) return nullptr;
   characters_ += full.size();
   const CommandName* name = storage_.make<CommandName>(CommandName{Text::copy(full, storage_), hash});

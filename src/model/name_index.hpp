@@ -242,7 +242,7 @@ class NameRecords {
   NameRecords(const NameRecords&) = delete;
   NameRecords& operator=(const NameRecords&) = delete;
   ~NameRecords() {
-    for (std::size_t i = 0; i < names_.size(); ++i) delete records_[i].load(std::memory_order_relaxed);
+    for (Kept* kept = kept_.load(std::memory_order_relaxed); kept != nullptr;) delete std::exchange(kept, kept->next);
   }
 
   /// The record of the command named `fullName` (a backslash and a name)
@@ -265,17 +265,30 @@ class NameRecords {
   /// first to store its record wins, and the others take it instead of theirs
   /// (which are equal to it): a record once found never moves.
   [[gnu::noinline]] const Facts* make(std::uint32_t i) const {
-    auto made = std::make_unique<const Facts>(factsOf_(names_[i]));
+    auto made = std::make_unique<Kept>(Kept{factsOf_(names_[i])});
     const Facts* stored = nullptr;
-    if (records_[i].compare_exchange_strong(stored, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-      return made.release();
-    return stored;
+    if (!records_[i].compare_exchange_strong(stored, &made->facts, std::memory_order_acq_rel,
+                                             std::memory_order_acquire))
+      return stored;
+    Kept* kept = made.release();
+    kept->next = kept_.load(std::memory_order_relaxed);
+    while (!kept_.compare_exchange_weak(kept->next, kept, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+    return &kept->facts;
   }
+
+  // A record made, in the chain of all of them: the few a run makes are let
+  // go without a walk over every name.
+  struct Kept {
+    Facts facts;
+    Kept* next = nullptr;
+  };
 
   std::vector<TextView> names_;
   FactsOf factsOf_;
   NameIndex<TextView> index_;                             // a name that comes again is found at its first place
   std::unique_ptr<std::atomic<const Facts*>[]> records_;  // by place; nullptr until worked out
+  mutable std::atomic<Kept*> kept_ = nullptr;             // the last record made
 };
 
 }  // namespace morvane

@@ -1,8 +1,8 @@
 // What the renderer's tables say about one command name, found with one
 // lookup: its entry in run 1 or run 2 of the named commands, whether it is a
 // font switch or a math command, and its text-symbol text. Every command
-// node that is rendered asks these in turn; one record per known name, worked
-// out the first time, answers them together.
+// node that is rendered asks these in turn; one record per listed name,
+// worked out when the program is built, answers them together.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,40 @@ TEST(CommandFacts, AgreeWithEachTable) {
     EXPECT_EQ(facts.fontSwitch, render::isFontSwitchName(name));
     EXPECT_EQ(facts.rendererCommand, render::isRendererCommandName(U"\\" + name));
     EXPECT_EQ(facts.boxCommand, layout::isBoxCommandName(name));
+  }
+}
+
+// The tables' indexes find what a walk over their rows finds, for every
+// listed name and for names one character longer or shorter than one.
+TEST(CommandFacts, TableIndexesFindWhatTheirRowsHold) {
+  const auto level = [](TextView name) {
+    for (const ChainLevel& row : keywordChain())
+      for (TextView listed : row.names)
+        if (listed == name) return row.level;
+    return Level::None;
+  };
+  const auto count = [](std::span<const ArgumentCount> rows, TextView name) -> std::optional<int> {
+    for (const ArgumentCount& row : rows)
+      if (row.name == name) return row.count;
+    return std::nullopt;
+  };
+  const auto box = [](TextView name) {
+    for (TextView listed : layout::boxCommandNames)
+      if (listed == name) return true;
+    return false;
+  };
+  std::vector<std::u32string> names = {U""};
+  for (const std::u32string& name : listedCommandNames()) {
+    names.push_back(name);
+    names.push_back(name + U"x");
+    if (!name.empty()) names.push_back(name.substr(0, name.size() - 1));
+  }
+  for (const std::u32string& name : names) {
+    SCOPED_TRACE(latin1(name));
+    EXPECT_EQ(keywordLevelOf(name), level(name));
+    EXPECT_EQ(commandOptionCount(name), count(commandOptionCounts(), name));
+    EXPECT_EQ(commandArgumentCount(name), count(commandArgumentCounts(), name));
+    EXPECT_EQ(layout::isBoxCommandName(name), box(name));
   }
 }
 

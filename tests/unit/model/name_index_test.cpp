@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace morvane {
@@ -99,6 +101,51 @@ TEST(SameShortText, TellsADifferenceAtEveryPlace) {
       std::u32string other = text;
       other[i] = U'\xE9';
       EXPECT_FALSE(sameShortText(text, other)) << n << " " << i;
+    }
+  }
+}
+
+// Records are worked out once a name, the first time they are asked for:
+// asked again, from one thread or several at once, a name finds the record it
+// found first; names the table lists not, and names without a backslash,
+// find none. The records made are let go with the table (the leak check).
+std::atomic<int> recordsMade{0};
+std::u32string recordOf(TextView name) {
+  recordsMade.fetch_add(1, std::memory_order_relaxed);
+  return U"record of " + std::u32string(name);
+}
+
+TEST(NameRecords, EachRecordMadeOnceAndFoundAgain) {
+  const std::vector<TextView> names = {U"alpha", U"beta", U"gamma", U"delta", U"epsilon", U"alpha"};
+  const std::vector<std::u32string> asked = {U"\\beta", U"\\alpha", U"\\beta", U"\\delta", U"\\alpha"};
+  recordsMade = 0;
+  {
+    const NameRecords<std::u32string> records(names, &recordOf);
+    std::vector<const std::u32string*> first;
+    for (const std::u32string& name : asked) {
+      const std::u32string* record = records.find(name, hashName(name));
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(*record, U"record of " + name.substr(1));
+      EXPECT_EQ(records.find(name.substr(1)), record);
+      first.push_back(record);
+    }
+    EXPECT_EQ(first[0], first[2]);
+    EXPECT_EQ(first[1], first[4]);
+    EXPECT_EQ(recordsMade, 3);
+    for (const std::u32string name : {U"\\zeta", U"\\alph", U"alpha", U""})
+      EXPECT_EQ(records.find(name, hashName(name)), nullptr);
+
+    std::vector<std::vector<const std::u32string*>> found(4);
+    std::vector<std::thread> threads;
+    for (auto& mine : found)
+      threads.emplace_back([&] {
+        for (TextView name : names) mine.push_back(records.find(name));
+      });
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& mine : found) {
+      EXPECT_EQ(mine, found[0]);
+      EXPECT_EQ(mine[0], first[1]);
+      EXPECT_EQ(mine[1], first[0]);
     }
   }
 }
