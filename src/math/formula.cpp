@@ -76,21 +76,9 @@ std::size_t commandLength(TextView rest, std::size_t i) {
 /// ("\csname").
 bool readOtherwise(TextView full) {
   const TextView name = full.substr(1);
-  // Most names differ at their first character from all those texts: "\begin",
-  // "\verb", "\end", "\ensuremath", "\par", "\[", "\(" (see parser::nameKindsOf)
-  // and "\csname".
-  switch (name[0]) {
-    case U'b':
-    case U'v':
-    case U'e':
-    case U'p':
-    case U'[':
-    case U'(':
-    case U'c':
-      break;
-    default:
-      return false;
-  }
+  // Most names differ at their first character from all those texts: those
+  // nameKindsOf tells apart, and "\csname".
+  if (!parser::mayBeginKindText(name[0]) && name[0] != U'c') return false;
   return !parser::beginsNoAlternative(parser::nameKindsOf(name)) || parser::nameBegins(name, U"csname"sv);
 }
 

@@ -271,17 +271,7 @@ class NameStart {
   // The name's first character is the one after the backslash: most begin
   // none of the texts, and their names need not be read.
   if (const TextView rest = backslash.segmentRest(); rest.size() >= 2) {
-    switch (rest[1]) {
-      case U'b':
-      case U'v':
-      case U'e':
-      case U'p':
-      case U'[':
-      case U'(':
-        break;
-      default:
-        return NameKinds{};
-    }
+    if (!mayBeginKindText(rest[1])) return NameKinds{};
   }
   return nameKindsOf(NameStart(backslash).view());
 }

@@ -31,6 +31,22 @@ struct NameKinds {
   bool math = false;      // "\begin", "\ensuremath", "\[", "\("
   bool par = false;       // "\par"
 };
+/// Whether a name whose first character is `c` may begin one of the texts
+/// nameKindsOf tells apart: most names differ from all of them there, and
+/// their names need not be read.
+constexpr bool mayBeginKindText(char32_t c) {
+  switch (c) {
+    case U'b':
+    case U'v':
+    case U'e':
+    case U'p':
+    case U'[':
+    case U'(':
+      return true;
+    default:
+      return false;
+  }
+}
 /// Whether the name `n` begins with `prefix`, told character by character:
 /// the prefixes are short, and this is asked for nearly every command read.
 [[gnu::always_inline]] inline bool nameBegins(TextView n, TextView prefix) {
